@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Starts the local account server (when built) beside the game, and stops it when the game ends.
+set -uo pipefail
+build=$1; shift
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
+  echo "No display found: the game needs a window. To run without one, use:"
+  echo "  $build/app/kelvora --headless --frames 600 --screenshot out.png"
+  exit 1
+fi
+server_pid=
+if [ -x "$build/server/kelvora-server" ]; then
+  mkdir -p "$HOME/.local/share/kelvora/server"
+  "$build/server/kelvora-server" --data "$HOME/.local/share/kelvora/server" \
+    >"$HOME/.local/share/kelvora/server/server.log" 2>&1 &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT
+fi
+"$build/app/kelvora" "$@"
