@@ -1,0 +1,106 @@
+#pragma once
+// Touches, the mouse, keys and typed text, as seen by the game during one frame. Backends and
+// scripts feed raw events; BeginFrame (called by the engine) turns them into this frame's state.
+//
+// Screen coordinates are pixels with the origin at the bottom-left corner, y upwards.
+// A real mouse is reported as the mouse and also as finger 0, so touch-driven scenes play with a
+// mouse. Real touches are reported as the mouse too while TouchesAsMouse is on (the default).
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector2.h"
+
+namespace kelvora::platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Escape, Return, Backspace, Left, Right, Up, Down, Space, Tab };
+
+class Input {
+public:
+  static int TouchCount();
+  static const Touch& GetTouch(int index);
+  static std::span<const Touch> Touches();
+
+  /// Button 0 is the left button (or a touch, see TouchesAsMouse).
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector2 MousePosition();
+
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  /// The back key (Escape on the desktop, Back on phones) went down this frame.
+  static bool BackPressed() { return GetKeyDown(Key::Escape); }
+  /// Text typed this frame (UTF-8).
+  static const std::string& TextTyped();
+
+  static void SetTouchesAsMouse(bool on);
+  static bool TouchesAsMouse();
+
+  static float ScreenWidth();
+  static float ScreenHeight();
+  static void SetScreenSize(float width, float height);
+
+  // ---- Feeding (backends and scripts); takes effect at the next BeginFrame. ----
+  static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
+  /// A real mouse: reported as the mouse and as finger 0.
+  static void FeedMouseButton(int button, bool down, Vector2 position);
+  static void FeedMouseMove(Vector2 position);
+  static void FeedKey(Key key, bool down);
+  static void FeedText(std::string utf8);
+
+  static void BeginFrame();
+  /// Forgets every touch, button and key (scene tests start clean).
+  static void Reset();
+};
+
+/// A script of input events by frame, read from a text file (`--input`) or built in tests.
+/// One event a line; positions are fractions of the screen (0..1, origin bottom-left):
+///   <frame> touch <finger> began|moved|ended <x> <y>
+///   <frame> tap <x> <y>             (touch 0 begins at frame, ends the next frame)
+///   <frame> hold <x> <y> <frames>   (touch 0 held still for that many frames)
+///   <frame> key escape|return|backspace down|up
+///   <frame> text <utf-8 text to the end of the line>
+/// Blank lines and lines starting with # are skipped; a bad line is reported and skipped.
+class InputScript {
+public:
+  static InputScript Parse(const std::string& text);
+  static InputScript Load(const std::string& path);
+
+  /// Feeds the events of that frame (frames count from 0, the first Step).
+  void FeedFrame(long long frame) const;
+  long long LastFrame() const;
+  bool empty() const { return events_.empty(); }
+  int errors() const { return errors_; }
+
+  void AddTouch(long long frame, int finger, TouchPhase phase, Vector2 fraction);
+  void AddTap(long long frame, Vector2 fraction);
+  void AddHold(long long frame, Vector2 fraction, int frames);
+  void AddKey(long long frame, Key key, bool down);
+  void AddText(long long frame, std::string text);
+
+private:
+  struct Event {
+    long long frame;
+    enum class Kind { Touch, Key, Text } kind;
+    int finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 fraction;
+    Key key = Key::Escape;
+    bool down = false;
+    std::string text;
+  };
+  std::vector<Event> events_;
+  int errors_ = 0;
+};
+
+}  // namespace kelvora::platform

@@ -1,0 +1,109 @@
+#include "platform/scene/Object.h"
+
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace kelvora::platform {
+
+Object::Object(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() {
+  KillRefs();
+  // Components go first, while the object is still whole.
+  for (auto& c : components_) c.reset();
+}
+
+void Object::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Warning("Object: layer " + std::to_string(layer) + " out of 0..31 on \"" + name_ + "\"");
+    return;
+  }
+  layer_ = layer;
+}
+
+void Object::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive(true);
+}
+
+void Object::RefreshActive(bool notify) {
+  Transform* p = transform_.parent();
+  bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (notify && Engine::Exists()) Engine::Current().ActivationChanged(*this, now);
+  }
+  for (Transform* child : transform_.children()) child->gameObject().RefreshActive(notify);
+}
+
+void Object::OnParentChanged(bool) { RefreshActive(true); }
+
+void Object::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  Engine::Current().ComponentAdded(ref);
+}
+
+void Object::MarkDestroyRecursive() {
+  pendingDestroy_ = true;
+  for (Transform* child : transform_.children()) child->gameObject().MarkDestroyRecursive();
+}
+
+bool Object::SendMessage(std::string_view operation) {
+  bool any = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->HasOperation(operation)) {
+      c->CallOperation(operation);
+      any = true;
+    }
+  }
+  if (!any)
+    Log::Warning("Object: \"" + name_ + "\" has no operation \"" + std::string(operation) + "\"");
+  return any;
+}
+
+void Object::Destroy(Object* object) {
+  if (object && !object->pendingDestroy_) Engine::Current().ScheduleDestroy(*object);
+}
+
+void Object::Destroy(Component* component) {
+  if (component && !component->pendingDestroy_) Engine::Current().ScheduleDestroy(*component);
+}
+
+void Object::DontDestroyOnLoad(Object* object) {
+  if (!object) return;
+  Engine::Current().MoveToSurvivors(object->transform_.root().gameObject());
+}
+
+Object* Object::Find(std::string_view name) {
+  Engine& e = Engine::Current();
+  if (Object* o = e.activeScene().Find(name)) return o;
+  return e.survivors().Find(name);
+}
+
+Object* Object::FindIncludingInactive(std::string_view name) {
+  Engine& e = Engine::Current();
+  if (Object* o = e.activeScene().Find(name, true)) return o;
+  return e.survivors().Find(name, true);
+}
+
+Object* Object::FindWithTag(std::string_view tag) {
+  auto all = FindAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Object*> Object::FindAllWithTag(std::string_view tag) {
+  std::vector<Object*> out;
+  Engine& e = Engine::Current();
+  for (Scene* s : {&e.activeScene(), &e.survivors()})
+    for (auto& o : s->objects())
+      if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+}  // namespace kelvora::platform

@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation about z (degrees) and scale of a scene object, relative to its parent.
+// World values are derived on demand and cached until the object or a parent moves.
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Vector2.h"
+
+namespace kelvora::platform {
+
+class Object;
+
+class Transform {
+public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Object& gameObject() const { return owner_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p);
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s);
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  /// World rotation about z in degrees (parent rotations added up).
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  /// World scale, ignoring rotation (the product of the scales up the chain).
+  Vector3 lossyScale() const;
+
+  void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + delta); }
+  /// Turns about z by `degrees`.
+  void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
+
+  /// World point of a point given in this transform's local space, and the reverse.
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  /// Direction of this transform's x axis in the world.
+  Vector2 right() const;
+  Vector2 up() const;
+
+  Transform* parent() const { return parent_; }
+  /// Re-parents; with keepWorld the object stays where it is on screen. nullptr makes it a root.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const;
+  /// Direct child by object name, or with a path "a/b/c"; nullptr when absent.
+  Transform* Find(std::string_view path) const;
+  Transform& root();
+  bool IsChildOf(const Transform& other) const;
+  int GetSiblingIndex() const;
+
+private:
+  friend class Object;
+  friend class Scene;
+  friend class Engine;
+  struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
+    Vector3 Apply(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
+  };
+  const Affine& World() const;
+  void MarkDirty();
+  void DetachFromParent();
+
+  Object& owner_;
+  Vector3 localPosition_{};
+  float localRotation_ = 0;
+  Vector3 localScale_ = Vector3::One();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Affine world_;
+  mutable bool dirty_ = true;
+};
+
+}  // namespace kelvora::platform
