@@ -1,0 +1,90 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace kelvora {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      size_t used = 0;
+      out = static_cast<T>(std::stod(s, &used));
+      return used == s.size();
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+  }
+}
+
+}  // namespace
+
+std::string AppUsage() {
+  return "Usage: kelvora [flags]\n"
+         "  --headless           no window and no sound; with --screenshot, draws off-screen\n"
+         "  --frames N           run N frames, then quit\n"
+         "  --fixed-dt S         every frame lasts S seconds (default: real time; headless 1/60)\n"
+         "  --scene NAME         start in scene NAME instead of the start-up scene\n"
+         "  --level ID           the level to play in the \"Gameplay\" scene (e.g. 1-1, 2-mj)\n"
+         "  --autoplay           a simple bot plays the level and prints its result as JSON\n"
+         "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
+         "  --screenshot FILE    save a PNG of the last frame\n"
+         "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
+         "  --help               this text\n";
+}
+
+ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
+  ParsedOptions r;
+  AppOptions& o = r.options;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      if (!value(v)) break;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames takes a whole number >= 0";
+    } else if (a == "--fixed-dt") {
+      if (!value(v)) break;
+      if (!ParseNumber(v, o.fixedDt) || o.fixedDt < 0 || o.fixedDt > 1)
+        r.error = "--fixed-dt takes seconds between 0 and 1";
+    } else if (a == "--scene") {
+      if (!value(o.scene)) break;
+    } else if (a == "--level") {
+      if (!value(o.level)) break;
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) break;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) break;
+    } else if (a == "--size") {
+      if (!value(v)) break;
+      auto x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+          !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+          o.width > 8192 || o.height > 8192)
+        r.error = "--size takes WxH, each from 64 to 8192";
+    } else {
+      r.error = "unknown flag " + a;
+    }
+    if (!r.error.empty()) break;
+  }
+  return r;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,32 @@
+#pragma once
+// The program's command-line flags.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvora {
+
+struct AppOptions {
+  bool headless = false;
+  /// Frames to run before quitting; 0 runs until the window closes (headless: a default count).
+  long long frames = 0;
+  /// Frame time in seconds for every frame; 0 uses real time (windowed) or 1/60 (headless).
+  float fixedDt = 0;
+  std::string scene;
+  std::string inputFile;
+  std::string screenshot;
+  std::string level;
+  bool autoplay = false;
+  int width = 1280, height = 720;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  AppOptions options;
+  std::string error;  // empty when the flags were understood
+};
+
+ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
+std::string AppUsage();
+
+}  // namespace kelvora
