@@ -1,0 +1,14 @@
+#pragma once
+// Drives the shared HTTP client once per frame, so replies reach their callbacks on the main
+// thread at the start of a frame, before any component runs.
+#include "platform/scene/EngineSystem.h"
+#include "platform/services/HttpClient.h"
+
+namespace kelvora::platform {
+
+class HttpPump : public EngineSystem {
+public:
+  void BeginFrame() override { HttpClient::Shared().Poll(); }
+};
+
+}  // namespace kelvora::platform
