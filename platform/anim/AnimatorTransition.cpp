@@ -24,6 +24,16 @@ bool Accepts(AnimatorParameterType type, ConditionMode mode) {
   return false;
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(name) at -O3.
+std::string Quoted(std::string_view name) {
+  std::string q;
+  q.reserve(name.size() + 2);
+  q += '"';
+  q.append(name);
+  q += '"';
+  return q;
+}
+
 }  // namespace
 
 AnimatorTransition::AnimatorTransition(const AnimatorController& controller, int from, int to,
@@ -58,7 +68,7 @@ AnimatorTransition& AnimatorTransition::When(std::string_view parameter, Conditi
 AnimatorTransition& AnimatorTransition::WhenTrigger(std::string_view trigger) {
   int p = controller_->FindParameter(trigger);
   if (p >= 0 && controller_->parameters()[p].type != AnimatorParameterType::Trigger) {
-    Invalidate("\"" + std::string(trigger) + "\" is not a trigger");
+    Invalidate(Quoted(trigger) + " is not a trigger");
     return *this;
   }
   return When(trigger, ConditionMode::If);
@@ -67,7 +77,7 @@ AnimatorTransition& AnimatorTransition::WhenTrigger(std::string_view trigger) {
 AnimatorTransition& AnimatorTransition::WhenTrue(std::string_view boolean) {
   int p = controller_->FindParameter(boolean);
   if (p >= 0 && controller_->parameters()[p].type != AnimatorParameterType::Bool) {
-    Invalidate("\"" + std::string(boolean) + "\" is not a bool");
+    Invalidate(Quoted(boolean) + " is not a bool");
     return *this;
   }
   return When(boolean, ConditionMode::If);
