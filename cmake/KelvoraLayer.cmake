@@ -3,7 +3,9 @@
 # a class means adding its files, never editing a list. A layer with no sources yet is an
 # INTERFACE library, so that layers above it can already name it.
 set(KELVORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    # GCC 12 at -O3 reports false -Wrestrict errors inside std::string concatenation.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 function(kelvora_layer name)
   cmake_parse_arguments(L "" "DIR" "DEPS;EXCLUDE" ${ARGN})
