@@ -52,8 +52,9 @@ struct PhysicsWorld::Slot {
   bool aabbExact = false;  // the tight box is the outline itself (unrotated rectangle)
   b2CircleShape circleShape;
   std::vector<b2PolygonShape> polys;
-  b2Transform xf;
-  b2AABB aabb;
+  b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
+  b2AABB aabb{b2Vec2(0, 0), b2Vec2(0, 0)};
+  b2AABB localBox{b2Vec2(0, 0), b2Vec2(0, 0)};  // axisBox: its bounds in the object frame, skin included
   b2Vec2 pos{0, 0};
   float rotDeg = 0;
   float z = 0;
@@ -68,7 +69,7 @@ struct PhysicsWorld::Slot {
   std::vector<b2Fixture*> fixtures;
   unsigned fixtureStamp = 0;
   int fixtureBody = -1;
-  b2Transform fixtureRel;
+  b2Transform fixtureRel{b2Vec2(0, 0), b2Rot(0)};
 
   std::vector<std::uint32_t> partners;
 
@@ -335,6 +336,8 @@ bool PhysicsWorld::RebuildShapes(Slot& s, Vector2 scale) {
       }
       poly.SetAsBox(0.5f * (hi.x - lo.x), 0.5f * (hi.y - lo.y), 0.5f * (lo + hi), 0.f);
       s.axisBox = true;
+      const b2Vec2 skin(poly.m_radius, poly.m_radius);
+      s.localBox = {lo - skin, hi + skin};
     } else {
       poly.Set(pts, n);
     }
@@ -384,7 +387,10 @@ void PhysicsWorld::SyncSlot(std::uint32_t index, bool force) {
     s.pos = {p.x, p.y};
     s.rotDeg = rot;
     s.xf.Set(s.pos, rot * Mathf::Deg2Rad);
-    if (s.hasShape) {
+    if (s.hasShape && s.axisBox && rot == 0.f) {
+      s.aabb = {s.pos + s.localBox.lowerBound, s.pos + s.localBox.upperBound};
+      s.aabbExact = true;
+    } else if (s.hasShape) {
       s.piece(0).ComputeAABB(&s.aabb, s.xf, 0);
       for (int i = 1; i < s.pieceCount(); ++i) {
         b2AABB bb;
@@ -784,7 +790,7 @@ std::vector<Collider*> PhysicsWorld::Overlap(const Query& q, bool firstOnly) {
   b2CircleShape circle;
   b2Transform identity;
   identity.SetIdentity();
-  b2AABB range;
+  b2AABB range{ToB2(q.a), ToB2(q.a)};
   b2Vec2 point = ToB2(q.a);
   const b2Shape* shape = nullptr;
   switch (q.shape) {
