@@ -1,0 +1,89 @@
+#pragma once
+// HTTP(S) requests on libcurl's multi interface without threads: the frame loop calls Poll() once
+// per frame, which moves every transfer on without blocking and runs the callbacks of finished
+// ones, so callbacks always run on the polling (main) thread and may touch game state.
+// Only http and https are spoken (redirects too), certificates are always verified, and each
+// reply body is bounded in size.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelvora::platform {
+
+struct HttpOptions {
+  /// Whole-transfer limit in seconds; nullopt, 0 or less: none (the transfer may wait forever).
+  std::optional<int> timeoutSeconds;
+  /// Largest reply body accepted, in bytes; 0: the call's default (kMaxBody or kMaxDownload).
+  std::size_t maxBodyBytes = 0;
+};
+
+struct HttpResult {
+  /// The reply's HTTP status; 0 when no complete reply came (network failure, time-out, too large).
+  int status = 0;
+  /// The reply body as received (bytes; a picture for Download).
+  std::string body;
+  /// Empty on success; the transport's description on failure, "HTTP status N" for N >= 400.
+  std::string error;
+  /// A complete reply with a status below 400.
+  bool Succeeded() const { return status > 0 && status < 400 && error.empty(); }
+};
+
+using HttpCallback = std::function<void(const HttpResult&)>;
+/// Form fields in the order they are sent.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+/// Identifies a request for Cancel; 0 is never used.
+using HttpRequestId = std::uint64_t;
+
+class HttpClient {
+public:
+  static constexpr std::size_t kMaxBody = 4u << 20;
+  static constexpr std::size_t kMaxDownload = 16u << 20;
+
+  HttpClient();
+  /// Abandons every transfer; no callback runs.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  /// The client the game's frame loop polls.
+  static HttpClient& Shared();
+
+  /// Starts a GET. The callback runs exactly once, inside a later Poll(), unless cancelled.
+  HttpRequestId Get(std::string_view url, const HttpOptions& options, HttpCallback callback);
+  /// Starts a POST of `fields` as application/x-www-form-urlencoded, in their order.
+  HttpRequestId PostForm(std::string_view url, const FormFields& fields, const HttpOptions& options,
+                         HttpCallback callback);
+  /// A GET for a picture or other bytes, bounded by kMaxDownload unless the options say less.
+  HttpRequestId Download(std::string_view url, const HttpOptions& options, HttpCallback callback);
+
+  /// Stops a request; its callback will not run. False when it had already finished.
+  bool Cancel(HttpRequestId id);
+  /// Moves transfers on and runs the callbacks of finished ones. Never blocks. A callback may
+  /// start or cancel requests, but must not destroy this client.
+  void Poll();
+  /// Requests started and neither finished nor cancelled.
+  std::size_t Pending() const;
+
+  /// "name=value&..." with each name and value percent-encoded (space as "+").
+  static std::string EncodeForm(const FormFields& fields);
+
+private:
+  struct Request;
+  HttpRequestId Start(std::string_view url, const std::string* postBody, std::size_t maxBody,
+                      const HttpOptions& options, HttpCallback callback);
+
+  void* multi_ = nullptr;
+  HttpRequestId nextId_ = 1;
+  std::map<HttpRequestId, std::unique_ptr<Request>> requests_;
+  std::vector<std::unique_ptr<Request>>* dispatching_ = nullptr;
+  bool polling_ = false;
+};
+
+}  // namespace kelvora::platform
