@@ -21,7 +21,12 @@ constexpr const char* kSchema =
 
 enum class OpenOutcome { Ok, BadFile, Failed };
 
-std::string Quote(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quote(std::string_view key) {
+  std::string quoted(1, '"');
+  quoted.append(key);
+  quoted += '"';
+  return quoted;
+}
 
 struct Connection {
   sqlite3* db = nullptr;

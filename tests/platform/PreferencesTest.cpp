@@ -35,6 +35,9 @@ std::vector<std::filesystem::path> SetAside(const TempFolder& dir) {
   return found;
 }
 
+// prefix + number, built without operator+ (GCC 12 at -O3 warns falsely on "x" + std::string).
+std::string Key(const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); }
+
 std::string IntegrityCheck(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -132,7 +135,7 @@ TEST(Preferences, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
        [](const std::filesystem::path& p) {
          {
            auto s = PreferencesStore::Open(p);
-           for (int i = 0; i < 500; ++i) s->SetString("k" + std::to_string(i), std::string(200, 'v'));
+           for (int i = 0; i < 500; ++i) s->SetString(Key("k", i), std::string(200, 'v'));
          }
          sqlite3* db = nullptr;  // fold the journal in, then cut the file in half
          sqlite3_open(p.c_str(), &db);
@@ -202,8 +205,8 @@ TEST(Preferences, KilledWriterLosesNoAcknowledgedWrite) {
     close(fds[0]);
     auto store = PreferencesStore::Open(file);
     for (int i = 0;; ++i) {
-      bool ok = (i % 2 == 0) ? store->SetInt("n" + std::to_string(i), i)
-                             : store->SetString("t" + std::to_string(i), "value " + std::to_string(i));
+      bool ok = (i % 2 == 0) ? store->SetInt(Key("n", i), i)
+                             : store->SetString(Key("t", i), Key("value ", i));
       if (!ok) _exit(3);
       if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
     }
@@ -224,9 +227,9 @@ TEST(Preferences, KilledWriterLosesNoAcknowledgedWrite) {
   auto store = PreferencesStore::Open(file);
   for (int k : acknowledged) {
     if (k % 2 == 0) {
-      ASSERT_EQ(store->GetInt("n" + std::to_string(k), -1), k);
+      ASSERT_EQ(store->GetInt(Key("n", k), -1), k);
     } else {
-      ASSERT_EQ(store->GetString("t" + std::to_string(k), ""), "value " + std::to_string(k));
+      ASSERT_EQ(store->GetString(Key("t", k), ""), Key("value ", k));
     }
   }
   store.reset();

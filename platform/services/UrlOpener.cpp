@@ -1,0 +1,84 @@
+#include "platform/services/UrlOpener.h"
+
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/base/Log.h"
+
+extern char** environ;
+
+namespace kelvora::platform {
+namespace {
+
+struct State {
+  bool recording = false;
+  std::vector<std::string> opened;
+  std::vector<pid_t> children;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Collects openers that have finished, so none lingers as a zombie.
+void Reap() {
+  auto& children = S().children;
+  for (auto it = children.begin(); it != children.end();) {
+    int status = 0;
+    pid_t r = waitpid(*it, &status, WNOHANG);
+    it = (r == 0) ? it + 1 : children.erase(it);
+  }
+}
+
+}  // namespace
+
+bool UrlOpener::IsAllowed(std::string_view url) {
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7f) return false;
+  bool web = (StartsWithNoCase(url, "http://") && url.size() > 7) ||
+             (StartsWithNoCase(url, "https://") && url.size() > 8);
+  return web || (StartsWithNoCase(url, "mailto:") && url.size() > 7);
+}
+
+bool UrlOpener::Open(std::string_view url) {
+  if (!IsAllowed(url)) {
+    Log::Warning("UrlOpener: refused to open \"" + std::string(url) + "\" (only http, https and mailto links)");
+    return false;
+  }
+  if (S().recording) {
+    S().opened.emplace_back(url);
+    return true;
+  }
+  Reap();
+  std::string program = "xdg-open";
+  std::string link(url);
+  char* argv[] = {program.data(), link.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    Log::Error(std::string("UrlOpener: cannot start xdg-open: ") + std::strerror(rc));
+    return false;
+  }
+  S().children.push_back(pid);
+  return true;
+}
+
+void UrlOpener::SetRecording(bool on) { S().recording = on; }
+
+std::vector<std::string> UrlOpener::Opened() { return S().opened; }
+
+void UrlOpener::ClearOpened() { S().opened.clear(); }
+
+}  // namespace kelvora::platform
