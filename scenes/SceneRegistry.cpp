@@ -1,6 +1,8 @@
 #include "scenes/SceneRegistry.h"
 
 #include "core/DataManager.h"
+#include "core/KelvoraManager.h"
+#include "language/LocalizationManager.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/scene/Engine.h"
 #include "scenes/CompanySceneBuilder.h"
@@ -9,6 +11,7 @@
 namespace kelvora {
 
 void RegisterGameScenes(platform::Engine& engine) {
+  KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
   engine.RegisterScene("company", &CompanySceneBuilder::Build);
   engine.RegisterScene("Menu", &MenuPlaceholderSceneBuilder::Build);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DefinicionesJuego.h"
 #include "language/LocalizationManager.h"
 #include "platform/base/Log.h"
 #include "platform/services/Resources.h"
@@ -146,6 +147,14 @@ TEST_F(ShippedStrings, EveryKeyTheCodePassesIsAnEntry) {
   for (const KeyUse& use : KeysInCode()) {
     EXPECT_TRUE(HasKey(use.key)) << use.where << " passes \"" << use.key << "\", which XML/cadenas.xml lacks";
   }
+}
+
+TEST_F(ShippedStrings, EveryNameOfTheDefinitionTablesIsAnEntry) {
+  // The level, the tile exercise and the puzzles show these names as captions.
+  for (const auto& tabla : {DefinicionesJuego::Formas(), DefinicionesJuego::Numeros(), DefinicionesJuego::Animales()}) {
+    for (const ShapeDefinition& d : tabla) EXPECT_TRUE(HasKey(d._name)) << d._sprite << ": \"" << d._name << "\"";
+  }
+  for (const ColorDefinition& c : DefinicionesJuego::Colores()) EXPECT_TRUE(HasKey(c.nombre)) << c.nombre;
 }
 
 TEST_F(ShippedStrings, KeysThatOtherSubsystemsFixByNameAreEntries) {
