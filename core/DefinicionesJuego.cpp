@@ -138,15 +138,24 @@ std::vector<std::string> DefinicionesJuego::Piezas(int piezas) {
 
 std::vector<FuenteIdioma> DefinicionesJuego::Fuentes() {
   // A rounded face where the script has one (Comfortaa covers Latin and Cyrillic); Noto CJK
-  // for Chinese, Japanese and Korean.
-  const std::string redonda = "Comfortaa:weight=bold";
+  // for Chinese, Japanese and Korean. The language in each pattern makes fontconfig fall back to
+  // a face that covers the script when the named one is not installed.
+  struct Eleccion {
+    const char* idioma;
+    const char* familia;
+    const char* lang;  // fontconfig's language tag
+  };
+  constexpr Eleccion kElecciones[] = {
+      {"es", "Comfortaa", "es"}, {"en", "Comfortaa", "en"}, {"it", "Comfortaa", "it"},
+      {"fr", "Comfortaa", "fr"}, {"ru", "Comfortaa", "ru"}, {"de", "Comfortaa", "de"},
+      {"sv", "Comfortaa", "sv"}, {"pt", "Comfortaa", "pt"}, {"no", "Comfortaa", "nb"},
+      {"fi", "Comfortaa", "fi"}, {"da", "Comfortaa", "da"}, {"ca", "Comfortaa", "ca"},
+      {"cs", "Noto Sans CJK SC", "zh-cn"}, {"ct", "Noto Sans CJK TC", "zh-tw"},
+      {"ko", "Noto Sans CJK KR", "ko"}, {"jp", "Noto Sans CJK JP", "ja"},
+  };
   std::vector<FuenteIdioma> out;
-  for (const char* idioma : {"es", "en", "it", "fr", "ru", "de", "sv", "pt", "no", "fi", "da", "ca"})
-    out.push_back({idioma, redonda});
-  out.push_back({"cs", "Noto Sans CJK SC:weight=bold"});
-  out.push_back({"ct", "Noto Sans CJK TC:weight=bold"});
-  out.push_back({"ko", "Noto Sans CJK KR:weight=bold"});
-  out.push_back({"jp", "Noto Sans CJK JP:weight=bold"});
+  for (const Eleccion& e : kElecciones)
+    out.push_back({e.idioma, std::string(e.familia) + ":weight=bold:lang=" + e.lang});
   return out;
 }
 
