@@ -12,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Unicode.h"
 #include "platform/services/Resources.h"
+#include "platform/ui/Text.h"
 
 namespace kelvora {
 namespace {
@@ -208,6 +209,13 @@ std::string LocalizationManager::RichTextLanguage() {
     if (current == code) return "en";
   }
   return current;
+}
+
+std::string LocalizationManager::LocalizedStringAndFontToText(std::string_view stringToLocalize,
+                                                              platform::Text& component) {
+  std::string text = Localize(stringToLocalize, RichTextLanguage());
+  component.SetText(text);
+  return text;
 }
 
 std::string LocalizationManager::RemoveDiacritics(std::string_view text) {

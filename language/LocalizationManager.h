@@ -13,6 +13,10 @@
 
 namespace kelvora {
 
+namespace platform {
+class Text;
+}
+
 class LocalizationManager {
 public:
   using LanguageChangedAction = std::function<void()>;
@@ -45,6 +49,9 @@ public:
   /// The language a rich UI text is shown in: "en" while the current language is "ru", "ct",
   /// "cs", "jp" or "ko" (scripts the rich-text font cannot draw), otherwise the current one.
   static std::string RichTextLanguage();
+  /// Localizes for a rich UI text (RichTextLanguage), puts the result into `component` (which
+  /// keeps its font) and returns it.
+  static std::string LocalizedStringAndFontToText(std::string_view stringToLocalize, platform::Text& component);
   /// `text` without accents: form D, non-spacing marks dropped, form C ("Fácil" -> "Facil").
   static std::string RemoveDiacritics(std::string_view text);
 
