@@ -59,12 +59,12 @@ struct ColorJuego {
 constexpr std::array<ColorJuego, 8> kColores = {{
     {"rojo", "Rojo", 0xE8342E, {"red", "rojo", "vermell"}, {nullptr, "roja", "vermella"}},
     {"azul", "Azul", 0x1F6FE0, {"blue", "azul", "blau"}, {nullptr, nullptr, "blava"}},
-    {"amarillo", "Amarillo", 0xFFD425, {"yellow", "amarillo", "groc"}, {nullptr, "amarilla", "groga"}},
+    {"amarillo", "Amarillo", 0xFFE62E, {"yellow", "amarillo", "groc"}, {nullptr, "amarilla", "groga"}},
     {"verde", "Verde", 0x37B24D, {"green", "verde", "verd"}, {nullptr, nullptr, "verda"}},
     {"naranja", "Naranja", 0xFF8C1A, {"orange", "naranja", "taronja"}, {nullptr, nullptr, nullptr}},
-    {"morado", "Morado", 0x8A3FD1, {"purple", "morado", "lila"}, {nullptr, "morada", nullptr}},
+    {"morado", "Morado", 0x7B2FC4, {"purple", "morado", "lila"}, {nullptr, "morada", nullptr}},
     {"rosa", "Rosa", 0xFF79C6, {"pink", "rosa", "rosa"}, {nullptr, nullptr, nullptr}},
-    {"marron", "Marrón", 0x8B5A2B, {"brown", "marrón", "marró"}, {nullptr, nullptr, nullptr}},
+    {"marron", "Marrón", 0x7A4A1E, {"brown", "marrón", "marró"}, {nullptr, nullptr, nullptr}},
 }};
 
 std::string Clip(const char* idioma, const std::string& nombre) {
