@@ -313,7 +313,7 @@ TEST_F(KelvoraManagerTest, LanguageWithoutAndWithALocalizationStore) {
   KelvoraManager& gm = Start();
   gm.SeleccionarIdioma("jp");
   EXPECT_EQ(DataManager::GetIdioma(), "jp");
-  EXPECT_EQ(gm.ObtenerFuente(), "Noto Sans CJK JP:weight=bold");
+  EXPECT_EQ(gm.ObtenerFuente(), "Noto Sans CJK JP:weight=bold:lang=ja");
   gm.SeleccionarIdioma("xx");
   EXPECT_EQ(DataManager::GetIdioma(), "jp");
 
@@ -328,7 +328,7 @@ TEST_F(KelvoraManagerTest, LanguageWithoutAndWithALocalizationStore) {
   EXPECT_EQ(DataManager::GetIdioma(), "de");
   gm.SeleccionarIdioma("zz");
   EXPECT_EQ(DataManager::GetIdioma(), "de");
-  EXPECT_EQ(gm.ObtenerFuente(), "Comfortaa:weight=bold");
+  EXPECT_EQ(gm.ObtenerFuente(), "Comfortaa:weight=bold:lang=de");
 }
 
 TEST_F(KelvoraManagerTest, ObjectiveFollowsTheMode) {
