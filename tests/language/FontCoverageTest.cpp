@@ -13,38 +13,13 @@
 #include <utf8proc.h>
 
 #include "core/DefinicionesJuego.h"
+#include "language/FuenteDesdePatron.h"
 #include "language/LocalizationManager.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/services/Resources.h"
 
 namespace kelvora {
 namespace {
-
-struct FontFile {
-  std::string path;
-  int index = 0;
-  std::string family;
-};
-
-// The face fontconfig gives for a pattern, as the game's font lookup resolves it.
-std::optional<FontFile> Resolve(const std::string& pattern) {
-  FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (wanted == nullptr) return std::nullopt;
-  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-  FcDefaultSubstitute(wanted);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, wanted, &result);
-  FcPatternDestroy(wanted);
-  if (match == nullptr) return std::nullopt;
-  FontFile font;
-  FcChar8* file = nullptr;
-  FcChar8* family = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) font.path = reinterpret_cast<char*>(file);
-  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) font.family = reinterpret_cast<char*>(family);
-  FcPatternGetInteger(match, FC_INDEX, 0, &font.index);
-  FcPatternDestroy(match);
-  if (font.path.empty()) return std::nullopt;
-  return font;
-}
 
 std::vector<char32_t> Codepoints(const std::string& text) {
   std::vector<char32_t> out;
@@ -70,15 +45,14 @@ std::string Utf8(char32_t cp) {
 class FontCoverage : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     platform::Resources::UseSourceTree(KELVORA_SOURCE_DIR);
     LocalizationManager::Reset();
     LocalizationManager::Load("XML/cadenas");
   }
   static void TearDownTestSuite() {
     LocalizationManager::Reset();
-    TTF_Quit();
-    FcFini();
+    platform::FontLibrary::Clear();
+    FcFini();  // fontconfig's own configuration, which the leak checker would report otherwise
   }
 };
 
@@ -94,45 +68,51 @@ TEST_F(FontCoverage, EveryLanguageHasAFontThatDrawsAllItsTexts) {
     SCOPED_TRACE("language " + code);
     auto pattern = patterns.find(code);
     ASSERT_NE(pattern, patterns.end()) << "no font chosen";
-    auto file = Resolve(pattern->second);
-    ASSERT_TRUE(file.has_value()) << pattern->second;
-    TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), 48, file->index);
-    ASSERT_NE(font, nullptr) << file->path << ": " << TTF_GetError();
-
-    std::set<char32_t> missing;
+    // The way a text mesh draws: the language's font, resolved for each text.
+    const platform::Font font = FuenteDesdePatron(pattern->second);
+    std::set<std::string> missing;
     const std::string* longest = nullptr;
     for (const LocalizationString& entry : entries) {
       const std::string* text = entry.Find(code);
       if (text == nullptr) continue;
+      platform::FontFace face = platform::FontLibrary::Resolve(font, *text);
+      TTF_Font* opened = platform::FontLibrary::Open(face, 48, false);
+      ASSERT_NE(opened, nullptr) << face.path;
       for (char32_t cp : Codepoints(*text)) {
         if (cp == U'\n') continue;
-        if (cp > 0xFFFF || TTF_GlyphIsProvided(font, static_cast<Uint16>(cp)) == 0) missing.insert(cp);
+        if (cp > 0xFFFF || TTF_GlyphIsProvided(opened, static_cast<Uint16>(cp)) == 0)
+          missing.insert(Utf8(cp) + " (" + face.family + ")");
       }
       if (longest == nullptr || text->size() > longest->size()) longest = text;
     }
     std::string list;
-    for (char32_t cp : missing) list += " " + Utf8(cp);
-    EXPECT_TRUE(missing.empty()) << file->family << " (" << file->path << ") lacks:" << list;
+    for (const std::string& m : missing) list += " " + m;
+    EXPECT_TRUE(missing.empty()) << "missing glyphs:" << list;
 
     // Drawn for real: the longest text of the language, wrapped as a label would be.
+    TTF_Font* opened = platform::FontLibrary::Open(platform::FontLibrary::Resolve(font, *longest), 48, false);
+    ASSERT_NE(opened, nullptr);
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, longest->c_str(), white, 800);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(opened, longest->c_str(), white, 800);
     ASSERT_NE(drawn, nullptr) << TTF_GetError();
     EXPECT_GT(drawn->w, 0);
     EXPECT_GT(drawn->h, 48);  // wrapped onto more than one line
     SDL_FreeSurface(drawn);
-    TTF_CloseFont(font);
   }
 }
 
-TEST_F(FontCoverage, LatinLanguagesGetTheRoundedFaceWhereItIsInstalled) {
-  auto rounded = Resolve("Comfortaa");
-  if (!rounded || rounded->family != "Comfortaa") GTEST_SKIP() << "Comfortaa is not installed";
+TEST_F(FontCoverage, EachScriptGetsItsOwnFaceAndLatinTheRoundedOne) {
+  if (platform::FontLibrary::FindFamily("Comfortaa").family != "Comfortaa")
+    GTEST_SKIP() << "Comfortaa is not installed";
+  // Han characters are drawn differently in each region; the language picks the right face.
+  const std::map<std::string, std::string> cjk = {
+      {"cs", "Noto Sans CJK SC"}, {"ct", "Noto Sans CJK TC"}, {"jp", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"}};
   for (const FuenteIdioma& f : DefinicionesJuego::Fuentes()) {
-    if (f.Idioma == "cs" || f.Idioma == "ct" || f.Idioma == "ko" || f.Idioma == "jp") continue;
-    auto file = Resolve(f.Fuente);
-    ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(file->family, "Comfortaa") << f.Idioma;
+    SCOPED_TRACE(f.Idioma);
+    std::string sample = LocalizationManager::Localize("¡Gracias por jugar!", f.Idioma);
+    platform::FontFace face = platform::FontLibrary::Resolve(FuenteDesdePatron(f.Fuente), sample);
+    auto expected = cjk.find(f.Idioma);
+    EXPECT_EQ(face.family, expected == cjk.end() ? "Comfortaa" : expected->second);
   }
 }
 
