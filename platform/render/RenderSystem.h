@@ -1,0 +1,35 @@
+#pragma once
+// Draws the frame (engine Draw step): world drawables of the loaded scene and the survivors by
+// drawing layer, order in layer and creation order, culled against the main camera; then the
+// interface canvases (when a UiSystem is installed); then fades. It also tells objects when
+// their pictures stop (or start) being seen by every camera.
+#include <memory>
+
+#include "platform/scene/EngineSystem.h"
+
+namespace kelvora::platform {
+
+class DisplayBackend;
+class Engine;
+
+class RenderSystem : public EngineSystem {
+public:
+  explicit RenderSystem(std::unique_ptr<DisplayBackend> backend);
+  ~RenderSystem() override;
+
+  /// Adds a RenderSystem drawing to `backend` and a UiSystem to `engine`; returns the former.
+  static RenderSystem& Install(Engine& engine, std::unique_ptr<DisplayBackend> backend);
+
+  DisplayBackend& backend() const { return *backend_; }
+  void Draw() override;
+
+  /// World drawables drawn and culled in the last frame.
+  int drawnLastFrame() const { return drawn_; }
+  int culledLastFrame() const { return culled_; }
+
+private:
+  std::unique_ptr<DisplayBackend> backend_;
+  int drawn_ = 0, culled_ = 0;
+};
+
+}  // namespace kelvora::platform

@@ -1,0 +1,165 @@
+#include "platform/render/SdlWindowBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/base/Log.h"
+#include "platform/input/Input.h"
+
+namespace kelvora::platform {
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindowBackend> {
+    std::string message = "Display: cannot open a window: " + why;
+    Log::Error(message);
+    if (error) *error = message;
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   o.width, o.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) {
+    std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail(why);
+  }
+  SDL_Renderer* r = nullptr;
+  if (!o.software)
+    r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail(why);
+  }
+  std::unique_ptr<SdlWindowBackend> b(new SdlWindowBackend());
+  b->window_ = w;
+  b->SetRenderer(r);
+  b->RefreshSize();
+  SDL_StartTextInput();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  Log::Info(std::string("Display: window ") + std::to_string(b->width_) + "x" +
+            std::to_string(b->height_) + " on the " + (info.name ? info.name : "?") + " renderer");
+  return b;
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+  DropTextures();
+  if (renderer()) SDL_DestroyRenderer(renderer());
+  SetRenderer(nullptr);
+  SDL_StopTextInput();
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindowBackend::RefreshSize() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer(), &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  width_ = pw > 0 ? pw : ww;
+  height_ = ph > 0 ? ph : wh;
+  pointScale_ = ww > 0 ? static_cast<float>(width_) / ww : 1.f;
+  Input::SetScreenSize(static_cast<float>(width_), static_cast<float>(height_));
+}
+
+int SdlWindowBackend::FingerIndex(long long sdlFinger, bool allocate) {
+  if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  // The mouse is finger 0; touches take the smallest free number from 1.
+  int id = 1;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& kv) { return kv.second == id; }))
+    ++id;
+  fingers_[sdlFinger] = id;
+  return id;
+}
+
+bool SdlWindowBackend::PollEvents() {
+  SDL_Event e;
+  auto mousePoint = [&](int x, int y) {
+    return Vector2{x * pointScale_, height_ - y * pointScale_};
+  };
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        Input::FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, mousePoint(e.button.x, e.button.y));
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) Input::FeedMouseMove(mousePoint(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        bool down = e.type == SDL_FINGERDOWN;
+        int id = FingerIndex(static_cast<long long>(e.tfinger.fingerId), down);
+        if (id < 0) break;
+        Vector2 p{e.tfinger.x * width_, height_ - e.tfinger.y * height_};
+        TouchPhase phase = down ? TouchPhase::Began
+                                : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+        Input::FeedTouch(id, phase, p);
+        if (e.type == SDL_FINGERUP) fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat && e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_BACKSPACE) break;
+        bool down = e.type == SDL_KEYDOWN;
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE:
+          case SDLK_AC_BACK: Input::FeedKey(Key::Escape, down); break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: Input::FeedKey(Key::Return, down); break;
+          case SDLK_BACKSPACE:
+            // Held backspace repeats: each repeat is a new press.
+            if (down && e.key.repeat) Input::FeedKey(Key::Backspace, false);
+            Input::FeedKey(Key::Backspace, down);
+            break;
+          case SDLK_LEFT: Input::FeedKey(Key::Left, down); break;
+          case SDLK_RIGHT: Input::FeedKey(Key::Right, down); break;
+          case SDLK_UP: Input::FeedKey(Key::Up, down); break;
+          case SDLK_DOWN: Input::FeedKey(Key::Down, down); break;
+          case SDLK_SPACE: Input::FeedKey(Key::Space, down); break;
+          case SDLK_TAB: Input::FeedKey(Key::Tab, down); break;
+          default: break;
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        Input::FeedText(e.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+  return !quit_;
+}
+
+void SdlWindowBackend::Present() { SDL_RenderPresent(renderer()); }
+
+std::unique_ptr<DisplayBackend> CreateWindowBackend(int width, int height, const std::string& title,
+                                                    std::string* error) {
+  SdlWindowBackend::Options o;
+  o.width = width;
+  o.height = height;
+  o.title = title;
+  return SdlWindowBackend::Create(o, error);
+}
+
+}  // namespace kelvora::platform

@@ -1,0 +1,51 @@
+#pragma once
+// A real, resizable window. It also reads the system's events into Input: mouse, fingers,
+// Escape / Back, text typing, resizing and quit.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/SdlRendererBackend.h"
+
+struct SDL_Window;
+
+namespace kelvora::platform {
+
+class SdlWindowBackend : public SdlRendererBackend {
+public:
+  struct Options {
+    int width = 1280, height = 720;
+    std::string title = "Kelvora";
+    bool software = false;  // a software renderer instead of trying the graphics card first
+    bool vsync = true;
+  };
+  /// nullptr when no window can be opened (no display, no video driver); the reason goes to
+  /// `error` when given and to the log.
+  static std::unique_ptr<SdlWindowBackend> Create(const Options& options, std::string* error);
+  ~SdlWindowBackend() override;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  bool PollEvents() override;
+  bool quitRequested() const { return quit_; }
+
+protected:
+  void Present() override;
+
+private:
+  SdlWindowBackend() = default;
+  void RefreshSize();
+  int FingerIndex(long long sdlFinger, bool allocate);
+
+  SDL_Window* window_ = nullptr;
+  int width_ = 0, height_ = 0;
+  float pointScale_ = 1;  // drawable pixels per window point (high-density screens)
+  bool quit_ = false;
+  std::map<long long, int> fingers_;
+};
+
+/// A window backend, or nullptr with the reason in `error` (callers then fall back to headless).
+std::unique_ptr<DisplayBackend> CreateWindowBackend(int width, int height, const std::string& title,
+                                                    std::string* error);
+
+}  // namespace kelvora::platform

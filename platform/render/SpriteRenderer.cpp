@@ -1,0 +1,58 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/RenderContext.h"
+#include "platform/scene/Transform.h"
+
+namespace kelvora::platform {
+
+SpriteRenderer::SpriteRenderer() : material_(std::make_shared<Material>("Sprite")) {}
+
+void SpriteRenderer::SetPicture(std::string_view name) { picture_ = PictureLibrary::Find(name); }
+
+Material& SpriteRenderer::material() {
+  if (!ownsMaterial_) {
+    material_ = std::make_shared<Material>(material_ ? *material_ : Material("Sprite"));
+    ownsMaterial_ = true;
+  }
+  return *material_;
+}
+
+void SpriteRenderer::SetSharedMaterial(MaterialPtr m) {
+  material_ = std::move(m);
+  ownsMaterial_ = false;
+}
+
+Vector2 SpriteRenderer::size() const { return picture_ ? picture_->worldSize() : Vector2{}; }
+
+Rect SpriteRenderer::worldBounds() const {
+  if (!picture_) return {{1, 1}, {0, 0}};
+  Vector2 h = size() * 0.5f;
+  const Transform& t = transform();
+  Vector2 a = t.TransformPoint({-h.x, -h.y, 0}).xy();
+  Rect r{a, a};
+  r = r.Encapsulate(t.TransformPoint({h.x, -h.y, 0}).xy());
+  r = r.Encapsulate(t.TransformPoint({h.x, h.y, 0}).xy());
+  return r.Encapsulate(t.TransformPoint({-h.x, h.y, 0}).xy());
+}
+
+void SpriteRenderer::Draw(RenderContext& ctx) {
+  if (!picture_ || color_.a <= 0) return;
+  Vector2 h = size() * 0.5f;
+  PictureDraw d;
+  d.place = ctx.PlaceWorld(transform(), -h, h);
+  if (ctx.showsPictures()) {
+    float heightPx = std::max(d.place.axisT.Length(), d.place.axisS.Length() * picture_->pixelSize().y /
+                                                          std::max(1.f, picture_->pixelSize().x));
+    d.texture = picture_->Raster(heightPx);
+    if (!d.texture) return;
+  }
+  d.flipX = flipX_;
+  d.flipY = flipY_;
+  d.bottomColor = d.topColor = color_;
+  ctx.DrawWithMaterial(std::move(d), material_.get());
+}
+
+}  // namespace kelvora::platform

@@ -1,0 +1,111 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/Mathf.h"
+#include "platform/render/PictureLibrary.h"
+
+namespace kelvora::platform {
+namespace {
+
+// Where a ray from the centre of the unit square at `degrees` leaves it.
+Vector2 SquareEdge(float degrees) {
+  float r = degrees * Mathf::Deg2Rad;
+  Vector2 d{std::cos(r), std::sin(r)};
+  float t = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
+  return Vector2{0.5f, 0.5f} + d * t;
+}
+
+}  // namespace
+
+void Image::SetPicture(std::string_view name) {
+  picture_ = PictureLibrary::Find(name);
+  missingPicture_ = !picture_;
+}
+
+void Image::SetTexture(TexturePtr texture) {
+  picture_ = Picture::FromTexture("texture", std::move(texture));
+  missingPicture_ = !picture_;
+}
+
+void Image::SetFillAmount(float f) { fill_ = Mathf::Clamp01(f); }
+
+void Image::Populate(UiDrawContext& ctx) {
+  if (missingPicture_) return;
+  Color c = color();
+  c.a *= ctx.alpha;
+  if (c.a <= 0 || fill_ <= 0) return;
+  ScreenPlacement place = ctx.rect;
+  if (preserveAspect_ && picture_ && ctx.rectSize.x > 0 && ctx.rectSize.y > 0) {
+    float a = picture_->pixelSize().x / std::max(1.f, picture_->pixelSize().y);
+    float ra = ctx.rectSize.x / ctx.rectSize.y;
+    if (ra > a) {
+      float k = a / ra;
+      place.origin = place.origin + place.axisS * ((1 - k) * 0.5f);
+      place.axisS = place.axisS * k;
+    } else {
+      float k = ra / a;
+      place.origin = place.origin + place.axisT * ((1 - k) * 0.5f);
+      place.axisT = place.axisT * k;
+    }
+  }
+  TexturePtr tex;
+  if (picture_ && ctx.render.showsPictures()) {
+    tex = picture_->Raster(place.axisT.Length());
+    if (!tex) return;
+  }
+  if (fill_ < 1.f && method_ == FillMethod::Radial360) {
+    DrawRadial(ctx, place, tex, c);
+    return;
+  }
+  PictureDraw d;
+  d.texture = tex;
+  d.place = place;
+  d.bottomColor = d.topColor = c;
+  if (fill_ < 1.f) {
+    bool fromEnd = origin_ == 1;
+    if (method_ == FillMethod::Horizontal) {
+      if (fromEnd) d.shape.Clip(-1, 0, -(1 - fill_));
+      else d.shape.Clip(1, 0, fill_);
+    } else {
+      if (fromEnd) d.shape.Clip(0, -1, -(1 - fill_));
+      else d.shape.Clip(0, 1, fill_);
+    }
+  }
+  ctx.render.DrawWithMaterial(std::move(d), material().get());
+}
+
+void Image::DrawRadial(UiDrawContext& ctx, const ScreenPlacement& place, const TexturePtr& tex, Color c) {
+  static constexpr float kStart[4] = {-90.f, 0.f, 90.f, 180.f};
+  float start = kStart[std::clamp(origin_, 0, 3)];
+  float sweep = fill_ * 360.f * (clockwise_ ? -1.f : 1.f);
+  std::vector<float> angles{start};
+  // Corners of the square lie at 45 + 90k degrees: stop at each one crossed so every
+  // triangle has its far edge on one side of the square.
+  float dir = sweep < 0 ? -1.f : 1.f;
+  float next = dir > 0 ? std::floor((start - 45.f) / 90.f + 1) * 90.f + 45.f
+                       : std::ceil((start - 45.f) / 90.f - 1) * 90.f + 45.f;
+  while ((next - start) * dir < std::fabs(sweep)) {
+    angles.push_back(next);
+    next += 90.f * dir;
+  }
+  angles.push_back(start + sweep);
+
+  std::vector<DisplayVertex> v;
+  std::vector<int> idx;
+  auto vertex = [&](Vector2 st) {
+    Vector2 p = place.At(st);
+    v.push_back({p.x, p.y, c, st.x, 1.f - st.y});
+  };
+  vertex({0.5f, 0.5f});
+  for (float a : angles) vertex(SquareEdge(a));
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
+    idx.push_back(0);
+    idx.push_back(i);
+    idx.push_back(i + 1);
+  }
+  ctx.render.DrawTriangles(tex, BlendMode::Alpha, v, idx);
+}
+
+}  // namespace kelvora::platform

@@ -1,0 +1,70 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvora::platform {
+
+void Text::Populate(UiDrawContext& ctx) {
+  Color c = color();
+  c.a *= ctx.alpha;
+  if (c.a <= 0) return;
+  float scale = ctx.scale > 0 ? ctx.scale : 1.f;
+  TextStyle style;
+  style.font = font_;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+  style.align = AnchorColumn(alignment_) == 0   ? HorizontalAlign::Left
+                : AnchorColumn(alignment_) == 1 ? HorizontalAlign::Center
+                                                : HorizontalAlign::Right;
+  style.lineSpacing = lineSpacing_;
+  style.rich = rich_;
+  style.richSizeScale = scale;
+  style.wrapWidth = wrap_ ? std::max(0, static_cast<int>(ctx.rectSize.x * scale)) : 0;
+  style.color = c.WithAlpha(1);
+  bool draw = ctx.render.showsPictures();
+  // A tintable image does not depend on the colour: only a change of anything else re-renders.
+  TextStyle now = style, before = imageStyle_;
+  if (image_.tintable) now.color = before.color = Color::White();
+  if (!haveImage_ || text_ != imageText_ || draw != imageDrawn_ || !(now == before)) {
+    image_ = TextRasterizer::Render(text_, style, draw);
+    imageText_ = text_;
+    imageStyle_ = style;
+    imageDrawn_ = draw;
+    haveImage_ = true;
+  }
+  if (image_.width <= 0 && !caret_) return;
+
+  // Place the text block inside the rectangle by the alignment (sizes in pixels).
+  float rw = ctx.rect.axisS.Length(), rh = ctx.rect.axisT.Length();
+  float bw = static_cast<float>(image_.width), bh = static_cast<float>(image_.height);
+  float x0 = AnchorColumn(alignment_) * 0.5f * (rw - bw);
+  float yTop = AnchorRow(alignment_) * 0.5f * (rh - bh);  // from the top edge down
+  Vector2 sDir = rw > 0 ? ctx.rect.axisS / rw : Vector2{1, 0};
+  Vector2 tDir = rh > 0 ? ctx.rect.axisT / rh : Vector2{0, -1};
+  Vector2 topLeft = ctx.rect.origin + ctx.rect.axisT;
+  auto at = [&](float x, float yDown) { return topLeft + sDir * x - tDir * yDown; };
+
+  if (image_.width > 0 && (image_.texture || !draw)) {
+    PictureDraw d;
+    d.texture = image_.texture;
+    Vector2 bl = at(x0, yTop + bh);
+    d.place = {bl, sDir * bw, tDir * bh};
+    Color vc = image_.tintable ? c : Color::White().WithAlpha(c.a);
+    d.bottomColor = d.topColor = vc;
+    ctx.render.DrawWithMaterial(std::move(d), material().get());
+  }
+  if (caret_) {
+    float lh = image_.lineHeight > 0 ? image_.lineHeight : fontSize_ * scale;
+    float cx = image_.width > 0 ? x0 + image_.caret.x : AnchorColumn(alignment_) * 0.5f * rw;
+    float cy = image_.width > 0 ? yTop + image_.caret.y : AnchorRow(alignment_) * 0.5f * rh;
+    float w = std::max(2.f, 0.06f * lh);
+    PictureDraw d;
+    d.place = {at(cx, cy + lh * 0.4f), sDir * w, tDir * (lh * 0.8f)};
+    Color cc = caretColor_;
+    cc.a *= ctx.alpha;
+    d.bottomColor = d.topColor = cc;
+    ctx.render.Draw(d);
+  }
+}
+
+}  // namespace kelvora::platform

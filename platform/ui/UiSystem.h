@@ -1,0 +1,70 @@
+#pragma once
+// Runs the interface: lays out every canvas, sends pointer events to interface pieces and draws
+// the canvases (for the RenderSystem, after the world). Pointers are Input's touches (the mouse is
+// finger 0). In BeginFrame, after input is read, it hit-tests the drawn pieces top-most first and
+// calls PointerHandler hooks; the world's touch dispatch, which runs later in the frame, should
+// skip a pointer that PointerOverUi reports.
+#include <vector>
+
+#include "platform/math/Vector2.h"
+#include "platform/scene/EngineSystem.h"
+#include "platform/scene/Ref.h"
+
+namespace kelvora::platform {
+
+class Canvas;
+class Component;
+class Graphic;
+class Object;
+class RenderContext;
+
+class UiSystem : public EngineSystem {
+public:
+  /// Screen pixels a pointer must travel (on a 1080-pixel-high screen) before a press becomes a drag.
+  static constexpr float DragThreshold = 10.f;
+
+  void BeginFrame() override;
+  /// Computes every rectangle and writes the driven transforms now.
+  void Layout();
+  /// Draws every canvas, back to front.
+  void Draw(RenderContext& context);
+
+  /// The object of the top-most interface piece that stops pointers at a screen point, or nullptr.
+  Object* HitTest(Vector2 screenPoint) const;
+  /// A pointer is over the interface this frame, or is held after going down on it.
+  static bool PointerOverUi();
+  /// A screen point is over a piece that stops pointers.
+  static bool IsOverUi(Vector2 screenPoint);
+
+  /// The selected object (the last one a pointer went down on with a handler), or nullptr.
+  Object* selected() const { return selected_.Get(); }
+  /// Makes `o` the selected object; the previous one hears OnDeselect.
+  void SetSelected(Object* o);
+  /// Clears the selection if it is `o`, without telling it.
+  void ForgetSelected(Object* o);
+
+private:
+  struct Entry {
+    Ref<Component> graphic;
+    Ref<Component> canvas;
+    float alpha;
+    bool blocks;
+  };
+  struct Press {
+    int finger;
+    Ref<Object> target;
+    Vector2 pressPosition, lastPosition;
+    bool dragging = false;
+  };
+  void LayoutTree(Object& o, Vector2 parentSize, Vector2 parentPivot, Canvas& root, float alpha,
+                  bool blocks, bool isRoot);
+  void HandlePointers();
+  Object* HandlerObject(Object* hit) const;
+
+  std::vector<Entry> entries_;
+  std::vector<Press> presses_;
+  Ref<Object> selected_;
+  bool pointerOverUi_ = false;
+};
+
+}  // namespace kelvora::platform

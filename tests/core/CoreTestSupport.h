@@ -1,0 +1,42 @@
+#pragma once
+// Shared set-up of the core tests: a throwaway preferences store, a device language chosen by
+// the test, no progress listener, and the resource roots of the source and build trees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "core/DataManager.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/RemoteSettings.h"
+#include "platform/services/Resources.h"
+
+namespace kelvora::testing {
+
+inline std::filesystem::path SourceDir() { return KELVORA_SOURCE_DIR; }
+inline std::filesystem::path GeneratedDir() {
+  return std::filesystem::path(KELVORA_BINARY_DIR) / "generated";
+}
+
+class CoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::Preferences::OpenAt(":memory:");
+    platform::RemoteSettings::Clear();
+    platform::Resources::UseSourceTree(SourceDir(), GeneratedDir());
+    DataManager::SetProgressChangedHandler(nullptr);
+    UseDeviceLanguage("es");
+  }
+  void TearDown() override {
+    DataManager::SetProgressChangedHandler(nullptr);
+    DataManager::SetSystemLanguageSource(nullptr);
+    // The in-memory store stays open: closing it would send a stray read to the real file.
+  }
+  static void UseDeviceLanguage(std::string language, std::string region = "") {
+    DataManager::SetSystemLanguageSource(
+        [language, region] { return std::pair{language, region}; });
+  }
+};
+
+}  // namespace kelvora::testing

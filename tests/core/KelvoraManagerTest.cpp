@@ -1,0 +1,405 @@
+#include "core/KelvoraManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/DefinicionesJuego.h"
+#include "core/Manager.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Resources.h"
+#include "tests/core/CoreTestSupport.h"
+#include "tests/platform/TempFolder.h"
+
+using kelvora::DataManager;
+using kelvora::DefinicionesJuego;
+using kelvora::KelvoraManager;
+using kelvora::platform::Engine;
+using kelvora::platform::LogCapture;
+using kelvora::platform::Object;
+using kelvora::platform::Random;
+using kelvora::platform::Scene;
+
+namespace {
+
+class KelvoraManagerTest : public kelvora::testing::CoreTest {
+protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    KelvoraManager::SetLocalizacion({});
+    engine = std::make_unique<Engine>();
+    engine->RegisterScene("company", [](Scene& s) {
+      auto& gm = s.CreateObject("GameManager").AddComponent<KelvoraManager>();
+      gm.DefinicionColores = DefinicionesJuego::Colores();
+      gm.DefinicionFormas = DefinicionesJuego::Formas();
+      gm.DefinicionFormasAnimal = DefinicionesJuego::Animales();
+      gm.DefinicionNumeros = DefinicionesJuego::Numeros();
+      gm.Piezas2 = DefinicionesJuego::Piezas(2);
+      gm.Piezas4 = DefinicionesJuego::Piezas(4);
+      gm.Piezas6 = DefinicionesJuego::Piezas(6);
+      gm.FuentesIdioma = DefinicionesJuego::Fuentes();
+    });
+    for (const char* name : {"Menu", "ZonaDidactica", "Gameplay"})
+      engine->RegisterScene(name, [](Scene&) {});
+    engine->OnSceneLoaded([this](Scene& s) { loaded.push_back(s.name()); });
+  }
+  void TearDown() override {
+    engine.reset();
+    KelvoraManager::SetLocalizacion({});
+    kelvora::Manager::SetInterstitialRequester(nullptr);
+    CoreTest::TearDown();
+  }
+  KelvoraManager& Start() {
+    engine->LoadSceneNow("company");
+    KelvoraManager* gm = KelvoraManager::Instance();
+    EXPECT_NE(gm, nullptr);
+    return *gm;
+  }
+  std::unique_ptr<Engine> engine;
+  std::vector<std::string> loaded;
+};
+
+TEST_F(KelvoraManagerTest, StartUpRestoresTheSavedWitchAndLoadsTheMenuOneSecondLater) {
+  DataManager::SetBrujaSeleccionada(3);
+  DataManager::SetEstadoBruja(3, 2, true);
+  DataManager::SetPersonaje(2);
+  DataManager::SetIdioma("fr");
+  KelvoraManager& gm = Start();
+  EXPECT_EQ(gm.Nivel, "3-2");
+  EXPECT_EQ(gm.BrujaSeleccionada, 3);
+  EXPECT_EQ(gm.EstadoBruja, 2);
+  EXPECT_EQ(gm._personaje, 2);
+  EXPECT_EQ(gm.Idioma(), "fr");
+  ASSERT_TRUE(gm.DefinicionNivel);
+  EXPECT_GT(gm.DefinicionNivel->ObjetivoFacil, 0);
+  EXPECT_EQ(gm._puntuacion, -1);
+  EXPECT_EQ(gm.tipoPuzle, 1);
+
+  for (int i = 0; i < 45; ++i) engine->Step(0.02f);  // 0.9 s
+  EXPECT_EQ(engine->activeScene().name(), "company");
+  EXPECT_FALSE(DataManager::GetBloqueoBruja(6));  // locks were reviewed on the first frame
+  for (int i = 0; i < 10; ++i) engine->Step(0.02f);
+  EXPECT_EQ(engine->activeScene().name(), "Menu");
+  EXPECT_EQ(KelvoraManager::Instance(), &gm);
+  EXPECT_NE(Object::Find("GameManager"), nullptr);
+}
+
+TEST_F(KelvoraManagerTest, ASecondGameManagerGoesAwayAndTheFirstLeadsToTheMenuAgain) {
+  KelvoraManager& gm = Start();
+  for (int i = 0; i < 60; ++i) engine->Step(0.02f);
+  ASSERT_EQ(engine->activeScene().name(), "Menu");
+  LogCapture log;
+  engine->LoadScene("company");
+  engine->Step(0.02f);
+  for (int i = 0; i < 60; ++i) engine->Step(0.02f);
+  EXPECT_TRUE(log.Contains("second game manager"));
+  EXPECT_EQ(KelvoraManager::Instance(), &gm);
+  EXPECT_EQ(engine->activeScene().name(), "Menu");
+}
+
+TEST_F(KelvoraManagerTest, SelectingAWitchChoosesHerLevelOrMinigame) {
+  KelvoraManager& gm = Start();
+  DataManager::SetEstadoBruja(3, 2, true);
+  gm.SeleccionarBruja(3, false);
+  EXPECT_EQ(gm.Nivel, "3-2");
+  EXPECT_EQ(DataManager::GetBrujaSeleccionada(), 3);
+  gm.SeleccionarBruja(2, true);
+  EXPECT_EQ(gm.Nivel, "2-mj");
+  ASSERT_TRUE(gm.DefinicionNivel);
+  EXPECT_EQ(gm.DefinicionNivel->Minijuego, 2);
+}
+
+TEST_F(KelvoraManagerTest, UnreadableLevelsFallBackToTheFirstLevel) {
+  kelvora::platform::testing::TempFolder dir;
+  std::filesystem::create_directories(dir / "XML");
+  std::ofstream(dir / "XML" / "level-1-1.xml") << "<nivel objetivofacil='11' objetivonormal='12'/>";
+  std::ofstream(dir / "XML" / "level-7-1.xml") << "<nivel objetivofacil='10'><grupos>";
+  std::ofstream(dir / "XML" / "level-7-2.xml") << "<level objetivofacil='10'/>";
+  kelvora::platform::Resources::ClearRoots();
+  kelvora::platform::Resources::AddRoot(dir.Path());
+  KelvoraManager& gm = Start();
+
+  struct Case {
+    const char* nivel;
+    const char* line;
+  };
+  for (Case c : {Case{"9-9", "Fallo al leer el nivel (9-9), se carga 1-1"},
+                 Case{"7-1", "Fallo al leer el nivel (7-1): XML/level-7-1"},
+                 Case{"7-2", "not \"nivel\""}}) {
+    SCOPED_TRACE(c.nivel);
+    LogCapture log;
+    gm.Nivel = c.nivel;
+    gm.LeerNivel(false);
+    EXPECT_TRUE(log.Contains(c.line));
+    ASSERT_TRUE(gm.DefinicionNivel);
+    EXPECT_EQ(gm.DefinicionNivel->ObjetivoFacil, 11);
+    EXPECT_EQ(gm.Nivel, c.nivel);
+  }
+
+  std::filesystem::remove(dir / "XML" / "level-1-1.xml");
+  LogCapture log;
+  gm.Nivel = "9-9";
+  gm.LeerNivel(false);
+  EXPECT_FALSE(gm.DefinicionNivel);
+  EXPECT_TRUE(log.Contains("1-1 cannot be read either"));
+}
+
+TEST_F(KelvoraManagerTest, TargetsNeverUseTheRectangleAndNumbersStayBelowFive) {
+  KelvoraManager& gm = Start();
+  Random::SeedForTests(3);
+  std::map<int, int> shapes;
+  for (int i = 0; i < 2000; ++i) {
+    gm.sortearForma();
+    ++shapes[gm.FormaCorrecta];
+    ASSERT_GE(gm.ColorCorrecto, 0);
+    ASSERT_LE(gm.ColorCorrecto, 7);
+  }
+  EXPECT_EQ(shapes.count(4), 0u);
+  EXPECT_EQ(shapes.size(), 7u);
+
+  struct Mode {
+    int tipo, modo;
+    bool numeros;
+  };
+  for (Mode m : {Mode{4, 0, true}, Mode{3, 1, true}, Mode{3, 0, false}, Mode{2, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << "tipo " << m.tipo << " modo " << m.modo);
+    DataManager::SetModo(m.modo, true);
+    gm.SetTipoPuzle(m.tipo);
+    EXPECT_EQ(gm.esNumeros(), m.numeros);
+    int maxForma = 0;
+    for (int i = 0; i < 300; ++i) {
+      gm.sortearForma();
+      maxForma = std::max(maxForma, gm.FormaCorrecta);
+    }
+    EXPECT_EQ(maxForma, m.numeros ? 4 : 7);
+  }
+}
+
+TEST_F(KelvoraManagerTest, ReplayKeepsTheTarget) {
+  KelvoraManager& gm = Start();
+  Random::SeedForTests(5);
+  bool changed = false;
+  for (int i = 0; i < 20; ++i) {
+    const int forma = gm.FormaCorrecta, color = gm.ColorCorrecto;
+    gm.LeerNivel(true);
+    ASSERT_EQ(gm.FormaCorrecta, forma);
+    ASSERT_EQ(gm.ColorCorrecto, color);
+    gm.LeerNivel(false);
+    changed |= gm.FormaCorrecta != forma || gm.ColorCorrecto != color;
+  }
+  EXPECT_TRUE(changed);
+}
+
+TEST_F(KelvoraManagerTest, ResultSlotsAreReadOnce) {
+  KelvoraManager& gm = Start();
+  gm.GuardarPuntuacion(37);
+  gm.GuardarEstrellas(4);
+  EXPECT_EQ(gm.LeerPuntuacion(), 37);
+  EXPECT_EQ(gm.LeerPuntuacion(), -1);
+  EXPECT_EQ(gm.LeerEstrellas(), 4);
+  EXPECT_EQ(gm.LeerEstrellas(), 0);
+}
+
+TEST_F(KelvoraManagerTest, CharacterIsClampedAndSavedOnlyWhenChosen) {
+  KelvoraManager& gm = Start();
+  gm._personaje = 7;
+  EXPECT_EQ(gm.GetPersonaje(false), 3);
+  gm._personaje = -2;
+  EXPECT_EQ(gm.GetPersonaje(false), 0);
+  gm.SetPersonajeMinijuego(1);
+  EXPECT_EQ(DataManager::GetPersonaje(), 0);
+  gm.SetPersonaje(2);
+  gm._personaje = 0;
+  EXPECT_EQ(gm.GetPersonaje(true), 2);
+  EXPECT_EQ(gm.GetEstrellasNecesarias(-1), 0);
+  EXPECT_EQ(gm.GetEstrellasNecesarias(2), 100);
+  EXPECT_EQ(gm.GetEstrellasNecesarias(9), 600);
+  gm.Edad(5);
+  EXPECT_EQ(DataManager::Edad(), 5);
+  EXPECT_EQ(gm.Edad(), 5);
+}
+
+TEST_F(KelvoraManagerTest, InterstitialComesEveryThirdRead) {
+  KelvoraManager& gm = Start();
+  std::vector<bool> reads;
+  for (int i = 0; i < 6; ++i) reads.push_back(gm.MostrarIntersticial());
+  EXPECT_EQ(reads, (std::vector<bool>{false, true, false, false, true, false}));
+}
+
+TEST_F(KelvoraManagerTest, OtherColourIsNeverTheTargetAndFavoursTheNextOne) {
+  KelvoraManager& gm = Start();
+  Random::SeedForTests(17);
+  gm.ColorCorrecto = 2;
+  std::map<int, int> seen;
+  const auto& colores = gm.DefinicionColores;
+  for (int i = 0; i < 7000; ++i) {
+    const auto c = gm.ObtenerColor(false);
+    for (int k = 0; k < 8; ++k)
+      if (colores[k]._color == c) ++seen[k];
+  }
+  EXPECT_EQ(seen[2], 0);
+  EXPECT_EQ(seen[7], 0);
+  EXPECT_NEAR(static_cast<double>(seen[3]) / seen[0], 2.0, 0.3);
+  EXPECT_EQ(gm.ObtenerColor(true), colores[2]._color);
+  EXPECT_EQ(gm.ObtenerColorN(40), colores[7]._color);
+}
+
+TEST_F(KelvoraManagerTest, PicturesForExercises) {
+  KelvoraManager& gm = Start();
+  gm.SetTipoPuzle(1);
+  DataManager::SetModo(0, true);
+  gm.FormaCorrecta = 5;
+  EXPECT_EQ(gm.ObtenerForma(true, 1, 0), "formas/rombo");
+  EXPECT_EQ(gm.ObtenerForma(true, 4, 3), "piezas/rombo-4-3");
+  EXPECT_EQ(gm.ObtenerForma(true, 6, 5), "piezas/rombo-6-5");
+  EXPECT_EQ(gm.ObtenerForma(true, 3, 0), "");
+  EXPECT_EQ(gm.ObtenerForma(true, 2, 2), "");  // no third piece in a two-piece cut
+  for (int i = 0; i < 200; ++i) ASSERT_NE(gm.ObtenerForma(false, 1, 0), "formas/rombo");
+  EXPECT_EQ(gm.ObtenerFormaN(99, false, false), "formas/pentagono");
+  EXPECT_EQ(gm.ObtenerFormaN(-3, true, false), "animales/gato");
+  EXPECT_EQ(gm.ObtenerFormaN(2, false, true), "numeros/2");
+  EXPECT_EQ(gm.ObtenerNombreForma(), "Rombo");
+
+  gm.SetTipoPuzle(4);
+  gm.FormaCorrecta = 3;
+  EXPECT_EQ(gm.ObtenerForma(true, 4, 0), "numeros/3");  // numbers ignore the puzzle
+  EXPECT_EQ(gm.ObtenerNombreNumero(), "Tres");
+  gm.FormaCorrecta = 9;
+  LogCapture log;
+  EXPECT_EQ(gm.ObtenerForma(true, 1, 0), "numeros/0");
+  EXPECT_TRUE(log.Contains("Forma numero equivocada"));
+  EXPECT_EQ(gm.ObtenerNombreNumero(), "");
+  gm.ColorCorrecto = 7;
+  EXPECT_EQ(gm.ObtenerNombreColor(), "Marrón");
+}
+
+TEST_F(KelvoraManagerTest, EmptyTablesGiveNoPictureInsteadOfFailing) {
+  KelvoraManager& gm = Start();
+  gm.DefinicionFormas.clear();
+  gm.DefinicionNumeros.clear();
+  gm.DefinicionColores.clear();
+  gm.Piezas4.clear();
+  EXPECT_EQ(gm.ObtenerFormaN(0, false, false), "");
+  EXPECT_EQ(gm.ObtenerForma(false, 1, 0), "");
+  EXPECT_EQ(gm.ObtenerForma(true, 4, 0), "");
+  EXPECT_EQ(gm.ObtenerColor(false), kelvora::platform::Color::White());
+  EXPECT_EQ(gm.ObtenerNombreColor(), "");
+  gm.SetTipoPuzle(4);
+  EXPECT_EQ(gm.ObtenerForma(false, 1, 0), "");
+}
+
+TEST_F(KelvoraManagerTest, LocksFollowTheCompletedMinigames) {
+  KelvoraManager& gm = Start();
+  DataManager::SetMinijuego(2, true, true);
+  gm.ComprobarBloqueos();
+  EXPECT_FALSE(DataManager::GetBloqueoPersonaje(0));
+  EXPECT_TRUE(DataManager::GetBloqueoPersonaje(1));
+  EXPECT_FALSE(DataManager::GetBloqueoPersonaje(2));
+  EXPECT_TRUE(DataManager::GetBloqueoPersonaje(3));
+  for (int n = 1; n <= 6; ++n) EXPECT_FALSE(DataManager::GetBloqueoBruja(n));
+  for (int n = 0; n <= 6; ++n) EXPECT_FALSE(DataManager::GetBloqueoZonaDidactica(n));
+}
+
+TEST_F(KelvoraManagerTest, LanguageWithoutAndWithALocalizationStore) {
+  KelvoraManager& gm = Start();
+  gm.SeleccionarIdioma("jp");
+  EXPECT_EQ(DataManager::GetIdioma(), "jp");
+  EXPECT_EQ(gm.ObtenerFuente(), "Noto Sans CJK JP:weight=bold:lang=ja");
+  gm.SeleccionarIdioma("xx");
+  EXPECT_EQ(DataManager::GetIdioma(), "jp");
+
+  std::string current = "es", loadedPath;
+  KelvoraManager::SetLocalizacion({[&](const std::string& p) { loadedPath = p; },
+                                   [&] { return current; },
+                                   [&](const std::string& c) {
+                                     if (c != "zz") current = c;
+                                   }});
+  gm.SeleccionarIdioma("de");
+  EXPECT_EQ(current, "de");
+  EXPECT_EQ(DataManager::GetIdioma(), "de");
+  gm.SeleccionarIdioma("zz");
+  EXPECT_EQ(DataManager::GetIdioma(), "de");
+  EXPECT_EQ(gm.ObtenerFuente(), "Comfortaa:weight=bold:lang=de");
+}
+
+TEST_F(KelvoraManagerTest, ObjectiveFollowsTheMode) {
+  kelvora::ContenedorGrupos c;
+  c.ObjetivoFacil = 20;
+  c.ObjetivoNormal = 30;
+  EXPECT_EQ(c.Objetivo(), 0);  // no game manager yet
+  Start();
+  EXPECT_EQ(c.Objetivo(), 20);
+  DataManager::SetModo(1, true);
+  EXPECT_EQ(c.Objetivo(), 30);
+}
+
+TEST_F(KelvoraManagerTest, ZoneChoiceDrawsATargetOfItsKind) {
+  KelvoraManager& gm = Start();
+  Random::SeedForTests(8);
+  gm.SetZonaDidactica(true, 4, 6);
+  EXPECT_TRUE(gm.GetZonaDidactica());
+  EXPECT_EQ(gm.GetTipoPuzle(), 4);
+  EXPECT_EQ(gm.GetPiezasZonaDidactica(), 6);
+  EXPECT_LE(gm.FormaCorrecta, 4);
+  gm.SetZonaDidactica(false, 2, 0);
+  EXPECT_EQ(gm.GetTipoPuzle(), 4);  // leaving keeps the kind
+  EXPECT_EQ(gm.GetPuzzleDesdeZonaDidactica(), 2);
+  DataManager::Guardar("TipoPuzle", 3);
+  gm.AvanzarTipoPuzle();
+  EXPECT_EQ(gm.GetTipoPuzle(), 4);
+}
+
+// ---- Manager: the zone scenes' loaders ----
+
+class ZoneScreen : public kelvora::Manager {};
+
+TEST_F(KelvoraManagerTest, ZoneLoadersReturnToTheHubOrTheMenu) {
+  KelvoraManager& gm = Start();
+  int requests = 0;
+  kelvora::Manager::SetInterstitialRequester([&](bool now) {
+    EXPECT_TRUE(now);
+    ++requests;
+  });
+  // Runs a loader on a fresh zone screen of the active scene; returns the scene it loaded.
+  auto run = [&](const char* op) {
+    auto& screen = engine->activeScene().CreateObject("Screen").AddComponent<ZoneScreen>();
+    loaded.clear();
+    gm._puntuacion = 12;
+    gm._estrellas = 3;
+    screen.Invoke("_cargarMenu", 5.f);
+    EXPECT_TRUE(screen.CallOperation(op));
+    EXPECT_FALSE(screen.IsInvoking()) << "pending calls must go with the scene change";
+    engine->Step(0.02f);
+    return loaded.empty() ? std::string() : loaded.back();
+  };
+  gm.SetZonaDidactica(false, 1, 0);
+  EXPECT_EQ(run("_cargarMenu"), "Menu");
+  EXPECT_EQ(gm._puntuacion, 0);
+  EXPECT_EQ(gm._estrellas, 0);
+  EXPECT_EQ(run("_cargarGameplay"), "Gameplay");
+  EXPECT_EQ(gm._puntuacion, 12);
+
+  gm.SetZonaDidactica(true, 2, 4);
+  EXPECT_EQ(run("_cargarMenu"), "ZonaDidactica");
+  EXPECT_EQ(run("_cargarGameplay"), "ZonaDidactica");
+  EXPECT_EQ(requests, 0);
+  EXPECT_EQ(run("_cargarGameplay"), "ZonaDidactica");
+  EXPECT_EQ(requests, 1);
+  kelvora::Manager::SetInterstitialRequester(nullptr);
+  LogCapture log;
+  run("_cargarGameplay");
+  run("_cargarGameplay");
+  run("_cargarGameplay");
+  EXPECT_TRUE(log.Contains("interstitial skipped"));
+}
+
+}  // namespace
