@@ -1,0 +1,80 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/base/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/SdlWindowBackend.h"
+
+using namespace kelvora::platform;
+
+namespace {
+
+class RenderWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    saved_ = old ? old : "";
+    hadValue_ = old != nullptr;
+    Input::Reset();
+  }
+  void TearDown() override {
+    if (hadValue_) setenv("SDL_VIDEODRIVER", saved_.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    Input::Reset();
+    Input::SetScreenSize(1920, 1080);
+  }
+  std::string saved_;
+  bool hadValue_ = false;
+};
+
+TEST_F(RenderWindowTest, NoDisplayFailsWithAClearMessage) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  LogCapture log;
+  std::string error;
+  auto backend = CreateWindowBackend(640, 360, "Kelvora", &error);
+  EXPECT_EQ(backend, nullptr);
+  EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open a window"));
+}
+
+TEST_F(RenderWindowTest, SystemEventsReachInput) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto backend = CreateWindowBackend(640, 360, "Kelvora", &error);
+  if (!backend) GTEST_SKIP() << "no dummy video driver: " << error;
+  EXPECT_EQ(backend->width(), 640);
+  EXPECT_FLOAT_EQ(Input::ScreenHeight(), 360);
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 60;  // from the top: 300 from the bottom
+  SDL_PushEvent(&e);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&k);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  SDL_strlcpy(t.text.text, "ñ", sizeof(t.text.text));
+  SDL_PushEvent(&t);
+  EXPECT_TRUE(backend->PollEvents());
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::MousePosition(), Vector2(100, 300));
+  EXPECT_TRUE(Input::BackPressed());
+  EXPECT_EQ(Input::TextTyped(), "ñ");
+
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  EXPECT_FALSE(backend->PollEvents());
+
+  backend->BeginFrame(Color::Black());
+  backend->EndFrame();
+}
+
+}  // namespace
