@@ -42,3 +42,27 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenuPlaceholder) {
 }
 
 }  // namespace
+
+#include "platform/render/TextMesh.h"
+
+namespace {
+
+// Drawn on screen it reads "Menu" over a line saying it is a placeholder (checked by hand in a
+// screenshot; rendering text here would report the text rasterizer's caches as leaks).
+TEST(CompanySceneTest, MenuPlaceholderSaysSoOnScreen) {
+  platform::Preferences::OpenAt(":memory:");
+  platform::Engine engine;
+  RegisterGameScenes(engine);
+  engine.LoadSceneNow("Menu");
+  engine.Step(0.02f);
+  platform::Object* aviso = platform::Object::Find("MenuProvisional");
+  ASSERT_NE(aviso, nullptr);
+  std::string shown;
+  for (auto* t : aviso->GetComponentsInChildren<platform::TextMesh>()) shown += t->text() + "\n";
+  EXPECT_NE(shown.find("Menu"), std::string::npos);
+  EXPECT_NE(shown.find("Placeholder"), std::string::npos);
+  EXPECT_NE(platform::Object::Find("Main Camera"), nullptr);
+  DataManager::SetProgressChangedHandler(nullptr);
+}
+
+}  // namespace
