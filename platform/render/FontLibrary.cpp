@@ -5,6 +5,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <map>
 #include <set>
@@ -39,6 +40,11 @@ bool EnsureInit() {
       return false;
     }
     s.initialized = true;
+    // Fontconfig keeps its configuration until FcFini; hand everything back at exit.
+    std::atexit([] {
+      FontLibrary::Clear();
+      FcFini();
+    });
   }
   if (!TTF_WasInit() && TTF_Init() != 0) {
     if (!s.reportedNone) Log::Error(std::string("FontLibrary: SDL_ttf cannot start: ") + TTF_GetError());

@@ -104,7 +104,7 @@ void ParticleEffect::Simulate(float dt) {
     Emit(n);
     elapsed_ += step;
     left -= step;
-    if (elapsed_ >= duration) {
+    if (elapsed_ >= duration - 1e-5f) {  // sums of frame times fall just short
       if (settings.loop) {
         elapsed_ = 0;
         Emit(settings.burstCount);

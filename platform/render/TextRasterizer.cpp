@@ -52,6 +52,8 @@ std::vector<TextRun> TextRasterizer::Parse(std::string_view text, bool rich) {
   auto flush = [&] {
     if (!cur.text.empty()) runs.push_back(cur);
     cur.text.clear();
+  };
+  auto restyle = [&] {
     cur.bold = bold.back();
     cur.hasColor = colors.back().first;
     cur.color = colors.back().second;
@@ -80,6 +82,7 @@ std::vector<TextRun> TextRasterizer::Parse(std::string_view text, bool rich) {
         } else if (tag == "/size") { flush(); if (sizes.size() > 1) sizes.pop_back(); }
         else known = false;
         if (known) {
+          restyle();
           i = close + 1;
           continue;
         }
