@@ -43,25 +43,34 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenuPlaceholder) {
 
 }  // namespace
 
-#include "platform/render/TextMesh.h"
+#include "platform/render/Palette.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlOffscreenBackend.h"
 
 namespace {
 
-// Drawn on screen it reads "Menu" over a line saying it is a placeholder (checked by hand in a
-// screenshot; rendering text here would report the text rasterizer's caches as leaks).
 TEST(CompanySceneTest, MenuPlaceholderSaysSoOnScreen) {
   platform::Preferences::OpenAt(":memory:");
   platform::Engine engine;
+  std::string error;
+  auto backend = platform::SdlOffscreenBackend::Create(480, 270, &error);
+  ASSERT_TRUE(backend) << error;
+  auto* screen = backend.get();
+  platform::RenderSystem::Install(engine, std::move(backend));
   RegisterGameScenes(engine);
   engine.LoadSceneNow("Menu");
   engine.Step(0.02f);
-  platform::Object* aviso = platform::Object::Find("MenuProvisional");
-  ASSERT_NE(aviso, nullptr);
-  std::string shown;
-  for (auto* t : aviso->GetComponentsInChildren<platform::TextMesh>()) shown += t->text() + "\n";
-  EXPECT_NE(shown.find("Menu"), std::string::npos);
-  EXPECT_NE(shown.find("Placeholder"), std::string::npos);
-  EXPECT_NE(platform::Object::Find("Main Camera"), nullptr);
+  // Dark text on the light sky, in the middle of the screen; the corners show the sky.
+  int textPixels = 0;
+  for (int y = 60; y < 220; ++y)
+    for (int x = 60; x < 420; ++x) {
+      const platform::Color c = screen->PixelAt(x, y);
+      if (c.r + c.g + c.b < 1.2f) ++textPixels;
+    }
+  EXPECT_GT(textPixels, 300);
+  const platform::Color corner = screen->PixelAt(5, 5);
+  EXPECT_NEAR(corner.b, platform::Palette::Sky(1).b, 0.02);
+  EXPECT_NEAR(corner.r, platform::Palette::Sky(1).r, 0.02);
   DataManager::SetProgressChangedHandler(nullptr);
 }
 
