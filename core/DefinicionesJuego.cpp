@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/render/Palette.h"
+
 namespace kelvora {
 namespace {
 
@@ -49,22 +51,20 @@ constexpr std::array<Palabra, 8> kAnimales = {{
 struct ColorJuego {
   const char* slug;
   const char* nombre;
-  std::uint32_t rgb;
   std::array<const char*, kIdiomasVoz> dicho;
   std::array<const char*, kIdiomasVoz> femenino;  // nullptr: same as the plain form
 };
 
-// The eight game colours: far apart in hue and in lightness (yellow and pink light, blue, purple
-// and brown dark), so that a small child tells them apart at a glance.
+// Names and voices of the eight game colours; the colours themselves are the palette's.
 constexpr std::array<ColorJuego, 8> kColores = {{
-    {"rojo", "Rojo", 0xE8342E, {"red", "rojo", "vermell"}, {nullptr, "roja", "vermella"}},
-    {"azul", "Azul", 0x1F6FE0, {"blue", "azul", "blau"}, {nullptr, nullptr, "blava"}},
-    {"amarillo", "Amarillo", 0xFFE62E, {"yellow", "amarillo", "groc"}, {nullptr, "amarilla", "groga"}},
-    {"verde", "Verde", 0x37B24D, {"green", "verde", "verd"}, {nullptr, nullptr, "verda"}},
-    {"naranja", "Naranja", 0xFF8C1A, {"orange", "naranja", "taronja"}, {nullptr, nullptr, nullptr}},
-    {"morado", "Morado", 0x7B2FC4, {"purple", "morado", "lila"}, {nullptr, "morada", nullptr}},
-    {"rosa", "Rosa", 0xFF79C6, {"pink", "rosa", "rosa"}, {nullptr, nullptr, nullptr}},
-    {"marron", "Marrón", 0x7A4A1E, {"brown", "marrón", "marró"}, {nullptr, nullptr, nullptr}},
+    {"rojo", "Rojo", {"red", "rojo", "vermell"}, {nullptr, "roja", "vermella"}},
+    {"azul", "Azul", {"blue", "azul", "blau"}, {nullptr, nullptr, "blava"}},
+    {"amarillo", "Amarillo", {"yellow", "amarillo", "groc"}, {nullptr, "amarilla", "groga"}},
+    {"verde", "Verde", {"green", "verde", "verd"}, {nullptr, nullptr, "verda"}},
+    {"naranja", "Naranja", {"orange", "naranja", "taronja"}, {nullptr, nullptr, nullptr}},
+    {"morado", "Morado", {"purple", "morado", "lila"}, {nullptr, "morada", nullptr}},
+    {"rosa", "Rosa", {"pink", "rosa", "rosa"}, {nullptr, nullptr, nullptr}},
+    {"marron", "Marrón", {"brown", "marrón", "marró"}, {nullptr, nullptr, nullptr}},
 }};
 
 std::string Clip(const char* idioma, const std::string& nombre) {
@@ -105,14 +105,15 @@ std::vector<ShapeDefinition> DefinicionesJuego::Animales() {
 
 std::vector<ColorDefinition> DefinicionesJuego::Colores() {
   std::vector<ColorDefinition> out;
-  for (const ColorJuego& c : kColores) {
+  for (std::size_t i = 0; i < kColores.size(); ++i) {
+    const ColorJuego& c = kColores[i];
     ColorDefinition d;
     d.nombre = c.nombre;
-    d._color = platform::Color::Hex(c.rgb);
+    d._color = platform::Palette::GameColors[i];
     d._name = c.nombre;
-    for (int i = 0; i < kIdiomasVoz; ++i) {
-      d._clips[i] = Clip(kVoces[i], std::string("color-") + c.slug);
-      if (c.femenino[i]) d._femaleClips[i] = Clip(kVoces[i], std::string("color-") + c.slug + "-f");
+    for (int v = 0; v < kIdiomasVoz; ++v) {
+      d._clips[v] = Clip(kVoces[v], std::string("color-") + c.slug);
+      if (c.femenino[v]) d._femaleClips[v] = Clip(kVoces[v], std::string("color-") + c.slug + "-f");
     }
     out.push_back(std::move(d));
   }

@@ -87,7 +87,8 @@ void KelvoraManager::SeleccionarBruja(int seleccion, bool minijuego) {
   BrujaSeleccionada = seleccion;
   DataManager::SetBrujaSeleccionada(seleccion);
   EstadoBruja = DataManager::GetEstadoBruja(seleccion);
-  Nivel = std::to_string(seleccion) + (minijuego ? "-mj" : "-" + std::to_string(EstadoBruja));
+  Nivel = std::to_string(seleccion);
+  Nivel += minijuego ? std::string("-mj") : std::string(1, '-').append(std::to_string(EstadoBruja));
   LeerNivel(false);
 }
 

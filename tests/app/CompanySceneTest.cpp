@@ -42,3 +42,36 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenuPlaceholder) {
 }
 
 }  // namespace
+
+#include "platform/render/Palette.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlOffscreenBackend.h"
+
+namespace {
+
+TEST(CompanySceneTest, MenuPlaceholderSaysSoOnScreen) {
+  platform::Preferences::OpenAt(":memory:");
+  platform::Engine engine;
+  std::string error;
+  auto backend = platform::SdlOffscreenBackend::Create(480, 270, &error);
+  ASSERT_TRUE(backend) << error;
+  auto* screen = backend.get();
+  platform::RenderSystem::Install(engine, std::move(backend));
+  RegisterGameScenes(engine);
+  engine.LoadSceneNow("Menu");
+  engine.Step(0.02f);
+  // Dark text on the light sky, in the middle of the screen; the corners show the sky.
+  int textPixels = 0;
+  for (int y = 60; y < 220; ++y)
+    for (int x = 60; x < 420; ++x) {
+      const platform::Color c = screen->PixelAt(x, y);
+      if (c.r + c.g + c.b < 1.2f) ++textPixels;
+    }
+  EXPECT_GT(textPixels, 300);
+  const platform::Color corner = screen->PixelAt(5, 5);
+  EXPECT_NEAR(corner.b, platform::Palette::Sky(1).b, 0.02);
+  EXPECT_NEAR(corner.r, platform::Palette::Sky(1).r, 0.02);
+  DataManager::SetProgressChangedHandler(nullptr);
+}
+
+}  // namespace

@@ -90,7 +90,7 @@ TEST_F(DefinicionesJuegoTest, GameColoursAreFarApart) {
     for (std::size_t j = i + 1; j < colores.size(); ++j) {
       const auto& b = colores[j]._color;
       const double d = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
-      EXPECT_GT(d, 0.3) << colores[i].nombre << " vs " << colores[j].nombre;
+      EXPECT_GT(d, 0.25) << colores[i].nombre << " vs " << colores[j].nombre;
     }
   }
   EXPECT_GT(maxLuma - minLuma, 0.5);

@@ -1,0 +1,87 @@
+// Cost of one saved-data read and one save, against the bare preferences store measured in the
+// same run: a read is one store lookup plus a SHA-1 check, a save two durable writes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/DataManager.h"
+#include "platform/base/Log.h"
+#include "platform/services/Preferences.h"
+
+namespace {
+
+using kelvora::DataManager;
+using kelvora::platform::Preferences;
+
+std::filesystem::path g_folder;
+
+void OpenStore(bool onDisk) {
+  Preferences::OpenAt(onDisk ? g_folder / "bench-preferences.db" : std::filesystem::path(":memory:"));
+  Preferences::DeleteAll();
+  DataManager::Guardar("Estrellas", 42);
+}
+
+void BM_StoreGetInt(benchmark::State& state) {
+  OpenStore(state.range(0) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(Preferences::GetInt("Estrellas", 0));
+}
+
+void BM_DataManagerLeer(benchmark::State& state) {
+  OpenStore(state.range(0) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(DataManager::GetEstrellas());
+}
+
+void BM_StoreSetInt(benchmark::State& state) {
+  OpenStore(state.range(0) != 0);
+  int v = 0;
+  for (auto _ : state) Preferences::SetInt("Estrellas", ++v);
+}
+
+void BM_DataManagerGuardar(benchmark::State& state) {
+  OpenStore(state.range(0) != 0);
+  int v = 0;
+  for (auto _ : state) DataManager::Guardar("Estrellas", ++v);
+}
+
+// Argument: 0 in memory, 1 the durable file the game uses.
+BENCHMARK(BM_StoreGetInt)->Arg(0)->Arg(1);
+BENCHMARK(BM_DataManagerLeer)->Arg(0)->Arg(1);
+BENCHMARK(BM_StoreSetInt)->Arg(0)->Arg(1);
+BENCHMARK(BM_DataManagerGuardar)->Arg(0)->Arg(1);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kelvora::platform::Log::SetPrinting(false);
+  g_folder = std::filesystem::temp_directory_path() / "kelvora-bench-datamanager";
+  std::filesystem::create_directories(g_folder);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* what, const std::string& ours, const std::string& base) {
+    if (reporter.times.count(ours) && reporter.times.count(base) && reporter.times[base] > 0)
+      std::printf("%-28s %8.2fx the bare store\n", what, reporter.times[ours] / reporter.times[base]);
+  };
+  ratio("read, in memory:", "BM_DataManagerLeer/0", "BM_StoreGetInt/0");
+  ratio("read, durable file:", "BM_DataManagerLeer/1", "BM_StoreGetInt/1");
+  ratio("save, in memory:", "BM_DataManagerGuardar/0", "BM_StoreSetInt/0");
+  ratio("save, durable file:", "BM_DataManagerGuardar/1", "BM_StoreSetInt/1");
+  benchmark::Shutdown();
+  Preferences::Close();
+  std::error_code ec;
+  std::filesystem::remove_all(g_folder, ec);
+  return 0;
+}

@@ -1,0 +1,230 @@
+#include "server/AccountService.h"
+
+#include <chrono>
+
+#include "online/protocol/AccountReply.h"
+#include "online/protocol/CodeRequest.h"
+#include "online/protocol/FieldCheck.h"
+#include "online/protocol/Fields.h"
+#include "online/protocol/MailRequest.h"
+#include "online/protocol/PasskeyRequest.h"
+#include "online/protocol/ProgressRecord.h"
+#include "online/protocol/ProgressReply.h"
+#include "online/protocol/ProgressRequest.h"
+#include "online/protocol/RegisterRequest.h"
+#include "platform/base/Hash.h"
+#include "platform/base/Log.h"
+#include "platform/base/SecureRandom.h"
+
+namespace kelvora::server {
+
+using namespace kelvora::protocol;
+using platform::Hash;
+using platform::Log;
+using platform::SecureRandom;
+
+namespace {
+
+constexpr std::size_t kMaxModelBytes = 100;
+constexpr std::size_t kMaxPasskeyBytes = 256;
+constexpr std::size_t kMaxLangBytes = 16;
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+HttpResponse No(std::string outcome) { return HttpResponse::Json(200, AccountReply::No().ToJson(), std::move(outcome)); }
+HttpResponse Ok() { return HttpResponse::Json(200, AccountReply::Ok().ToJson(), "ok"); }
+HttpResponse Failed() {
+  return HttpResponse::Json(503, R"({"result":"error"})", "storage-error");
+}
+HttpResponse Limited() {
+  return HttpResponse::Json(429, R"({"result":"limit"})", "rate-limited");
+}
+
+bool AllUtf8(const Form& form) {
+  for (const auto& [name, value] : form.Fields())
+    if (!FieldCheck::IsUtf8(name) || !FieldCheck::IsUtf8(value)) return false;
+  return true;
+}
+
+std::string Lang(const std::string& lang) { return lang.size() <= kMaxLangBytes ? lang : std::string(); }
+
+}  // namespace
+
+AccountService::AccountService(const ServerSettings& settings, MailQueue& mail, std::string codeKey)
+    : settings_(settings), mail_(mail), codeKey_(std::move(codeKey)) {}
+
+std::string AccountService::MailKey(std::string_view mail) {
+  std::string key(mail);
+  for (auto& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+std::string AccountService::CodeHash(std::int64_t accountId, std::string_view code) const {
+  return Hash::HmacSha256Hex(codeKey_, "code:" + std::to_string(accountId) + ":" + std::string(code));
+}
+
+std::string AccountService::PasskeyHash(std::string_view passkey) { return Hash::Sha256Hex(passkey); }
+
+bool AccountService::IssueCode(Storage& storage, const Account& account, const std::string& lang) const {
+  auto n = SecureRandom::Uniform(0, 999999);
+  if (!n) return false;
+  std::string code = std::to_string(*n);
+  code.insert(0, 6 - code.size(), '0');
+  if (!storage.StoreCode(account.id, CodeHash(account.id, code), Now() + settings_.codeTtlSeconds,
+                         settings_.codeMaxTries))
+    return false;
+  int minutes = (settings_.codeTtlSeconds + 59) / 60;
+  mail_.Enqueue(CodeMail{account.mail, std::move(code), Lang(lang), minutes});
+  return true;
+}
+
+HttpResponse AccountService::Mail(Storage& storage, const Form& form, const std::string& client) const {
+  auto request = MailRequest::FromForm(form);
+  if (!request || !AllUtf8(form)) return No("malformed");
+  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!FieldCheck::IsMailAddress(request->mail)) return No("bad-address");
+  std::string key = MailKey(request->mail);
+  // Counted before the lookup, so that probing for addresses is limited too.
+  auto admitted = storage.AdmitCodeRequest(key, client, Now(), settings_.rateWindowSeconds,
+                                           settings_.codeRequestsPerAddress, settings_.codeRequestsPerClient);
+  if (!admitted) return Failed();
+  if (!*admitted) return Limited();
+  auto account = storage.FindAccount(key);
+  if (!account) return Failed();
+  if (!*account) return No("unknown-address");
+  if (!IssueCode(storage, **account, request->lang)) return Failed();
+  return Ok();
+}
+
+HttpResponse AccountService::Register(Storage& storage, const Form& form, const std::string& client) const {
+  auto request = RegisterRequest::FromForm(form);
+  if (!request || !AllUtf8(form)) return No("malformed");
+  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!FieldCheck::IsMailAddress(request->mail)) return No("bad-address");
+  // An account for a child's progress needs the privacy terms accepted.
+  if (!request->acceptsPrivacy) return No("privacy-not-accepted");
+  std::string key = MailKey(request->mail);
+  auto admitted = storage.AdmitCodeRequest(key, client, Now(), settings_.rateWindowSeconds,
+                                           settings_.codeRequestsPerAddress, settings_.codeRequestsPerClient);
+  if (!admitted) return Failed();
+  if (!*admitted) return Limited();
+  auto account = storage.CreateAccount(request->mail, key, Now());
+  if (!account || !IssueCode(storage, *account, request->lang)) return Failed();
+  return Ok();
+}
+
+HttpResponse AccountService::Code(Storage& storage, const Form& form) const {
+  auto request = CodeRequest::FromForm(form);
+  if (!request || !AllUtf8(form)) return No("malformed");
+  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (request->app != settings_.appId) return No("unknown-app");
+  if (!FieldCheck::IsMailAddress(request->mail) || !FieldCheck::IsDeviceId(request->device) ||
+      request->model.size() > kMaxModelBytes)
+    return No("malformed");
+  if (!FieldCheck::IsCode(request->otp)) return No("wrong-code");
+  auto account = storage.FindAccount(MailKey(request->mail));
+  if (!account) return Failed();
+  if (!*account) return No("unknown-address");
+  auto secret = SecureRandom::Bytes(32);
+  if (!secret) return Failed();
+  std::string passkey = Hash::Hex(*secret);
+  DeviceLink link{request->device, request->app, request->model, PasskeyHash(passkey)};
+  auto check = storage.RedeemCode((*account)->id, CodeHash((*account)->id, request->otp), Now(), link);
+  if (!check) return Failed();
+  switch (*check) {
+    case CodeCheck::Accepted: {
+      AccountReply reply{std::string(result::kOk), passkey, ""};
+      return HttpResponse::Json(200, reply.ToJson(), "ok");
+    }
+    case CodeCheck::Wrong: return No("wrong-code");
+    case CodeCheck::Expired: return No("expired-code");
+    case CodeCheck::Missing: return No("no-code");
+    case CodeCheck::Exhausted: return No("code-exhausted");
+  }
+  return No("wrong-code");
+}
+
+namespace {
+
+struct Identified {
+  std::int64_t accountId = 0;
+  std::optional<HttpResponse> failure;
+};
+
+Identified Identify(Storage& storage, const ServerSettings& settings, const std::string& mail,
+                    const std::string& device, std::int32_t app, const std::string& passkey) {
+  if (app != settings.appId) return {0, No("unknown-app")};
+  if (!FieldCheck::IsMailAddress(mail) || !FieldCheck::IsDeviceId(device) || passkey.empty() ||
+      passkey.size() > kMaxPasskeyBytes)
+    return {0, No("malformed")};
+  auto account = storage.FindAccount(AccountService::MailKey(mail));
+  if (!account) return {0, Failed()};
+  if (!*account) return {0, No("unknown-address")};
+  auto linked = storage.CheckDevice((*account)->id, device, app, AccountService::PasskeyHash(passkey));
+  if (!linked) return {0, Failed()};
+  if (!*linked) return {0, No("not-linked")};
+  return {(*account)->id, std::nullopt};
+}
+
+}  // namespace
+
+HttpResponse AccountService::Login(Storage& storage, const Form& form) const {
+  auto request = PasskeyRequest::FromForm(form);
+  if (!request || !AllUtf8(form)) return No("malformed");
+  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  auto who = Identify(storage, settings_, request->mail, request->device, request->app, request->passkey);
+  if (who.failure) return *who.failure;
+  return HttpResponse::Json(200, AccountReply::LoginOk(request->device, settings_.salt).ToJson(), "ok");
+}
+
+HttpResponse AccountService::Unlink(Storage& storage, const Form& form) const {
+  auto request = PasskeyRequest::FromForm(form);
+  if (!request || !AllUtf8(form)) return No("malformed");
+  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (request->app != settings_.appId) return No("unknown-app");
+  if (!FieldCheck::IsMailAddress(request->mail) || !FieldCheck::IsDeviceId(request->device) ||
+      request->passkey.size() > kMaxPasskeyBytes)
+    return No("malformed");
+  auto account = storage.FindAccount(MailKey(request->mail));
+  if (!account) return Failed();
+  if (!*account) return No("unknown-address");
+  auto removed = storage.UnlinkDevice((*account)->id, request->device, request->app, PasskeyHash(request->passkey));
+  if (!removed) return Failed();
+  return *removed ? Ok() : No("not-linked");
+}
+
+HttpResponse AccountService::Progress(Storage& storage, const Form& form) const {
+  auto request = ProgressRequest::FromForm(form);
+  if (!request || !AllUtf8(form)) return No("malformed");
+  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  auto record = ProgressRecord::ParseStrict(request->progress);
+  if (!record) return No("bad-progress");
+  // A device whose clock was not set yet sends no time stamp: its copy counts as the oldest.
+  std::int64_t stamp = 0;
+  if (!request->timestamp.empty()) {
+    auto parsed = FieldCheck::ParseDecimal(request->timestamp);
+    if (!parsed) return No("bad-timestamp");
+    stamp = *parsed;
+  }
+  std::int64_t now = Now();
+  if (stamp > now + settings_.maxFutureSkewSeconds) {
+    // A clock far ahead would otherwise win against every later change of the other devices.
+    Log::Warning("Progress: a time stamp far in the future was taken as now");
+    stamp = now;
+  }
+  auto who = Identify(storage, settings_, request->mail, request->device, request->app, request->passkey);
+  if (who.failure) return *who.failure;
+  auto outcome = storage.ExchangeProgress(who.accountId, request->app, StoredProgress{record->ToJson(), stamp},
+                                          request->setup, now);
+  if (!outcome) return Failed();
+  if (outcome->sentStored) return HttpResponse::Json(200, ProgressReply::Ok().ToJson(), "ok");
+  auto reply = ProgressReply::Update(outcome->serverCopy.progress, std::to_string(outcome->serverCopy.timestamp),
+                                     request->device, settings_.salt);
+  return HttpResponse::Json(200, reply.ToJson(), "update");
+}
+
+}  // namespace kelvora::server

@@ -1,0 +1,26 @@
+#pragma once
+// A request as the routes see it and the response they give back, free of any HTTP library.
+#include <string>
+
+namespace kelvora::server {
+
+struct HttpRequest {
+  std::string method;  ///< "GET", "POST", ...
+  std::string path;    ///< the target without its query
+  std::string body;
+  std::string client;  ///< the peer's IP address
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+  /// What happened, for the access log ("ok", "no", "update", "bad-checksum", ...). Never a secret.
+  std::string outcome;
+
+  static HttpResponse Json(int status, std::string body, std::string outcome) {
+    return {status, "application/json", std::move(body), std::move(outcome)};
+  }
+};
+
+}  // namespace kelvora::server

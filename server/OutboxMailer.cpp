@@ -1,0 +1,59 @@
+#include "server/OutboxMailer.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/base/Log.h"
+
+namespace kelvora::server {
+
+using platform::Log;
+
+OutboxMailer::OutboxMailer(std::string folder) : folder_(std::move(folder)) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (ec) Log::Error("Mail: cannot create the outbox folder " + folder_ + ": " + ec.message());
+  sequence_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count();
+}
+
+std::string OutboxMailer::SafeName(const std::string& address) {
+  std::string out;
+  for (unsigned char c : address) {
+    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@' ||
+                c == '.' || c == '-' || c == '_' || c == '+';
+    out += safe ? static_cast<char>(c) : '_';
+  }
+  if (out.size() > 100) out.resize(100);
+  return out;
+}
+
+bool OutboxMailer::Send(const CodeMail& mail) {
+  std::string path = folder_ + "/" + std::to_string(++sequence_) + "-" + SafeName(mail.to) + ".eml";
+  std::string tmp = path + ".tmp";
+  // Readable by its owner only: it holds a live code.
+  mode_t old = umask(077);
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  umask(old);
+  if (!f) {
+    Log::Error("Mail: cannot write into the outbox folder " + folder_);
+    return false;
+  }
+  std::string text = "To: " + mail.to + "\r\nSubject: " + mail.Subject() + "\r\n\r\n" + mail.Body();
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, path, ec);
+  if (!ok || ec) {
+    Log::Error("Mail: cannot write into the outbox folder " + folder_);
+    return false;
+  }
+  Log::Info("Mail: no relay set, code mail written to " + path);
+  return true;
+}
+
+}  // namespace kelvora::server

@@ -1,0 +1,140 @@
+#include "server/PostgresConnection.h"
+
+#include <libpq-fe.h>
+
+#include "platform/base/Log.h"
+
+namespace kelvora::server {
+
+using platform::Log;
+
+namespace {
+
+std::string ErrorOf(PGresult* result, PGconn* conn) {
+  // The primary message only: details may quote the values involved.
+  const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  std::string text = primary ? primary : PQerrorMessage(conn);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (state) text += std::string(" (") + state + ")";
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& conninfo, std::string* error) {
+  PGconn* conn = PQconnectdb(conninfo.c_str());
+  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    if (error) {
+      std::string text = conn ? PQerrorMessage(conn) : "out of memory";
+      while (!text.empty() && text.back() == '\n') text.pop_back();
+      *error = "the PostgreSQL database is unreachable: " + text;
+    }
+    PQfinish(conn);
+    return nullptr;
+  }
+  std::unique_ptr<PostgresConnection> connection(new PostgresConnection(conn));
+  // A stuck query must not hold a worker for ever; notices stay out of the log.
+  if (!connection->ExecuteScript("SET statement_timeout = 10000; SET client_min_messages = warning;")) {
+    if (error) *error = "cannot set up the PostgreSQL session";
+    return nullptr;
+  }
+  return connection;
+}
+
+PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
+
+bool PostgresConnection::EnsureConnected() {
+  if (PQstatus(conn_) == CONNECTION_OK) return true;
+  Log::Warning("Storage: PostgreSQL connection lost, reconnecting");
+  PQreset(conn_);
+  prepared_.clear();
+  inTransaction_ = false;
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    Log::Error("Storage: PostgreSQL is unreachable");
+    return false;
+  }
+  return ExecuteScript("SET statement_timeout = 10000; SET client_min_messages = warning;");
+}
+
+std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, const std::vector<SqlValue>& params) {
+  if (!inTransaction_ && !EnsureConnected()) return std::nullopt;
+  std::string text(sql);
+  auto it = prepared_.find(text);
+  if (it == prepared_.end()) {
+    std::string name = "k" + std::to_string(prepared_.size() + 1);
+    PGresult* r = PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr);
+    bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) Log::Error("Storage: cannot prepare a statement: " + ErrorOf(r, conn_));
+    PQclear(r);
+    if (!ok) return std::nullopt;
+    it = prepared_.emplace(text, name).first;
+  }
+  std::vector<std::string> storage(params.size());
+  std::vector<const char*> values(params.size(), nullptr);
+  std::vector<int> lengths(params.size(), 0);
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const auto& v = params[i].Get();
+    if (std::holds_alternative<std::monostate>(v)) continue;
+    if (auto n = std::get_if<std::int64_t>(&v)) {
+      storage[i] = std::to_string(*n);
+    } else {
+      storage[i] = std::string(std::get<std::string_view>(v));
+    }
+    values[i] = storage[i].c_str();
+    lengths[i] = static_cast<int>(storage[i].size());
+  }
+  PGresult* r = PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(),
+                               lengths.data(), nullptr, 0);
+  auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    Log::Error("Storage: statement failed: " + ErrorOf(r, conn_));
+    PQclear(r);
+    return std::nullopt;
+  }
+  SqlRows rows;
+  int n = PQntuples(r);
+  int columns = PQnfields(r);
+  rows.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    SqlRow row;
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+      if (PQgetisnull(r, i, c)) {
+        row.emplace_back(std::nullopt);
+      } else {
+        row.emplace_back(std::string(PQgetvalue(r, i, c), static_cast<std::size_t>(PQgetlength(r, i, c))));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  PQclear(r);
+  return rows;
+}
+
+bool PostgresConnection::ExecuteScript(std::string_view script) {
+  std::string text(script);
+  PGresult* r = PQexec(conn_, text.c_str());
+  bool ok = r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
+  if (!ok) Log::Error("Storage: script failed: " + ErrorOf(r, conn_));
+  PQclear(r);
+  return ok;
+}
+
+bool PostgresConnection::Begin() {
+  if (!EnsureConnected()) return false;
+  inTransaction_ = ExecuteScript("BEGIN");
+  return inTransaction_;
+}
+
+bool PostgresConnection::Commit() {
+  inTransaction_ = false;
+  return ExecuteScript("COMMIT");
+}
+
+void PostgresConnection::Rollback() {
+  inTransaction_ = false;
+  if (PQstatus(conn_) == CONNECTION_OK) ExecuteScript("ROLLBACK");
+}
+
+}  // namespace kelvora::server

@@ -1,0 +1,37 @@
+#pragma once
+// PostgreSQL (or a compatible, also distributed, database) through libpq. Many server instances
+// may share one database: every read-modify-write locks the account's row first.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "server/SqlConnection.h"
+
+struct pg_conn;
+
+namespace kelvora::server {
+
+class PostgresConnection final : public SqlConnection {
+public:
+  /// Connects with a libpq connection string. Nothing, with `error` set, when unreachable.
+  static std::unique_ptr<PostgresConnection> Open(const std::string& conninfo, std::string* error);
+  ~PostgresConnection() override;
+
+  Dialect GetDialect() const override { return Dialect::Postgres; }
+  std::optional<SqlRows> Run(std::string_view sql, const std::vector<SqlValue>& params) override;
+  bool ExecuteScript(std::string_view script) override;
+  bool Begin() override;
+  bool Commit() override;
+  void Rollback() override;
+
+private:
+  explicit PostgresConnection(pg_conn* conn) : conn_(conn) {}
+  /// Reconnects after a lost connection; prepared statements are made again afterwards.
+  bool EnsureConnected();
+
+  pg_conn* conn_;
+  bool inTransaction_ = false;
+  std::unordered_map<std::string, std::string> prepared_;  ///< statement text -> name
+};
+
+}  // namespace kelvora::server

@@ -1,0 +1,69 @@
+#pragma once
+// One database connection, used by one thread at a time. Statements are prepared once per
+// connection (keyed by their text) and always run with bound parameters written $1, $2, ...;
+// outside input never becomes part of a statement's text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kelvora::server {
+
+class SqlValue {
+public:
+  SqlValue(std::nullptr_t) {}
+  SqlValue(std::int64_t v) : value_(v) {}
+  SqlValue(int v) : value_(static_cast<std::int64_t>(v)) {}
+  SqlValue(std::string_view v) : value_(v) {}
+  SqlValue(const std::string& v) : value_(std::string_view(v)) {}
+  SqlValue(const char* v) : value_(std::string_view(v)) {}
+  const std::variant<std::monostate, std::int64_t, std::string_view>& Get() const { return value_; }
+
+private:
+  std::variant<std::monostate, std::int64_t, std::string_view> value_;
+};
+
+using SqlRow = std::vector<std::optional<std::string>>;  ///< cells as text, NULL as nothing
+using SqlRows = std::vector<SqlRow>;
+
+class SqlConnection {
+public:
+  enum class Dialect { Sqlite, Postgres };
+
+  virtual ~SqlConnection() = default;
+  virtual Dialect GetDialect() const = 0;
+  /// Runs one prepared statement; returns its rows, or nothing on failure (logged).
+  virtual std::optional<SqlRows> Run(std::string_view sql, const std::vector<SqlValue>& params) = 0;
+  /// Runs a constant script of several statements without parameters (schema migrations).
+  virtual bool ExecuteScript(std::string_view script) = 0;
+  /// Opens a transaction that takes the write lock at once (SQLite) or a plain one (PostgreSQL,
+  /// where rows are locked with SELECT ... FOR UPDATE).
+  virtual bool Begin() = 0;
+  virtual bool Commit() = 0;
+  virtual void Rollback() = 0;
+};
+
+/// Rolls back on destruction unless committed.
+class SqlTransaction {
+public:
+  explicit SqlTransaction(SqlConnection& connection) : connection_(connection), open_(connection.Begin()) {}
+  ~SqlTransaction() {
+    if (open_) connection_.Rollback();
+  }
+  SqlTransaction(const SqlTransaction&) = delete;
+  SqlTransaction& operator=(const SqlTransaction&) = delete;
+  bool IsOpen() const { return open_; }
+  bool Commit() {
+    if (!open_) return false;
+    open_ = false;
+    return connection_.Commit();
+  }
+
+private:
+  SqlConnection& connection_;
+  bool open_;
+};
+
+}  // namespace kelvora::server

@@ -1,0 +1,47 @@
+#pragma once
+// Storage on SQL, written once for SQLite and PostgreSQL. Open() applies the schema migrations
+// that the database has not seen yet, each in its own transaction, in version order.
+#include <memory>
+
+#include "server/SqlConnection.h"
+#include "server/Storage.h"
+
+namespace kelvora::server {
+
+class SqlStorage final : public Storage {
+public:
+  explicit SqlStorage(std::unique_ptr<SqlConnection> connection);
+
+  /// Brings the schema up to date; false (with `error`) when a migration fails.
+  bool Migrate(std::string* error);
+  /// Newest schema version this build knows.
+  static int LatestVersion();
+  std::optional<int> SchemaVersion();
+
+  std::optional<std::optional<Account>> FindAccount(std::string_view mailKey) override;
+  std::optional<Account> CreateAccount(std::string_view mail, std::string_view mailKey, std::int64_t now) override;
+  std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
+                                       int windowSeconds, int perAddress, int perClient) override;
+  bool StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt, int tries) override;
+  std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash, std::int64_t now,
+                                      const DeviceLink& link) override;
+  std::optional<bool> CheckDevice(std::int64_t accountId, std::string_view device, std::int32_t app,
+                                  std::string_view passkeyHash) override;
+  std::optional<bool> UnlinkDevice(std::int64_t accountId, std::string_view device, std::int32_t app,
+                                   std::string_view passkeyHash) override;
+  std::optional<ProgressOutcome> ExchangeProgress(std::int64_t accountId, std::int32_t app,
+                                                  const StoredProgress& sent, bool setup,
+                                                  std::int64_t now) override;
+  std::optional<StoredProgress> LoadProgress(std::int64_t accountId, std::int32_t app) override;
+  std::optional<std::string> Secret(std::string_view name, const std::function<std::string()>& make) override;
+  bool Ping() override;
+
+private:
+  /// Serialises work on one account across connections (and server instances).
+  bool LockAccount(std::int64_t accountId);
+  std::optional<StoredProgress> ReadProgress(std::int64_t accountId, std::int32_t app, bool* failed);
+
+  std::unique_ptr<SqlConnection> db_;
+};
+
+}  // namespace kelvora::server

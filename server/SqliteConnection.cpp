@@ -1,0 +1,114 @@
+#include "server/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include "platform/base/Log.h"
+
+namespace kelvora::server {
+
+using platform::Log;
+
+std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, std::string* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    if (error) *error = "cannot open the database " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
+  // WAL lets readers run beside the one writer; FULL makes every commit durable.
+  if (!connection->ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;")) {
+    if (error) *error = "cannot set up the database " + path + ": " + sqlite3_errmsg(db);
+    return nullptr;
+  }
+  auto mode = connection->Run("PRAGMA journal_mode", {});
+  if (!mode || mode->empty() || (*mode)[0][0].value_or("") != "wal") {
+    if (error) *error = "the database " + path + " cannot use write-ahead logging";
+    return nullptr;
+  }
+  return connection;
+}
+
+SqliteConnection::~SqliteConnection() {
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql) {
+  auto it = statements_.find(std::string(sql));
+  if (it != statements_.end()) return it->second;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                         nullptr) != SQLITE_OK) {
+    Log::Error(std::string("Storage: cannot prepare a statement: ") + sqlite3_errmsg(db_));
+    return nullptr;
+  }
+  statements_.emplace(std::string(sql), stmt);
+  return stmt;
+}
+
+std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, const std::vector<SqlValue>& params) {
+  sqlite3_stmt* stmt = Prepare(sql);
+  if (!stmt) return std::nullopt;
+  bool bound = true;
+  for (std::size_t i = 0; i < params.size() && bound; ++i) {
+    std::string name = "$" + std::to_string(i + 1);
+    int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+    if (index == 0) continue;  // a parameter the statement does not use
+    const auto& v = params[i].Get();
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(v)) {
+      rc = sqlite3_bind_null(stmt, index);
+    } else if (auto n = std::get_if<std::int64_t>(&v)) {
+      rc = sqlite3_bind_int64(stmt, index, *n);
+    } else {
+      auto s = std::get<std::string_view>(v);
+      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    bound = rc == SQLITE_OK;
+  }
+  SqlRows rows;
+  int rc = bound ? SQLITE_ROW : SQLITE_MISUSE;
+  while (bound && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    int columns = sqlite3_column_count(stmt);
+    SqlRow row;
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+      if (sqlite3_column_type(stmt, c) == SQLITE_NULL) {
+        row.emplace_back(std::nullopt);
+      } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  bool ok = rc == SQLITE_DONE;
+  if (!ok) Log::Error(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (!ok) return std::nullopt;
+  return rows;
+}
+
+bool SqliteConnection::ExecuteScript(std::string_view script) {
+  char* message = nullptr;
+  std::string text(script);
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    Log::Error(std::string("Storage: script failed: ") + (message ? message : "unknown error"));
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+bool SqliteConnection::Begin() { return Run("BEGIN IMMEDIATE", {}).has_value(); }
+bool SqliteConnection::Commit() { return Run("COMMIT", {}).has_value(); }
+void SqliteConnection::Rollback() {
+  if (!sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
+}
+
+}  // namespace kelvora::server

@@ -1,0 +1,35 @@
+#pragma once
+// SQLite in WAL mode with full synchronisation: a committed transaction is on disk.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "server/SqlConnection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kelvora::server {
+
+class SqliteConnection final : public SqlConnection {
+public:
+  /// Opens (creating when missing) the database file. Nothing, with `error` set, on failure.
+  static std::unique_ptr<SqliteConnection> Open(const std::string& path, std::string* error);
+  ~SqliteConnection() override;
+
+  Dialect GetDialect() const override { return Dialect::Sqlite; }
+  std::optional<SqlRows> Run(std::string_view sql, const std::vector<SqlValue>& params) override;
+  bool ExecuteScript(std::string_view script) override;
+  bool Begin() override;
+  bool Commit() override;
+  void Rollback() override;
+
+private:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  sqlite3_stmt* Prepare(std::string_view sql);
+
+  sqlite3* db_;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace kelvora::server

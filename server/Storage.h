@@ -1,0 +1,78 @@
+#pragma once
+// What the server keeps: accounts, one-time codes (as keyed hashes), linked devices (passkeys as
+// hashes), each account's latest progress, code-request counts and server secrets. One Storage
+// is one connection: use it from one thread at a time. Every operation is one transaction, and
+// returns nothing when the database failed (already logged).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvora::server {
+
+struct Account {
+  std::int64_t id = 0;
+  std::string mail;
+};
+
+/// A linked device as stored when a code is redeemed.
+struct DeviceLink {
+  std::string device;
+  std::int32_t app = 0;
+  std::string model;
+  std::string passkeyHash;
+};
+
+enum class CodeCheck { Accepted, Wrong, Expired, Missing, Exhausted };
+
+struct StoredProgress {
+  std::string progress;        ///< canonical progress record JSON
+  std::int64_t timestamp = 0;  ///< Unix seconds of the change that produced it
+};
+
+struct ProgressOutcome {
+  bool sentStored = false;    ///< the sent copy is now the account's copy ("ok")
+  StoredProgress serverCopy;  ///< when not stored: the copy that wins ("update")
+};
+
+class Storage {
+public:
+  virtual ~Storage() = default;
+
+  virtual std::optional<std::optional<Account>> FindAccount(std::string_view mailKey) = 0;
+  /// Creates the account, or returns the existing one for that key; either way records the
+  /// privacy acceptance at `now` (Unix seconds).
+  virtual std::optional<Account> CreateAccount(std::string_view mail, std::string_view mailKey,
+                                               std::int64_t now) = 0;
+  /// Counts a request for a code, unless the address or the client already made their limit
+  /// within the window ending at `now`; true when admitted.
+  virtual std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client,
+                                               std::int64_t now, int windowSeconds, int perAddress,
+                                               int perClient) = 0;
+  /// Replaces any earlier code of the account.
+  virtual bool StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt,
+                         int tries) = 0;
+  /// Checks a code's hash against the account's live code. A right one is used up and links
+  /// the device in the same transaction; a wrong one costs a try.
+  virtual std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash,
+                                              std::int64_t now, const DeviceLink& link) = 0;
+  /// True when the device is linked to the account with that passkey hash.
+  virtual std::optional<bool> CheckDevice(std::int64_t accountId, std::string_view device,
+                                          std::int32_t app, std::string_view passkeyHash) = 0;
+  /// Removes the device's link when the passkey hash matches; true when removed.
+  virtual std::optional<bool> UnlinkDevice(std::int64_t accountId, std::string_view device,
+                                           std::int32_t app, std::string_view passkeyHash) = 0;
+  /// Stores the sent progress or keeps the account's copy, as ProgressRule decides, atomically.
+  virtual std::optional<ProgressOutcome> ExchangeProgress(std::int64_t accountId, std::int32_t app,
+                                                          const StoredProgress& sent, bool setup,
+                                                          std::int64_t now) = 0;
+  virtual std::optional<StoredProgress> LoadProgress(std::int64_t accountId, std::int32_t app) = 0;
+  /// The named secret; made with `make` and kept on first use (shared by every instance).
+  virtual std::optional<std::string> Secret(std::string_view name,
+                                            const std::function<std::string()>& make) = 0;
+  /// True while the database answers.
+  virtual bool Ping() = 0;
+};
+
+}  // namespace kelvora::server
