@@ -1,7 +1,169 @@
 #include "app/App.h"
 
-namespace kelvora {
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <thread>
 
-int RunApp(const std::vector<std::string>&) { return 0; }
+#include "app/AppOptions.h"
+#include "app/DemoScene.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Log.h"
+#include "platform/base/Settings.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlOffscreenBackend.h"
+#include "platform/render/SdlWindowBackend.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Device.h"
+#include "platform/services/HttpPump.h"
+#include "platform/services/Resources.h"
+#include "platform/services/ScreenSleep.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/SceneRegistry.h"
+
+namespace kelvora {
+namespace {
+using namespace platform;
+
+std::atomic<bool> g_quit{false};
+
+void OnSignal(int) { g_quit = true; }
+
+constexpr long long kDefaultHeadlessFrames = 300;
+
+// The object under a pointer: interface first (it swallows the touch), then world colliders.
+Object* PickUnderPointer(Vector2 screen) {
+  if (UiSystem::PointerOverUi()) return nullptr;
+  Camera* cam = Camera::Main();
+  if (!cam) return nullptr;
+  Vector3 world = cam->ScreenToWorld(screen);
+  RaycastHit hit = Physics2D::GetRayIntersection({world.x, world.y});
+  return hit.collider ? &hit.collider->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void ConfigureResources() {
+  Resources::UseSourceTree(KELVORA_SOURCE_DIR, std::string(KELVORA_BINARY_DIR) + "/generated");
+  Resources::AddRoot(std::string(KELVORA_BINARY_DIR) + "/generated-assets");
+}
+
+void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> display, bool silent) {
+  engine.AddSystem(std::make_unique<HttpPump>());
+  engine.AddSystem(std::make_unique<Physics2D>());
+  AnimatorSystem::Install(engine);
+  engine.AddSystem(std::make_unique<AudioSystem>(CreateAudioBackend(silent)));
+  RenderSystem::Install(engine, std::move(display));
+  engine.SetPointerPicker(PickUnderPointer);
+}
+
+int RunApp(const std::vector<std::string>& args) {
+  ParsedOptions parsed = ParseAppOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "kelvora: %s\n\n%s", parsed.error.c_str(), AppUsage().c_str());
+    return 2;
+  }
+  const AppOptions& o = parsed.options;
+  if (o.help) {
+    std::fputs(AppUsage().c_str(), stdout);
+    return 0;
+  }
+
+  Log::Info(std::string("Kelvora ") + KELVORA_VERSION);
+  CrashReporter::Install(DataFolder::Path());
+  Device::SetAppVersion(KELVORA_VERSION);
+  Settings::LoadDefault(std::string(KELVORA_SOURCE_DIR) + "/assets/settings.json");
+  ConfigureResources();
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  // Display: a window, an off-screen surface for headless screenshots, or nothing.
+  std::unique_ptr<DisplayBackend> display;
+  SdlOffscreenBackend* offscreen = nullptr;
+  bool headless = o.headless;
+  if (!headless) {
+    std::string error;
+    display = CreateWindowBackend(o.width, o.height, "Kelvora", &error);
+    if (!display) {
+      std::fprintf(stderr,
+                   "kelvora: no window could be opened (%s).\n"
+                   "To run without a display: kelvora --headless --frames 300 --screenshot out.png\n",
+                   error.c_str());
+      return 1;
+    }
+    ScreenSleep::SetNeverSleep(true);
+  } else if (!o.screenshot.empty()) {
+    std::string error;
+    auto surface = SdlOffscreenBackend::Create(o.width, o.height, &error);
+    if (!surface) {
+      std::fprintf(stderr, "kelvora: cannot make an off-screen surface: %s\n", error.c_str());
+      return 1;
+    }
+    offscreen = surface.get();
+    display = std::move(surface);
+  } else {
+    display = std::make_unique<NullBackend>(o.width, o.height);
+  }
+
+  Engine engine;
+  DisplayBackend* backend = display.get();
+  InstallEngineSystems(engine, std::move(display), headless);
+  RegisterGameScenes(engine);
+  RegisterDemoScene(engine);
+
+  std::string first = !o.scene.empty() ? o.scene : engine.HasScene("company") ? "company" : "Demo";
+  if (!engine.HasScene(first)) {
+    std::fprintf(stderr, "kelvora: no scene named \"%s\"\n", first.c_str());
+    return 2;
+  }
+  InputScript script;
+  if (!o.inputFile.empty()) {
+    script = InputScript::Load(o.inputFile);
+    if (script.errors() > 0 && script.empty()) return 2;
+  }
+  engine.LoadSceneNow(first);
+
+  const long long frames = o.frames > 0 ? o.frames : headless ? kDefaultHeadlessFrames : 0;
+  const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const auto frameBudget = std::chrono::microseconds(16667);
+  for (long long frame = 0; (frames == 0 || frame < frames) && !g_quit; ++frame) {
+    if (!backend->PollEvents()) break;
+    script.FeedFrame(frame);
+    float dt = headlessDt;
+    if (!headless) {
+      auto now = Clock::now();
+      dt = o.fixedDt > 0 ? o.fixedDt
+                         : std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
+    engine.Step(dt);
+    if (!headless) std::this_thread::sleep_until(last + frameBudget);
+  }
+
+  if (!o.screenshot.empty()) {
+    if (!offscreen) {
+      Log::Warning("kelvora: --screenshot needs --headless; no picture saved");
+    } else if (!offscreen->SavePng(o.screenshot)) {
+      return 1;
+    } else {
+      Log::Info("kelvora: screenshot saved to " + o.screenshot);
+    }
+  }
+  return 0;
+}
 
 }  // namespace kelvora

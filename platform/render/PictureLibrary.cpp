@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/services/Resources.h"
 
 namespace kelvora::platform {
 namespace {
@@ -55,8 +56,16 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
+// With no folder set, pictures come from the resource roots (source assets, then generated ones).
+std::string BasePath(std::string_view name) {
+  if (S().root.empty())
+    if (auto found = Resources::Find("pictures/" + std::string(name), {".svg", ".png"}))
+      return found->replace_extension().string();
+  return PictureLibrary::Root() + "/" + std::string(name);
+}
+
 PicturePtr Load(std::string_view name) {
-  std::string base = PictureLibrary::Root() + "/" + std::string(name);
+  std::string base = BasePath(name);
   std::string bytes;
   if (ReadFile(base + ".svg", bytes)) return Picture::FromSvg(std::string(name), std::move(bytes));
   if (ReadFile(base + ".png", bytes)) {

@@ -14,8 +14,9 @@ public:
   static PicturePtr Find(std::string_view name);
   /// Makes a picture findable by name (generated or downloaded pictures); replaces any other.
   static void Register(std::string name, PicturePtr picture);
-  /// Folder holding the pictures. Default: $KELVORA_ASSETS_DIR/pictures, else
-  /// $KELVORA_SOURCE_DIR/assets/pictures, else ./assets/pictures.
+  /// Folder holding the pictures. When none is set, pictures/<name> is looked up under the
+  /// resource roots (Resources), then in $KELVORA_ASSETS_DIR/pictures,
+  /// $KELVORA_SOURCE_DIR/assets/pictures or ./assets/pictures.
   static void SetRoot(std::string folder);
   static std::string Root();
   /// Forgets every picture and every remembered miss.

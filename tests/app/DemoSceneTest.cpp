@@ -1,0 +1,70 @@
+// The program's start-up path end to end: the same engine systems the game runs with, a scene,
+// and a scripted touch that reaches a world object through the camera and physics.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/App.h"
+#include "app/DemoScene.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/Palette.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/UiSystem.h"
+
+using namespace kelvora;
+using namespace kelvora::platform;
+
+TEST(DemoScene, TouchingAShapeChangesItsColourAndPlaysTheChime) {
+  Input::Reset();
+  Engine engine;
+  ConfigureResources();
+  InstallEngineSystems(engine, std::make_unique<NullBackend>(1920, 1080), true);
+  RegisterDemoScene(engine);
+  engine.LoadSceneNow("Demo");
+  engine.Step(1.f / 60);
+
+  Object* shape = Object::Find("Forma0");
+  ASSERT_NE(shape, nullptr);
+  auto* sprite = shape->GetComponent<SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->color(), Palette::Game(0));
+
+  Vector2 screen = Camera::Main()->WorldToScreen(shape->transform().position());
+  Input::FeedTouch(0, TouchPhase::Began, screen);
+  engine.Step(1.f / 60);
+  Input::FeedTouch(0, TouchPhase::Ended, screen);
+  engine.Step(1.f / 60);
+
+  EXPECT_EQ(sprite->color(), Palette::Game(1));
+  auto* audio = dynamic_cast<NullAudioBackend*>(&AudioSystem::Find()->backend());
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->CountPlays("demo-chime"), 1);
+
+  // A touch on the empty sky reaches nothing.
+  Input::FeedTouch(0, TouchPhase::Began, {5, 5});
+  engine.Step(1.f / 60);
+  Input::FeedTouch(0, TouchPhase::Ended, {5, 5});
+  engine.Step(1.f / 60);
+  EXPECT_EQ(audio->CountPlays("demo-chime"), 1);
+}
+
+TEST(Program, RunsHeadlessAndRejectsBadFlags) {
+  std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
+  ASSERT_TRUE(std::filesystem::exists(exe));
+  std::string png = (std::filesystem::temp_directory_path() / "kelvora-program-test.png").string();
+  std::filesystem::remove(png);
+  std::string ok = exe + " --headless --scene Demo --frames 10 --screenshot " + png + " 2>/dev/null";
+  EXPECT_EQ(std::system(ok.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(png));
+  std::string bad = exe + " --frames nope >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+  std::string unknown = exe + " --headless --scene Nowhere >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(unknown.c_str())), 2);
+}
