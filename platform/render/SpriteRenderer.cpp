@@ -29,13 +29,10 @@ Vector2 SpriteRenderer::size() const { return picture_ ? picture_->worldSize() :
 
 Rect SpriteRenderer::worldBounds() const {
   if (!picture_) return {{1, 1}, {0, 0}};
-  Vector2 h = size() * 0.5f;
   const Transform& t = transform();
-  Vector2 a = t.TransformPoint({-h.x, -h.y, 0}).xy();
-  Rect r{a, a};
-  r = r.Encapsulate(t.TransformPoint({h.x, -h.y, 0}).xy());
-  r = r.Encapsulate(t.TransformPoint({h.x, h.y, 0}).xy());
-  return r.Encapsulate(t.TransformPoint({-h.x, h.y, 0}).xy());
+  Vector2 c = t.position().xy();
+  Vector2 e = t.WorldHalfExtents(size() * 0.5f);
+  return {c - e, c + e};
 }
 
 void SpriteRenderer::Draw(RenderContext& ctx) {

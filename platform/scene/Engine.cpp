@@ -163,7 +163,7 @@ void Engine::ComponentAdded(Component& c) {
 void Engine::Wake(Component& c) {
   if (c.awoken_ || c.pendingDestroy_) return;
   c.awoken_ = true;
-  live_.emplace_back(&c);
+  live_.push_back(&c);
   c.Awake();
   if (c.enabled_ && c.owner_->activeInHierarchy_) EnableNotify(c, true);
 }
@@ -235,6 +235,7 @@ void Engine::FlushDestruction() {
     }
     if (!any) break;
   }
+  std::erase_if(live_, [](const Component* c) { return c->owner_ == nullptr; });
   for (Scene* s : {active_.get(), survivors_.get()}) {
     for (auto& o : s->objects_) {
       std::erase_if(o->components_, [](auto& c) { return c->owner_ == nullptr; });
@@ -252,7 +253,6 @@ void Engine::FlushDestruction() {
 }
 
 void Engine::CompactLive() {
-  std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
   std::erase_if(toStart_, [](const Ref<Component>& r) { return !r; });
   std::erase_if(timedCalls_, [](const TimedCall& t) { return !t.target; });
   liveDirty_ = false;
@@ -262,8 +262,8 @@ template <class Fn>
 void Engine::ForEachLive(Fn&& fn) {
   size_t n = live_.size();  // components woken during the pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i].Get();
-    if (c && c->started_ && !c->pendingDestroy_ && c->enabled_ && c->owner_->activeInHierarchy_)
+    Component* c = live_[i];
+    if (c->started_ && !c->pendingDestroy_ && c->enabled_ && c->owner_->activeInHierarchy_)
       fn(*c);
   }
 }

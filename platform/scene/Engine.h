@@ -164,7 +164,9 @@ private:
   PointerPicker picker_;
   Ref<Object> touchedObject_;
 
-  std::vector<Ref<Component>> live_;     // woken components, in waking order
+  // Woken components in waking order. Raw pointers: a component leaves this list in the same
+  // FlushDestruction that finishes it, before its memory goes.
+  std::vector<Component*> live_;
   std::vector<Ref<Component>> toStart_;
   std::vector<Object*> builtObjects_;    // created during the current build
   int buildDepth_ = 0;

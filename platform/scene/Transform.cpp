@@ -80,6 +80,11 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {(w.d * x - w.c * y) / det, (-w.b * x + w.a * y) / det, world.z - w.tz};
 }
 
+Vector2 Transform::WorldHalfExtents(Vector2 h) const {
+  const Affine& w = World();
+  return {std::fabs(w.a) * h.x + std::fabs(w.c) * h.y, std::fabs(w.b) * h.x + std::fabs(w.d) * h.y};
+}
+
 Vector2 Transform::right() const {
   float r = rotation() * Mathf::Deg2Rad;
   return {std::cos(r), std::sin(r)};

@@ -40,6 +40,9 @@ public:
   /// World point of a point given in this transform's local space, and the reverse.
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+  /// Half size, in the world, of the box that holds a local box of half size `localHalf` centred
+  /// on this transform's origin (rotation and scale applied). Cheap: one cached matrix.
+  Vector2 WorldHalfExtents(Vector2 localHalf) const;
   /// Direction of this transform's x axis in the world.
   Vector2 right() const;
   Vector2 up() const;

@@ -1,7 +1,8 @@
-// Cost of one Engine::Step (update, one physics step, contact dispatch) with 2,000 objects that
-// carry a trigger box and are moved by their transforms past three trigger zones, as a level
-// scrolls its content. Baselines measured in the same run: an empty scene, and the same movers
-// without colliders (what the update alone costs). Goal: at most 0.5 ms per frame on one core.
+// Cost of one Engine::Step (update, one physics step, contact dispatch, draw submission) with
+// 2,000 objects that carry a sprite and a trigger box and are moved by their transforms past three
+// trigger zones, as a level scrolls its content. Baselines measured in the same run: an empty
+// scene, the same movers without colliders, and movers with triggers but no sprites.
+// Goal: at most 0.5 ms per frame on one core for the full case.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,11 @@
 #include "platform/base/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/Palette.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -49,11 +55,15 @@ protected:
   void OnTriggerExit(Collider&) override { ++g_exits; }
 };
 
-enum class Content { Empty, MoversOnly, MoversWithTriggers };
+enum class Content { Empty, MoversOnly, MoversWithTriggers, SpritesWithTriggers };
 
 void Build(Scene& s, Content content) {
+  Object& cam = s.CreateObject("Main Camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>();
   if (content == Content::Empty) return;
-  const bool colliders = content == Content::MoversWithTriggers;
+  const bool colliders = content != Content::MoversOnly;
+  const bool sprites = content == Content::SpritesWithTriggers;
   for (float x : {-9.f, 0.f, 9.f}) {  // retire zone, the hero's column, wake zone
     Object& zone = s.CreateObject("zone");
     zone.transform().SetPosition({x, 0, 0});
@@ -71,6 +81,12 @@ void Build(Scene& s, Content content) {
     o.transform().SetPosition({-15.f + kColumnStep * static_cast<float>(i / kRows),
                                -3.f + kRowStep * static_cast<float>(i % kRows), 0});
     o.AddComponent<Scroller>();
+    if (sprites) {
+      auto& sprite = o.AddComponent<SpriteRenderer>();
+      sprite.SetPicture("formas/circulo");
+      sprite.SetColor(Palette::Game(i % 8));
+      sprite.SetSortingLayerName("Game");
+    }
     if (colliders) {
       auto& box = o.AddComponent<BoxCollider>();
       box.SetSize({0.4f, 0.4f});
@@ -83,6 +99,7 @@ void RunFrames(benchmark::State& state, Content content) {
   Log::SetPrinting(false);
   Engine engine;
   engine.AddSystem(std::make_unique<Physics2D>());
+  RenderSystem::Install(engine, std::make_unique<NullBackend>(1920, 1080));
   engine.RegisterScene("bench", [content](Scene& s) { Build(s, content); });
   engine.LoadSceneNow("bench");
   for (int i = 0; i < 100; ++i) engine.Step(kFrame);  // warm up: pairs and tree settle
@@ -107,6 +124,9 @@ void RunFrames(benchmark::State& state, Content content) {
 void BM_EmptyScene(benchmark::State& state) { RunFrames(state, Content::Empty); }
 void BM_MoversWithoutColliders(benchmark::State& state) { RunFrames(state, Content::MoversOnly); }
 void BM_MoversWithTriggers(benchmark::State& state) { RunFrames(state, Content::MoversWithTriggers); }
+void BM_SpritesWithTriggers(benchmark::State& state) {
+  RunFrames(state, Content::SpritesWithTriggers);
+}
 
 }  // namespace
 
@@ -114,5 +134,6 @@ void BM_MoversWithTriggers(benchmark::State& state) { RunFrames(state, Content::
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoversWithoutColliders)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoversWithTriggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpritesWithTriggers)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
