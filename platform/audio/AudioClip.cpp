@@ -1,0 +1,117 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/base/Log.h"
+
+namespace kelvora::platform {
+namespace {
+
+// Converts any PCM layout SDL knows into our one format, the whole buffer at once (SDL's
+// streaming resampler keeps back the last few milliseconds). Empty on failure.
+std::vector<std::int16_t> Convert(SDL_AudioFormat format, int channels, int rate, const Uint8* data,
+                                  std::size_t bytes) {
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, AudioClip::kChannels,
+                        AudioClip::kSampleRate) < 0)
+    return {};
+  const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+  if (frameBytes == 0) return {};
+  bytes -= bytes % frameBytes;
+  const auto mult = static_cast<std::size_t>(std::max(cvt.len_mult, 1));
+  if (bytes * mult > static_cast<std::size_t>(INT32_MAX)) return {};  // SDL counts bytes in an int
+  std::vector<Uint8> buffer(bytes * mult);
+  std::memcpy(buffer.data(), data, bytes);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return {};
+  const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
+  std::vector<std::int16_t> out(outBytes / sizeof(std::int16_t));
+  std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
+  out.resize(out.size() - out.size() % AudioClip::kChannels);
+  return out;
+}
+
+std::vector<std::int16_t> DecodeWav(std::span<const std::byte> bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return {};
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return {};
+  auto out = Convert(spec.format, spec.channels, spec.freq, buffer, length);
+  SDL_FreeWAV(buffer);
+  return out;
+}
+
+// SDL_mixer decodes the other formats (Ogg) only into an open device's format.
+std::vector<std::int16_t> DecodeWithMixer(std::span<const std::byte> bytes) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return {};
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return {};
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  if (!chunk) return {};
+  auto out = Convert(format, channels, rate, chunk->abuf, chunk->alen);
+  Mix_FreeChunk(chunk);
+  return out;
+}
+
+bool MixerOpen() {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  return Mix_QuerySpec(&rate, &format, &channels) != 0;
+}
+
+bool LooksLikeWav(std::span<const std::byte> b) {
+  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Warning("AudioClip: cannot open '" + path.string() + "'");
+    return nullptr;
+  }
+  std::vector<char> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return FromMemory(path.stem().string(), std::as_bytes(std::span(raw)));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::string name, std::span<const std::byte> bytes) {
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    Log::Warning("AudioClip: '" + name + "' is too large to decode");
+    return nullptr;
+  }
+  std::vector<std::int16_t> samples;
+  if (LooksLikeWav(bytes)) {
+    samples = DecodeWav(bytes);
+  } else {
+    samples = DecodeWithMixer(bytes);
+    if (samples.empty() && !MixerOpen()) {
+      Log::Warning("AudioClip: '" + name + "' is not a WAV file, and other formats decode only with an audio device");
+      return nullptr;
+    }
+  }
+  if (samples.empty()) {
+    Log::Warning("AudioClip: cannot decode '" + name + "': " + SDL_GetError());
+    return nullptr;
+  }
+  return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> stereo) {
+  stereo.resize(stereo.size() - stereo.size() % kChannels);
+  if (stereo.empty()) return nullptr;
+  return std::make_shared<const AudioClip>(std::move(name), std::move(stereo));
+}
+
+}  // namespace kelvora::platform

@@ -1,0 +1,44 @@
+#pragma once
+// A decoded sound, kept as 16-bit interleaved stereo at 44.1 kHz whatever the file held, so every
+// voice mixes the same way and pitch is a plain change of read speed. Clips are immutable and
+// shared (the cache, the sources and the mixer thread may all hold one).
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kelvora::platform {
+
+class AudioClip {
+public:
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChannels = 2;
+
+  /// Decodes a WAV file (Ogg too while the audio device is open). A missing or undecodable file
+  /// logs one warning naming it and gives nullptr. The clip's name is the file name without extension.
+  static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+  /// Same from bytes held in memory; `name` names the clip in logs and records.
+  static std::shared_ptr<const AudioClip> FromMemory(std::string name, std::span<const std::byte> bytes);
+  /// A clip from interleaved stereo samples at kSampleRate (generated sounds, tests). Empty: nullptr.
+  static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::vector<std::int16_t> stereo);
+
+  const std::string& name() const { return name_; }
+  /// Seconds, at pitch 1.
+  float length() const { return static_cast<float>(frames()) / kSampleRate; }
+  /// Sample frames (one left and one right sample each).
+  std::size_t frames() const { return samples_.size() / kChannels; }
+  /// Interleaved left/right samples.
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+
+  AudioClip(std::string name, std::vector<std::int16_t> stereo)
+      : name_(std::move(name)), samples_(std::move(stereo)) {}
+
+private:
+  std::string name_;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace kelvora::platform
