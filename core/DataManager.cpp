@@ -1,0 +1,387 @@
+#include "core/DataManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "platform/base/Base64.h"
+#include "platform/base/Hash.h"
+#include "platform/base/Log.h"
+#include "platform/base/SecureRandom.h"
+#include "platform/scene/Random.h"
+#include "platform/services/Device.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/RemoteSettings.h"
+
+namespace kelvora {
+namespace {
+
+using platform::Preferences;
+
+constexpr std::string_view kClaveInstalacion = "Juego";
+constexpr std::string_view kSufijoCheck = "CK";
+
+std::function<void()>& ManejadorProgreso() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+std::function<std::pair<std::string, std::string>()>& FuenteIdiomaSistema() {
+  static std::function<std::pair<std::string, std::string>()> source;
+  return source;
+}
+
+std::string Clave(std::string_view prefijo, int numero) {
+  std::string k(prefijo);
+  k += std::to_string(numero);
+  return k;
+}
+
+std::string ClaveCheck(std::string_view nombrePP) {
+  std::string k(nombrePP);
+  k += kSufijoCheck;
+  return k;
+}
+
+std::string Check(std::string_view textoValor) {
+  std::string datos(textoValor);
+  datos += DataManager::Inicializar();
+  auto digest = platform::Hash::Sha1(datos);
+  return platform::Base64::Encode(
+      std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+}
+
+std::string StoredCheck(std::string_view nombrePP) {
+  return Preferences::GetString(ClaveCheck(nombrePP), "");
+}
+
+bool EsIdiomaVoz(std::string_view idioma) {
+  return idioma == "en" || idioma == "es" || idioma == "ca";
+}
+
+std::string Minusculas(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- hooks
+
+void DataManager::SetProgressChangedHandler(std::function<void()> handler) {
+  ManejadorProgreso() = std::move(handler);
+}
+
+void DataManager::SetSystemLanguageSource(
+    std::function<std::pair<std::string, std::string>()> source) {
+  FuenteIdiomaSistema() = std::move(source);
+}
+
+void DataManager::NotificarCambio(bool isRemoteProgress) {
+  if (isRemoteProgress) return;
+  if (auto& handler = ManejadorProgreso()) {
+    handler();
+  } else {
+    platform::Log::Warning("ProgressManager: Instance is null");
+  }
+}
+
+std::string DataManager::CodigoIdiomaSistema(std::string_view idioma, std::string_view region) {
+  const std::string lang = Minusculas(idioma);
+  if (lang == "zh") {
+    const std::string reg = Minusculas(region);
+    // Traditional script regions; everything else (and no region) reads as Simplified.
+    return (reg == "tw" || reg == "hk" || reg == "mo" || reg == "hant") ? "ct" : "cs";
+  }
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kTabla = {{
+      {"ca", "ca"}, {"da", "da"}, {"fi", "fi"}, {"fr", "fr"}, {"de", "de"}, {"it", "it"},
+      {"ja", "jp"}, {"ko", "ko"}, {"no", "no"}, {"nb", "no"}, {"nn", "no"}, {"pt", "pt"},
+      {"ru", "ru"}, {"es", "es"}, {"sv", "sv"}, {"en", "en"},
+  }};
+  for (auto& [iso, codigo] : kTabla)
+    if (lang == iso) return std::string(codigo);
+  return "en";
+}
+
+// ---------------------------------------------------------------- primitives
+
+std::string DataManager::Inicializar() {
+  if (Preferences::HasKey(kClaveInstalacion)) {
+    std::string key = Preferences::GetString(kClaveInstalacion, "");
+    if (!key.empty()) return key;
+    platform::Log::Warning("DataManager: install key unreadable, a new one is made");
+  }
+  // Any non-negative number will do; the secure source keeps installations apart even when the
+  // game generator was seeded the same way.
+  std::uint64_t n = 0;
+  if (auto r = platform::SecureRandom::Uniform(0, 0x7FFFFFFFFFFFFFFFull)) {
+    n = *r;
+  } else {
+    n = static_cast<std::uint64_t>(platform::Random::RangeInclusive(0, 0x7FFFFFFF));
+  }
+  auto digest = platform::Hash::Sha1(std::to_string(n));
+  std::string key = platform::Base64::Encode(
+      std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+  Preferences::SetString(kClaveInstalacion, key);
+  return key;
+}
+
+void DataManager::Guardar(std::string_view nombrePP, int valor) {
+  const std::string c = Check(std::to_string(valor));
+  Preferences::SetInt(nombrePP, valor);
+  Preferences::SetString(ClaveCheck(nombrePP), c);
+}
+
+void DataManager::Guardar(std::string_view nombrePP, bool valor) {
+  Guardar(nombrePP, valor ? 1 : 0);
+}
+
+void DataManager::Guardar(std::string_view nombrePP, std::string_view valor) {
+  const std::string c = Check(valor);
+  Preferences::SetString(nombrePP, valor);
+  Preferences::SetString(ClaveCheck(nombrePP), c);
+}
+
+int DataManager::Leer(std::string_view nombrePP, int fallbackValue) {
+  const int v = Preferences::HasKey(nombrePP) ? Preferences::GetInt(nombrePP, fallbackValue)
+                                              : fallbackValue;
+  if (Check(std::to_string(v)) == StoredCheck(nombrePP)) return v;
+  Guardar(nombrePP, fallbackValue);
+  return fallbackValue;
+}
+
+bool DataManager::Leer(std::string_view nombrePP, bool fallbackValue) {
+  return Leer(nombrePP, fallbackValue ? 1 : 0) > 0;
+}
+
+std::string DataManager::Leer(std::string_view nombrePP, std::string_view fallbackValue) {
+  std::string v = Preferences::HasKey(nombrePP) ? Preferences::GetString(nombrePP, fallbackValue)
+                                                : std::string(fallbackValue);
+  if (Check(v) == StoredCheck(nombrePP)) return v;
+  Guardar(nombrePP, fallbackValue);
+  return std::string(fallbackValue);
+}
+
+bool DataManager::Existe(std::string_view nombrePP, int valorPorDefecto) {
+  if (Preferences::HasKey(nombrePP) && Preferences::HasKey(ClaveCheck(nombrePP))) return true;
+  Guardar(nombrePP, valorPorDefecto);
+  return false;
+}
+
+bool DataManager::Existe(std::string_view nombrePP, bool valorPorDefecto) {
+  return Existe(nombrePP, valorPorDefecto ? 1 : 0);
+}
+
+bool DataManager::Existe(std::string_view nombrePP, std::string_view valorPorDefecto) {
+  if (Preferences::HasKey(nombrePP) && Preferences::HasKey(ClaveCheck(nombrePP))) return true;
+  Guardar(nombrePP, valorPorDefecto);
+  return false;
+}
+
+// ---------------------------------------------------------------- progress values
+
+int DataManager::GetModo() { return Leer("Modo", 0); }
+
+void DataManager::SetModo(int _modo, bool isRemoteProgress) {
+  if (_modo == GetModo()) return;
+  Guardar("Modo", _modo);
+  if (_modo == 1) Guardar("TipoPuzle", 3);
+  NotificarCambio(isRemoteProgress);
+}
+
+int DataManager::Edad() { return Leer("Edad", 0); }
+void DataManager::Edad(int valor) { Guardar("Edad", valor); }
+
+void DataManager::SetEdad(int _edad, bool isRemoteProgress) {
+  if (_edad == Edad()) return;
+  Edad(_edad);
+  NotificarCambio(isRemoteProgress);
+}
+
+int DataManager::GetEstrellas() { return Leer("Estrellas", 0); }
+
+void DataManager::SetEstrellas(int estrellas, bool isRemoteProgress) {
+  if (estrellas == GetEstrellas()) return;
+  Guardar("Estrellas", estrellas);
+  NotificarCambio(isRemoteProgress);
+}
+
+int DataManager::GetEstadoBruja(int numeroBruja) { return Leer(Clave("EstadoBruja", numeroBruja), 1); }
+
+void DataManager::SetEstadoBruja(int numeroBruja, int estadoBruja, bool isRemoteProgress) {
+  if (estadoBruja == GetEstadoBruja(numeroBruja)) return;
+  Guardar(Clave("EstadoBruja", numeroBruja), estadoBruja);
+  NotificarCambio(isRemoteProgress);
+}
+
+int DataManager::GetPuntosBruja(int numeroBruja) { return Leer(Clave("PuntosBruja", numeroBruja), 0); }
+
+void DataManager::SetPuntosBruja(int numeroBruja, int puntosBruja, bool isRemoteProgress) {
+  if (puntosBruja == GetPuntosBruja(numeroBruja)) return;
+  Guardar(Clave("PuntosBruja", numeroBruja), puntosBruja);
+  NotificarCambio(isRemoteProgress);
+}
+
+bool DataManager::GetMinijuego(int numeroBruja) { return Leer(Clave("Minijuego", numeroBruja), false); }
+
+void DataManager::SetMinijuego(int numeroBruja, int minijuego, bool isRemoteProgress) {
+  if ((minijuego == 1) == GetMinijuego(numeroBruja)) return;
+  Guardar(Clave("Minijuego", numeroBruja), minijuego);
+  NotificarCambio(isRemoteProgress);
+}
+
+void DataManager::SetMinijuego(int numeroBruja, bool minijuego, bool isRemoteProgress) {
+  SetMinijuego(numeroBruja, minijuego ? 1 : 0, isRemoteProgress);
+}
+
+// ---------------------------------------------------------------- locks and selection
+
+bool DataManager::GetBloqueoBruja(int numeroBruja) { return Leer(Clave("BloqueoBruja", numeroBruja), true); }
+void DataManager::SetBloqueoBruja(int numeroBruja, bool bloqueada) {
+  Guardar(Clave("BloqueoBruja", numeroBruja), bloqueada);
+}
+void DataManager::SetBloqueoBruja(int numeroBruja, int bloqueada) {
+  Guardar(Clave("BloqueoBruja", numeroBruja), bloqueada);
+}
+
+bool DataManager::GetBloqueoZonaDidactica(int numeropuzzle) {
+  return Leer(Clave("BloqueoZonaDidactica", numeropuzzle), true);
+}
+void DataManager::SetBloqueoZonaDidactica(int numeropuzzle, int bloqueada) {
+  Guardar(Clave("BloqueoZonaDidactica", numeropuzzle), bloqueada);
+}
+
+bool DataManager::GetBloqueoPersonaje(int numeroPersonaje) {
+  return Leer(Clave("BloqueoPersonaje", numeroPersonaje), true);
+}
+void DataManager::SetBloqueoPersonaje(int numeroPersonaje, bool bloqueado) {
+  Guardar(Clave("BloqueoPersonaje", numeroPersonaje), bloqueado);
+}
+void DataManager::SetBloqueoPersonaje(int numeroPersonaje, int bloqueado) {
+  Guardar(Clave("BloqueoPersonaje", numeroPersonaje), bloqueado);
+}
+
+int DataManager::GetBrujaSeleccionada() {
+  Existe("BrujaSeleccionada", 1);
+  return Leer("BrujaSeleccionada", 1);
+}
+void DataManager::SetBrujaSeleccionada(int bruja) { Guardar("BrujaSeleccionada", bruja); }
+
+int DataManager::GetPersonaje() { return Leer("Personaje", 0); }
+void DataManager::SetPersonaje(int personaje) { Guardar("Personaje", personaje); }
+
+bool DataManager::GetTutorial(int personaje) { return Leer(Clave("TutorialMostrado", personaje), false); }
+void DataManager::SetTutorial(int personaje, bool mostrado) {
+  Guardar(Clave("TutorialMostrado", personaje), mostrado);
+}
+void DataManager::SetTutorial(int personaje, int mostrado) {
+  Guardar(Clave("TutorialMostrado", personaje), mostrado);
+}
+
+// ---------------------------------------------------------------- language, voice and sound
+
+std::string DataManager::GetIdioma() {
+  std::string porDefecto = "en";
+  if (!Preferences::HasKey("Idioma")) {
+    auto& source = FuenteIdiomaSistema();
+    auto [idioma, region] = source ? source()
+                                   : std::pair{platform::Device::SystemLanguage(),
+                                               platform::Device::SystemRegion()};
+    porDefecto = CodigoIdiomaSistema(idioma, region);
+  }
+  return Leer("Idioma", porDefecto);
+}
+
+void DataManager::SetIdioma(std::string_view idioma) { Guardar("Idioma", idioma); }
+
+std::string DataManager::IdiomaVoz() {
+  if (!Preferences::HasKey("IdiomaVoz")) {
+    std::string v = GetIdioma();
+    if (!EsIdiomaVoz(v)) {
+      Voz(false);
+      v = "en";
+    }
+    Guardar("IdiomaVoz", v);
+  }
+  return Leer("IdiomaVoz", "en");
+}
+
+void DataManager::IdiomaVoz(std::string_view idioma) {
+  if (EsIdiomaVoz(idioma)) Guardar("IdiomaVoz", idioma);
+}
+
+bool DataManager::Voz() {
+  if (!Preferences::HasKey("Voz")) Guardar("Voz", Leer("Sonido", 1));
+  return Leer("Voz", 1) == 1;
+}
+
+void DataManager::Voz(bool activa) { Guardar("Voz", activa); }
+
+bool DataManager::GetSonido() {
+  Existe("Sonido", 1);
+  return Leer("Sonido", 1) == 1;
+}
+
+void DataManager::SetSonido(bool activo) { Guardar("Sonido", activo); }
+
+bool DataManager::GetCinematica() {
+  Existe("Cinematica", 0);
+  return Leer("Cinematica", 0) != 0;
+}
+
+void DataManager::SetCinematica(int vista) { Guardar("Cinematica", vista); }
+
+// ---------------------------------------------------------------- exercise progression
+
+int DataManager::GetTipoPuzle() { return Leer("TipoPuzle", 1); }
+
+void DataManager::AvanzarTipoPuzle() {
+  Existe("TipoPuzle", 1);
+  const int a = Leer("TipoPuzle", 1);
+  // Anything outside 1..3 (a stored 4, 9, or a kind below 1) starts the round again at 1.
+  Guardar("TipoPuzle", (a >= 4 || a < 1) ? 1 : a + 1);
+}
+
+int DataManager::GetNivelSuma() { return Leer("NivelSuma", 1); }
+void DataManager::AvanzarNivelSuma() { Guardar("NivelSuma", std::min(GetNivelSuma(), 2) + 1); }
+void DataManager::BajarNivelSuma() { Guardar("NivelSuma", std::max(GetNivelSuma(), 2) - 1); }
+
+int DataManager::GetNivelResta() { return Leer("NivelResta", 1); }
+void DataManager::AvanzarNivelResta() { Guardar("NivelResta", std::min(GetNivelResta(), 2) + 1); }
+void DataManager::BajarNivelResta() { Guardar("NivelResta", std::max(GetNivelResta(), 2) - 1); }
+
+// ---------------------------------------------------------------- review prompt counters
+
+bool DataManager::OfrecerValorar() { return Leer("OfrecerValorar", true); }
+void DataManager::OfrecerValorar(bool ofrecer) { Guardar("OfrecerValorar", ofrecer); }
+
+int DataManager::NumeroOportunidadValorar() { return Leer("NumeroOportunidadValorar", 0); }
+void DataManager::NumeroOportunidadValorar(int numero) { Guardar("NumeroOportunidadValorar", numero); }
+
+int DataManager::MomentoDeOfrecerValorar() {
+  constexpr std::string_view kClave = "MomentoDeOfrecerValorar";
+  int v = -1;
+  if (!Existe(kClave, -1)) {
+    v = platform::RemoteSettings::GetInt(std::string(kClave), -1);
+    if (v < 0) v = platform::Random::RangeInclusive(2, 7);
+    Guardar(kClave, v);
+  }
+  return Leer(kClave, v);
+}
+
+void DataManager::MomentoDeOfrecerValorar(int momento) { Guardar("MomentoDeOfrecerValorar", momento); }
+
+// ---------------------------------------------------------------- account records
+
+std::string DataManager::KVLoginUserMail() { return Leer(KV_LOGIN_USERMAIL, ""); }
+void DataManager::KVLoginUserMail(std::string_view mail) { Guardar(KV_LOGIN_USERMAIL, mail); }
+std::string DataManager::KVLoginPasskey() { return Leer(KV_LOGIN_PASSKEY, ""); }
+void DataManager::KVLoginPasskey(std::string_view passkey) { Guardar(KV_LOGIN_PASSKEY, passkey); }
+std::string DataManager::KVProgressStatusJSON() { return Leer(KV_PROGRESS_GAME_DATA_JSON, ""); }
+void DataManager::KVProgressStatusJSON(std::string_view json) {
+  Guardar(KV_PROGRESS_GAME_DATA_JSON, json);
+}
+
+}  // namespace kelvora

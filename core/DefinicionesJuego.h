@@ -1,0 +1,41 @@
+#pragma once
+// The game's definition tables, as the start-up scene hands them to the game manager: eight
+// shapes, the numbers 0 to 4, eight animal pictures (one per shape index), eight colours, the
+// puzzle-piece picture names and a font per interface language. Also the words behind every
+// voice-clip slot, for the voice generator.
+#include <string>
+#include <vector>
+
+#include "core/ColorDefinition.h"
+#include "core/FuenteIdioma.h"
+#include "core/ShapeDefinition.h"
+
+namespace kelvora {
+
+/// One voice clip: its resource name, voice language ("en", "es", "ca") and the words it says.
+struct FraseVoz {
+  std::string clip;
+  std::string idioma;
+  std::string texto;
+};
+
+class DefinicionesJuego {
+public:
+  /// By shape index (Cuadrado 0 .. Pentagono 7).
+  static std::vector<ShapeDefinition> Formas();
+  static std::vector<ShapeDefinition> Numeros();
+  /// By shape index: the animal drawn for that shape.
+  static std::vector<ShapeDefinition> Animales();
+  static std::vector<ColorDefinition> Colores();
+  /// Piece picture names of every shape cut into `piezas` (2, 4 or 6): element p + piezas * f.
+  static std::vector<std::string> Piezas(int piezas);
+  /// The picture name of piece `pieza` of shape slug `forma` in a cut of `piezas`.
+  static std::string NombrePieza(const std::string& forma, int piezas, int pieza);
+  /// The file-name slugs of the shapes, by shape index ("cuadrado", ...).
+  static std::vector<std::string> NombresFormas();
+  static std::vector<FuenteIdioma> Fuentes();
+  /// Every clip named in the tables above with its words.
+  static std::vector<FraseVoz> FrasesVoz();
+};
+
+}  // namespace kelvora

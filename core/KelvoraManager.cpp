@@ -1,0 +1,311 @@
+#include "core/KelvoraManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/DataManager.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
+
+namespace kelvora {
+namespace {
+
+using platform::Log;
+using platform::Random;
+
+constexpr const char* kNivelPorDefecto = "1-1";
+
+// The interface languages the game ships; used only while no localization store is connected.
+constexpr std::array<std::string_view, 16> kIdiomas = {
+    "es", "en", "it", "fr", "ru", "de", "sv", "pt", "no", "fi", "da", "cs", "ct", "ko", "jp", "ca"};
+
+EnlaceLocalizacion& Enlace() {
+  static EnlaceLocalizacion enlace;
+  return enlace;
+}
+
+// Stand-in for the localization store's current language until one is connected.
+std::string& IdiomaSinLocalizacion() {
+  static std::string idioma = "es";
+  return idioma;
+}
+
+}  // namespace
+
+platform::Ref<KelvoraManager> KelvoraManager::s_gameManager;
+
+KelvoraManager::KelvoraManager() {
+  DefineOperation("cargarMenu", [this] { cargarMenu(); });
+}
+
+KelvoraManager::~KelvoraManager() = default;
+
+KelvoraManager* KelvoraManager::Instance() { return s_gameManager.Get(); }
+
+void KelvoraManager::SetLocalizacion(EnlaceLocalizacion enlace) { Enlace() = std::move(enlace); }
+
+// ---------------------------------------------------------------- lifetime
+
+void KelvoraManager::Awake() {
+  if (KelvoraManager* otro = Instance(); otro && otro != this) {
+    // Only start-up scenes hold a game manager; should one open while the first lives, the
+    // first stays and takes the way to the menu again.
+    Log::Warning("KelvoraManager: a second game manager was created; the first one is kept");
+    otro->Invoke("cargarMenu", 1.f);
+    platform::Object::Destroy(&gameObject());
+    return;
+  }
+  s_gameManager = this;
+  platform::Object::DontDestroyOnLoad(&gameObject());
+  if (Enlace()) {
+    Enlace().cargar("XML/cadenas");
+  } else {
+    Log::Info("KelvoraManager: no localization store connected; texts stay in Spanish");
+  }
+  SeleccionarBruja(DataManager::GetBrujaSeleccionada(), false);
+  _personaje = DataManager::GetPersonaje();
+  Idioma(DataManager::GetIdioma());
+  LeerNivel(false);
+}
+
+void KelvoraManager::Start() {
+  if (Instance() != this) return;
+  Invoke("cargarMenu", 1.f);
+  ComprobarBloqueos();
+}
+
+void KelvoraManager::OnDestroy() {
+  if (s_gameManager.Get() == this) s_gameManager.Reset();
+}
+
+void KelvoraManager::cargarMenu() { LoadScene("Menu"); }
+
+// ---------------------------------------------------------------- witch, level and target
+
+void KelvoraManager::SeleccionarBruja(int seleccion, bool minijuego) {
+  BrujaSeleccionada = seleccion;
+  DataManager::SetBrujaSeleccionada(seleccion);
+  EstadoBruja = DataManager::GetEstadoBruja(seleccion);
+  Nivel = std::to_string(seleccion) + (minijuego ? "-mj" : "-" + std::to_string(EstadoBruja));
+  LeerNivel(false);
+}
+
+void KelvoraManager::LeerNivel(bool repetirForma) {
+  std::string error;
+  DefinicionNivel = ContenedorGrupos::Load(Nivel, &error);
+  if (!DefinicionNivel) {
+    if (error.empty()) {
+      Log::Warning("Fallo al leer el nivel (" + Nivel + "), se carga 1-1");
+    } else {
+      // A broken file must not stop the game: it is reported and the first level stands in.
+      Log::Error("Fallo al leer el nivel (" + Nivel + "): " + error + "; se carga 1-1");
+    }
+    if (Nivel != kNivelPorDefecto) {
+      DefinicionNivel = ContenedorGrupos::Load(kNivelPorDefecto, &error);
+      if (!DefinicionNivel)
+        Log::Error(std::string("KelvoraManager: level 1-1 cannot be read either") +
+                   (error.empty() ? "" : " (" + error + ")"));
+    }
+  }
+  tipoPuzle = DataManager::GetTipoPuzle();
+  if (!repetirForma) sortearForma();
+}
+
+void KelvoraManager::sortearForma() {
+  ColorCorrecto = Random::RangeInclusive(0, 7);
+  if (esNumeros()) {
+    FormaCorrecta = Random::RangeInclusive(0, 4);
+  } else {
+    const int r = Random::RangeInclusive(0, 6);
+    FormaCorrecta = r < 4 ? r : r + 1;
+  }
+}
+
+bool KelvoraManager::esNumeros() const {
+  return tipoPuzle == 4 || (tipoPuzle == 3 && ModoJuego() == 1);
+}
+
+int KelvoraManager::ModoJuego() const { return DataManager::GetModo(); }
+
+std::string KelvoraManager::ModoJuegoTexto() const { return ModoJuego() != 0 ? "N" : "F"; }
+
+void KelvoraManager::AvanzarTipoPuzle() {
+  DataManager::AvanzarTipoPuzle();
+  tipoPuzle = DataManager::GetTipoPuzle();
+}
+
+void KelvoraManager::SetZonaDidactica(bool _enDidactica, int _puzzle, int _piezas) {
+  _enZonaDidactica = _enDidactica;
+  _puzzleDesdeZona = _puzzle;
+  _piezasDesdeZona = _piezas;
+  if (_enDidactica) {
+    tipoPuzle = _puzzle;
+    sortearForma();
+  }
+}
+
+// ---------------------------------------------------------------- pictures, colours and names
+
+std::string KelvoraManager::ObtenerFormaN(int n, bool animales, bool numeros) const {
+  const auto& tabla = animales ? DefinicionFormasAnimal : numeros ? DefinicionNumeros : DefinicionFormas;
+  if (tabla.empty()) return {};
+  return tabla[static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(tabla.size()) - 1))]._sprite;
+}
+
+platform::Color KelvoraManager::ObtenerColorN(int n) const {
+  if (DefinicionColores.empty()) return platform::Color::White();
+  const int i = std::clamp(n, 0, static_cast<int>(DefinicionColores.size()) - 1);
+  return DefinicionColores[static_cast<std::size_t>(i)]._color;
+}
+
+platform::Color KelvoraManager::ObtenerColor(bool correcto) const {
+  const int total = static_cast<int>(DefinicionColores.size());
+  if (correcto || total < 2) return ObtenerColorN(ColorCorrecto);
+  int r = Random::RangeInclusive(0, total - 2);
+  if (r == ColorCorrecto) r += 1;
+  return ObtenerColorN(r);
+}
+
+std::string KelvoraManager::ObtenerForma(bool correcta, int puzzle, int pieza) {
+  const bool numeros = esNumeros();
+  const int numNumeros = static_cast<int>(DefinicionNumeros.size());
+  const int numFormas = static_cast<int>(DefinicionFormas.size());
+  int f = FormaCorrecta;
+  if (!correcta) {
+    if (numeros) {
+      f = Random::RangeInclusive(0, std::max(0, numNumeros - 2));
+    } else {
+      const int r = Random::RangeInclusive(0, std::max(0, numFormas - 2));
+      f = r == FormaCorrecta ? r + 1 : r;
+    }
+  }
+  if (numeros) {
+    if (f >= numNumeros || f < 0) {
+      Log::Warning("Forma numero equivocada");
+      f = 0;
+    }
+    if (numNumeros == 0) return {};
+    return DefinicionNumeros[static_cast<std::size_t>(f)]._sprite;
+  }
+  const std::vector<std::string>* piezas = nullptr;
+  switch (puzzle) {
+    case 1:
+      if (f < 0 || f >= numFormas) {
+        Log::Warning("KelvoraManager: shape " + std::to_string(f) + " outside the shapes table");
+        return {};
+      }
+      return DefinicionFormas[static_cast<std::size_t>(f)]._sprite;
+    case 2: piezas = &Piezas2; break;
+    case 4: piezas = &Piezas4; break;
+    case 6: piezas = &Piezas6; break;
+    default: return {};
+  }
+  const long long i = static_cast<long long>(pieza) + static_cast<long long>(puzzle) * f;
+  if (pieza < 0 || pieza >= puzzle || i < 0 || i >= static_cast<long long>(piezas->size())) {
+    Log::Warning("KelvoraManager: no piece " + std::to_string(pieza) + " of shape " +
+                 std::to_string(f) + " in a puzzle of " + std::to_string(puzzle));
+    return {};
+  }
+  return (*piezas)[static_cast<std::size_t>(i)];
+}
+
+std::string KelvoraManager::ObtenerNombreForma() const {
+  if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionFormas.size())) return {};
+  return DefinicionFormas[static_cast<std::size_t>(FormaCorrecta)]._name;
+}
+
+std::string KelvoraManager::ObtenerNombreNumero() const {
+  if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionNumeros.size())) return {};
+  return DefinicionNumeros[static_cast<std::size_t>(FormaCorrecta)]._name;
+}
+
+std::string KelvoraManager::ObtenerNombreColor() const {
+  if (ColorCorrecto < 0 || ColorCorrecto >= static_cast<int>(DefinicionColores.size())) return {};
+  return DefinicionColores[static_cast<std::size_t>(ColorCorrecto)].nombre;
+}
+
+std::string KelvoraManager::ObtenerFuente() const {
+  const std::string actual = Idioma();
+  for (const FuenteIdioma& f : FuentesIdioma)
+    if (f.Idioma == actual) return f.Fuente;
+  return {};
+}
+
+// ---------------------------------------------------------------- language
+
+std::string KelvoraManager::Idioma() const {
+  return Enlace() ? Enlace().idioma() : IdiomaSinLocalizacion();
+}
+
+void KelvoraManager::Idioma(const std::string& codigo) {
+  if (Enlace()) {
+    Enlace().cambiarIdioma(codigo);
+    return;
+  }
+  if (std::find(kIdiomas.begin(), kIdiomas.end(), codigo) != kIdiomas.end())
+    IdiomaSinLocalizacion() = codigo;
+}
+
+void KelvoraManager::SeleccionarIdioma(const std::string& idioma) {
+  Idioma(idioma);
+  DataManager::SetIdioma(Idioma());
+}
+
+// ---------------------------------------------------------------- results, character and age
+
+int KelvoraManager::LeerPuntuacion() {
+  const int p = _puntuacion;
+  _puntuacion = -1;
+  return p;
+}
+
+int KelvoraManager::LeerEstrellas() {
+  const int e = _estrellas;
+  _estrellas = 0;
+  return e;
+}
+
+void KelvoraManager::SetPersonaje(int valor) {
+  DataManager::SetPersonaje(valor);
+  _personaje = valor;
+}
+
+int KelvoraManager::GetPersonaje(bool LeerPref) {
+  if (LeerPref) _personaje = DataManager::GetPersonaje();
+  return std::clamp(_personaje, 0, 3);
+}
+
+int KelvoraManager::Edad() {
+  _edad = DataManager::Edad();
+  return _edad;
+}
+
+void KelvoraManager::Edad(int valor) {
+  _edad = valor;
+  DataManager::Edad(valor);
+}
+
+int KelvoraManager::GetNivelSuma() const { return DataManager::GetNivelSuma(); }
+int KelvoraManager::GetNivelResta() const { return DataManager::GetNivelResta(); }
+
+int KelvoraManager::GetEstrellasNecesarias(int numJugador) const {
+  static constexpr std::array<int, 4> kEstrellas = {0, 15, 100, 600};
+  return kEstrellas[static_cast<std::size_t>(std::clamp(numJugador, 0, 3))];
+}
+
+// ---------------------------------------------------------------- locks and ads
+
+void KelvoraManager::ComprobarBloqueos() {
+  for (int n = 1; n <= 6; ++n) DataManager::SetBloqueoBruja(n, false);
+  DataManager::SetBloqueoPersonaje(0, false);
+  for (int n = 1; n <= 3; ++n) DataManager::SetBloqueoPersonaje(n, !DataManager::GetMinijuego(n));
+  for (int i = 0; i <= 6; ++i) DataManager::SetBloqueoZonaDidactica(i, 0);
+}
+
+bool KelvoraManager::MostrarIntersticial() {
+  _cuentaIntersticial = (_cuentaIntersticial + 1) % 3;
+  return _cuentaIntersticial == 0;
+}
+
+}  // namespace kelvora

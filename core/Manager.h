@@ -1,0 +1,24 @@
+#pragma once
+// Base of the didactic-zone scene managers: the two loaders their buttons and animations call
+// by name ("_cargarMenu", "_cargarGameplay").
+#include <functional>
+
+#include "platform/scene/Component.h"
+
+namespace kelvora {
+
+class Manager : public platform::Component {
+public:
+  Manager();
+
+  /// Clears the result slot and goes back to the zone hub (inside the zone) or the forest menu.
+  void _cargarMenu();
+  /// Goes on to the level, or back to the zone hub with an interstitial every third time.
+  void _cargarGameplay();
+
+  /// Asks the ad adapter for an interstitial (argument: show as soon as loaded). The ads layer
+  /// sits above this one and connects itself here; unset, the request is skipped with a log line.
+  static void SetInterstitialRequester(std::function<void(bool showAdImmediately)> requester);
+};
+
+}  // namespace kelvora

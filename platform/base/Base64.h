@@ -1,0 +1,17 @@
+#pragma once
+// Standard Base64 (RFC 4648 alphabet, with "=" padding, no line breaks).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvora::platform {
+
+class Base64 {
+public:
+  static std::string Encode(std::string_view bytes);
+  /// Decodes padded Base64; returns nothing for any character outside the alphabet, a wrong
+  /// length or misplaced padding.
+  static std::optional<std::string> Decode(std::string_view text);
+};
+
+}  // namespace kelvora::platform
