@@ -96,8 +96,8 @@ void MusicManager::CambiaA(std::string_view tema) {
     if (t.Nombre == tema) {
       encontrado = true;
       if (platform::AudioSource* s = t.Sonido.Get()) {
-        if (!s->isPlaying()) s->Play();
         s->SetVolume(kVolumenTema);
+        if (!s->isPlaying()) s->Play();
       }
       t.Sonando = true;
     } else {

@@ -78,7 +78,7 @@ void VoiceManager::Awake() {
 void VoiceManager::Start() {
   VoiceLanguage(DataManager::IdiomaVoz());
   _voiceEnabled = DataManager::Voz();
-  _gm = KelvoraManager::Instance();
+  if (KelvoraManager* gm = KelvoraManager::Instance()) _gm = gm;
 }
 
 void VoiceManager::Decir(const std::shared_ptr<const platform::AudioClip>& clip) {
