@@ -1,0 +1,135 @@
+// The sounds made at build time: every clip the game names exists and decodes; loops join their
+// start without a click; effects are short; voice clips are trimmed and equally loud.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/DefinicionesJuego.h"
+#include "language/NombresSonidos.h"
+#include "platform/audio/AudioClip.h"
+
+using namespace kelvora;
+
+namespace {
+
+const std::filesystem::path kSonidos = std::filesystem::path(KELVORA_BINARY_DIR) / "generated-assets/sounds";
+
+std::shared_ptr<const platform::AudioClip> Cargar(const std::string& nombre) {
+  return platform::AudioClip::Load(kSonidos / (nombre + ".wav"));
+}
+
+// Left channel as floats.
+std::vector<float> Izquierdo(const platform::AudioClip& clip) {
+  std::vector<float> out;
+  for (std::size_t i = 0; i < clip.samples().size(); i += 2) out.push_back(clip.samples()[i] / 32768.f);
+  return out;
+}
+
+float Pico(const std::vector<float>& s) {
+  float p = 0;
+  for (float v : s) p = std::max(p, std::abs(v));
+  return p;
+}
+
+std::vector<std::string> ClipsDeLasTablas() {
+  std::vector<std::string> out;
+  auto anadir = [&](const std::vector<ShapeDefinition>& tabla) {
+    for (const auto& d : tabla) out.insert(out.end(), d._clips.begin(), d._clips.end());
+  };
+  anadir(DefinicionesJuego::Formas());
+  anadir(DefinicionesJuego::Numeros());
+  anadir(DefinicionesJuego::Animales());
+  for (const auto& c : DefinicionesJuego::Colores()) {
+    out.insert(out.end(), c._clips.begin(), c._clips.end());
+    for (const auto& f : c._femaleClips)
+      if (!f.empty()) out.push_back(f);
+  }
+  return out;
+}
+
+bool VocesGeneradas() { return std::filesystem::exists(kSonidos / "voz/.generado"); }
+
+TEST(GeneratedSoundsTest, EveryThemeEffectAndLoopIsThereAndLoudEnough) {
+  for (const std::string& nombre : NombresSonidos::Todos()) {
+    if (nombre.rfind("voz/", 0) == 0) continue;
+    SCOPED_TRACE(nombre);
+    auto clip = Cargar(nombre);
+    ASSERT_TRUE(clip);
+    EXPECT_GT(clip->length(), 0.05f);
+    const float pico = Pico(Izquierdo(*clip));
+    EXPECT_GT(pico, 0.5f);
+    EXPECT_LE(pico, 0.9f) << "headroom for mixing";
+  }
+}
+
+TEST(GeneratedSoundsTest, LoopsJoinTheirStartWithoutAClick) {
+  std::vector<std::string> bucles = {NombresSonidos::Pasos(), NombresSonidos::Vuelo()};
+  for (const std::string& t : NombresSonidos::Temas())
+    if (t != "FanfarriaVictoriaCorta") bucles.push_back(NombresSonidos::Tema(t));
+  for (const std::string& nombre : bucles) {
+    SCOPED_TRACE(nombre);
+    auto clip = Cargar(nombre);
+    ASSERT_TRUE(clip);
+    const auto s = Izquierdo(*clip);
+    std::vector<float> pasos;
+    for (std::size_t i = 1; i < s.size(); ++i) pasos.push_back(std::abs(s[i] - s[i - 1]));
+    std::sort(pasos.begin(), pasos.end());
+    const float tipico = pasos[pasos.size() * 99 / 100];
+    // The step from the last sample back to the first is no bigger than the music's own steps.
+    EXPECT_LE(std::abs(s.front() - s.back()), tipico) << "seam " << std::abs(s.front() - s.back());
+  }
+}
+
+TEST(GeneratedSoundsTest, EffectsAreShortAndEndInSilence) {
+  std::vector<std::string> efectos = {NombresSonidos::Error1(), NombresSonidos::Error2()};
+  for (const std::string& e : NombresSonidos::Efectos()) efectos.push_back(NombresSonidos::Efecto(e));
+  for (const std::string& nombre : efectos) {
+    SCOPED_TRACE(nombre);
+    auto clip = Cargar(nombre);
+    ASSERT_TRUE(clip);
+    const float limite = nombre == "efectos/Gong" || nombre == "efectos/logomelodia" ? 4.f : 2.5f;
+    EXPECT_LE(clip->length(), limite);
+    EXPECT_LT(std::abs(Izquierdo(*clip).back()), 0.01f);
+  }
+}
+
+TEST(GeneratedSoundsTest, EveryVoiceClipIsSpokenTrimmedAndNormalized) {
+  if (!VocesGeneradas()) GTEST_SKIP() << "espeak-ng or sox missing at build time: no voice clips";
+  std::vector<std::string> clips = ClipsDeLasTablas();
+  for (const std::string& n : NombresSonidos::Todos())
+    if (n.rfind("voz/", 0) == 0) clips.push_back(n);
+  std::set<std::string> idiomas;
+  for (const std::string& nombre : clips) {
+    SCOPED_TRACE(nombre);
+    auto clip = Cargar(nombre);
+    ASSERT_TRUE(clip);
+    idiomas.insert(nombre.substr(4, 2));
+    const auto s = Izquierdo(*clip);
+    EXPECT_GT(clip->length(), 0.2f);
+    EXPECT_LT(clip->length(), 2.5f) << "silence trimmed";
+    EXPECT_GT(Pico(s), 0.8f) << "normalized to -1 dB (resampling may overshoot a little)";
+    EXPECT_LE(Pico(s), 1.f);
+    EXPECT_LT(std::abs(s.front()), 0.02f);
+    EXPECT_LT(std::abs(s.back()), 0.02f);
+  }
+  EXPECT_EQ(idiomas, (std::set<std::string>{"ca", "en", "es"}));
+}
+
+TEST(GeneratedSoundsTest, FeminineColourWordsDifferFromThePlainOnes) {
+  if (!VocesGeneradas()) GTEST_SKIP() << "no voice clips";
+  for (const auto& c : DefinicionesJuego::Colores())
+    for (int i = 0; i < kIdiomasVoz; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (c._femaleClips[k].empty()) continue;
+      auto plain = Cargar(c._clips[k]), fem = Cargar(c._femaleClips[k]);
+      ASSERT_TRUE(plain && fem) << c._femaleClips[k];
+      EXPECT_NE(plain->samples(), fem->samples()) << c._femaleClips[k];
+    }
+}
+
+}  // namespace
