@@ -1,5 +1,7 @@
 #include "online/protocol/Form.h"
 
+#include "platform/base/FormEncoding.h"
+
 #include <unordered_set>
 
 namespace kelvora::protocol {
@@ -32,21 +34,8 @@ std::string Form::Get(std::string_view name) const {
 }
 
 std::string Form::PercentEncode(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '*') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kDigits[c >> 4];
-      out += kDigits[c & 0x0F];
-    }
-  }
+  platform::AppendFormEncoded(out, text);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/services/HttpClient.h"
 
+#include "platform/base/FormEncoding.h"
+
 #include <curl/curl.h>
 #include <mutex>
 
@@ -64,27 +66,12 @@ HttpClient& HttpClient::Shared() {
 }
 
 std::string HttpClient::EncodeForm(const FormFields& fields) {
-  static const char* hex = "0123456789ABCDEF";
-  auto encode = [](std::string& out, std::string_view text) {
-    for (unsigned char c : text) {
-      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-          c == '.' || c == '_' || c == '*') {
-        out += static_cast<char>(c);
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += hex[c >> 4];
-        out += hex[c & 15];
-      }
-    }
-  };
   std::string body;
   for (const auto& [name, value] : fields) {
     if (!body.empty()) body += '&';
-    encode(body, name);
+    AppendFormEncoded(body, name);
     body += '=';
-    encode(body, value);
+    AppendFormEncoded(body, value);
   }
   return body;
 }
