@@ -9,6 +9,9 @@ namespace kelvora::server {
 using platform::Log;
 
 std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, std::string* error) {
+  // Memory statistics take a global lock on every allocation; we never read them.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
