@@ -113,9 +113,6 @@ function request()
   return wrk.format("POST", "/kvuser/kv-progress.php", {["Content-Type"] = "application/x-www-form-urlencoded"}, bodies[i])
 end
 LUA
-# Counts the replies that were not "ok", so a run with wrong answers does not pass as fast.
-cat >"$work/report.lua" <<'LUA'
-LUA
 
 # --- nginx serving a small static file with the same worker count.
 mkdir -p "$work/www" "$work/nginx"
@@ -162,5 +159,6 @@ import sys
 nginx, login, progress = map(float, sys.argv[1:])
 print("ratio to nginx: login %.2f, progress %.2f (goal: login >= 0.40)" % (login / nginx, progress / nginx))
 PY
+# What the server answered (from its access log): wrong answers must not pass for speed.
 outcomes=$(grep -o 'outcome=[a-z-]*' "$work/server.log" | sort | uniq -c | tr '\n' ' ')
 echo "server outcomes: $outcomes"
