@@ -11,8 +11,19 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using platform::Log;
 
+namespace {
+std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  for (int i = 0; i < std::max(count, 1); ++i) contexts.push_back(std::make_unique<net::io_context>(1));
+  return contexts;
+}
+}  // namespace
+
 HttpServer::HttpServer(const ServerSettings& settings, RequestHandler& handler)
-    : settings_(settings), handler_(handler), ioc_(settings.ioThreads), acceptor_(net::make_strand(ioc_)) {}
+    : settings_(settings),
+      handler_(handler),
+      contexts_(MakeContexts(settings.ioThreads)),
+      acceptor_(*contexts_.front()) {}
 
 HttpServer::~HttpServer() {
   if (!threads_.empty()) Shutdown();
@@ -36,12 +47,15 @@ std::optional<std::string> HttpServer::Listen() {
 }
 
 void HttpServer::Run() {
+  for (auto& c : contexts_) work_.push_back(net::make_work_guard(*c));
   Accept();
-  for (int i = 0; i < settings_.ioThreads; ++i) threads_.emplace_back([this] { ioc_.run(); });
+  for (auto& c : contexts_) threads_.emplace_back([ctx = c.get()] { ctx->run(); });
 }
 
 void HttpServer::Accept() {
-  acceptor_.async_accept(net::make_strand(ioc_), [this](boost::system::error_code ec, tcp::socket socket) {
+  // Connections are dealt round the I/O threads.
+  auto& context = *contexts_[nextContext_++ % contexts_.size()];
+  acceptor_.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
     if (ec) {
       if (ec == net::error::operation_aborted || stopping_) return;
       Log::Warning("Http: accept failed: " + ec.message());
@@ -101,7 +115,8 @@ void HttpServer::Shutdown() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ioc_.stop();
+  work_.clear();
+  for (auto& c : contexts_) c->stop();
   for (auto& t : threads_) t.join();
   threads_.clear();
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The HTTP/1.1 front on Boost.Beast: one acceptor, a fixed pool of I/O threads, keep-alive
+// The HTTP/1.1 front on Boost.Beast: one acceptor, a fixed pool of I/O threads (each running its
+// own io_context, so they share no scheduler lock; a connection stays on one thread), keep-alive
 // sessions with a deadline per request and per write, bounded request sizes and a cap on open
 // connections. Shutdown stops accepting, lets requests in flight finish, closes idle ones.
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/strand.hpp>
 #include <memory>
 #include <mutex>
@@ -55,9 +57,13 @@ private:
   std::mutex sessionsMutex_;
   std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> sessions_;
   std::vector<std::thread> threads_;
-  // Declared last so that it goes first: pending handlers may still unregister their sessions.
-  boost::asio::io_context ioc_;
+  std::size_t nextContext_ = 0;
+  // Declared last so that they go first: pending handlers may still unregister their sessions.
+  std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
   boost::asio::ip::tcp::acceptor acceptor_;
+  // Keep the I/O threads alive while a request waits on another thread (nothing else may be
+  // pending on a context then, once the acceptor is closed at shutdown).
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;
 };
 
 }  // namespace kelvora::server

@@ -1,9 +1,13 @@
 // kelvora-server: the account and ads server. Settings: defaults, then --config FILE, then the
 // KELVORA_SERVER_* environment, then the flags below. Stops gracefully on SIGTERM or SIGINT.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "online/protocol/FieldCheck.h"
 #include "platform/base/Log.h"
@@ -96,9 +100,33 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  // With the log going to a file, one write per access line would cost a quarter of the
+  // throughput: buffer it, flush a few times a second, and flush warnings and errors at once.
+  static char logBuffer[1 << 16];
+  std::atomic<bool> logFlusherStop{false};
+  std::thread logFlusher;
+  if (!isatty(STDERR_FILENO)) {
+    std::setvbuf(stderr, logBuffer, _IOFBF, sizeof logBuffer);
+    kelvora::platform::Log::AddListener([](const kelvora::platform::LogLine& line) {
+      if (line.level != kelvora::platform::LogLevel::Info) std::fflush(stderr);
+    });
+    logFlusher = std::thread([&logFlusherStop] {
+      while (!logFlusherStop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::fflush(stderr);  // stdio locks the stream, so this may run beside a writer
+      }
+    });
+  }
+
   AccountServer server(settings);
+  auto stopFlusher = [&] {
+    logFlusherStop = true;
+    if (logFlusher.joinable()) logFlusher.join();
+    std::fflush(stderr);
+  };
   if (auto error = server.Start()) {
     Log::Error("Server: cannot start: " + *error);
+    stopFlusher();
     return 1;
   }
   int signal = 0;
@@ -106,5 +134,6 @@ int main(int argc, char** argv) {
   Log::Info(std::string("Server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received, finishing requests in flight");
   server.Shutdown();
   Log::Info("Server: stopped");
+  stopFlusher();
   return 0;
 }
