@@ -36,6 +36,7 @@ std::optional<std::string> HttpServer::Listen() {
 }
 
 void HttpServer::Run() {
+  work_.emplace(ioc_.get_executor());
   Accept();
   for (int i = 0; i < settings_.ioThreads; ++i) threads_.emplace_back([this] { ioc_.run(); });
 }
@@ -101,6 +102,7 @@ void HttpServer::Shutdown() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  work_.reset();
   ioc_.stop();
   for (auto& t : threads_) t.join();
   threads_.clear();

@@ -1,0 +1,248 @@
+// Answered requests are on disk: across a clean restart, across kill -9 in the middle of writes,
+// and SIGTERM lets the requests in flight finish.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "PostgresCluster.h"
+#include "ServerTestSupport.h"
+#include "server/HttpServer.h"
+#include "online/protocol/AccountReply.h"
+#include "online/protocol/CodeRequest.h"
+#include "online/protocol/ProtocolDefaults.h"
+#include "online/protocol/RegisterRequest.h"
+#include "online/protocol/PasskeyRequest.h"
+#include "online/protocol/Paths.h"
+#include "online/protocol/ProgressRecord.h"
+#include "online/protocol/ProgressReply.h"
+
+using namespace kelvora::protocol;
+using namespace kelvora::server;
+using namespace kelvora::server::test;
+
+namespace {
+
+std::string Stars(int n) {
+  ProgressRecord r;
+  r.stars = n;
+  return r.ToJson();
+}
+
+// The real binary, started on a free port; its log goes to a file in the data folder.
+class ServerProcess {
+public:
+  explicit ServerProcess(const std::string& dataDir)
+      : log_(dataDir + "/server-" + std::to_string(++started_) + ".log") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      std::FILE* f = std::freopen(log_.c_str(), "a", stderr);
+      (void)f;
+      setenv("KELVORA_SERVER_ACCESS_LOG", "false", 1);
+      execl(KELVORA_SERVER_BINARY, KELVORA_SERVER_BINARY, "--data", dataDir.c_str(), "--port", "0",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The port is in the start-up line.
+    for (int i = 0; i < 500 && port_ == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::ifstream in(log_);
+      std::stringstream s;
+      s << in.rdbuf();
+      std::string text = s.str();
+      auto at = text.rfind("listening on 127.0.0.1:");
+      if (at != std::string::npos) port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + 23)));
+    }
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) Signal(SIGKILL);
+  }
+  std::uint16_t Port() const { return port_; }
+  /// Sends a signal and waits for the exit; returns the exit status (or -signal).
+  int Signal(int sig) {
+    kill(pid_, sig);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  std::string Log() const {
+    std::ifstream in(log_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+private:
+  static inline int started_ = 0;
+  std::string log_;
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace
+
+TEST(Durability, DataSurvivesARestart) {
+  TempDir dir;
+  Device tablet = Device::Named("tablet", "kid@example.org");
+  std::string salt;
+  {
+    RunningServer server(TestSettings(dir.Path()));
+    salt = server.Settings().salt;
+    TestClient client(server.Port());
+    ASSERT_TRUE(SignIn(server, client, tablet, salt));
+    ASSERT_EQ(ProgressReply::Parse(client.PostForm(path::kProgress, ProgressForm(tablet, Stars(7), "500", true, salt)).body)->result, "ok");
+  }
+  RunningServer again(TestSettings(dir.Path()));
+  TestClient client(again.Port());
+  auto login = AccountReply::Parse(
+      client.PostForm(path::kLogin, PasskeyRequest{tablet.mail, tablet.passkey, tablet.device, 2, ""}.ToForm(salt)).body);
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(login->IsSignedLoginFor(tablet.device, salt));
+  auto stored = ProgressReply::Parse(client.PostForm(path::kProgress, ProgressForm(tablet, Stars(0), "1", false, salt)).body);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->result, "update");
+  EXPECT_EQ(stored->progress, Stars(7));
+}
+
+// Writes stream in; the process is killed without warning. Every write that was answered "ok"
+// before the kill is there after the restart.
+TEST(Durability, KillNineDuringWritesLosesNothingAnswered) {
+  TempDir dir;
+  std::string salt(kelvora::protocol::defaults::kSalt);
+  Device tablet = Device::Named("tablet", "kid@example.org");
+  std::atomic<int> lastAcknowledged{0};
+  {
+    ServerProcess process(dir.Path());
+    ASSERT_NE(process.Port(), 0) << process.Log();
+    TestClient client(process.Port());
+    // Sign in through the outbox the binary writes.
+    struct Waiter {
+      static std::optional<std::string> Code(const std::string& outbox, const std::string& mail) {
+        for (int i = 0; i < 300; ++i) {
+          if (auto c = LatestCodeIn(outbox, mail)) return c;
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+      }
+    };
+    ASSERT_EQ(client.PostForm(path::kRegister, RegisterRequest{tablet.mail, true, "en", ""}.ToForm(salt)).status, 200);
+    auto code = Waiter::Code(dir.Path() + "/outbox", tablet.mail);
+    ASSERT_TRUE(code);
+    auto otp = AccountReply::Parse(client.PostForm(path::kCode, CodeRequest{tablet.mail, *code, tablet.device, "m", 2, ""}.ToForm(salt)).body);
+    ASSERT_TRUE(otp && otp->result == "ok");
+    tablet.passkey = otp->passkey;
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    std::mutex ackMutex;
+    std::atomic<int> next{1};
+    for (int w = 0; w < 4; ++w)
+      writers.emplace_back([&] {
+        TestClient c(process.Port());
+        while (!stop) {
+          int n = next++;
+          auto r = c.PostForm(path::kProgress, ProgressForm(tablet, Stars(n), std::to_string(1000 + n), false, salt));
+          auto parsed = ProgressReply::Parse(r.body);
+          if (r.status == 200 && parsed && parsed->result == "ok") {
+            std::lock_guard lock(ackMutex);
+            if (n > lastAcknowledged) lastAcknowledged = n;
+          }
+          if (r.status == 0) return;  // the server is gone
+        }
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(process.Signal(SIGKILL), -SIGKILL);
+    stop = true;
+    for (auto& t : writers) t.join();
+  }
+  ASSERT_GT(lastAcknowledged.load(), 10);
+  ServerProcess restarted(dir.Path());
+  ASSERT_NE(restarted.Port(), 0) << restarted.Log();
+  TestClient client(restarted.Port());
+  auto stored = ProgressReply::Parse(client.PostForm(path::kProgress, ProgressForm(tablet, Stars(0), "1", false, salt)).body);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->result, "update");
+  auto record = ProgressRecord::ParseStrict(stored->progress);
+  ASSERT_TRUE(record);
+  // Newer stamps win, so the stored copy is the newest write that reached the disk.
+  EXPECT_GE(record->stars, lastAcknowledged.load());
+  EXPECT_EQ(std::to_string(1000 + record->stars), stored->timestamp);
+  EXPECT_EQ(restarted.Signal(SIGTERM), 0);
+}
+
+TEST(Durability, SigtermStopsCleanly) {
+  TempDir dir;
+  ServerProcess process(dir.Path());
+  ASSERT_NE(process.Port(), 0) << process.Log();
+  TestClient client(process.Port());
+  EXPECT_EQ(client.Get(path::kHealth).status, 200);
+  EXPECT_EQ(process.Signal(SIGTERM), 0);
+  EXPECT_NE(process.Log().find("Server: stopped"), std::string::npos) << process.Log();
+}
+
+// A request still being worked on when shutdown begins gets its answer, and shutdown waits for it.
+TEST(Durability, ShutdownFinishesRequestsInFlight) {
+  struct SlowHandler : RequestHandler {
+    std::atomic<bool> started{false};
+    std::vector<std::thread> workers;
+    void Handle(HttpRequest, Done done) override {
+      started = true;
+      workers.emplace_back([done] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        done(HttpResponse::Json(200, "{\"result\":\"ok\"}", "ok"));
+      });
+    }
+    ~SlowHandler() override {
+      for (auto& t : workers) t.join();
+    }
+  } handler;
+  TempDir dir;
+  auto settings = TestSettings(dir.Path());
+  HttpServer http(settings, handler);
+  ASSERT_FALSE(http.Listen());
+  http.Run();
+  Reply reply;
+  std::thread client([&] { reply = TestClient(http.Port()).Get("/slow"); });
+  while (!handler.started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto begin = std::chrono::steady_clock::now();
+  http.Shutdown();
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(200));
+  client.join();
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "{\"result\":\"ok\"}");
+  // Nothing new is taken after shutdown.
+  EXPECT_EQ(TestClient(http.Port()).Get("/slow").status, 0);
+}
+
+TEST(Durability, TwoInstancesShareOnePostgres) {
+  PostgresCluster cluster;
+  if (!cluster.Available()) GTEST_SKIP() << "PostgreSQL tests skipped: " << cluster.Reason();
+  TempDir dir;
+  std::string url = cluster.FreshDatabase();
+  auto a = TestSettings(dir.Path() + "/a");
+  auto b = TestSettings(dir.Path() + "/b");
+  a.databaseUrl = b.databaseUrl = url;
+  b.outboxDir = a.OutboxDir();
+  RunningServer first(a);
+  RunningServer second(b);
+  TestClient toFirst(first.Port());
+  TestClient toSecond(second.Port());
+  Device tablet = Device::Named("tablet", "kid@example.org");
+  ASSERT_TRUE(SignIn(first, toFirst, tablet, a.salt));
+  // The passkey issued by one instance is good at the other; progress stored by one is seen by the other.
+  auto login = AccountReply::Parse(
+      toSecond.PostForm(path::kLogin, PasskeyRequest{tablet.mail, tablet.passkey, tablet.device, 2, ""}.ToForm(b.salt)).body);
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(login->IsSignedLoginFor(tablet.device, b.salt));
+  ASSERT_EQ(ProgressReply::Parse(toFirst.PostForm(path::kProgress, ProgressForm(tablet, Stars(3), "10", true, a.salt)).body)->result, "ok");
+  auto seen = ProgressReply::Parse(toSecond.PostForm(path::kProgress, ProgressForm(tablet, Stars(1), "5", false, b.salt)).body);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->result, "update");
+  EXPECT_EQ(seen->progress, Stars(3));
+}

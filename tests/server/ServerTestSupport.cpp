@@ -1,0 +1,212 @@
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "online/protocol/AccountReply.h"
+#include "online/protocol/Checksum.h"
+#include "online/protocol/CodeRequest.h"
+#include "online/protocol/MailRequest.h"
+#include "online/protocol/Paths.h"
+#include "online/protocol/ProgressRequest.h"
+#include "online/protocol/RegisterRequest.h"
+#include "server/OutboxMailer.h"
+
+namespace kelvora::server::test {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-test-XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  char* made = mkdtemp(buffer.data());
+  path_ = made ? made : "";
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+struct TestClient::Impl {
+  std::uint16_t port;
+  net::io_context ioc;
+  std::optional<beast::tcp_stream> stream;
+  beast::flat_buffer buffer;
+
+  bool Connect() {
+    stream.emplace(ioc);
+    beast::error_code ec;
+    stream->socket().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+    if (ec) stream.reset();
+    buffer.clear();
+    return stream.has_value();
+  }
+
+  Reply Exchange(http::request<http::string_body>& req, bool retry) {
+    if (!stream && !Connect()) return {};
+    stream->expires_after(std::chrono::seconds(20));
+    beast::error_code ec;
+    http::write(*stream, req, ec);
+    http::response<http::string_body> res;
+    if (!ec) http::read(*stream, buffer, res, ec);
+    if (ec) {
+      stream.reset();
+      if (retry) return Exchange(req, false);
+      return {};
+    }
+    Reply reply{static_cast<int>(res.result_int()), res.body(), std::string(res[http::field::content_type])};
+    if (!res.keep_alive()) stream.reset();
+    return reply;
+  }
+};
+
+TestClient::TestClient(std::uint16_t port) : impl_(std::make_unique<Impl>()) { impl_->port = port; }
+TestClient::~TestClient() = default;
+
+Reply TestClient::Post(std::string_view path, const std::string& body) {
+  http::request<http::string_body> req(http::verb::post, beast::string_view(path.data(), path.size()), 11);
+  req.set(http::field::host, "127.0.0.1");
+  req.set(http::field::content_type, "application/x-www-form-urlencoded");
+  req.keep_alive(true);
+  req.body() = body;
+  req.prepare_payload();
+  return impl_->Exchange(req, true);
+}
+
+Reply TestClient::Get(std::string_view path) {
+  http::request<http::string_body> req(http::verb::get, beast::string_view(path.data(), path.size()), 11);
+  req.set(http::field::host, "127.0.0.1");
+  req.keep_alive(true);
+  return impl_->Exchange(req, true);
+}
+
+Reply TestClient::Raw(const std::string& bytes) {
+  impl_->stream.reset();
+  if (!impl_->Connect()) return {};
+  impl_->stream->expires_after(std::chrono::seconds(20));
+  beast::error_code ec;
+  net::write(impl_->stream->socket(), net::buffer(bytes), ec);
+  http::response<http::string_body> res;
+  if (!ec) http::read(*impl_->stream, impl_->buffer, res, ec);
+  impl_->stream.reset();
+  if (ec) return {};
+  return {static_cast<int>(res.result_int()), res.body(), std::string(res[http::field::content_type])};
+}
+
+ServerSettings TestSettings(const std::string& dataDir) {
+  ServerSettings s;
+  s.port = 0;
+  s.dataDir = dataDir;
+  s.ioThreads = 2;
+  s.dbThreads = 2;
+  s.accessLog = false;
+  s.shutdownGraceSeconds = 5;
+  s.adsFile = std::string(KELVORA_SOURCE_DIR) + "/assets/server/ads.json";
+  return s;
+}
+
+RunningServer::RunningServer(ServerSettings settings) : settings_(std::move(settings)) {
+  server_ = std::make_unique<AccountServer>(settings_);
+  auto error = server_->Start();
+  EXPECT_FALSE(error.has_value()) << error.value_or("");
+}
+
+RunningServer::~RunningServer() { server_->Shutdown(); }
+
+std::optional<std::string> LatestCodeIn(const std::string& outbox, const std::string& mail) {
+  std::string suffix = "-" + OutboxMailer::SafeName(mail) + ".eml";
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(outbox, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      files.push_back(entry.path().string());
+  }
+  if (files.empty()) return std::nullopt;
+  std::sort(files.begin(), files.end());
+  std::ifstream in(files.back());
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string body = text.str();
+  // The first run of exactly six digits in the body, whatever the mail's language.
+  auto start = body.find("\r\n\r\n");
+  for (std::size_t i = start == std::string::npos ? 0 : start; i < body.size(); ++i) {
+    std::size_t j = i;
+    while (j < body.size() && body[j] >= '0' && body[j] <= '9') ++j;
+    if (j - i == 6) return body.substr(i, 6);
+    if (j > i) i = j;
+  }
+  return std::nullopt;
+}
+
+int MailCountIn(const std::string& outbox, const std::string& mail) {
+  std::string suffix = "-" + OutboxMailer::SafeName(mail) + ".eml";
+  int n = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(outbox, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) ++n;
+  }
+  return n;
+}
+
+std::optional<std::string> RunningServer::LatestCode(const std::string& mail) {
+  server_->FlushMail();
+  return LatestCodeIn(settings_.OutboxDir(), mail);
+}
+
+int RunningServer::MailCount(const std::string& mail) {
+  server_->FlushMail();
+  return MailCountIn(settings_.OutboxDir(), mail);
+}
+
+Device Device::Named(const std::string& platformId, const std::string& mail) {
+  return {protocol::Checksum::DeviceId(platformId), mail, ""};
+}
+
+bool SignIn(RunningServer& server, TestClient& client, Device& device, const std::string& salt) {
+  using namespace protocol;
+  auto mail = AccountReply::Parse(client.PostForm(path::kMail, MailRequest{device.mail, "en", ""}.ToForm(salt)).body);
+  if (!mail) return false;
+  if (mail->result == "no") {
+    auto reg = AccountReply::Parse(
+        client.PostForm(path::kRegister, RegisterRequest{device.mail, true, "en", ""}.ToForm(salt)).body);
+    if (!reg || reg->result != "ok") return false;
+  } else if (mail->result != "ok") {
+    return false;
+  }
+  auto code = server.LatestCode(device.mail);
+  if (!code) return false;
+  CodeRequest otp{device.mail, *code, device.device, "Test tablet", 2, ""};
+  auto reply = AccountReply::Parse(client.PostForm(path::kCode, otp.ToForm(salt)).body);
+  if (!reply || reply->result != "ok" || reply->passkey.empty()) return false;
+  device.passkey = reply->passkey;
+  return true;
+}
+
+protocol::Form ProgressForm(const Device& device, const std::string& progress, const std::string& timestamp,
+                            bool setup, const std::string& salt, int app) {
+  protocol::ProgressRequest r;
+  r.mail = device.mail;
+  r.passkey = device.passkey;
+  r.device = device.device;
+  r.app = app;
+  r.progress = progress;
+  r.timestamp = timestamp;
+  r.setup = setup;
+  return r.ToForm(salt);
+}
+
+}  // namespace kelvora::server::test

@@ -1,0 +1,90 @@
+#pragma once
+// Helpers for the server tests: a temporary folder, a small HTTP client over loopback, an
+// in-process server on a free port, and the sign-in steps a device goes through.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/protocol/Form.h"
+#include "server/AccountServer.h"
+#include "server/ServerSettings.h"
+
+namespace kelvora::server::test {
+
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+struct Reply {
+  int status = 0;  ///< 0 when no reply came
+  std::string body;
+  std::string contentType;
+};
+
+/// One connection, kept alive between requests; reconnects when the server closed it.
+class TestClient {
+public:
+  explicit TestClient(std::uint16_t port);
+  ~TestClient();
+  Reply Post(std::string_view path, const std::string& body);
+  Reply PostForm(std::string_view path, const protocol::Form& form) { return Post(path, form.Encode()); }
+  Reply Get(std::string_view path);
+  /// Writes raw bytes and reads one reply (or nothing when the server closes first).
+  Reply Raw(const std::string& bytes);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Settings for a test server: a free port, the given data folder, small limits, no access log.
+ServerSettings TestSettings(const std::string& dataDir);
+
+/// An in-process server that starts in its constructor (failing the test if it cannot).
+class RunningServer {
+public:
+  explicit RunningServer(ServerSettings settings);
+  ~RunningServer();
+  std::uint16_t Port() const { return server_->Port(); }
+  AccountServer& Server() { return *server_; }
+  const ServerSettings& Settings() const { return settings_; }
+  /// The newest code mailed to `mail` (from the outbox), after waiting for the mail queue.
+  std::optional<std::string> LatestCode(const std::string& mail);
+  /// How many code mails went to `mail`.
+  int MailCount(const std::string& mail);
+
+private:
+  ServerSettings settings_;
+  std::unique_ptr<AccountServer> server_;
+};
+
+/// A device as the game is: an identifier, and what it stored after signing in.
+struct Device {
+  std::string device;  ///< hex SHA-1 of the platform id
+  std::string mail;
+  std::string passkey;
+  static Device Named(const std::string& platformId, const std::string& mail);
+};
+
+/// Reads the newest code for `mail` from an outbox folder (no waiting).
+std::optional<std::string> LatestCodeIn(const std::string& outbox, const std::string& mail);
+int MailCountIn(const std::string& outbox, const std::string& mail);
+
+/// Runs mail (registering when unknown), code and keeps the passkey. False on any step failing.
+bool SignIn(RunningServer& server, TestClient& client, Device& device, const std::string& salt);
+
+/// Progress request as the game builds it.
+protocol::Form ProgressForm(const Device& device, const std::string& progress, const std::string& timestamp,
+                            bool setup, const std::string& salt, int app = 2);
+
+}  // namespace kelvora::server::test
