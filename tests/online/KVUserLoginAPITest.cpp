@@ -6,6 +6,7 @@
 #include "online/KVUserLoginAPIResponseData.h"
 #include "online/KVUserUtils.h"
 #include "online/protocol/Form.h"
+#include "online/protocol/ProtocolDefaults.h"
 #include "platform/base/Hash.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
@@ -174,6 +175,15 @@ TEST(KVUserUtils, DeviceIdHexAndServerChecksums) {
 
   Settings::SetInstance(nullptr);
   EXPECT_EQ(KVUserUtils::kelvoraAppID(), 2);
+}
+
+TEST(KVUserUtils, ShippedSettingsAgreeWithTheServerDefaults) {
+  // The local server runs on its defaults; the game's settings file must carry the same values.
+  Settings::SetInstance(std::make_unique<platform::SettingsStore>([](const std::string&) { return std::nullopt; }));
+  ASSERT_TRUE(Settings::Load(std::string(KELVORA_SOURCE_DIR) + "/assets/settings.json"));
+  EXPECT_EQ(KVUserUtils::saltForKelvoraLogin(), protocol::defaults::kSalt);
+  EXPECT_EQ(KVUserUtils::kelvoraAppID(), protocol::defaults::kAppId);
+  Settings::SetInstance(nullptr);
 }
 
 TEST(KVUserLoginAPIResponseData, ReadsTheThreeTextFields) {
