@@ -49,6 +49,15 @@ std::optional<std::string> AccountServer::Start() {
   }
   mail_ = std::make_unique<MailQueue>(std::move(mailer), 1000);
   pool_ = std::make_unique<StoragePool>(std::move(connections), static_cast<std::size_t>(settings_.dbQueueLimit));
+  if (settings_.databaseUrl.empty()) {
+    std::vector<std::unique_ptr<Storage>> readers;
+    for (int i = 0; i < settings_.ioThreads; ++i) {
+      auto reader = StorageFactory::Open(settings_, false, &error);
+      if (!reader) return error;
+      readers.push_back(std::move(reader));
+    }
+    pool_->AddInlineReaders(std::move(readers));
+  }
   accounts_ = std::make_unique<AccountService>(settings_, *mail_, codeKey);
   ads_ = std::make_unique<AdsCatalog>();
   routes_ = std::make_unique<ServerRoutes>(*accounts_, *ads_, *pool_);

@@ -161,13 +161,11 @@ Identified Identify(Storage& storage, const ServerSettings& settings, const std:
   if (!FieldCheck::IsMailAddress(mail) || !FieldCheck::IsDeviceId(device) || passkey.empty() ||
       passkey.size() > kMaxPasskeyBytes)
     return {0, No("malformed")};
-  auto account = storage.FindAccount(AccountService::MailKey(mail));
+  auto account = storage.AuthenticateDevice(AccountService::MailKey(mail), device, app,
+                                            AccountService::PasskeyHash(passkey));
   if (!account) return {0, Failed()};
-  if (!*account) return {0, No("unknown-address")};
-  auto linked = storage.CheckDevice((*account)->id, device, app, AccountService::PasskeyHash(passkey));
-  if (!linked) return {0, Failed()};
-  if (!*linked) return {0, No("not-linked")};
-  return {(*account)->id, std::nullopt};
+  if (!*account) return {0, No("not-linked")};
+  return {**account, std::nullopt};
 }
 
 }  // namespace

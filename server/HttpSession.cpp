@@ -86,6 +86,17 @@ void HttpSession::OnHeader(beast::error_code ec) {
 }
 
 void HttpSession::ReadBody() {
+  // A small request usually arrives whole with its header: parse what is buffered first and
+  // skip another trip through the reactor when that completes it.
+  while (!parser_->is_done() && buffer_.size() > 0) {
+    beast::error_code ec;
+    auto used = parser_->put(buffer_.data(), ec);
+    buffer_.consume(used);
+    if (ec == http::error::need_more) break;
+    if (ec) return OnBody(ec);
+    if (used == 0) break;
+  }
+  if (parser_->is_done()) return OnBody({});
   http::async_read(stream_, buffer_, *parser_,
                    [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnBody(ec); });
 }
@@ -111,9 +122,10 @@ void HttpSession::Dispatch() {
   auto message = parser_->release();
   HttpRequest request{method_, path_, std::move(message.body()), client_};
   auto self = shared_from_this();
+  // dispatch: a handler that answers at once, on this strand, replies without another queue hop.
   server_.Handler().Handle(std::move(request), [self](HttpResponse response) {
-    net::post(self->stream_.get_executor(),
-              [self, response = std::move(response)]() mutable { self->Respond(std::move(response)); });
+    net::dispatch(self->stream_.get_executor(),
+                  [self, response = std::move(response)]() mutable { self->Respond(std::move(response)); });
   });
 }
 

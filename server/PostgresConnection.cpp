@@ -62,7 +62,8 @@ std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, const std::
   std::string text(sql);
   auto it = prepared_.find(text);
   if (it == prepared_.end()) {
-    std::string name = "k" + std::to_string(prepared_.size() + 1);
+    std::string name = std::to_string(prepared_.size() + 1);
+    name.insert(name.begin(), 'k');
     PGresult* r = PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr);
     bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok) Log::Error("Storage: cannot prepare a statement: " + ErrorOf(r, conn_));

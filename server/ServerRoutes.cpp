@@ -22,14 +22,14 @@ HttpResponse BadForm() { return HttpResponse::Json(400, R"({"result":"no"})", "b
 ServerRoutes::ServerRoutes(const AccountService& accounts, const AdsCatalog& ads, StoragePool& pool)
     : accounts_(accounts), ads_(ads), pool_(pool) {}
 
-void ServerRoutes::RunOnDatabase(const HttpRequest& request, AccountCall call, Done done) {
+void ServerRoutes::RunOnDatabase(const HttpRequest& request, AccountCall call, Done done, bool readOnly) {
   if (request.method != "POST") return done(WrongMethod());
   auto form = Form::Decode(request.body);
   if (!form) return done(BadForm());
   auto job = [this, call, form = std::move(*form), client = request.client, done](Storage& storage) {
     done(call(accounts_, storage, form, client));
   };
-  if (!pool_.Submit(std::move(job))) done(Busy());
+  if (!(readOnly ? pool_.SubmitRead(std::move(job)) : pool_.Submit(std::move(job)))) done(Busy());
 }
 
 void ServerRoutes::Handle(HttpRequest request, Done done) {
@@ -49,7 +49,7 @@ void ServerRoutes::Handle(HttpRequest request, Done done) {
   if (p == path::kLogin)
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
       return a.Login(s, f);
-    }, std::move(done));
+    }, std::move(done), true);
   if (p == path::kUnlink)
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
       return a.Unlink(s, f);

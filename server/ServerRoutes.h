@@ -16,7 +16,7 @@ public:
 
 private:
   using AccountCall = HttpResponse (*)(const AccountService&, Storage&, const protocol::Form&, const std::string&);
-  void RunOnDatabase(const HttpRequest& request, AccountCall call, Done done);
+  void RunOnDatabase(const HttpRequest& request, AccountCall call, Done done, bool readOnly = false);
 
   const AccountService& accounts_;
   const AdsCatalog& ads_;

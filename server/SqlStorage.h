@@ -25,6 +25,8 @@ public:
   bool StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt, int tries) override;
   std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash, std::int64_t now,
                                       const DeviceLink& link) override;
+  std::optional<std::optional<std::int64_t>> AuthenticateDevice(std::string_view mailKey, std::string_view device,
+                                                                std::int32_t app, std::string_view passkeyHash) override;
   std::optional<bool> CheckDevice(std::int64_t accountId, std::string_view device, std::int32_t app,
                                   std::string_view passkeyHash) override;
   std::optional<bool> UnlinkDevice(std::int64_t accountId, std::string_view device, std::int32_t app,

@@ -55,7 +55,8 @@ std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, const std::ve
   if (!stmt) return std::nullopt;
   bool bound = true;
   for (std::size_t i = 0; i < params.size() && bound; ++i) {
-    std::string name = "$" + std::to_string(i + 1);
+    std::string name = std::to_string(i + 1);
+    name.insert(name.begin(), '$');
     int index = sqlite3_bind_parameter_index(stmt, name.c_str());
     if (index == 0) continue;  // a parameter the statement does not use
     const auto& v = params[i].Get();
@@ -105,10 +106,30 @@ bool SqliteConnection::ExecuteScript(std::string_view script) {
   return true;
 }
 
-bool SqliteConnection::Begin() { return Run("BEGIN IMMEDIATE", {}).has_value(); }
-bool SqliteConnection::Commit() { return Run("COMMIT", {}).has_value(); }
+namespace {
+std::mutex& WriteTurn() {
+  static std::mutex turn;
+  return turn;
+}
+}  // namespace
+
+bool SqliteConnection::Begin() {
+  writeTurn_ = std::unique_lock(WriteTurn());
+  if (Run("BEGIN IMMEDIATE", {})) return true;
+  writeTurn_.unlock();
+  return false;
+}
+
+bool SqliteConnection::Commit() {
+  bool ok = Run("COMMIT", {}).has_value();
+  if (!ok && !sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
+  if (writeTurn_.owns_lock()) writeTurn_.unlock();
+  return ok;
+}
+
 void SqliteConnection::Rollback() {
   if (!sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
+  if (writeTurn_.owns_lock()) writeTurn_.unlock();
 }
 
 }  // namespace kelvora::server

@@ -1,6 +1,7 @@
 #pragma once
 // SQLite in WAL mode with full synchronisation: a committed transaction is on disk.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +31,9 @@ private:
 
   sqlite3* db_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  /// Held from Begin to Commit/Rollback: writers of this process queue here in turn instead of
+  /// in SQLite's sleeping busy handler, which makes for long, unfair waits under load.
+  std::unique_lock<std::mutex> writeTurn_;
 };
 
 }  // namespace kelvora::server

@@ -57,6 +57,11 @@ public:
   /// the device in the same transaction; a wrong one costs a try.
   virtual std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash,
                                               std::int64_t now, const DeviceLink& link) = 0;
+  /// The account whose address key is `mailKey` when `device` is linked to it with that passkey
+  /// hash (one query: the hot path of login and progress); none otherwise.
+  virtual std::optional<std::optional<std::int64_t>> AuthenticateDevice(std::string_view mailKey,
+                                                                        std::string_view device, std::int32_t app,
+                                                                        std::string_view passkeyHash) = 0;
   /// True when the device is linked to the account with that passkey hash.
   virtual std::optional<bool> CheckDevice(std::int64_t accountId, std::string_view device,
                                           std::int32_t app, std::string_view passkeyHash) = 0;

@@ -19,6 +19,30 @@ bool StoragePool::Submit(Job job) {
   return true;
 }
 
+void StoragePool::AddInlineReaders(std::vector<std::unique_ptr<Storage>> connections) {
+  std::lock_guard lock(readersMutex_);
+  for (auto& c : connections) {
+    idleReaders_.push_back(c.get());
+    readers_.push_back(std::move(c));
+  }
+}
+
+bool StoragePool::SubmitRead(Job job) {
+  Storage* reader = nullptr;
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!idleReaders_.empty()) {
+      reader = idleReaders_.back();
+      idleReaders_.pop_back();
+    }
+  }
+  if (!reader) return Submit(std::move(job));
+  job(*reader);
+  std::lock_guard lock(readersMutex_);
+  idleReaders_.push_back(reader);
+  return true;
+}
+
 void StoragePool::Stop() {
   {
     std::lock_guard lock(mutex_);

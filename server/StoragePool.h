@@ -25,6 +25,11 @@ public:
 
   /// Queues a job; false when the queue is full or the pool is stopping (the job is dropped).
   bool Submit(Job job);
+  /// Connections for short reads run on the calling thread, sparing two thread hand-overs. Only
+  /// for a local database (SQLite in WAL mode: readers never wait for the writer).
+  void AddInlineReaders(std::vector<std::unique_ptr<Storage>> connections);
+  /// Runs a read-only job here when an inline reader is free, otherwise queues it like Submit.
+  bool SubmitRead(Job job);
   /// Runs every job already queued, then joins the workers. Idempotent.
   void Stop();
 
@@ -32,6 +37,9 @@ private:
   void Work(Storage& storage);
 
   std::vector<std::unique_ptr<Storage>> connections_;
+  std::vector<std::unique_ptr<Storage>> readers_;
+  std::mutex readersMutex_;
+  std::vector<Storage*> idleReaders_;
   std::size_t queueLimit_;
   std::mutex mutex_;
   std::condition_variable wake_;

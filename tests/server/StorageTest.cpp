@@ -77,6 +77,10 @@ void DevicesLinkCheckAndUnlink(const Maker& make) {
   ASSERT_EQ(s->RedeemCode(a->id, "c", kNow, Link("phone", "pk2")), CodeCheck::Accepted);
   EXPECT_EQ(s->CheckDevice(a->id, "tablet", 2, "pk2"), false);
   EXPECT_EQ(s->CheckDevice(a->id, "tablet", 3, "pk1"), false);
+  using Found = std::optional<std::optional<std::int64_t>>;
+  EXPECT_EQ(s->AuthenticateDevice("a@example.org", "tablet", 2, "pk1"), Found(a->id));
+  EXPECT_EQ(s->AuthenticateDevice("a@example.org", "tablet", 2, "pk2"), Found(std::optional<std::int64_t>()));
+  EXPECT_EQ(s->AuthenticateDevice("b@example.org", "tablet", 2, "pk1"), Found(std::optional<std::int64_t>()));
   EXPECT_EQ(s->UnlinkDevice(a->id, "tablet", 2, "pk2"), false);
   EXPECT_EQ(s->CheckDevice(a->id, "tablet", 2, "pk1"), true);
   EXPECT_EQ(s->UnlinkDevice(a->id, "tablet", 2, "pk1"), true);
