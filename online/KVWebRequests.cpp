@@ -70,7 +70,7 @@ platform::Routine KVWebRequests::C_ProcessRequest(Request request, ProcessSucces
   guard.Finished();
 
   const HttpResult& result = **outcome;
-  if (!result.Succeeded() || result.status >= 400) {
+  if (!result.Succeeded()) {  // no reply, or a status of 400 or more
     if (errorCallback) errorCallback(static_cast<std::int32_t>(result.status), result.error);
   } else if (successCallback) {
     successCallback(result.body);
