@@ -114,14 +114,24 @@ struct WaitRealSeconds {
 };
 
 /// Resumes in the first frame (checked after Update) where the condition holds.
-struct WaitUntil {
-  std::function<bool()> condition;
+/// GCC 12 destroys the temporaries of a co_await expression twice. A condition whose lambda owns
+/// something (captures a shared_ptr or a string by value) must therefore be awaited by name:
+///   WaitUntil ready{[state] { return state->done; }};
+///   co_await ready;
+/// Conditions that capture only `this` or references may be awaited as temporaries.
+class WaitUntil {
+public:
+  template <class F>
+  explicit WaitUntil(F&& condition) : condition(std::forward<F>(condition)) {}
   bool await_ready() const { return condition && condition(); }
   void await_suspend(Routine::Handle h) {
     h.promise().wait = Routine::WaitKind::Until;
     h.promise().condition = std::move(condition);
   }
   void await_resume() const noexcept {}
+
+private:
+  std::function<bool()> condition;
 };
 
 }  // namespace kelvora::platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Object.h"
@@ -252,6 +254,13 @@ public:
     co_await WaitRealSeconds(0.2f);
     steps.push_back("done");
   }
+  // A condition that owns heap state, awaited by name (see Routine.h).
+  Routine OwningCondition() {
+    auto shared = std::make_shared<std::string>("ready");
+    WaitUntil ready{[this, shared] { return flag && *shared == "ready"; }};
+    co_await ready;
+    steps.push_back(*shared);
+  }
 };
 
 struct RoutineFixture : EngineTest {
@@ -289,6 +298,15 @@ TEST_F(RoutineFixture, WaitsForGameSecondsChildRoutinesConditionsAndRealTime) {
   for (int i = 0; i < 3; ++i) engine.Step(0.1f);
   EXPECT_EQ(runner->steps.back(), "done");
   EXPECT_EQ(engine.RunningRoutines(), 0);
+}
+
+TEST_F(RoutineFixture, ConditionsMayOwnWhatTheyTest) {
+  runner->StartRoutine(runner->OwningCondition());
+  engine.Step(0.1f);
+  EXPECT_TRUE(runner->steps.empty());
+  runner->flag = true;
+  engine.Step(0.1f);
+  EXPECT_EQ(runner->steps, (std::vector<std::string>{"ready"}));
 }
 
 TEST_F(RoutineFixture, EndsWhenItsObjectIsSwitchedOffOrDestroyed) {
