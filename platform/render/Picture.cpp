@@ -11,10 +11,13 @@
 namespace kelvora::platform {
 namespace {
 
-SDL_Surface* LoadSvg(const std::string& text, int height) {
+// Sized by height, or by width when `width` > 0 (then the width is exact and the height follows).
+SDL_Surface* LoadSvg(const std::string& text, int height, int width = 0) {
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (!rw) return nullptr;
-  SDL_Surface* s = height > 0 ? IMG_LoadSizedSVG_RW(rw, 0, height) : IMG_LoadSVG_RW(rw);
+  SDL_Surface* s = width > 0    ? IMG_LoadSizedSVG_RW(rw, width, 0)
+                   : height > 0 ? IMG_LoadSizedSVG_RW(rw, 0, height)
+                                : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   return s;
 }
@@ -60,10 +63,16 @@ TexturePtr Picture::Raster(float heightPx) const {
   if (fixed_) return fixed_;
   int h = BucketFor(heightPx);
   float aspect = pixelSize_.x / pixelSize_.y;
-  if (h * aspect > MaxRasterSide) h = std::max(1, static_cast<int>(MaxRasterSide / aspect));
+  // A wide picture at the width limit is sized by its width, so its last column is whole (a
+  // fractional one would show as a faint seam where strips are tiled).
+  int width = 0;
+  if (h * aspect > MaxRasterSide) {
+    h = std::max(1, static_cast<int>(MaxRasterSide / aspect));
+    width = MaxRasterSide;
+  }
   if (auto it = rasters_.find(h); it != rasters_.end()) return it->second;
   if (failed_) return nullptr;
-  TexturePtr t = Texture::FromSurface(LoadSvg(svg_, h));
+  TexturePtr t = Texture::FromSurface(LoadSvg(svg_, h, width));
   if (!t) {
     failed_ = true;
     Log::Error("Picture: cannot rasterize \"" + name_ + "\" at " + std::to_string(h) + " px");

@@ -4,6 +4,8 @@
 
 #include "platform/render/FadeQuad.h"
 #include "platform/render/NullBackend.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Texture.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/RenderFixture.h"
@@ -225,3 +227,17 @@ TEST(RenderVisibilityTest, ObjectsHearWhenTheyLeaveAndEnterEveryCamerasView) {
 }
 
 }  // namespace
+
+// A strip wider than the largest raster is sized by its width, so the last column is fully
+// covered and tiled strips show no seam.
+TEST(PictureRaster, WideStripAtTheWidthLimitKeepsItsLastColumnOpaque) {
+  std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='3000' height='163' viewBox='0 0 3000 163'>"
+      "<rect x='0' y='0' width='3000' height='163' fill='#2DB84C'/></svg>";
+  auto picture = kelvora::platform::Picture::FromSvg("strip", svg);
+  ASSERT_NE(picture, nullptr);
+  auto texture = picture->Raster(163.f);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), kelvora::platform::Picture::MaxRasterSide);
+  EXPECT_GT(texture->PixelAt(texture->width() - 1, texture->height() / 2).a, 0.95f);
+}
