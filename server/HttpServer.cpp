@@ -69,6 +69,9 @@ void HttpServer::Accept() {
         boost::system::error_code ignored;
         socket.close(ignored);
       } else {
+        // Replies are written whole; waiting to coalesce them only adds latency.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         auto session = std::make_shared<HttpSession>(std::move(socket), *this);
         Register(session);
         session->Start();
