@@ -11,7 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/services/Device.h"
-#include "tests/online/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/online/OnlineFixture.h"
 
 using namespace kelvora;
@@ -55,7 +55,7 @@ protected:
     return names;
   }
 
-  online_testing::LoopbackHttpServer server;
+  test_support::LoopbackHttpServer server;
   KVUserLoginAPI* api = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/Component.h"
-#include "tests/online/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/online/OnlineFixture.h"
 
 using namespace kelvora;
@@ -68,7 +68,7 @@ protected:
     return o;
   }
 
-  online_testing::LoopbackHttpServer server;
+  test_support::LoopbackHttpServer server;
   Runner* runner = nullptr;
 };
 

@@ -12,135 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LoopbackHttpServer.h"
+
 using namespace kelvora::platform;
 using namespace std::chrono_literals;
 
 namespace {
 
-struct Seen {
-  std::string method, path, contentType, body;
-};
-
-// A small HTTP/1.1 server on 127.0.0.1 for these tests only: a thread per connection, each closed
-// after its reply. Routes: /hello, /echo (replies with the request body),
-// /status/N, /empty, /big (100000 bytes), /stall (never replies), /redirect (to /hello).
-class LoopbackServer {
-public:
-  LoopbackServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 16);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~LoopbackServer() {
-    stop_ = true;
-    thread_.join();
-    close(listener_);
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  Seen Last() {
-    std::lock_guard lock(mutex_);
-    return last_;
-  }
-
-private:
-  bool WaitReadable(int fd) {
-    while (!stop_) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 20) > 0) return true;
-    }
-    return false;
-  }
-
-  void Run() {
-    while (WaitReadable(listener_)) {
-      int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      connections_.emplace_back([this, fd] {
-        Serve(fd);
-        close(fd);
-      });
-    }
-    for (auto& t : connections_) t.join();
-  }
-
-  void Serve(int fd) {
-    std::string in;
-    char buf[4096];
-    std::size_t headerEnd;
-    while ((headerEnd = in.find("\r\n\r\n")) == std::string::npos) {
-      if (!WaitReadable(fd)) return;
-      ssize_t n = read(fd, buf, sizeof buf);
-      if (n <= 0) return;
-      in.append(buf, static_cast<std::size_t>(n));
-    }
-    std::string head = in.substr(0, headerEnd);
-    Seen seen;
-    seen.method = head.substr(0, head.find(' '));
-    seen.path = head.substr(seen.method.size() + 1, head.find(' ', seen.method.size() + 1) - seen.method.size() - 1);
-    std::size_t length = 0;
-    std::string lower;
-    for (char c : head) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (auto p = lower.find("content-length:"); p != std::string::npos) length = std::stoul(head.substr(p + 15));
-    if (auto p = lower.find("content-type:"); p != std::string::npos)
-      seen.contentType = head.substr(p + 14, head.find("\r\n", p) - p - 14);
-    seen.body = in.substr(headerEnd + 4);
-    while (seen.body.size() < length) {
-      if (!WaitReadable(fd)) return;
-      ssize_t n = read(fd, buf, sizeof buf);
-      if (n <= 0) return;
-      seen.body.append(buf, static_cast<std::size_t>(n));
-    }
-    {
-      std::lock_guard lock(mutex_);
-      last_ = seen;
-    }
-    int status = 200;
-    std::string body, extra;
-    if (seen.path == "/hello") {
-      body = "hello";
-    } else if (seen.path == "/echo") {
-      body = seen.body;
-    } else if (seen.path.rfind("/status/", 0) == 0) {
-      status = std::stoi(seen.path.substr(8));
-      body = "not for you";
-    } else if (seen.path == "/big") {
-      body.assign(100000, 'b');
-    } else if (seen.path == "/redirect") {
-      status = 302;
-      extra = "Location: /hello\r\n";
-    } else if (seen.path == "/stall") {
-      while (WaitReadable(fd) && read(fd, buf, sizeof buf) > 0) {
-      }
-      return;
-    } else if (seen.path != "/empty") {
-      status = 404;
-    }
-    std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                        std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-    for (std::size_t sent = 0; sent < reply.size();) {
-      ssize_t n = write(fd, reply.data() + sent, reply.size() - sent);
-      if (n <= 0) return;
-      sent += static_cast<std::size_t>(n);
-    }
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::vector<std::thread> connections_;
-  std::mutex mutex_;
-  Seen last_;
-};
+using Seen = kelvora::test_support::LoopbackHttpServer::Seen;
+using LoopbackServer = kelvora::test_support::LoopbackHttpServer;
 
 // Polls like a frame loop until `done` or a generous limit passes.
 template <class Done>

@@ -1,7 +1,9 @@
 #pragma once
-// A tiny HTTP/1.1 server on 127.0.0.1 for the online tests: one thread per connection, each
-// closed after its reply. Paths: /echo and /kvuser/* (reply with the request body), /status/N (status N),
-// /empty (200, no body), /slow (200 after 300 ms), /stall (never replies), anything else 404.
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests: one thread per connection, each closed after its
+// reply. Paths: /hello ("hello"), /echo and /kvuser/* (reply with the request body), /status/N
+// (status N, with a body that must not reach a success callback), /empty (200, no body), /big
+// (100000 bytes), /redirect (302 to /hello), /slow (200 after 300 ms), /stall (never replies),
+// anything else 404.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-namespace kelvora::online_testing {
+namespace kelvora::test_support {
 
 class LoopbackHttpServer {
 public:
   struct Seen {
-    std::string method, path, body;
+    std::string method, path, contentType, body;
   };
 
   LoopbackHttpServer() {
@@ -50,6 +52,11 @@ public:
   std::vector<Seen> Requests() {
     std::lock_guard lock(mutex_);
     return seen_;
+  }
+  /// The last request seen (empty when none came).
+  Seen Last() {
+    std::lock_guard lock(mutex_);
+    return seen_.empty() ? Seen{} : seen_.back();
   }
 
 private:
@@ -97,6 +104,8 @@ private:
     for (char c : head) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::size_t length = 0;
     if (auto p = lower.find("content-length:"); p != std::string::npos) length = std::stoul(head.substr(p + 15));
+    if (auto p = lower.find("content-type:"); p != std::string::npos)
+      seen.contentType = head.substr(p + 14, head.find("\r\n", p) - p - 14);
     seen.body = in.substr(headerEnd + 4);
     while (seen.body.size() < length)
       if (!ReadMore(fd, seen.body)) return;
@@ -105,9 +114,16 @@ private:
       seen_.push_back(seen);
     }
     int status = 200;
-    std::string body;
-    if (seen.path == "/echo" || seen.path.rfind("/kvuser/", 0) == 0) {
+    std::string body, extra;
+    if (seen.path == "/hello") {
+      body = "hello";
+    } else if (seen.path == "/echo" || seen.path.rfind("/kvuser/", 0) == 0) {
       body = seen.body;
+    } else if (seen.path == "/big") {
+      body.assign(100000, 'b');
+    } else if (seen.path == "/redirect") {
+      status = 302;
+      extra = "Location: /hello\r\n";
     } else if (seen.path.rfind("/status/", 0) == 0) {
       status = std::stoi(seen.path.substr(8));
       body = "{\"result\":\"ok\"}";  // a body that must not reach the success callback
@@ -122,7 +138,7 @@ private:
       status = 404;
     }
     std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-                        "\r\nConnection: close\r\n\r\n" + body;
+                        "\r\nConnection: close\r\n" + extra + "\r\n" + body;
     for (std::size_t sent = 0; sent < reply.size();) {
       ssize_t n = write(fd, reply.data() + sent, reply.size() - sent);
       if (n <= 0) return;
@@ -138,4 +154,4 @@ private:
   std::vector<Seen> seen_;
 };
 
-}  // namespace kelvora::online_testing
+}  // namespace kelvora::test_support
