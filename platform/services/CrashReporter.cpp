@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/base/Log.h"
+#include "platform/services/UtcClock.h"
 
 namespace kelvora::platform {
 namespace {
@@ -84,22 +85,13 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
   raise(sig);  // delivered when this handler returns; a real fault also recurs on return
 }
 
-std::string Stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 std::optional<std::filesystem::path> TakeOldReport(const std::filesystem::path& folder) {
   std::filesystem::path report = folder / CrashReporter::kReportName;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(report, ec)) return std::nullopt;
-  std::filesystem::path kept = folder / ("crash-report-" + Stamp() + ".txt");
+  std::filesystem::path kept = folder / ("crash-report-" + UtcClock::CompactStamp() + ".txt");
   for (int n = 1; std::filesystem::exists(kept, ec); ++n)
-    kept = folder / ("crash-report-" + Stamp() + "-" + std::to_string(n) + ".txt");
+    kept = folder / ("crash-report-" + UtcClock::CompactStamp() + "-" + std::to_string(n) + ".txt");
   std::filesystem::rename(report, kept, ec);
   if (ec) {
     Log::Warning("CrashReporter: found a crash report from the last run: " + report.string());

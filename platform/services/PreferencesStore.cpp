@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/base/Log.h"
+#include "platform/services/UtcClock.h"
 
 namespace kelvora::platform {
 namespace {
@@ -108,21 +109,12 @@ Connection TryOpen(const std::filesystem::path& path, bool memory) {
   return c;
 }
 
-std::string Stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 // Renames the file and its journal companions out of the way; false when the file stays.
 bool MoveAside(const std::filesystem::path& path) {
-  std::filesystem::path aside = path.string() + ".bad-" + Stamp();
+  std::filesystem::path aside = path.string() + ".bad-" + UtcClock::CompactStamp();
   std::error_code ec;
   for (int n = 1; std::filesystem::exists(aside, ec); ++n)
-    aside = path.string() + ".bad-" + Stamp() + "-" + std::to_string(n);
+    aside = path.string() + ".bad-" + UtcClock::CompactStamp() + "-" + std::to_string(n);
   std::filesystem::rename(path, aside, ec);
   if (ec) {
     Log::Error("Preferences: cannot move " + path.string() + " aside: " + ec.message());

@@ -1,9 +1,20 @@
 #include "platform/services/UtcClock.h"
 
+#include <ctime>
+
 #include <chrono>
 #include <limits>
 
 namespace kelvora::platform {
+
+std::string UtcClock::CompactStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
 namespace {
 
 std::optional<std::int64_t>& Fixed() {

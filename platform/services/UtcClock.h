@@ -3,6 +3,7 @@
 // 1601-01-01 00:00 UTC) in which the account server exchanges instants.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace kelvora::platform {
 
@@ -22,6 +23,8 @@ public:
   static std::int64_t FileTimeToUnixSeconds(std::int64_t fileTime);
 
   /// Tests: freezes "now" at this file time; nullopt returns to the system clock.
+  /// The current UTC time as "YYYYmmdd-HHMMSS", for names of files kept aside.
+  static std::string CompactStamp();
   static void SetFixedNow(std::optional<std::int64_t> fileTime);
 };
 
