@@ -5,6 +5,8 @@
 #include "platform/base/SecureRandom.h"
 #include "server/AccountService.h"
 #include "server/AdsCatalog.h"
+#include "server/CachedStorage.h"
+#include "server/DeviceAuthCache.h"
 #include "server/HttpServer.h"
 #include "server/MailQueue.h"
 #include "server/OutboxMailer.h"
@@ -23,9 +25,18 @@ AccountServer::~AccountServer() { Shutdown(); }
 
 std::optional<std::string> AccountServer::Start() {
   std::string error;
+  // SQLite is owned by this process alone, so device checks can be remembered here; instances
+  // sharing PostgreSQL always ask the database, as a link may change on another instance.
+  const bool ownsDatabase = settings_.databaseUrl.empty();
+  auto authCache = std::make_shared<DeviceAuthCache>();
+  auto open = [&](bool migrate) -> std::unique_ptr<Storage> {
+    auto storage = StorageFactory::Open(settings_, migrate, &error);
+    if (!storage || !ownsDatabase) return storage;
+    return std::make_unique<CachedStorage>(std::move(storage), authCache);
+  };
   std::vector<std::unique_ptr<Storage>> connections;
   for (int i = 0; i < settings_.dbThreads; ++i) {
-    auto storage = StorageFactory::Open(settings_, i == 0, &error);
+    auto storage = open(i == 0);
     if (!storage) return error;
     connections.push_back(std::move(storage));
   }
@@ -49,10 +60,10 @@ std::optional<std::string> AccountServer::Start() {
   }
   mail_ = std::make_unique<MailQueue>(std::move(mailer), 1000);
   pool_ = std::make_unique<StoragePool>(std::move(connections), static_cast<std::size_t>(settings_.dbQueueLimit));
-  if (settings_.databaseUrl.empty()) {
+  if (ownsDatabase) {
     std::vector<std::unique_ptr<Storage>> readers;
     for (int i = 0; i < settings_.ioThreads; ++i) {
-      auto reader = StorageFactory::Open(settings_, false, &error);
+      auto reader = open(false);
       if (!reader) return error;
       readers.push_back(std::move(reader));
     }

@@ -101,6 +101,36 @@ TEST_F(AccountFlow, MailRegisterCodeLoginProgressUnlink) {
   EXPECT_EQ(progressAfter->result, "no");
 }
 
+// Signing a device in again retires its earlier passkey at once, also right after it was used.
+TEST_F(AccountFlow, ANewCodeRetiresTheDevicesEarlierPasskey) {
+  const std::string mail = "again@example.org";
+  Device tablet = Device::Named("tablet-2", mail);
+  auto signIn = [&] {
+    auto code = server.LatestCode(mail);
+    EXPECT_TRUE(code);
+    auto reply = AccountReply::Parse(
+        client.PostForm(path::kCode, CodeRequest{mail, code.value_or(""), tablet.device, "Tab", 2, ""}.ToForm(salt)).body);
+    return reply ? reply->passkey : std::string();
+  };
+  auto login = [&](const std::string& passkey) {
+    auto reply = AccountReply::Parse(
+        client.PostForm(path::kLogin, PasskeyRequest{mail, passkey, tablet.device, 2, ""}.ToForm(salt)).body);
+    return reply && reply->IsSignedLoginFor(tablet.device, salt);
+  };
+  ASSERT_EQ(AccountReply::Parse(client.PostForm(path::kRegister, RegisterRequest{mail, true, "es", ""}.ToForm(salt)).body)->result, "ok");
+  std::string first = signIn();
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(login(first));
+  EXPECT_TRUE(login(first));
+
+  ASSERT_EQ(AccountReply::Parse(client.PostForm(path::kMail, MailRequest{mail, "es", ""}.ToForm(salt)).body)->result, "ok");
+  std::string second = signIn();
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(login(first));
+  EXPECT_TRUE(login(second));
+}
+
 // Two devices of one account end with the same progress and the newer change survives.
 TEST_F(AccountFlow, TwoDevicesConverge) {
   const std::string mail = "family@example.org";
