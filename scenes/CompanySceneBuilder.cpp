@@ -4,6 +4,7 @@
 #include "core/KelvoraManager.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/MusicManagerTemplate.h"
 
 namespace kelvora {
 
@@ -18,6 +19,8 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
   gm.Piezas4 = DefinicionesJuego::Piezas(4);
   gm.Piezas6 = DefinicionesJuego::Piezas(6);
   gm.FuentesIdioma = DefinicionesJuego::Fuentes();
+
+  MusicManagerTemplate::Create(scene);
 }
 
 }  // namespace kelvora

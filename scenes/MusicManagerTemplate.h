@@ -1,0 +1,16 @@
+#pragma once
+// The music manager's object tree, made by the start-up scene: "MusicManager" with one looping
+// source per theme, the footsteps and flight loops and the effects source, every clip loaded.
+namespace kelvora::platform {
+class Object;
+class Scene;
+}  // namespace kelvora::platform
+
+namespace kelvora {
+
+class MusicManagerTemplate {
+public:
+  static platform::Object& Create(platform::Scene& scene);
+};
+
+}  // namespace kelvora

@@ -1,0 +1,16 @@
+#pragma once
+// The voice manager of a scene that speaks (menu, level, exercises): object "VoiceManager" with
+// its own source and the title, let's-go, ready and praise clips of every voice language.
+namespace kelvora::platform {
+class Object;
+class Scene;
+}  // namespace kelvora::platform
+
+namespace kelvora {
+
+class VoiceManagerTemplate {
+public:
+  static platform::Object& Create(platform::Scene& scene);
+};
+
+}  // namespace kelvora

@@ -1,0 +1,104 @@
+#include "Speaker.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+extern char** environ;
+
+namespace kelvora::voicegen {
+namespace {
+
+pid_t Lanzar(const std::vector<std::string>& argumentos) {
+  std::vector<char*> argv;
+  for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+struct Trabajo {
+  const Frase* frase;
+  std::filesystem::path texto, bruto, parcial, destino;
+  int paso = 0;  // 0: speaking, 1: trimming, 2: done
+};
+
+std::vector<std::string> Comando(const Trabajo& t, const Programas& p) {
+  const Frase& f = *t.frase;
+  if (t.paso == 0)
+    return {p.espeak, "-v", f.voz.voz, "-s", std::to_string(f.voz.velocidad), "-p", std::to_string(f.voz.tono),
+            "-w", t.bruto.string(), "-f", t.texto.string()};
+  // Trim the silence at both ends, take out rumble, bring every clip to the same peak, fade the
+  // ends so nothing clicks, and leave a breath after the word for the next one of a phrase.
+  // (The end is trimmed and faded on the reversed sound, since sox fades only from the start.)
+  return {p.sox,     t.bruto.string(), t.parcial.string(), "silence", "1",       "0.02",  "0.5%", "fade",
+          "t",       "0.005",          "reverse",          "silence", "1",       "0.02",  "0.5%", "fade",
+          "t",       "0.02",           "reverse",          "highpass", "80",     "norm",  "-1",   "pad",
+          "0.01",    "0.06"};
+}
+
+}  // namespace
+
+std::vector<std::string> Hablar(const std::vector<Frase>& frases, const std::filesystem::path& salida,
+                                const Programas& programas, int trabajos) {
+  std::vector<std::string> fallidos;
+  const std::filesystem::path temporal = salida / "voz" / ".temporal";
+  std::error_code ec;
+  std::filesystem::create_directories(temporal, ec);
+
+  std::vector<Trabajo> cola;
+  for (std::size_t i = 0; i < frases.size(); ++i) {
+    Trabajo t{&frases[i], temporal / (std::to_string(i) + ".txt"), temporal / (std::to_string(i) + ".wav"),
+              temporal / (std::to_string(i) + "-final.wav"), salida / (frases[i].clip + ".wav")};
+    std::ofstream(t.texto, std::ios::binary) << frases[i].texto;
+    cola.push_back(std::move(t));
+  }
+
+  std::map<pid_t, Trabajo*> enMarcha;
+  std::size_t siguiente = 0;
+  auto empezar = [&](Trabajo& t) {
+    pid_t pid = Lanzar(Comando(t, programas));
+    if (pid < 0) {
+      std::fprintf(stderr, "voice-gen: cannot run %s for %s: %s\n", t.paso == 0 ? "espeak-ng" : "sox",
+                   t.frase->clip.c_str(), std::strerror(errno));
+      fallidos.push_back(t.frase->clip);
+      return;
+    }
+    enMarcha[pid] = &t;
+  };
+  while (siguiente < cola.size() || !enMarcha.empty()) {
+    while (siguiente < cola.size() && static_cast<int>(enMarcha.size()) < trabajos) empezar(cola[siguiente++]);
+    if (enMarcha.empty()) continue;
+    int estado = 0;
+    const pid_t pid = waitpid(-1, &estado, 0);
+    auto it = enMarcha.find(pid);
+    if (it == enMarcha.end()) continue;
+    Trabajo& t = *it->second;
+    enMarcha.erase(it);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+      std::fprintf(stderr, "voice-gen: %s failed for %s\n", t.paso == 0 ? "espeak-ng" : "sox", t.frase->clip.c_str());
+      fallidos.push_back(t.frase->clip);
+      continue;
+    }
+    if (++t.paso == 1) {
+      empezar(t);
+      continue;
+    }
+    std::filesystem::create_directories(t.destino.parent_path(), ec);
+    std::filesystem::rename(t.parcial, t.destino, ec);
+    if (ec) {
+      std::fprintf(stderr, "voice-gen: cannot write %s: %s\n", t.destino.c_str(), ec.message().c_str());
+      fallidos.push_back(t.frase->clip);
+    }
+  }
+  std::filesystem::remove_all(temporal, ec);
+  return fallidos;
+}
+
+}  // namespace kelvora::voicegen
