@@ -1,6 +1,7 @@
 #pragma once
 // The star counter ("MarcoEstrellas"): the stars saved so far plus those won now, green while
-// the level has won some. Kept small for now: no pulse or burst.
+// the level has won some (dark otherwise, on the light frame). Kept small for now: no pulse or
+// burst.
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

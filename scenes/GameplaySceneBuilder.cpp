@@ -274,8 +274,7 @@ void Hud(Scene& scene, LevelManager& lm) {
   Object& estrellas = Hijo(hud, "MarcoEstrellas", {4.4f, kFilaHUD, 0});
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
   estrellas.AddComponent<ContadorEstrellas>();
-  Texto(Hijo(estrellas, "NumeroEstrellas", {0.45f, 0, 0}), "0", 0.8f, Color::White(), "HUD", 2)
-      .SetBottomColor(Color::White());
+  Texto(Hijo(estrellas, "NumeroEstrellas", {0.45f, 0, 0}), "0", 0.8f, Palette::TextDark, "HUD", 2);
 
   Boton(hud, "BotonAtras", "atras", {-8.1f, kFilaHUD, 0});
   Boton(hud, "BotonRepetir", "repetir", {6.6f, kFilaHUD, 0});
@@ -292,15 +291,15 @@ void Hud(Scene& scene, LevelManager& lm) {
 }
 
 FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std::string> claves, platform::Vector3 pos,
-                        Color color) {
+                        Color arriba, Color abajo) {
   Object& o = scene.CreateObject(nombre);
   o.transform().SetPosition(pos);
   o.AddComponent<platform::Animator>(ControladorFeedback());
   auto& f = o.AddComponent<FeedbackTexto>();
   f.Textos = std::move(claves);
   Object& texto = Hijo(o, "Texto");
-  auto& t = Texto(texto, "", 1.1f, color, "HUD", 20);
-  t.SetBottomColor(Color::Hex(0xFFB703));
+  auto& t = Texto(texto, "", 1.2f, arriba, "HUD", 20);
+  t.SetBottomColor(abajo);
   texto.SetActive(false);
   return f;
 }
@@ -356,8 +355,7 @@ void Secuencias(Object& nivel, LevelManager& lm) {
   colores.transform().SetLocalScale({1.6f, 1.6f, 1});
   lm.ColoresMinijuegoInicio = &Dibujo(colores, "gameplay/multicolor", "HUD", 33);
   lm.ColoresMinijuegoInicio->SetEnabled(false);
-  Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.1f, Color::White(), "HUD", 34);
-  titulo.GetComponent<platform::TextMesh>()->SetBottomColor(Color::Hex(0xFFD60A));
+  Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.3f, Palette::TextDark, "HUD", 34);
   lm.TituloModelo = titulo.GetComponent<Localizator>();
 
   Object& tutorial = Hijo(nivel, "Tutorial", {kHeroeX + 3.5f, -0.5f, 0});
@@ -457,9 +455,9 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   globos.SetActive(false);
   lm.Globos = &globos;
 
-  lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Color::White());
+  lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(4), Palette::Game(0));
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
-           {0, 2.2f, 0}, Color::White());
+           {0, 2.2f, 0}, Palette::Game(5), Palette::Game(6));
   Pools(scene);
 
   scene.CreateObject("InputController").AddComponent<InputController>();

@@ -17,11 +17,11 @@ namespace {
 using platform::Object;
 using platform::Vector2;
 
-// Pictures are drawn 3x the piece's scale, so a piece of the default scale 0.3 shows a shape
-// 1.8 group units (0.9 world units) across.
-constexpr float kEscalaDibujo = 3.f;
-constexpr float kPaso = 2.2f;     // centre to centre, group units
-constexpr float kTamPieza = 1.8f;  // picture size of a piece at the default scale
+// Pictures are drawn 3.6x the piece's scale, so a piece of the default scale 0.3 shows a shape
+// 2.16 group units (about 1.1 world units) across: large enough for a small child at a glance.
+constexpr float kEscalaDibujo = 3.6f;
+constexpr float kPaso = 2.6f;     // centre to centre, group units
+constexpr float kTamPieza = 2.16f;  // picture size of a piece at the default scale
 
 struct Pieza {
   Vector2 p;
@@ -103,7 +103,7 @@ std::vector<Pieza> Onda(int n, float alto, float filas = 1) {
     const int fila = i / porFila, col = i % porFila;
     const float x = (static_cast<float>(col) - (porFila - 1) * 0.5f) * kPaso;
     const float y = alto * std::sin(static_cast<float>(col) * std::numbers::pi_v<float> / 2.5f) +
-                    (static_cast<float>(fila) - (filas - 1) * 0.5f) * 2.2f;
+                    (static_cast<float>(fila) - (filas - 1) * 0.5f) * 2.4f;
     out.push_back({{x, y}, col * 0.1f});
   }
   return out;
@@ -127,22 +127,22 @@ std::vector<Formacion> Formaciones(int piezas) {
     case 3:
       return {{"Grupo3Linea", Linea(3)},
               {"Grupo3Arco", Arco(3, 2.f)},
-              {"Grupo3Columna", Filas({1, 1, 1}, 2.f), 0.4f},
-              {"Grupo3Diagonal", {{{-2.2f, -2.f}}, {{0, 0}, 0.1f}, {{2.2f, 2.f}, 0.2f}}, 0.6f}};
+              {"Grupo3Columna", Filas({1, 1, 1}, 2.4f), 0.4f},
+              {"Grupo3Diagonal", {{{-2.6f, -2.2f}}, {{0, 0}, 0.1f}, {{2.6f, 2.2f}, 0.2f}}, 0.6f}};
     case 5:
       return {{"Grupo5Linea", Linea(5)},
               {"Grupo5Arco", Arco(5, 3.f), 0.6f},
               {"Grupo5Onda", Onda(5, 1.5f), 0.8f},
-              {"Grupo5Rombo", Filas({1, 3, 1}, 2.f), 0.5f}};
+              {"Grupo5Rombo", Filas({1, 3, 1}, 2.4f), 0.5f}};
     case 10:
-      return {{"Grupo10Bloque", Filas({5, 5}, 2.f), 0.5f},
+      return {{"Grupo10Bloque", Filas({5, 5}, 2.4f), 0.5f},
               {"Grupo10Onda", Onda(10, 1.5f), 0.6f},
               {"Grupo10Arco", Arco(10, 3.f), 0.4f},
-              {"Grupo10Rombo", Filas({1, 2, 4, 2, 1}, 1.8f), 0.3f}};
+              {"Grupo10Rombo", Filas({1, 2, 4, 2, 1}, 2.2f), 0.3f}};
     case 20:
-      return {{"Grupo20Bloque", Filas({5, 5, 5, 5}, 2.f), 0.3f},
+      return {{"Grupo20Bloque", Filas({5, 5, 5, 5}, 2.4f), 0.3f},
               {"Grupo20Onda", Onda(20, 1.f, 2), 0.3f},
-              {"Grupo20Rombo", Filas({2, 4, 8, 4, 2}, 1.8f), 0.3f}};
+              {"Grupo20Rombo", Filas({2, 4, 8, 4, 2}, 2.2f), 0.3f}};
     default:
       return {{"Grupo1", Linea(1)},
               {"Grupo1Flotante", Linea(1), 1.2f, 0.35f}};
