@@ -44,14 +44,23 @@ float AutoplayBot::ElegirAltura(Vector3 heroe) const {
       cosas.push_back({p.x, p.y, false});
     }
   }
-  // The nearest good piece ahead sets the height; the ground is the fallback.
+  // The nearest good piece the hero can still reach (it climbs and falls about 2 units a second
+  // while the world comes at it) sets the height; the ground is the fallback.
+  LevelManager* lm = LevelManager::Instance();
+  const float avance = lm ? std::max(1.f, lm->LevelSpeed + lm->BonusSpeed) : 6.f;
   float objetivo = -2.f;
   float mejor = 1e9f;
-  for (const Cosa& c : cosas)
-    if (c.buena && c.x - heroe.x < mejor) {
-      mejor = c.x - heroe.x;
+  bool alcanzable = false;
+  for (const Cosa& c : cosas) {
+    if (!c.buena || c.x < heroe.x - 0.3f) continue;
+    const float dx = c.x - heroe.x;
+    const bool llega = std::abs(c.y - heroe.y) <= 2.f * std::max(0.f, dx) / avance + 0.6f;
+    if ((llega && !alcanzable) || (llega == alcanzable && dx < mejor)) {
+      mejor = dx;
       objetivo = c.y;
+      alcanzable = llega;
     }
+  }
   // Bad things close ahead push the aim away from their height.
   for (int vuelta = 0; vuelta < 3; ++vuelta) {
     bool movido = false;

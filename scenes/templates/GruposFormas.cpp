@@ -69,9 +69,10 @@ platform::Template Plantilla(const Formacion& f) {
     auto& g = root.AddComponent<GroupController>();
     // Along x the margins are world units (the layout adds them as they are); above and below
     // they are group units (the layout halves them), with room for the bobbing.
+    // Two units clear on each side give a small child time to climb or sink to the next group.
     const float ancho = (maxX - minX + kTamPieza) * 0.5f;
-    g.EspacioAntes = ancho * 0.5f + 0.8f;
-    g.EspacioDespues = ancho * 0.5f + 0.8f;
+    g.EspacioAntes = ancho * 0.5f + 2.f;
+    g.EspacioDespues = ancho * 0.5f + 2.f;
     const float bob = f.amplitudV;
     g.EspacioEncima = maxY + kTamPieza * 0.5f + bob + 0.2f;
     g.EspacioDebajo = -minY + kTamPieza * 0.5f + bob + 0.2f;
