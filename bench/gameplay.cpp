@@ -14,7 +14,6 @@
 #include "app/App.h"
 #include "app/LevelRun.h"
 #include "core/KelvoraManager.h"
-#include "gameplay/LevelManager.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics2D.h"
@@ -64,6 +63,12 @@ double Cargar(Engine& engine, bool vacio) {
 void Layout(benchmark::State& state, bool vacio) {
   Log::SetPrinting(false);
   Preferences::OpenAt(":memory:");
+  // Pictures and fonts are read once per run and shared: load once first so neither figure
+  // pays for that.
+  {
+    auto engine = NuevoMotor();
+    Cargar(*engine, vacio);
+  }
   double ns = 0;
   long long n = 0;
   for (auto _ : state) {
@@ -148,12 +153,10 @@ void Jugando(benchmark::State& state, Parte parte) {
   const double media = n ? ns / static_cast<double>(n) : 0;
   state.counters["ms"] = media / 1e6;
   if (parte == Parte::Frame && g_emptyFrameNs > 0) state.counters["x_empty"] = media / g_emptyFrameNs;
-  if (LevelManager* lm = LevelManager::Instance()) {
-    int piezas = 0;
-    for (auto& o : engine->activeScene().objects()) piezas += o->GetComponent<Collider>() ? 1 : 0;
-    state.counters["colliders"] = piezas;
-    (void)lm;
-  }
+  int colisionadores = 0;
+  for (Object* raiz : engine->activeScene().RootObjects())
+    colisionadores += static_cast<int>(raiz->GetComponentsInChildren<Collider>(true).size());
+  state.counters["colliders"] = colisionadores;
   Log::SetPrinting(true);
 }
 

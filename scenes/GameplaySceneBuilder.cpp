@@ -218,8 +218,8 @@ void Hud(Scene& scene, LevelManager& lm) {
     bp.VelocidadCrecimiento = 0.3f;
   }
   Object& retrato = Hijo(hud, "PersonajeVida", {-4.85f, kFilaHUD, 0});
+  // The portrait is its own round badge, so it hides whole with the life bar.
   Dibujo(retrato, "", "HUD", 3);
-  Dibujo(Hijo(hud, "MarcoRetrato", {-4.85f, kFilaHUD, 0}), "gameplay/hud/marco-retrato", "HUD", 4);
   Object& vacia = Hijo(hud, "BarraVacia", {-2.6f, kFilaHUD, 0});
   vacia.transform().SetLocalScale({0.75f, 1, 1});
   Dibujo(vacia, "gameplay/hud/barra-vacia", "HUD", 1);
@@ -244,8 +244,9 @@ void Hud(Scene& scene, LevelManager& lm) {
   lm.ColoresMinijuego->SetEnabled(false);
   modelo.transform().SetLocalScale({0.6f, 0.6f, 1});
 
-  // Bonus counter over the life bar (which hides when the counter shows).
-  Object& contador = Hijo(hud, "ContadorBonus", {-2.4f, kFilaHUD, 0});
+  // Bonus counter under the life bar (which hides when the counter shows), at the height of the
+  // cauldron's fill, where a minigame puts it too.
+  Object& contador = Hijo(hud, "ContadorBonus", {-2.4f, kFilaHUD - 0.8f, 0});
   contador.transform().SetLocalScale({0.8f, 0.8f, 1});
   Dibujo(contador, "gameplay/hud/contador-bonus", "HUD", 5).SetEnabled(false);
   auto& bonus = contador.AddComponent<BonusCounter>();
@@ -306,10 +307,10 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
 
 void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   Object& pausa = Panel(*&scene.CreateObject("PantallaPausa"), "Contenido", "gameplay/pantallas/pausa");
-  TextoLocalizado(pausa, "Titulo", "Pausa", {0, 0.6f, -0.1f}, 1, Palette::TextDark, "UI", 5);
-  Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.4f, -0.5f}, "UI");
-  Boton(pausa, "BotonContinuar", "continuar", {0, -1.4f, -0.5f}, "UI");
-  Boton(pausa, "BotonRepetir", "repetir", {2.2f, -1.4f, -0.5f}, "UI");
+  TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5);
+  Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.6f, -0.5f}, "UI");
+  Boton(pausa, "BotonContinuar", "continuar", {0, -1.6f, -0.5f}, "UI");
+  Boton(pausa, "BotonRepetir", "repetir", {2.2f, -1.6f, -0.5f}, "UI");
   lm.PantallaPausa = pausa.transform().parent() ? &pausa.transform().parent()->gameObject() : &pausa;
   lm.PantallaPausa->SetActive(false);
 
@@ -321,9 +322,9 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& perdido = Panel(nivel, "PantallaPerdido", "gameplay/pantallas/perdido");
   perdido.AddComponent<platform::Animator>(ControladorPantalla("GameplayNoSuperado"));
-  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, 0.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
-  BotonFin(perdido, "goToMenu", "casa", {-1.2f, -1.6f, -0.5f});
-  BotonFin(perdido, "RepetirGameplay", "repetir", {1.2f, -1.6f, -0.5f});
+  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  BotonFin(perdido, "goToMenu", "casa", {-1.2f, -1.8f, -0.5f});
+  BotonFin(perdido, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   perdido.SetActive(false);
   lm.PantallaFinJuegoPerdido = &perdido;
 
