@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullBackend.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Random.h"
@@ -164,6 +165,15 @@ protected:
     for (auto& [k, v] : e.params)
       if (k == "resultado") return std::get<std::string>(v);
     return {};
+  }
+
+  /// A one-burst effect for pool tests.
+  static platform::Template plantillaFx() {
+    return {"FxPrueba", [](platform::Object& root) {
+              auto& fx = root.AddComponent<platform::ParticleEffect>();
+              fx.settings.duration = 5;
+              fx.settings.loop = true;
+            }};
   }
 
   std::unique_ptr<platform::Engine> engine_;
