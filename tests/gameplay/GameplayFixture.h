@@ -65,16 +65,16 @@ protected:
 
   /// Starts a level: mode 0 easy / 1 normal, character, and the group list and objective given.
   void Jugar(std::vector<Grupo> grupos, int objetivo, int modo = 0, int personaje = 0, int minijuego = 0,
-             std::string nivel = "1-1") {
+             std::string nivel = "1-1", int movimiento = 0) {
     LevelRunOptions o;
     o.level = nivel;
     o.mode = modo;
     o.character = personaje;
-    o.prepare = [grupos, objetivo, minijuego](KelvoraManager& gm) {
+    o.prepare = [grupos, objetivo, minijuego, movimiento](KelvoraManager& gm) {
       ASSERT_TRUE(gm.DefinicionNivel.has_value());
       gm.DefinicionNivel->Grupos = grupos;
       gm.DefinicionNivel->ObjetivoFacil = gm.DefinicionNivel->ObjetivoNormal = objetivo;
-      gm.DefinicionNivel->MovimientoVertical = 0;
+      gm.DefinicionNivel->MovimientoVertical = movimiento;
       gm.DefinicionNivel->Minijuego = minijuego;
       gm.FormaCorrecta = 0;
       gm.ColorCorrecto = 0;
