@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/LevelRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
@@ -133,10 +134,32 @@ int RunApp(const std::vector<std::string>& args) {
     script = InputScript::Load(o.inputFile);
     if (script.errors() > 0 && script.empty()) return 2;
   }
-  engine.LoadSceneNow(first);
-
-  const long long frames = o.frames > 0 ? o.frames : headless ? kDefaultHeadlessFrames : 0;
   const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
+  // A level asked for by name goes through the start-up scene for the game manager first.
+  const bool levelRun = first == "Gameplay" || !o.level.empty();
+  if (levelRun) {
+    LevelRunOptions run;
+    if (!o.level.empty()) run.level = o.level;
+    run.mode = o.mode;
+    run.character = o.character;
+    std::string error;
+    if (!StartLevel(engine, run, headlessDt, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
+  } else {
+    engine.LoadSceneNow(first);
+  }
+
+  // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
+  const bool autoplay = levelRun && o.autoplay;
+  constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
+  const long long frames = o.frames > 0 ? o.frames
+                           : autoplay   ? kAutoplayFrameCap
+                           : headless   ? kDefaultHeadlessFrames
+                                        : 0;
+  long long endedAt = -1;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto frameBudget = std::chrono::microseconds(16667);
@@ -151,8 +174,11 @@ int RunApp(const std::vector<std::string>& args) {
       last = now;
     }
     engine.Step(dt);
+    if (autoplay && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
+    if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
+  if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
 
   if (!o.screenshot.empty()) {
     if (!offscreen) {

@@ -31,6 +31,8 @@ std::string AppUsage() {
          "  --scene NAME         start in scene NAME instead of the start-up scene\n"
          "  --level ID           the level to play in the \"Gameplay\" scene (e.g. 1-1, 2-mj)\n"
          "  --autoplay           a simple bot plays the level and prints its result as JSON\n"
+         "  --mode F|N           with --level: easy or normal mode (saved as the game mode)\n"
+         "  --character N        with --level: the character 0..3 (saved)\n"
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
@@ -68,6 +70,18 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!value(o.scene)) break;
     } else if (a == "--level") {
       if (!value(o.level)) break;
+    } else if (a == "--mode") {
+      if (!value(v)) break;
+      if (v == "F" || v == "0")
+        o.mode = 0;
+      else if (v == "N" || v == "1")
+        o.mode = 1;
+      else
+        r.error = "--mode takes F (easy) or N (normal)";
+    } else if (a == "--character") {
+      if (!value(v)) break;
+      if (!ParseNumber(v, o.character) || o.character < 0 || o.character > 3)
+        r.error = "--character takes 0, 1, 2 or 3";
     } else if (a == "--input") {
       if (!value(o.inputFile)) break;
     } else if (a == "--screenshot") {

@@ -17,6 +17,10 @@ struct AppOptions {
   std::string screenshot;
   std::string level;
   bool autoplay = false;
+  /// With --level: 0 easy, 1 normal (saved as the game mode); -1 keeps the saved one.
+  int mode = -1;
+  /// With --level: the character 0..3 (saved); -1 keeps the saved one.
+  int character = -1;
   int width = 1280, height = 720;
   bool help = false;
 };

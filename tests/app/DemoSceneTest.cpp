@@ -2,6 +2,7 @@
 // and a scripted touch that reaches a world object through the camera and physics.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -67,4 +68,29 @@ TEST(Program, RunsHeadlessAndRejectsBadFlags) {
   EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
   std::string unknown = exe + " --headless --scene Nowhere >/dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(unknown.c_str())), 2);
+}
+
+TEST(Program, AutoplaysALevelToItsEndAndPrintsItsResult) {
+  std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
+  const auto data = std::filesystem::temp_directory_path() / "kelvora-autoplay-test";
+  std::filesystem::remove_all(data);
+  std::string cmd = "KELVORA_DATA_DIR=" + data.string() + " " + exe +
+                    " --headless --scene Gameplay --level 1-1 --mode F --autoplay 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(pclose(p), 0);
+  std::filesystem::remove_all(data);
+  // One JSON line, and the level reached its end.
+  EXPECT_NE(out.find("\"level\":\"1-1\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"mode\":\"F\""), std::string::npos) << out;
+  EXPECT_TRUE(out.find("\"result\":\"ended\"") != std::string::npos ||
+              out.find("\"result\":\"completed\"") != std::string::npos)
+      << out;
+  for (const char* k : {"\"points\":", "\"stars\":", "\"penalties\":", "\"frames\":"})
+    EXPECT_NE(out.find(k), std::string::npos) << k;
+  std::string bad = exe + " --headless --scene Gameplay --level 9-9 --autoplay >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The cauldron's vertical progress bar: the fill grows towards the fraction of the objective
+// reached, and the cauldron pulses when the fill changes.
+// Kept small for now: the fill is cropped by scale only.
+#include "platform/math/Vector2.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace kelvora::platform {
+class ParticleEffect;
+class SpriteRenderer;
+}  // namespace kelvora::platform
+
+namespace kelvora {
+
+class BarraProgreso : public platform::Component {
+public:
+  platform::Ref<platform::Object> Barra;
+  platform::Ref<platform::ParticleEffect> Celebracion;
+  /// Bar lengths per second.
+  float VelocidadCrecimiento = 0.1f;
+  int OrderInLayer = 0;
+
+  /// New fill (at most 1); `inmediato` sets it at once, otherwise it grows with a pulse.
+  void ActualizaBarra(float porcentaje, bool inmediato);
+  float objetivo() const { return _objetivo; }
+  float tamActual() const { return _tamActual; }
+
+protected:
+  void Start() override;
+  void Update() override;
+
+private:
+  void Aplicar();
+
+  float _objetivo = 0;
+  float _tamActual = 0;
+  bool _palpito = false;
+  bool _penalizacion = false;
+  float _tiempoPalpito = 0;
+  platform::Vector3 _escalaNormal = platform::Vector3::One();
+  platform::Ref<platform::Object> _padre;
+  platform::Ref<platform::SpriteRenderer> _caldero;
+};
+
+}  // namespace kelvora

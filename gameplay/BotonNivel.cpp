@@ -1,0 +1,11 @@
+#include "gameplay/BotonNivel.h"
+
+#include "gameplay/LevelManager.h"
+
+namespace kelvora {
+
+void BotonNivel::OnTouched() {
+  if (LevelManager* lm = LevelManager::Instance()) lm->CallOperation(Operacion);
+}
+
+}  // namespace kelvora

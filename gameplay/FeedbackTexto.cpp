@@ -1,0 +1,32 @@
+#include "gameplay/FeedbackTexto.h"
+
+#include "core/KelvoraManager.h"
+#include "language/LocalizationManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
+
+namespace kelvora {
+
+void FeedbackTexto::Start() {
+  if (!platform::Object::Find("GameManager")) return;
+  _gm = KelvoraManager::Instance();
+  _animFeedback = gameObject().GetComponent<platform::Animator>();
+  _eftmFeedback = gameObject().GetComponentInChildren<platform::TextMesh>(true);
+  for (std::string& t : Textos) t = LocalizationManager::Localize(t, "");
+}
+
+void FeedbackTexto::Lanzar() {
+  if (Textos.empty()) return;
+  const int i = platform::Random::RangeInclusive(0, static_cast<int>(Textos.size()) - 1);
+  if (_eftmFeedback) _eftmFeedback->SetText(Textos[static_cast<std::size_t>(i)]);
+  if (_animFeedback) {
+    _animFeedback->SetInteger("Tipo", platform::Random::RangeInclusive(0, 1));
+    _animFeedback->SetTrigger("Lanzar");
+  }
+}
+
+std::string FeedbackTexto::TextoActual() const { return _eftmFeedback ? _eftmFeedback->text() : std::string(); }
+
+}  // namespace kelvora

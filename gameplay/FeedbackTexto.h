@@ -1,0 +1,37 @@
+#pragma once
+// A short praise text that pops up ("Great!"), chosen at random among localized keys.
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace kelvora::platform {
+class Animator;
+class TextMesh;
+}  // namespace kelvora::platform
+
+namespace kelvora {
+
+class KelvoraManager;
+
+class FeedbackTexto : public platform::Component {
+public:
+  /// Spanish keys; replaced by their texts in the current language at start.
+  std::vector<std::string> Textos;
+
+  /// Shows a random entry of Textos with the pop-up animation (animator "Tipo" and "Lanzar").
+  void Lanzar();
+  /// The text shown last ("" before the first launch).
+  std::string TextoActual() const;
+
+protected:
+  void Start() override;
+
+private:
+  platform::Ref<KelvoraManager> _gm;
+  platform::Ref<platform::Animator> _animFeedback;
+  platform::Ref<platform::TextMesh> _eftmFeedback;
+};
+
+}  // namespace kelvora

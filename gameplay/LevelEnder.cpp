@@ -1,0 +1,32 @@
+#include "gameplay/LevelEnder.h"
+
+#include "core/KelvoraManager.h"
+#include "gameplay/LevelManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Object.h"
+
+namespace kelvora {
+
+using platform::Object;
+
+void LevelEnder::Start() {
+  if (Object* o = Object::Find("LevelManager")) _lm = o->GetComponent<LevelManager>();
+  if (Object::Find("GameManager")) _gm = KelvoraManager::Instance();
+}
+
+void LevelEnder::OnTriggerEnter(platform::Collider& other) {
+  if (!_lm) return;
+  const int capa = other.gameObject().layer();
+  if (capa == kCapaFin) {
+    _lm->EndLevel();
+  } else if (capa == kCapaRepetir) {
+    if (_lm->_modoBonus)
+      _lm->EndLevel();
+    else
+      _lm->_repeticionNivel = true;
+    const platform::Vector3 aqui = transform().position();
+    other.gameObject().transform().SetPosition({_lm->_GetAvance() - 25, aqui.y, aqui.z});
+  }
+}
+
+}  // namespace kelvora

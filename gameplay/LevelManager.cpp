@@ -1,0 +1,714 @@
+#include "gameplay/LevelManager.h"
+
+#include <algorithm>
+
+#include "core/DataManager.h"
+#include "core/KelvoraManager.h"
+#include "gameplay/AnaliticaNivel.h"
+#include "gameplay/BarraProgreso.h"
+#include "gameplay/BarraProgresoVida.h"
+#include "gameplay/BonusCounter.h"
+#include "gameplay/ContadorEstrellas.h"
+#include "gameplay/FXPool.h"
+#include "gameplay/FeedbackTexto.h"
+#include "gameplay/GroupController.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ShapeController.h"
+#include "language/Localizator.h"
+#include "language/MusicManager.h"
+#include "language/VoiceManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+
+namespace kelvora {
+
+using platform::Log;
+using platform::Object;
+using platform::Random;
+using platform::Time;
+using platform::Vector3;
+
+platform::Ref<LevelManager> LevelManager::s_levelManager;
+
+namespace {
+
+template <class T>
+T* Buscar(const char* nombre) {
+  Object* o = Object::Find(nombre);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void Mostrar(const platform::Ref<platform::SpriteRenderer>& sr, bool on) {
+  if (sr) sr->SetEnabled(on);
+}
+
+// An even draw among the values 0..n-1 other than `excluido`.
+int OtroQue(int excluido, int n) {
+  const int r = Random::RangeInclusive(0, std::max(0, n - 2));
+  return r >= excluido ? r + 1 : r;
+}
+
+}  // namespace
+
+LevelManager::LevelManager() {
+  DefineOperation("_inicioDiferido", [this] {
+    if (_playerController) _playerController->Iniciado = true;
+  });
+  DefineOperation("_pausarFin", [this] { _pausarFin(); });
+  DefineOperation("_finPenalizacion", [this] { _finPenalizacion(); });
+  DefineOperation("ReponeVida", [this] { ReponeVida(); });
+  DefineOperation("_cambiarFormasMJ", [this] { _cambiarFormasMJ(); });
+  DefineOperation("_alimentarMinijuego", [this] { _alimentarMinijuego(); });
+  // Called by the scene's animations and buttons.
+  DefineOperation("MostrarTutorial", [this] { MostrarTutorial(); });
+  DefineOperation("SayAreYouReady", [this] { SayAreYouReady(); });
+  DefineOperation("NombrarItemBuscado", [this] { NombrarItemBuscado(); });
+  DefineOperation("goToMenu", [this] { goToMenu(); });
+  DefineOperation("RepetirGameplay", [this] { RepetirGameplay(); });
+  DefineOperation("AbortLevel", [this] { AbortLevel(); });
+  DefineOperation("RepetirLevel", [this] { RepetirLevel(); });
+  DefineOperation("LiberarJugador", [this] {
+    if (_playerController) _playerController->Blocked = false;
+  });
+  DefineOperation("InicioTutorial", [this] { MostrandoTutorial = true; });
+  DefineOperation("FinTutorial", [this] { MostrandoTutorial = false; });
+}
+
+LevelManager::~LevelManager() = default;
+
+LevelManager* LevelManager::Instance() { return s_levelManager.Get(); }
+
+void LevelManager::OnDestroy() {
+  if (s_levelManager.Get() == this) s_levelManager.Reset();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void LevelManager::Awake() {
+  s_levelManager = this;
+  _gm = KelvoraManager::Instance();
+  _barraProgreso = Buscar<BarraProgreso>("BarraProgresoPivot");
+  _barraProgreso2 = Buscar<BarraProgreso>("BarraProgreso2Pivot");
+  _barraProgresoVida = Buscar<BarraProgresoVida>("BarraVidaPivot");
+  _contadorEstrellas = Buscar<ContadorEstrellas>("MarcoEstrellas");
+  _contadorBonus = Buscar<BonusCounter>("ContadorBonus");
+  if (!_gm) {
+    _sinGestor = true;
+    LoadScene("company");
+    return;
+  }
+  _avatar = std::clamp(_gm->GetPersonaje(false), 0, std::max(0, static_cast<int>(Avatares.size()) - 1));
+  tipoNumeros = _gm->esNumeros();
+  for (std::size_t i = 0; i < Avatares.size(); ++i)
+    if (Avatares[i]) Avatares[i]->SetActive(static_cast<int>(i) == _avatar);
+  if (auto* retrato = Buscar<platform::SpriteRenderer>("PersonajeVida"))
+    if (_avatar < static_cast<int>(AvataresVida.size())) retrato->SetPicture(AvataresVida[static_cast<std::size_t>(_avatar)]);
+  if (Object* avatar = GetAvatar()) _playerController = avatar->GetComponentInChildren<PlayerController>();
+}
+
+void LevelManager::Start() {
+  if (Object* formas = Object::Find("Formas")) {
+    _tFormas = formas;
+    _posFormas = _posInicialFormas = formas->transform().position();
+  }
+  _animator = gameObject().GetComponent<platform::Animator>();
+  if (!_gm) {
+    if (!_sinGestor) LoadScene("company");
+    _sinGestor = true;
+    return;
+  }
+  _mm = Buscar<MusicManager>("MusicManager");
+  _vm = VoiceManager::Instance();
+  if (_animator) _animator->SetInteger("Personaje", _avatar);
+
+  const std::string dificultad = _gm->ModoJuegoTexto();
+  _minijuego = _gm->DefinicionNivel ? _gm->DefinicionNivel->Minijuego : 0;
+  if (_animator) _animator->SetInteger("Minijuego", _minijuego);
+  if (_minijuego == 0) {
+    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "inicio", 0, 0);
+  } else {
+    AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "inicio", 0);
+    if (_barraProgresoVida) _barraProgresoVida->DesaparecerPorBonus();
+  }
+  Invoke("_inicioDiferido", 5.f);
+
+  _cambiarModeloInicio();
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  if (TituloModelo) {
+    const std::string nombre = _minijuego == 2 ? _gm->ObtenerNombreColor()
+                               : (_minijuego == 0 && tipoNumeros) ? _gm->ObtenerNombreNumero()
+                                                                  : _gm->ObtenerNombreForma();
+    TituloModelo->Localizar(nombre);
+  }
+  _gm->FormaEntregada = ObtenerFormaCorrecta(false);
+  _gm->ColorEntregado = ObtenerColorCorrecto();
+  if (_contadorBonus) _contadorBonus->InicializarFormas(false, false, false);
+
+  _puntuacionObjetivo = _gm->DefinicionNivel ? _gm->DefinicionNivel->Objetivo() : _puntuacionObjetivo;
+  _puntuacionAntes = _gm->ModoJuego() == 1 ? 0 : DataManager::GetPuntosBruja(DataManager::GetBrujaSeleccionada());
+  if (_puntuacionObjetivo > 0) {
+    const float f = static_cast<float>(_puntuacionAntes) / static_cast<float>(_puntuacionObjetivo);
+    if (_barraProgreso) _barraProgreso->ActualizaBarra(f, true);
+    if (_barraProgreso2) _barraProgreso2->ActualizaBarra(f, true);
+  }
+  if (BrujaBuena) _animBrujaBuena = BrujaBuena->GetComponent<platform::Animator>();
+
+  if (!FondosBruja.empty()) {
+    const int i = std::clamp(_gm->BrujaSeleccionada, 1, static_cast<int>(FondosBruja.size())) - 1;
+    Log::Info("Background and sky index: " + std::to_string(i));
+    if (FondosBruja[static_cast<std::size_t>(i)]) FondosBruja[static_cast<std::size_t>(i)]->SetActive(true);
+    if (Cielo && i < static_cast<int>(Cielos.size())) Cielo->SetPicture(Cielos[static_cast<std::size_t>(i)]);
+    if (Cielo && i == 3) Cielo->SetColor(ColorCieloBruja4);
+  }
+  _fxPool = Buscar<FXPool>("FXPoolGrupo");
+  _ftFeedback = Buscar<FeedbackTexto>("FeedbackTextos");
+
+  if (_minijuego == 0)
+    _colocarFormas();
+  else
+    _colocarMinijuego();
+
+  if (!DataManager::GetTutorial(_avatar)) {
+    MostrarTutorial();
+    DataManager::SetTutorial(_avatar, 1);
+  }
+}
+
+void LevelManager::_cambiarModeloInicio() {
+  if (!ModeloInicio) return;
+  if (_minijuego == 3) {
+    Mostrar(ColoresMinijuegoInicio, true);
+    ModeloInicio->SetPicture(ObtenerFormaCorrecta(false));
+    ModeloInicio->SetColor(platform::Color::Black());
+  } else if (_minijuego == 2) {
+    Mostrar(ModeloInicio, false);
+    if (MultiformaInicio) {
+      MultiformaInicio->SetEnabled(true);
+      MultiformaInicio->SetColor(ObtenerColorCorrecto());
+    }
+  } else {
+    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == 1));
+    ModeloInicio->SetColor(ObtenerColorCorrecto());
+  }
+}
+
+void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
+  if (!ModeloHUD) return;
+  if (_minijuego == 2) {
+    ModeloHUD->SetPicture(Multiforma);
+    ModeloHUD->SetColor(ColorSeleccionado(color));
+    ModeloHUD->transform().SetLocalScale({1, -1, 1});
+  } else if (_minijuego == 3) {
+    ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
+    ModeloHUD->SetColor(platform::Color::Black());
+    Mostrar(ColoresMinijuego, true);
+  } else {
+    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != 0));
+    ModeloHUD->SetColor(ColorSeleccionado(color));
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+Object* LevelManager::GetAvatar() const {
+  if (_avatar < 0 || _avatar >= static_cast<int>(Avatares.size())) return nullptr;
+  return Avatares[static_cast<std::size_t>(_avatar)].Get();
+}
+
+platform::Transform* LevelManager::GetContadorDestino() const {
+  if ((_minijuego != 0 || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
+  if (_barraProgreso) return _barraProgreso->transform().parent();
+  return nullptr;
+}
+
+std::string LevelManager::FormaSeleccionada(int f, bool animal, bool /*minijuego*/) const {
+  if (!_gm) return {};
+  if (f == -1) {
+    const auto& tabla = tipoNumeros ? _gm->DefinicionNumeros : _gm->DefinicionFormas;
+    f = Random::RangeInclusive(0, std::max(0, static_cast<int>(tabla.size()) - 2));
+  }
+  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == 0);
+}
+
+platform::Color LevelManager::ColorSeleccionado(int c) const {
+  if (!_gm) return platform::Color::Black();
+  if (c == -1) c = Random::RangeInclusive(0, std::max(0, static_cast<int>(_gm->DefinicionColores.size()) - 1));
+  return _gm->ObtenerColorN(c);
+}
+
+std::string LevelManager::ObtenerFormaCorrecta(bool animal) const {
+  return _gm ? FormaSeleccionada(_gm->FormaCorrecta, animal, false) : std::string();
+}
+
+platform::Color LevelManager::ObtenerColorCorrecto() const {
+  return _gm ? _gm->ObtenerColor(true) : platform::Color::Black();
+}
+
+// ---------------------------------------------------------------- layout
+
+const std::vector<platform::Template>& LevelManager::_plantillasGrupo(int tamanno) const {
+  switch (tamanno) {
+    case 3: return Grupos_3;
+    case 5: return Grupos_5;
+    case 10: return Grupos_10;
+    case 20: return Grupos_20;
+    default: return Grupos_1;
+  }
+}
+
+Object* LevelManager::_crear(const platform::Template& t, Vector3 posicion) {
+  if (!t) {
+    Log::Warning("LevelManager: a template of the level scene is missing; nothing placed");
+    return nullptr;
+  }
+  return &gameObject().scene().Instantiate(t, _tFormas.Get(), posicion);
+}
+
+void LevelManager::_powerUp(int n, float x, float y) {
+  if (Grupos_1.empty()) return;
+  Object* o = _crear(Grupos_1[0], {x, y, 0});
+  if (!o) return;
+  if (auto* g = o->GetComponent<GroupController>()) g->SetPowerUP(n);
+  o->transform().SetLocalScale({0.5f, 0.5f, 1});
+}
+
+void LevelManager::_barrera(float x) {
+  for (int k : {0, 1, 3, 4}) _powerUp(3, x, _minHeight + (_maxHeight - _minHeight) * static_cast<float>(k) / 4.f);
+}
+
+float LevelManager::_colocarPowerUPs(const std::string& tipo, float x) {
+  auto alto = [this] { return Random::Range(_minHeight, _maxHeight); };
+  if (tipo == "Gigante") { _powerUp(0, x, alto()); return x + 3; }
+  if (tipo == "Iman") { _powerUp(1, x, alto()); return x + 3; }
+  if (tipo == "Diminuto") { _powerUp(2, x, alto()); return x + 3; }
+  if (tipo == "Bomba") { _powerUp(3, x, alto()); return x + 3; }
+  if (tipo == "Pociones") {
+    _powerUp(0, x, _minHeight);
+    _powerUp(2, x, _maxHeight);
+    return x + 3;
+  }
+  if (tipo == "Barrera") { _barrera(x); return x + 2; }
+  if (tipo == "BarreraIman") {
+    _barrera(x);
+    _powerUp(1, x + 3, alto());
+    return x + 5;
+  }
+  if (tipo == "PocionesBarrera") {
+    _powerUp(0, x, _minHeight);
+    _powerUp(2, x, _maxHeight);
+    _barrera(x + 6);
+    return x + 8;
+  }
+  return x;
+}
+
+void LevelManager::_colocarFormas() {
+  std::vector<Grupo> vacia;
+  std::vector<Grupo>& lista = _gm->DefinicionNivel ? _gm->DefinicionNivel->Grupos : vacia;
+  const int m = _gm->DefinicionNivel ? _gm->DefinicionNivel->MovimientoVertical : 0;
+  const int colores = static_cast<int>(_gm->DefinicionColores.size());
+  const int objetivoForma = _gm->FormaCorrecta;
+  const int objetivoColor = _gm->ColorCorrecto;
+  int n = 0;
+  for (const Grupo& g : lista) n += std::max(0, g.cantidad);
+  // Entries that place nothing would never be consumed.
+  std::erase_if(lista, [](const Grupo& g) { return g.cantidad <= 0; });
+  float x = 20;
+  while (n > 0 && !lista.empty()) {
+    int b = Random::RangeInclusive(0, n - 1);
+    std::size_t elegido = 0;
+    while (elegido + 1 < lista.size() && b >= lista[elegido].cantidad) b -= lista[elegido++].cantidad;
+    const Grupo entrada = lista[elegido];
+
+    x = _colocarPowerUPs(entrada.objetoantes, x);
+    float hueco = 0;
+    const bool gato = entrada.forma == "Gato", pajaro = entrada.forma == "Pajaro", bruja = entrada.forma == "Bruja";
+    if (gato || pajaro || bruja) {
+      const std::size_t k = gato ? 0 : pajaro ? 1 : 2;
+      const float y = gato ? -3.5f : Random::Range(_minHeight, _maxHeight);
+      if (k < Peligros.size()) _crear(Peligros[k], {x, y, 0});
+      hueco = 3;
+    } else if (const auto& plantillas = _plantillasGrupo(entrada.tamanno); !plantillas.empty()) {
+      const auto& plantilla = plantillas[static_cast<std::size_t>(Random::RangeExclusive(0, static_cast<int>(plantillas.size())))];
+      Object* o = _crear(plantilla, {x, 0, 0});
+      GroupController* grupo = o ? o->GetComponent<GroupController>() : nullptr;
+      if (grupo) {
+        bool correcto = entrada.color == "Igual";
+        int color = correcto ? objetivoColor : OtroQue(objetivoColor, colores);
+        int forma = objetivoForma;
+        bool estrella = false;
+        bool movimiento = Random::RangeInclusive(0, 99) < m;
+        if (entrada.forma == "Diferente") {
+          const int total = tipoNumeros ? static_cast<int>(_gm->DefinicionNumeros.size())
+                                        : static_cast<int>(_gm->DefinicionFormas.size());
+          do forma = OtroQue(objetivoForma, total);
+          while (!tipoNumeros && forma == 4 && total > 2);
+          correcto = false;
+        } else if (entrada.forma == "Estrella") {
+          forma = 4;
+          color = 0;
+          estrella = true;
+          movimiento = false;
+        }
+        grupo->SetForma(forma, color, correcto, movimiento, estrella, false);
+        o->transform().SetLocalScale({0.5f, 0.5f, 1});
+        const float y = Random::Range(_minHeight + grupo->EspacioDebajo * 0.5f, _maxHeight - grupo->EspacioEncima * 0.5f);
+        x += grupo->EspacioAntes;
+        o->transform().SetPosition({x, y, 0});
+        hueco = grupo->EspacioDespues;
+      }
+    }
+    if (--lista[elegido].cantidad <= 0) lista.erase(lista.begin() + static_cast<std::ptrdiff_t>(elegido));
+    n -= 1;
+    x = _colocarPowerUPs(entrada.objetodespues, x + hueco);
+  }
+  const bool normal = _gm->ModoJuego() == 1;
+  _goFin = _crear(normal ? RepeatLevelTemplate : EndLevelTemplate, {x, 0, 0});
+  _avanceFinal = x;
+}
+
+void LevelManager::_colocarMinijuego() {
+  if (_contadorBonus && _barraProgreso) {
+    Vector3 p = _contadorBonus->transform().position();
+    p.y = _barraProgreso->transform().position().y;
+    _contadorBonus->transform().SetPosition(p);
+  }
+  if (_barraProgreso && _barraProgreso->transform().parent()) _barraProgreso->transform().parent()->gameObject().SetActive(false);
+  _colocarPowerUPs("Gigante", 20);
+  if (_contadorBonus) {
+    _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
+    _contadorBonus->Aparecer();
+  }
+  for (int i = 0; i < 20; ++i) {
+    if (!Grupos_1.empty())
+      if (Object* o = _crear(Grupos_1[0], {0, -20, 0})) {
+        if (auto* g = o->GetComponent<GroupController>()) {
+          g->Minijuego = true;
+          g->AplicarEscala(_minijuego == 1 ? 0.4f : 0.3f);
+          _vestirGrupoMinijuego(*g);
+        }
+        _formasMinijuego.emplace_back(o);
+      }
+    if (Peligros.size() > 0) _gatosMinijuego.emplace_back(_crear(Peligros[0], {0, -20, 0}));
+    if (Peligros.size() > 1) _pajarosMinijuego.emplace_back(_crear(Peligros[1], {0, -20, 0}));
+  }
+  Invoke("_alimentarMinijuego", 5.f);
+}
+
+void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
+  const int formas = static_cast<int>(_gm->DefinicionFormas.size());
+  const int colores = static_cast<int>(_gm->DefinicionColores.size());
+  if (_minijuego == 3)
+    g.SetForma(_gm->FormaCorrecta, Random::RangeInclusive(0, std::max(0, colores - 1)), true, false, false, false);
+  else if (_minijuego == 2)
+    g.SetForma(Random::RangeInclusive(0, std::max(0, formas - 1)), _gm->ColorCorrecto, true, false, false, false);
+  else
+    g.SetForma(_gm->FormaCorrecta, _gm->ColorCorrecto, true, false, false, true);
+}
+
+void LevelManager::_alimentarMinijuego() {
+  if (MostrandoTutorial) {
+    Invoke("_alimentarMinijuego", _intervaloMJ);
+    return;
+  }
+  int p = _probPeligroMJ + 1;
+  if (p >= 76) p = 40;
+  _probPeligroMJ = p;
+  const float x = 20 + Random::Range(-0.8f, 0.8f);
+  auto siguiente = [](std::vector<platform::Ref<Object>>& pool, int& i) -> Object* {
+    if (pool.empty()) return nullptr;
+    Object* o = pool[static_cast<std::size_t>(i % static_cast<int>(pool.size()))].Get();
+    i = (i + 1) % static_cast<int>(pool.size());
+    return o;
+  };
+  if (Random::RangeInclusive(0, 99) > p) {
+    if (Object* o = siguiente(_formasMinijuego, _siguienteFormaMJ)) {
+      o->transform().SetPosition({x, Random::Range(_minHeight, _maxHeight), 0});
+      if (auto* g = o->GetComponent<GroupController>()) g->ActivarTodos();
+      o->transform().SetLocalScale({0.5f, 0.5f, 1});
+    }
+  } else if (Random::RangeInclusive(0, 1) == 1) {
+    if (Object* o = siguiente(_pajarosMinijuego, _siguientePajaroMJ))
+      o->transform().SetPosition({x, Random::Range(_minHeight, _maxHeight), 0});
+  }
+  if (Random::RangeInclusive(0, 199) < p)
+    if (Object* o = siguiente(_gatosMinijuego, _siguienteGatoMJ)) o->transform().SetPosition({x, -3.5f, 0});
+  _intervaloMJ -= 0.01f;
+  if (_intervaloMJ < 0.5f) _intervaloMJ = 0.8f;
+  Invoke("_alimentarMinijuego", _intervaloMJ);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void LevelManager::Update() {
+  if (_sinGestor || !_tFormas) return;
+  _posFormas.x -= (LevelSpeed + BonusSpeed) * Time::DeltaTime();
+  _tFormas->transform().SetPosition(_posFormas);
+}
+
+// ---------------------------------------------------------------- flow
+
+void LevelManager::MostrarTutorial() {
+  if (!MostrandoTutorial && _animator) _animator->SetTrigger("MostrarTutorial");
+}
+
+void LevelManager::SayAreYouReady() {
+  if (_vm) _vm->PlayReady();
+}
+
+void LevelManager::NombrarItemBuscado() {
+  if (!_vm || !_gm) return;
+  if (_minijuego == 3)
+    _vm->NameShape(_gm->FormaCorrecta);
+  else if (_minijuego == 2)
+    _vm->NameColor(_gm->ColorCorrecto);
+  else if (_minijuego == 0 && tipoNumeros)
+    _vm->NameNumber(_gm->FormaCorrecta);
+  else
+    _vm->NameShapeAndColor();
+}
+
+void LevelManager::Pausar(bool _pausado) {
+  if (Pausando) return;
+  if (_pausado) {
+    if (_juegoFinalizado || JuegoEnPausa) return;
+    Pausando = true;
+    if (PantallaPausa) PantallaPausa->SetActive(true);
+    JuegoEnPausa = true;
+    if (_mm) _mm->Pausa(true);
+    Invoke("_pausarFin", 0.2f);
+  } else {
+    if (PantallaPausa) PantallaPausa->SetActive(false);
+    Time::SetTimeScale(1);
+    if (_mm) _mm->Pausa(false);
+    JuegoEnPausa = false;
+  }
+}
+
+void LevelManager::_pausarFin() {
+  Time::SetTimeScale(0);
+  if (_mm) _mm->SetPasos(false);
+  Pausando = false;
+}
+
+void LevelManager::AbortLevel() {
+  if (_gm) {
+    const std::string dificultad = _gm->ModoJuegoTexto();
+    if (_minijuego != 0)
+      AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _estrellas);
+    else if (JuegoEnPausa)
+      AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _puntuacion, _estrellas);
+    _gm->_puntuacion = 0;
+    _gm->_estrellas = 0;
+  }
+  BonusSpeed = 0;
+  Time::SetTimeScale(1);
+  goToMenu();
+}
+
+void LevelManager::goToMenu() {
+  PararSonidos();
+  CancelInvoke();
+  // Leaving from the pause screen must not carry a stopped clock into the next scene.
+  Time::SetTimeScale(1);
+  LoadScene("Menu");
+}
+
+void LevelManager::PararSonidos() {
+  if (_mm) {
+    _mm->SetPasos(false);
+    _mm->ActivarSonidoVuelo(false);
+  }
+  if (_playerController) _playerController->StopFX();
+}
+
+void LevelManager::RepetirGameplay() {
+  if (_gm) _gm->LeerNivel(true);
+  if (_mm) {
+    _mm->SetPasos(false);
+    _mm->ActivarSonidoVuelo(false);
+  }
+  CancelInvoke();
+  Time::SetTimeScale(1);
+  LoadScene("Gameplay");
+}
+
+void LevelManager::RepetirLevel() {
+  if (_modoBonus)
+    EndLevel();
+  else
+    _repeticionNivel = true;
+}
+
+// ---------------------------------------------------------------- rules
+
+void LevelManager::SumarPuntos(int cantidad) {
+  if (_juegoFinalizado) return;
+  if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
+  if (_minijuego == 0) {
+    _puntuacion += cantidad;
+    if (_puntuacionAntes + _puntuacion > _puntuacionObjetivo) {
+      if (!_modoBonus) {
+        if (_vm) _vm->GiveCompliment();
+        if (!_repeticionNivel)
+          _iniciarBonus();
+        else if (!_juegoFinalizado)
+          ColocarFinNivel(false);
+      }
+      _puntuacion = _puntuacionObjetivo - _puntuacionAntes;
+    }
+    if (_puntuacionObjetivo > 0 && _barraProgreso2)
+      _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
+  }
+  if (cantidad <= 0) return;
+  if ((_minijuego != 0 || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == 3) == 5) {
+    SumarEstrella(false);
+    if (_minijuego != 0) {
+      AplicarPowerUP(3);
+      if (_fxPool) _fxPool->PlayFX(nullptr);
+      if (_ftFeedback) _ftFeedback->Lanzar();
+      _estrellasMinijuego += 1;
+      Invoke("_cambiarFormasMJ", 0.75f);
+    }
+  }
+}
+
+void LevelManager::_iniciarBonus() {
+  _modoBonus = true;
+  Mostrar(FiltroBonus, true);
+  if (_barraProgresoVida) _barraProgresoVida->DesaparecerPorBonus();
+  BonusSpeed = 3;
+  if (TextoBonus) TextoBonus->Lanzar();
+  if (_contadorBonus) _contadorBonus->Aparecer();
+  if (_gm && _gm->ModoJuego() == 1) {
+    if (_goFin) _goFin->SetActive(false);
+    ColocarFinNivel(true);
+  }
+}
+
+void LevelManager::ColocarFinNivel(bool bonus) {
+  if (_finNivelColocado) return;
+  _finNivelColocado = true;
+  if (!bonus && _playerController) _playerController->Bomba(true);
+  if (Object* fin = _crear(EndLevelTemplate, {bonus ? 70.f : 10.f, 0, 0})) fin->transform().SetPosition({bonus ? 70.f : 10.f, 0, 0});
+}
+
+void LevelManager::SumarEstrella(bool globos) {
+  _estrellas += 1;
+  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasProvisionales(_estrellas);
+  if (globos && _gm) _gm->_estrellas = _estrellas;
+}
+
+void LevelManager::AplicarPowerUP(int powerUP) {
+  if (!_playerController) return;
+  const bool minijuego = _minijuego != 0;
+  switch (powerUP) {
+    case 0:
+      _playerController->SerGigante(minijuego);
+      if (minijuego) _vidasMinijuego += 1;
+      break;
+    case 1: _playerController->SerIman(); break;
+    case 2: _playerController->SerDiminuto(false); break;
+    case 3: _playerController->Bomba(minijuego); break;
+    default: Log::Warning("LevelManager: unknown power-up " + std::to_string(powerUP)); break;
+  }
+}
+
+void LevelManager::Penalizar(bool formaMala) {
+  if ((_playerController && _playerController->Gigante) || _juegoFinalizado || _modoBonus) return;
+  if (_mm) _mm->DisparaSonido("Error");
+  ++_penalizaciones;
+  if (_minijuego != 0) {
+    const int v = _vidasMinijuego;
+    _vidasMinijuego = v - 1;
+    if (v == 2) {
+      if (_playerController) _playerController->SerDiminuto(true);
+    } else if (v == 3) {
+      if (_playerController) _playerController->SerNormal();
+    } else {
+      ColocarFinNivel(false);
+      if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
+      if (PantallaFinMinijuegos) {
+        PantallaFinMinijuegos->SetActive(true);
+        if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
+      }
+    }
+    return;
+  }
+  if (_playerController) _playerController->SetParalizado(true);
+  CancelInvoke("_finPenalizacion");
+  Invoke("_finPenalizacion", 1.f);
+  BarraVida -= formaMala ? 0.05f : 0.125f;
+  if (_barraProgresoVida) _barraProgresoVida->ActualizaBarra(BarraVida, false);
+  if (BarraVida <= 0) {
+    if (_gm && _gm->ModoJuego() == 1) {
+      _perder();
+    } else {
+      if (_animBrujaBuena) _animBrujaBuena->SetTrigger("ReponerVida");
+      Invoke("ReponeVida", 1.5f);
+    }
+  }
+}
+
+void LevelManager::_perder() {
+  if (PantallaFinJuegoPerdido) {
+    PantallaFinJuegoPerdido->SetActive(true);
+    if (auto* a = PantallaFinJuegoPerdido->GetComponent<platform::Animator>()) a->SetTrigger("GameplayNoSuperado");
+  }
+  if (_playerController) _playerController->Bomba(true);
+  if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _estrellas);
+  if (_animator) _animator->SetTrigger("EndLose");
+  _juegoFinalizado = true;
+  _perdido = true;
+}
+
+void LevelManager::_finPenalizacion() {
+  if (_playerController) _playerController->SetParalizado(false);
+}
+
+void LevelManager::ReponeVida() {
+  BarraVida = 1;
+  if (_barraProgresoVida) _barraProgresoVida->ActualizaBarra(1, false);
+}
+
+void LevelManager::EndLevel() {
+  // A level ends once: a lost level reaching its marker, or a second marker, reports nothing.
+  if (_juegoFinalizado) return;
+  BonusSpeed = 0;
+  _juegoFinalizado = true;
+  if (!_gm) return;
+  _gm->_puntuacion = _puntuacion;
+  _gm->_estrellas = _estrellas;
+  const std::string dificultad = _gm->ModoJuegoTexto();
+  if (_minijuego == 0) {
+    _gm->AvanzarTipoPuzle();
+    if (Globos) Globos->SetActive(true);
+    const bool exito = _puntuacion == _puntuacionObjetivo - _puntuacionAntes;
+    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, exito ? "exito" : "fracaso", _puntuacion, _estrellas);
+  } else {
+    if (_playerController) _playerController->Bomba(true);
+    AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "exito", _estrellas);
+  }
+  if (_mm) _mm->CambiaA("FanfarriaVictoriaCorta");
+  if (_animator) _animator->SetTrigger("End");
+}
+
+void LevelManager::_cambiarFormasMJ() {
+  if (!_gm) return;
+  _gm->FormaCorrecta = OtroQue(_gm->FormaCorrecta, static_cast<int>(_gm->DefinicionFormas.size()));
+  _gm->ColorCorrecto = OtroQue(_gm->ColorCorrecto, static_cast<int>(_gm->DefinicionColores.size()));
+  NombrarItemBuscado();
+  for (auto& o : _formasMinijuego)
+    if (o)
+      if (auto* g = o->GetComponent<GroupController>()) _vestirGrupoMinijuego(*g);
+  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,470 @@
+#include "scenes/GameplaySceneBuilder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/AyudaGameplay.h"
+#include "gameplay/BarraProgreso.h"
+#include "gameplay/BarraProgresoVida.h"
+#include "gameplay/BonusCounter.h"
+#include "gameplay/BotonNivel.h"
+#include "gameplay/ContadorEstrellas.h"
+#include "gameplay/FXPool.h"
+#include "gameplay/FeedbackTexto.h"
+#include "gameplay/InputController.h"
+#include "gameplay/LevelManager.h"
+#include "language/Localizator.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Palette.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "scenes/VoiceManagerTemplate.h"
+#include "scenes/templates/GruposFormas.h"
+#include "scenes/templates/Heroes.h"
+#include "scenes/templates/Piezas.h"
+#include "scenes/templates/PlantillasNivel.h"
+
+namespace kelvora {
+namespace {
+
+using namespace plantillas;
+using platform::AnimatedProperty;
+using platform::AnimationClip;
+using platform::AnimationCurve;
+using platform::AnimatorController;
+using platform::Color;
+using platform::Object;
+using platform::Scene;
+using platform::SpriteRenderer;
+namespace Palette = platform::Palette;
+
+constexpr float kFilaHUD = 4.2f;
+
+using Controlador = std::shared_ptr<const AnimatorController>;
+
+Controlador Compartido(std::shared_ptr<AnimatorController> c) { return c; }
+
+// Pieces meet only the zones and the hero; the hero's detector only the markers. Everything
+// else in the level's layers stays apart, so a level of hundreds of pieces costs no contacts.
+void ConfigurarCapas() {
+  for (int a = kCapaDespertar; a <= kCapaRepetir; ++a)
+    for (int b = kCapaDespertar; b <= kCapaRepetir; ++b) platform::Physics2D::SetLayerCollision(a, b, false);
+  for (int pieza : {kCapaMala, kCapaBuena, kCapaPeligro})
+    for (int otra : {kCapaDespertar, kCapaRetirar, kCapaJugador}) platform::Physics2D::SetLayerCollision(pieza, otra, true);
+  platform::Physics2D::SetLayerCollision(kCapaDetector, kCapaFin, true);
+  platform::Physics2D::SetLayerCollision(kCapaDetector, kCapaRepetir, true);
+  for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaBotones, a, false);
+}
+
+// ---------------------------------------------------------------- animated sequences
+
+// Opening (the target grows in the middle, is named, and the hero is released), tutorial, end.
+Controlador ControladorNivel() {
+  auto c = std::make_shared<AnimatorController>("Gameplay");
+  c->AddInteger("Personaje").AddInteger("Minijuego").AddTrigger("MostrarTutorial").AddTrigger("End").AddTrigger("EndLose");
+  auto inicio = AnimationClip::Make(3.6f, false);
+  inicio->Track("Inicio", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {3.4f, 0}}))
+      .Track("Inicio/Modelo", AnimatedProperty::ScaleX, AnimationCurve({{0, 0}, {0.45f, 1.1f}, {0.6f, 1}, {2.9f, 1}, {3.4f, 0}}))
+      .Track("Inicio/Modelo", AnimatedProperty::ScaleY, AnimationCurve({{0, 0}, {0.45f, 1.1f}, {0.6f, 1}, {2.9f, 1}, {3.4f, 0}}))
+      .Track("Inicio/Modelo/Halo", AnimatedProperty::RotationZ, AnimationCurve::Linear(0, 0, 3.6f, 120))
+      .Event(0.3f, "SayAreYouReady")
+      .Event(1.3f, "NombrarItemBuscado")
+      .Event(3.4f, "LiberarJugador");
+  auto tutorial = AnimationClip::Make(3.2f, false);
+  tutorial->Track("Tutorial", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {3.1f, 0}}))
+      .Track("Tutorial/Mano", AnimatedProperty::PositionY,
+             AnimationCurve({{0, 0.6f}, {0.4f, 0}, {1.4f, 0}, {1.7f, 0.6f}, {2.1f, 0}, {2.9f, 0}, {3.2f, 0.6f}}))
+      .Track("Tutorial/Toque", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.4f, 1}, {1.4f, 0}, {2.1f, 1}, {2.9f, 0}}))
+      .Event(0, "InicioTutorial")
+      .Event(3.2f, "FinTutorial");
+  auto fin = AnimationClip::Make(2.6f, false);
+  fin->Track("PantallaFin", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {2.2f, 1}}))
+      .Track("PantallaFin", AnimatedProperty::ScaleX, AnimationCurve({{2.2f, 0.3f}, {2.45f, 1.08f}, {2.6f, 1}}))
+      .Track("PantallaFin", AnimatedProperty::ScaleY, AnimationCurve({{2.2f, 0.3f}, {2.45f, 1.08f}, {2.6f, 1}}));
+  c->AddState("Inicio", inicio).AddState("Jugando", nullptr).AddState("Tutorial", tutorial);
+  c->AddState("Fin", fin).AddState("FinMinijuego", nullptr).AddState("Perdido", nullptr);
+  c->AddTransition("Inicio", "Jugando").ExitTime(1);
+  c->AddTransition("Jugando", "Tutorial").WhenTrigger("MostrarTutorial");
+  c->AddTransition("Tutorial", "Jugando").ExitTime(1);
+  c->AddAnyStateTransition("Fin").WhenTrigger("End").WhenEquals("Minijuego", 0);
+  c->AddAnyStateTransition("FinMinijuego").WhenTrigger("End").WhenNotEqual("Minijuego", 0);
+  c->AddAnyStateTransition("Perdido").WhenTrigger("EndLose");
+  return Compartido(c);
+}
+
+// A screen that pops up when its trigger is set.
+Controlador ControladorPantalla(const std::string& trigger) {
+  auto c = std::make_shared<AnimatorController>("Pantalla" + trigger);
+  c->AddTrigger(trigger);
+  auto pop = AnimationClip::Make(0.35f, false);
+  pop->Track("", AnimatedProperty::ScaleX, AnimationCurve({{0, 0.3f}, {0.22f, 1.08f}, {0.35f, 1}}))
+      .Track("", AnimatedProperty::ScaleY, AnimationCurve({{0, 0.3f}, {0.22f, 1.08f}, {0.35f, 1}}));
+  c->AddState("Oculta", nullptr).AddState("Mostrar", pop);
+  c->AddAnyStateTransition("Mostrar").WhenTrigger(trigger);
+  return Compartido(c);
+}
+
+// The praise text pops in one of two ways and goes.
+Controlador ControladorFeedback() {
+  auto c = std::make_shared<AnimatorController>("FeedbackTexto");
+  c->AddInteger("Tipo").AddTrigger("Lanzar");
+  auto sube = AnimationClip::Make(1.2f, false);
+  sube->Track("Texto", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {1.15f, 0}}))
+      .Track("Texto", AnimatedProperty::PositionY, AnimationCurve::EaseInOut(0, -0.4f, 1.2f, 0.6f))
+      .Track("Texto", AnimatedProperty::ScaleX, AnimationCurve({{0, 0.2f}, {0.2f, 1.2f}, {0.35f, 1}}))
+      .Track("Texto", AnimatedProperty::ScaleY, AnimationCurve({{0, 0.2f}, {0.2f, 1.2f}, {0.35f, 1}}));
+  auto zoom = AnimationClip::Make(1.2f, false);
+  zoom->Track("Texto", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {1.15f, 0}}))
+      .Track("Texto", AnimatedProperty::PositionY, AnimationCurve::Constant(0, 1.2f, 0))
+      .Track("Texto", AnimatedProperty::RotationZ, AnimationCurve({{0, -12}, {0.3f, 6}, {0.5f, 0}}))
+      .Track("Texto", AnimatedProperty::ScaleX, AnimationCurve({{0, 2}, {0.3f, 0.9f}, {0.45f, 1}}))
+      .Track("Texto", AnimatedProperty::ScaleY, AnimationCurve({{0, 2}, {0.3f, 0.9f}, {0.45f, 1}}));
+  c->AddState("Oculto", nullptr).AddState("Sube", sube).AddState("Zoom", zoom);
+  c->AddAnyStateTransition("Sube").WhenTrigger("Lanzar").WhenEquals("Tipo", 0).CanTransitionToSelf(true);
+  c->AddAnyStateTransition("Zoom").WhenTrigger("Lanzar").WhenEquals("Tipo", 1).CanTransitionToSelf(true);
+  return Compartido(c);
+}
+
+// The good witch flies in with her wand, hearts fall, and she leaves.
+Controlador ControladorBrujaBuena() {
+  auto c = std::make_shared<AnimatorController>("BrujaBuena");
+  c->AddTrigger("ReponerVida");
+  auto reponer = AnimationClip::Make(2.6f, false);
+  reponer->Track("Dibujo", AnimatedProperty::PositionX, AnimationCurve({{0, 12}, {0.7f, 0}, {1.9f, 0}, {2.6f, 12}}))
+      .Track("Dibujo", AnimatedProperty::PositionY, AnimationCurve({{0, 1}, {0.7f, 0}, {1.3f, 0.25f}, {1.9f, 0}, {2.6f, 1.5f}}))
+      .Track("Dibujo/Corazones", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.7f, 1}, {1.9f, 0}}));
+  c->AddState("Fuera", nullptr).AddState("Reponer", reponer);
+  c->AddAnyStateTransition("Reponer").WhenTrigger("ReponerVida");
+  c->AddTransition("Reponer", "Fuera").ExitTime(1);
+  return Compartido(c);
+}
+
+// ---------------------------------------------------------------- pieces of the scene
+
+Object& Boton(Object& padre, const std::string& nombre, const std::string& icono, platform::Vector3 pos,
+              const std::string& capa = "HUD") {
+  Object& b = Hijo(padre, nombre, pos);
+  Caja(b, {1.4f, 1.4f}, kCapaBotones);
+  Dibujo(b, "gameplay/botones/" + icono, capa, 50);
+  return b;
+}
+
+Object& BotonFin(Object& padre, const std::string& operacion, const std::string& icono, platform::Vector3 pos) {
+  const bool repetir = operacion == "RepetirGameplay";
+  // The replay button is run by the input controller under its own name; going on to the menu
+  // is the screen's own button, so a finished level keeps its result.
+  Object& b = Boton(padre, repetir ? "BotonRepetir" : "BotonMenu", icono, pos, "UI");
+  if (!repetir) b.AddComponent<BotonNivel>().Operacion = operacion;
+  return b;
+}
+
+Object& TextoLocalizado(Object& padre, const std::string& nombre, const std::string& clave, platform::Vector3 pos,
+                        float tam, Color color, const std::string& capa, int orden) {
+  Object& o = Hijo(padre, nombre, pos);
+  Texto(o, clave, tam, color, capa, orden);
+  o.AddComponent<Localizator>();
+  return o;
+}
+
+Object& Panel(Object& padre, const std::string& nombre, const std::string& picture) {
+  Object& p = Hijo(padre, nombre, {0, 0, -1});
+  Object& velo = Hijo(p, "Velo");
+  velo.transform().SetLocalScale({5, 3, 1});
+  Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.6f));
+  Dibujo(Hijo(p, "Panel"), picture, "UI", 1);
+  return p;
+}
+
+void Cielo(Scene& scene, LevelManager& lm) {
+  Object& cielo = scene.CreateObject("Cielo");
+  cielo.transform().SetLocalScale({1.15f, 1.05f, 1});
+  lm.Cielo = &Dibujo(cielo, "gameplay/fondos/cielo-1", "Background", 0);
+  for (int w = 1; w <= 6; ++w) lm.Cielos.push_back("gameplay/fondos/cielo-" + std::to_string(w));
+  lm.ColorCieloBruja4 = Color::Hex(0xF3EEFF);
+  for (int w = 1; w <= 6; ++w) {
+    Object& fondo = scene.CreateObject("FondoBruja" + std::to_string(w));
+    const std::string n = std::to_string(w);
+    Dibujo(Hijo(fondo, "Lejos", {0, kSuelo + 2.f, 0}), "gameplay/fondos/lejos-" + n, "Background", 2);
+    Dibujo(Hijo(fondo, "Medio", {0, kSuelo + 1.5f, 0}), "gameplay/fondos/medio-" + n, "Background", 4);
+    Dibujo(Hijo(fondo, "Suelo", {0, -4.2f, 0}), "gameplay/fondos/suelo-" + n, "Middle", 0);
+    Dibujo(Hijo(fondo, "Nube1", {-4, 3.2f, 0}), "gameplay/fondos/nube-1", "Background", 1);
+    Dibujo(Hijo(fondo, "Nube2", {5, 2.4f, 0}), "gameplay/fondos/nube-2", "Background", 1);
+    fondo.SetActive(false);
+    lm.FondosBruja.emplace_back(&fondo);
+  }
+}
+
+void Hud(Scene& scene, LevelManager& lm) {
+  Object& hud = scene.CreateObject("HUD");
+  // Cauldron with two fills: behind, the running total; in front, what the witch held before.
+  Object& caldero = Hijo(hud, "Caldero", {-6.5f, kFilaHUD - 0.1f, 0});
+  Dibujo(caldero, "gameplay/hud/caldero", "HUD", 1);
+  for (int i : {2, 1}) {
+    const std::string sufijo = i == 2 ? "2" : "";
+    Object& pivote = Hijo(caldero, "BarraProgreso" + sufijo + "Pivot", {0, -0.7f, 0});
+    Object& barra = Hijo(pivote, "Barra" + sufijo, {0, 0.6f, 0});
+    Dibujo(barra, "gameplay/hud/caldero-relleno", "HUD", 0, i == 2 ? Color::White() : Color(0.55f, 0.75f, 0.55f, 1));
+    auto& bp = pivote.AddComponent<BarraProgreso>();
+    bp.Barra = &barra;
+    bp.OrderInLayer = i == 2 ? 2 : 3;
+    bp.VelocidadCrecimiento = 0.3f;
+  }
+  Object& retrato = Hijo(hud, "PersonajeVida", {-4.85f, kFilaHUD, 0});
+  // The portrait is its own round badge, so it hides whole with the life bar.
+  Dibujo(retrato, "", "HUD", 3);
+  Object& vacia = Hijo(hud, "BarraVacia", {-2.6f, kFilaHUD, 0});
+  vacia.transform().SetLocalScale({0.75f, 1, 1});
+  Dibujo(vacia, "gameplay/hud/barra-vacia", "HUD", 1);
+  Object& pivoteVida = Hijo(hud, "BarraVidaPivot", {-2.6f - 1.425f, kFilaHUD, 0});
+  Object& verde = Hijo(pivoteVida, "BarraVerde", {1.425f, 0, 0});
+  verde.transform().SetLocalScale({0.75f, 1, 1});
+  Dibujo(verde, "gameplay/hud/barra-verde", "HUD", 2);
+  auto& vida = pivoteVida.AddComponent<BarraProgresoVida>();
+  vida.BarraVerde = &verde;
+  vida.MaterialBarraVerde = "gameplay/hud/barra-verde";
+  vida.MaterialBarraNaranja = "gameplay/hud/barra-naranja";
+  vida.MaterialBarraRoja = "gameplay/hud/barra-roja";
+
+  // The target: a badge in the middle of the top row.
+  Object& marco = Hijo(hud, "MarcoModelo", {1.3f, kFilaHUD, 0});
+  Dibujo(marco, "gameplay/hud/marco-modelo", "HUD", 1);
+  Object& modelo = Hijo(marco, "ModeloHUD");
+  lm.ModeloHUD = &Dibujo(modelo, "", "HUD", 2);
+  Object& colores = Hijo(marco, "ColoresMinijuego");
+  colores.transform().SetLocalScale({0.9f, 0.9f, 1});
+  lm.ColoresMinijuego = &Dibujo(colores, "gameplay/multicolor", "HUD", 3);
+  lm.ColoresMinijuego->SetEnabled(false);
+  modelo.transform().SetLocalScale({0.6f, 0.6f, 1});
+
+  // Bonus counter under the life bar (which hides when the counter shows), at the height of the
+  // cauldron's fill, where a minigame puts it too.
+  Object& contador = Hijo(hud, "ContadorBonus", {-2.4f, kFilaHUD - 0.8f, 0});
+  contador.transform().SetLocalScale({0.8f, 0.8f, 1});
+  Dibujo(contador, "gameplay/hud/contador-bonus", "HUD", 5).SetEnabled(false);
+  auto& bonus = contador.AddComponent<BonusCounter>();
+  for (int i = 0; i < 5; ++i) {
+    Object& slot = Hijo(contador, "Hueco" + std::to_string(i), {-2.2f + 1.1f * static_cast<float>(i), 0, 0});
+    slot.transform().SetLocalScale({0.42f, 0.42f, 1});
+    FormaBonus f;
+    f.Hueco = &Dibujo(slot, "", "HUD", 6, Color(1, 1, 1, 0.45f));
+    f.Hueco->SetEnabled(false);
+    f.Forma = &Dibujo(Hijo(slot, "Forma"), "", "HUD", 7);
+    f.Forma->SetEnabled(false);
+    f.Multicolor = &Dibujo(Hijo(slot, "Multicolor"), "gameplay/multicolor", "HUD", 8);
+    f.Multicolor->SetEnabled(false);
+    auto& fx = Hijo(slot, "FX").AddComponent<platform::ParticleEffect>();
+    fx.SetPicture("gameplay/fx/chispa");
+    fx.settings.duration = 0.1f;
+    fx.settings.emissionRate = 0;
+    fx.settings.burstCount = 10;
+    fx.settings.lifetime = 0.5f;
+    fx.settings.startSpeed = 2;
+    fx.settings.startSize = 0.3f;
+    f.FX = &fx;
+    bonus.FormasBonus.push_back(f);
+  }
+
+  Object& estrellas = Hijo(hud, "MarcoEstrellas", {4.4f, kFilaHUD, 0});
+  Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
+  estrellas.AddComponent<ContadorEstrellas>();
+  Texto(Hijo(estrellas, "NumeroEstrellas", {0.45f, 0, 0}), "0", 0.8f, Palette::TextDark, "HUD", 2);
+
+  Boton(hud, "BotonAtras", "atras", {-8.1f, kFilaHUD, 0});
+  Boton(hud, "BotonRepetir", "repetir", {6.6f, kFilaHUD, 0});
+  Boton(hud, "BotonPausa", "pausa", {8.1f, kFilaHUD, 0});
+
+  Object& ayuda = scene.CreateObject("Ayuda");
+  ayuda.transform().SetPosition({kHeroeX + 1.6f, 0, 0});
+  Dibujo(ayuda, "gameplay/hud/ayuda", "FX", 5, Color(1, 1, 1, 0));
+  ayuda.AddComponent<AyudaGameplay>();
+
+  Object& filtro = scene.CreateObject("FiltroBonus");
+  lm.FiltroBonus = &Dibujo(filtro, "gameplay/fx/filtro-bonus", "HUD", 0);
+  lm.FiltroBonus->SetEnabled(false);
+}
+
+FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std::string> claves, platform::Vector3 pos,
+                        Color arriba, Color abajo) {
+  Object& o = scene.CreateObject(nombre);
+  o.transform().SetPosition(pos);
+  o.AddComponent<platform::Animator>(ControladorFeedback());
+  auto& f = o.AddComponent<FeedbackTexto>();
+  f.Textos = std::move(claves);
+  Object& texto = Hijo(o, "Texto");
+  auto& t = Texto(texto, "", 1.2f, arriba, "HUD", 20);
+  t.SetBottomColor(abajo);
+  texto.SetActive(false);
+  return f;
+}
+
+void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
+  Object& pausa = Panel(*&scene.CreateObject("PantallaPausa"), "Contenido", "gameplay/pantallas/pausa");
+  TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5);
+  Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.6f, -0.5f}, "UI");
+  Boton(pausa, "BotonContinuar", "continuar", {0, -1.6f, -0.5f}, "UI");
+  Boton(pausa, "BotonRepetir", "repetir", {2.2f, -1.6f, -0.5f}, "UI");
+  lm.PantallaPausa = pausa.transform().parent() ? &pausa.transform().parent()->gameObject() : &pausa;
+  lm.PantallaPausa->SetActive(false);
+
+  Object& fin = Panel(nivel, "PantallaFin", "gameplay/pantallas/fin");
+  TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.3f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5);
+  BotonFin(fin, "goToMenu", "ok", {-1.2f, -1.6f, -0.5f});
+  BotonFin(fin, "RepetirGameplay", "repetir", {1.2f, -1.6f, -0.5f});
+  fin.SetActive(false);
+
+  Object& perdido = Panel(nivel, "PantallaPerdido", "gameplay/pantallas/perdido");
+  perdido.AddComponent<platform::Animator>(ControladorPantalla("GameplayNoSuperado"));
+  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  BotonFin(perdido, "goToMenu", "casa", {-1.2f, -1.8f, -0.5f});
+  BotonFin(perdido, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
+  perdido.SetActive(false);
+  lm.PantallaFinJuegoPerdido = &perdido;
+
+  Object& minijuego = Panel(nivel, "PantallaFinMinijuegos", "gameplay/pantallas/fin-minijuego");
+  minijuego.AddComponent<platform::Animator>(ControladorPantalla("GameplaySuperado"));
+  TextoLocalizado(minijuego, "Titulo", "¡Minijuego terminado!", {0, -0.4f, -0.1f}, 0.75f, Palette::TextDark, "UI", 5);
+  // The count stands right of the panel's big star.
+  Object& numero = Hijo(minijuego, "NumeroEstrellasMinijuegos", {0.7f, 1.0f, -0.1f});
+  lm.NumeroEstrellasMinijuegos = &Texto(numero, "0", 1.5f, Palette::Accent, "UI", 5);
+  lm.NumeroEstrellasMinijuegos->SetBottomColor(Palette::Game(4));
+  BotonFin(minijuego, "goToMenu", "ok", {-1.2f, -1.8f, -0.5f});
+  BotonFin(minijuego, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
+  minijuego.SetActive(false);
+  lm.PantallaFinMinijuegos = &minijuego;
+}
+
+// The start picture, the tutorial hand: children of the level engine, whose animator plays them.
+void Secuencias(Object& nivel, LevelManager& lm) {
+  Object& inicio = Hijo(nivel, "Inicio");
+  Object& modelo = Hijo(inicio, "Modelo", {0, 0.3f, 0});
+  Object& halo = Hijo(modelo, "Halo");
+  Dibujo(halo, "gameplay/fx/halo", "HUD", 30);
+  Object& forma = Hijo(modelo, "ModeloInicio");
+  forma.transform().SetLocalScale({1.2f, 1.2f, 1});
+  lm.ModeloInicio = &Dibujo(forma, "", "HUD", 31);
+  Object& multi = Hijo(modelo, "MultiformaInicio");
+  multi.transform().SetLocalScale({1.3f, 1.3f, 1});
+  lm.MultiformaInicio = &Dibujo(multi, "gameplay/multiforma", "HUD", 32);
+  lm.MultiformaInicio->SetEnabled(false);
+  Object& colores = Hijo(modelo, "ColoresMinijuegoInicio");
+  colores.transform().SetLocalScale({1.6f, 1.6f, 1});
+  lm.ColoresMinijuegoInicio = &Dibujo(colores, "gameplay/multicolor", "HUD", 33);
+  lm.ColoresMinijuegoInicio->SetEnabled(false);
+  Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.3f, Palette::TextDark, "HUD", 34);
+  lm.TituloModelo = titulo.GetComponent<Localizator>();
+
+  Object& tutorial = Hijo(nivel, "Tutorial", {kHeroeX + 3.5f, -0.5f, 0});
+  Object& mano = Hijo(tutorial, "Mano");
+  Dibujo(mano, "gameplay/mano-tutorial", "HUD", 41);
+  Dibujo(Hijo(tutorial, "Toque", {0, -0.1f, 0}), "gameplay/mano-toque", "HUD", 40, Color(1, 1, 1, 0.8f));
+  tutorial.SetActive(false);
+}
+
+void Pools(Scene& scene) {
+  struct Pool {
+    const char* nombre;
+    platform::Template fx;
+  };
+  const Pool pools[] = {
+      {"FXPoolAcierto", Efecto("FxAcierto", "gameplay/fx/brillo", Color::Hex(0xFFD60A), 12, 0.45f, 3)},
+      {"FXPoolEstrella", Efecto("FxEstrella", "gameplay/fx/chispa", Palette::Accent, 16, 0.35f, 3.5f)},
+      {"FXPoolError", Efecto("FxError", "gameplay/fx/humo", Color(0.8f, 0.8f, 0.85f, 0.9f), 6, 0.6f, 1)},
+      {"FXPoolExplosion", Efecto("FxExplosion", "gameplay/fx/explosion", Color::White(), 8, 0.8f, 4)},
+      {"FXPoolGrupo", Efecto("FxGrupo", "gameplay/fx/chispa", Palette::Accent, 40, 0.5f, 7)},
+  };
+  for (const Pool& p : pools) {
+    Object& o = scene.CreateObject(p.nombre);
+    auto& pool = o.AddComponent<FXPool>();
+    pool.TemplateFX = p.fx;
+    // The pools play at most a handful at once; 12 copies keep every burst whole.
+    pool.InstanceCount = 12;
+  }
+}
+
+}  // namespace
+
+void GameplaySceneBuilder::Build(Scene& scene) {
+  ConfigurarCapas();
+
+  Object& camara = scene.CreateObject("Main Camera");
+  camara.SetTag("MainCamera");
+  camara.transform().SetPosition({0, 0, -10});
+  auto& cam = camara.AddComponent<platform::Camera>();
+  cam.SetOrthographicSize(5);
+  cam.SetBackgroundColor(Palette::Sky(1));
+
+  // The level engine first: it wakes first and switches off the heroes not played.
+  Object& nivel = scene.CreateObject("LevelManager");
+  nivel.AddComponent<platform::Animator>(ControladorNivel());
+  auto& lm = nivel.AddComponent<LevelManager>();
+  lm.LevelSpeed = 6;
+  lm.PowerUps = {"gameplay/powerup-gigante", "gameplay/powerup-iman", "gameplay/powerup-diminuto", "gameplay/powerup-bomba"};
+  lm.Peligros = {Gato(), Pajaro(), BrujaVoladora()};
+  lm.Grupos_1 = GruposFormas(1);
+  lm.Grupos_3 = GruposFormas(3);
+  lm.Grupos_5 = GruposFormas(5);
+  lm.Grupos_10 = GruposFormas(10);
+  lm.Grupos_20 = GruposFormas(20);
+  lm.EndLevelTemplate = MarcadorFin();
+  lm.RepeatLevelTemplate = MarcadorRepetir();
+  lm.Estrella = "gameplay/estrella";
+  lm.Multiforma = "gameplay/multiforma";
+
+  Cielo(scene, lm);
+  scene.CreateObject("Formas");
+
+  Object& despertar = scene.CreateObject("ZonaDespertar");
+  despertar.transform().SetPosition({10.5f, 0, 0});
+  Caja(despertar, {1, 14}, kCapaDespertar);
+  Object& retirar = scene.CreateObject("ZonaRetirar");
+  retirar.transform().SetPosition({-11, 0, 0});
+  Caja(retirar, {1, 14}, kCapaRetirar);
+
+  for (int n = 0; n < 4; ++n) lm.Avatares.emplace_back(&CrearHeroe(scene, n));
+  for (int n = 0; n < 4; ++n) lm.AvataresVida.push_back("gameplay/heroe-" + std::to_string(n) + "-retrato");
+
+  Hud(scene, lm);
+  Secuencias(nivel, lm);
+  Pantallas(scene, nivel, lm);
+
+  Object& bruja = scene.CreateObject("BrujaBuena");
+  bruja.transform().SetPosition({-2.5f, 0.5f, 0});
+  bruja.AddComponent<platform::Animator>(ControladorBrujaBuena());
+  Object& dibujo = Hijo(bruja, "Dibujo", {12, 1, 0});
+  Dibujo(dibujo, "gameplay/bruja-buena", "FX", 20);
+  Object& corazones = Hijo(dibujo, "Corazones", {0.9f, 0.6f, 0});
+  auto& fx = corazones.AddComponent<platform::ParticleEffect>();
+  fx.SetPicture("gameplay/fx/corazon");
+  fx.settings.loop = true;
+  fx.settings.playOnAwake = true;
+  fx.settings.emissionRate = 10;
+  fx.settings.direction = 300;
+  fx.settings.spread = 60;
+  fx.settings.startSize = 0.45f;
+  fx.settings.gravity = 3;
+  fx.SetSortingLayerName("FX");
+  corazones.SetActive(false);
+  lm.BrujaBuena = &bruja;
+
+  Object& globos = scene.CreateObject("Globos");
+  globos.SetActive(false);
+  lm.Globos = &globos;
+
+  lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(4), Palette::Game(0));
+  Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
+           {0, 2.2f, 0}, Palette::Game(5), Palette::Game(6));
+  Pools(scene);
+
+  scene.CreateObject("InputController").AddComponent<InputController>();
+  VoiceManagerTemplate::Create(scene);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,18 @@
+#pragma once
+// The four heroes of the level scene, each a holder "Avatar<n>" with the hero itself ("Heroe":
+// picture poses, animator, body, end detector, flight trail) and, beside it on the ground, its
+// shadow ("sombra") and dust ("FxPolvo").
+namespace kelvora::platform {
+class Object;
+class Scene;
+}  // namespace kelvora::platform
+
+namespace kelvora::plantillas {
+
+/// Where the hero flies: its x and its ground height.
+inline constexpr float kHeroeX = -6.f;
+inline constexpr float kSuelo = -3.5f;
+
+platform::Object& CrearHeroe(platform::Scene& scene, int personaje);
+
+}  // namespace kelvora::plantillas

@@ -1,0 +1,48 @@
+#include "scenes/templates/Piezas.h"
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace kelvora::plantillas {
+
+using platform::Object;
+
+Object& Hijo(Object& padre, std::string nombre, platform::Vector3 posicion) {
+  Object& o = padre.scene().CreateObject(std::move(nombre), &padre);
+  o.transform().SetLocalPosition(posicion);
+  return o;
+}
+
+platform::SpriteRenderer& Dibujo(Object& o, const std::string& picture, const std::string& capa, int orden,
+                                 platform::Color tinte) {
+  auto& sr = o.AddComponent<platform::SpriteRenderer>();
+  if (!picture.empty()) sr.SetPicture(picture);
+  sr.SetSortingLayerName(capa);
+  sr.SetSortingOrder(orden);
+  sr.SetColor(tinte);
+  return sr;
+}
+
+platform::BoxCollider& Caja(Object& o, platform::Vector2 tamanno, int capa, bool trigger) {
+  o.SetLayer(capa);
+  auto& c = o.AddComponent<platform::BoxCollider>();
+  c.SetSize(tamanno);
+  c.SetTrigger(trigger);
+  return c;
+}
+
+platform::TextMesh& Texto(Object& o, const std::string& texto, float tamanno, platform::Color color,
+                          const std::string& capa, int orden) {
+  auto& t = o.AddComponent<platform::TextMesh>();
+  t.SetText(texto);
+  t.SetSize(tamanno);
+  t.SetColor(color);
+  t.SetSortingLayerName(capa);
+  t.SetSortingOrder(orden);
+  return t;
+}
+
+}  // namespace kelvora::plantillas

@@ -1,0 +1,37 @@
+#pragma once
+// Small building blocks shared by the level scene's templates: a child object, a picture, a
+// trigger box, a text. They only assemble objects; behaviour lives in the components.
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+
+namespace kelvora::platform {
+class BoxCollider;
+class Object;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace kelvora::platform
+
+namespace kelvora::plantillas {
+
+/// Contact layers of the level scene.
+inline constexpr int kCapaBotones = 5;
+inline constexpr int kCapaDespertar = 8;
+inline constexpr int kCapaRetirar = 9;
+inline constexpr int kCapaJugador = 10;
+inline constexpr int kCapaMala = 11;
+inline constexpr int kCapaFin = 12;
+inline constexpr int kCapaPeligro = 13;
+inline constexpr int kCapaDetector = 15;
+inline constexpr int kCapaBuena = 16;
+inline constexpr int kCapaRepetir = 19;
+
+platform::Object& Hijo(platform::Object& padre, std::string nombre, platform::Vector3 posicion = {});
+platform::SpriteRenderer& Dibujo(platform::Object& o, const std::string& picture, const std::string& capa,
+                                 int orden, platform::Color tinte = platform::Color::White());
+platform::BoxCollider& Caja(platform::Object& o, platform::Vector2 tamanno, int capa, bool trigger = true);
+platform::TextMesh& Texto(platform::Object& o, const std::string& texto, float tamanno, platform::Color color,
+                          const std::string& capa, int orden);
+
+}  // namespace kelvora::plantillas

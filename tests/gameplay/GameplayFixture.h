@@ -1,0 +1,183 @@
+#pragma once
+// Plays the real level scene headless: the engine systems the game runs with, a throwaway saved
+// store, the start-up scene for the game manager, then "Gameplay" with a level the test shapes.
+// Helpers step frames, script touches and move the hero onto pieces the way a finger would get
+// it there, so every catch and hit goes through the scene's own physics contacts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/LevelRun.h"
+#include "core/DataManager.h"
+#include "core/KelvoraManager.h"
+#include "gameplay/GroupController.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/ShapeController.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "platform/services/AnalyticsSink.h"
+#include "platform/services/Preferences.h"
+#include "scenes/SceneRegistry.h"
+
+namespace kelvora::testing {
+
+inline constexpr float kDt = 1.f / 60.f;
+
+/// A level entry: what, colour rule, how many, pieces, objects before and after.
+inline Grupo Entrada(std::string forma, std::string color, int cantidad, int tamanno, std::string antes = "",
+                     std::string despues = "") {
+  return Grupo{std::move(forma), std::move(color), cantidad, tamanno, std::move(antes), std::move(despues)};
+}
+
+class GameplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::Preferences::OpenAt(":memory:");
+    platform::Input::Reset();
+    platform::Random::SeedForTests(1234);
+    platform::AnalyticsSink::SetRecording(true);
+    platform::AnalyticsSink::ClearRecorded();
+    DataManager::SetTutorial(0, 1);
+    for (int p = 1; p <= 3; ++p) DataManager::SetTutorial(p, 1);
+    engine_ = std::make_unique<platform::Engine>();
+    ConfigureResources();
+    InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+    RegisterGameScenes(*engine_);
+  }
+  void TearDown() override {
+    engine_.reset();
+    platform::Time::SetTimeScale(1);
+    platform::Input::Reset();
+    platform::AnalyticsSink::SetRecording(false);
+  }
+
+  /// Starts a level: mode 0 easy / 1 normal, character, and the group list and objective given.
+  void Jugar(std::vector<Grupo> grupos, int objetivo, int modo = 0, int personaje = 0, int minijuego = 0,
+             std::string nivel = "1-1", int movimiento = 0) {
+    LevelRunOptions o;
+    o.level = nivel;
+    o.mode = modo;
+    o.character = personaje;
+    o.prepare = [grupos, objetivo, minijuego, movimiento](KelvoraManager& gm) {
+      ASSERT_TRUE(gm.DefinicionNivel.has_value());
+      gm.DefinicionNivel->Grupos = grupos;
+      gm.DefinicionNivel->ObjetivoFacil = gm.DefinicionNivel->ObjetivoNormal = objetivo;
+      gm.DefinicionNivel->MovimientoVertical = movimiento;
+      gm.DefinicionNivel->Minijuego = minijuego;
+      gm.FormaCorrecta = 0;
+      gm.ColorCorrecto = 0;
+    };
+    std::string error;
+    ASSERT_TRUE(StartLevel(*engine_, o, kDt, &error)) << error;
+    lm_ = LevelManager::Instance();
+    ASSERT_NE(lm_, nullptr);
+    Pasos(1);
+    ASSERT_NE(Heroe(), nullptr);
+  }
+
+  void Pasos(int n) {
+    for (int i = 0; i < n; ++i) engine_->Step(kDt);
+  }
+  void Segundos(float s) { Pasos(static_cast<int>(s / kDt + 0.5f)); }
+  /// Steps until `cond` holds or `maxSeconds` pass; true when it held.
+  bool Hasta(const std::function<bool()>& cond, float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
+      if (cond()) return true;
+      engine_->Step(kDt);
+    }
+    return cond();
+  }
+
+  LevelManager& lm() { return *lm_; }
+  KelvoraManager& gm() { return *KelvoraManager::Instance(); }
+  PlayerController* Heroe() {
+    platform::Object* a = lm_ ? lm_->GetAvatar() : nullptr;
+    return a ? a->GetComponentInChildren<PlayerController>() : nullptr;
+  }
+
+  /// Laid-out groups, in the order of their x.
+  std::vector<GroupController*> Grupos() {
+    std::vector<GroupController*> out;
+    for (auto& o : engine_->activeScene().objects())
+      if (auto* g = o->GetComponent<GroupController>()) out.push_back(g);
+    std::sort(out.begin(), out.end(), [](GroupController* a, GroupController* b) {
+      return a->transform().position().x < b->transform().position().x;
+    });
+    return out;
+  }
+
+  /// Puts the hero onto `pieza` and lets the contact and the piece's journey run.
+  void Tocar(ShapeController& pieza, float despues = 1.5f) {
+    auto& t = Heroe()->transform();
+    t.SetPosition(pieza.transform().position());
+    Pasos(2);
+    Aparcar();
+    Segundos(despues);
+  }
+  /// Moves the hero back to its place, away from everything.
+  void Aparcar() {
+    Heroe()->transform().SetPosition({-6, Heroe()->suelo(), 0});
+  }
+  /// Waits until the group has been shown by the wake zone.
+  bool EsperarVisible(GroupController& g) {
+    return Hasta([&] { return !g.Piezas().empty() && g.Piezas().front()->visible(); }, 20);
+  }
+
+  /// A finger held at a world point this frame (begun the first time).
+  void Dedo(platform::Vector3 mundo, bool empieza) {
+    platform::Camera* cam = platform::Camera::Main();
+    platform::Input::FeedTouch(0, empieza ? platform::TouchPhase::Began : platform::TouchPhase::Moved,
+                               cam->WorldToScreen(mundo));
+  }
+  void Soltar(platform::Vector3 mundo) {
+    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, platform::Camera::Main()->WorldToScreen(mundo));
+  }
+  /// Taps an on-screen object by its name.
+  void Pulsar(const std::string& nombre) {
+    platform::Object* o = platform::Object::Find(nombre);
+    ASSERT_NE(o, nullptr) << nombre;
+    const platform::Vector3 p = o->transform().position();
+    Dedo(p, true);
+    Pasos(1);
+    Soltar(p);
+    Pasos(1);
+  }
+
+  std::vector<platform::AnalyticsEvent> Eventos(const std::string& nombre) {
+    std::vector<platform::AnalyticsEvent> out;
+    for (auto& e : platform::AnalyticsSink::Recorded())
+      if (e.name == nombre) out.push_back(e);
+    return out;
+  }
+  static std::string Resultado(const platform::AnalyticsEvent& e) {
+    for (auto& [k, v] : e.params)
+      if (k == "resultado") return std::get<std::string>(v);
+    return {};
+  }
+
+  /// A one-burst effect for pool tests.
+  static platform::Template plantillaFx() {
+    return {"FxPrueba", [](platform::Object& root) {
+              auto& fx = root.AddComponent<platform::ParticleEffect>();
+              fx.settings.duration = 5;
+              fx.settings.loop = true;
+            }};
+  }
+
+  std::unique_ptr<platform::Engine> engine_;
+  LevelManager* lm_ = nullptr;
+};
+
+}  // namespace kelvora::testing

@@ -1,0 +1,246 @@
+// The level's rules played through the real scene: catches, the group bonus, the bonus run, the
+// repeat of normal mode, penalties, life and its loss, the good witch, minigame lives and targets.
+#include "tests/gameplay/GameplayFixture.h"
+
+#include "gameplay/BarraProgresoVida.h"
+#include "gameplay/BonusCounter.h"
+
+namespace kelvora::testing {
+namespace {
+
+using platform::Object;
+
+struct CasoGrupo {
+  int piezas;
+  int atrapadas;
+  int puntos;
+};
+
+class CompletionBonus : public GameplayTest, public ::testing::WithParamInterface<CasoGrupo> {};
+
+TEST_P(CompletionBonus, EveryPieceCountsAndAWholeGroupCountsAgain) {
+  const CasoGrupo c = GetParam();
+  Jugar({Entrada("Igual", "Igual", 1, c.piezas)}, 200);
+  auto grupos = Grupos();
+  ASSERT_EQ(grupos.size(), 1u);
+  GroupController& g = *grupos[0];
+  ASSERT_EQ(g.numFormas(), c.piezas);
+  ASSERT_TRUE(EsperarVisible(g));
+  for (int i = 0; i < c.atrapadas; ++i) Tocar(*g.Piezas()[static_cast<std::size_t>(i)], 0.1f);
+  Segundos(1.5f);
+  EXPECT_EQ(lm()._puntuacion, c.puntos);
+  EXPECT_FALSE(lm()._modoBonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grupos, CompletionBonus,
+                         ::testing::Values(CasoGrupo{5, 5, 10}, CasoGrupo{5, 4, 4}, CasoGrupo{1, 1, 1},
+                                           CasoGrupo{3, 3, 6}));
+
+TEST_F(GameplayTest, AWrongPieceCostsOnePenaltyAndTumbles) {
+  Jugar({Entrada("Diferente", "Diferente", 1, 1)}, 200);
+  GroupController& g = *Grupos().at(0);
+  ASSERT_TRUE(EsperarVisible(g));
+  ShapeController& mala = *g.Piezas()[0];
+  Heroe()->transform().SetPosition(mala.transform().position());
+  Pasos(3);
+  EXPECT_TRUE(mala.cayendo());
+  EXPECT_FALSE(mala.colliderActivo());
+  EXPECT_EQ(lm().Penalizaciones(), 1);
+  EXPECT_NEAR(lm().BarraVida, 0.95f, 1e-5f);
+  EXPECT_TRUE(Heroe()->paralizado());
+  Pasos(3);  // still on it: no second contact
+  EXPECT_EQ(lm().Penalizaciones(), 1);
+  Segundos(1.1f);
+  EXPECT_FALSE(Heroe()->paralizado());
+}
+
+TEST_F(GameplayTest, TheBonusRunStartsOnlyWhenTheObjectiveIsPassed) {
+  DataManager::SetBrujaSeleccionada(1);
+  DataManager::SetPuntosBruja(1, 45, false);
+  Jugar({Entrada("Igual", "Igual", 8, 1)}, 50);
+  ASSERT_EQ(lm()._puntuacionAntes, 45);
+  auto grupos = Grupos();
+  ASSERT_EQ(grupos.size(), 8u);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(EsperarVisible(*grupos[static_cast<std::size_t>(i)]));
+    Tocar(*grupos[static_cast<std::size_t>(i)]->Piezas()[0], 0.05f);
+  }
+  Segundos(1.2f);
+  EXPECT_EQ(lm()._puntuacion, 5);
+  EXPECT_FALSE(lm()._modoBonus) << "exactly the objective starts nothing";
+  ASSERT_TRUE(EsperarVisible(*grupos[5]));
+  Tocar(*grupos[5]->Piezas()[0]);
+  EXPECT_TRUE(lm()._modoBonus);
+  EXPECT_EQ(lm()._puntuacion, 5) << "points never pass the objective";
+  EXPECT_FLOAT_EQ(lm().BonusSpeed, 3);
+  EXPECT_TRUE(lm().FiltroBonus->enabled());
+  // In the bonus run hits cost nothing.
+  const int antes = lm().Penalizaciones();
+  lm().Penalizar(false);
+  EXPECT_EQ(lm().Penalizaciones(), antes);
+  EXPECT_FLOAT_EQ(lm().BarraVida, 1);
+}
+
+TEST_F(GameplayTest, NormalModeGoesRoundUntilTheObjectiveThenEndsWithoutABonusRun) {
+  Jugar({Entrada("Igual", "Igual", 2, 1)}, 1, /*modo=*/1);
+  auto grupos = Grupos();
+  ASSERT_EQ(grupos.size(), 2u);
+  ASSERT_NE(lm()._goFin.Get(), nullptr);
+  EXPECT_EQ(lm()._goFin->layer(), 19) << "normal mode ends its layout with the repeat marker";
+  const float periodo = lm()._GetAvance();
+  // Miss everything on the first pass: the repeat marker turns the level round.
+  ASSERT_TRUE(Hasta([&] { return lm()._repeticionNivel; }, 30));
+  EXPECT_FALSE(lm()._juegoFinalizado);
+  // The content comes again, one period later.
+  const float x0 = grupos[0]->transform().position().x;
+  ASSERT_TRUE(Hasta([&] { return grupos[0]->transform().position().x > x0 + 1; }, 20));
+  EXPECT_NEAR(grupos[0]->transform().position().x, periodo - 25, 0.5f);
+  // Now both catches pass the objective of 1: the end marker comes 10 ahead, no bonus run.
+  for (GroupController* g : grupos) {
+    g->ActivarTodos();
+    ASSERT_TRUE(EsperarVisible(*g));
+    Tocar(*g->Piezas()[0]);
+  }
+  EXPECT_FALSE(lm()._modoBonus);
+  EXPECT_TRUE(lm()._finNivelColocado);
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 10));
+  EXPECT_EQ(gm()._puntuacion, 1);
+  EXPECT_EQ(LevelResultJson(0).find("\"result\":\"completed\"") != std::string::npos, true) << LevelResultJson(0);
+}
+
+TEST_F(GameplayTest, NormalModePassingTheObjectiveOnTheFirstPassPlacesTheEndSeventyAhead) {
+  Jugar({Entrada("Igual", "Igual", 3, 1)}, 1, /*modo=*/1);
+  auto grupos = Grupos();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(EsperarVisible(*grupos[static_cast<std::size_t>(i)]));
+    Tocar(*grupos[static_cast<std::size_t>(i)]->Piezas()[0], 0.05f);
+  }
+  Segundos(1.2f);
+  EXPECT_TRUE(lm()._modoBonus);
+  EXPECT_FALSE(lm()._goFin->activeSelf()) << "the repeat marker is hidden";
+  Object* fin = nullptr;
+  for (auto& o : engine_->activeScene().objects())
+    if (o->layer() == 12) fin = o.get();
+  ASSERT_NE(fin, nullptr);
+  // It was placed at world x 70 and has scrolled (9 units per second) since.
+  EXPECT_GT(fin->transform().position().x, 55);
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 15));
+  EXPECT_EQ(gm()._puntuacion, 1);
+}
+
+struct CasoVida {
+  int modo;
+  bool pierde;
+};
+
+class EightHazardHits : public GameplayTest, public ::testing::WithParamInterface<CasoVida> {};
+
+// A hero left on the ground meets every ground animal: eight hits empty the life bar.
+TEST_P(EightHazardHits, LoseTheNormalLevelOrBringTheGoodWitch) {
+  const CasoVida c = GetParam();
+  Jugar({Entrada("Gato", "Igual", 8, 1), Entrada("Igual", "Igual", 1, 1)}, 200, c.modo);
+  ASSERT_TRUE(Hasta([&] { return lm().Penalizaciones() >= 8 || lm()._juegoFinalizado; }, 40));
+  EXPECT_EQ(lm().Penalizaciones(), 8);
+  EXPECT_EQ(lm().Perdido(), c.pierde);
+  if (c.pierde) {
+    EXPECT_TRUE(lm()._juegoFinalizado);
+    EXPECT_TRUE(lm().PantallaFinJuegoPerdido->activeSelf());
+    EXPECT_EQ(gm()._puntuacion, -1) << "a lost level delivers nothing";
+    auto ev = Eventos("Nivel-1-1-N");
+    ASSERT_FALSE(ev.empty());
+    EXPECT_EQ(Resultado(ev.back()), "fracaso");
+    EXPECT_NE(LevelResultJson(0).find("\"result\":\"lost\""), std::string::npos);
+  } else {
+    EXPECT_FALSE(lm()._juegoFinalizado);
+    EXPECT_LE(lm().BarraVida, 0.f);
+    Segundos(1.6f);
+    EXPECT_FLOAT_EQ(lm().BarraVida, 1.f) << "the good witch refills the bar";
+    EXPECT_FALSE(lm().Perdido());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, EightHazardHits, ::testing::Values(CasoVida{1, true}, CasoVida{0, false}));
+
+TEST_F(GameplayTest, HitsWhileGiantOrAfterTheEndCostNothing) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Heroe()->SerGigante(false);
+  lm().Penalizar(false);
+  EXPECT_EQ(lm().Penalizaciones(), 0);
+  EXPECT_FLOAT_EQ(lm().BarraVida, 1);
+  Heroe()->SerNormal();
+  lm().EndLevel();
+  lm().Penalizar(true);
+  EXPECT_EQ(lm().Penalizaciones(), 0);
+}
+
+TEST_F(GameplayTest, TwoHitsKeepTheHeroParalysedUntilASecondAfterTheLast) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  lm().Penalizar(false);
+  Segundos(0.6f);
+  lm().Penalizar(false);
+  Segundos(0.9f);
+  EXPECT_TRUE(Heroe()->paralizado());
+  Segundos(0.2f);
+  EXPECT_FALSE(Heroe()->paralizado());
+}
+
+TEST_F(GameplayTest, MinigameLivesShrinkTheHeroThenEndIt) {
+  Jugar({}, 200, 0, 0, /*minijuego=*/1, "1-mj");
+  ASSERT_EQ(lm()._minijuego, 1);
+  EXPECT_EQ(lm()._vidasMinijuego, 2);
+  EXPECT_EQ(lm()._formasMinijuego.size(), 20u);
+  lm().Penalizar(false);
+  Segundos(0.6f);
+  EXPECT_FLOAT_EQ(Heroe()->escalaActual(), 0.5f) << "first hit: tiny";
+  EXPECT_FALSE(lm()._finNivelColocado);
+  lm().Penalizar(false);
+  EXPECT_TRUE(lm()._finNivelColocado);
+  EXPECT_TRUE(lm().PantallaFinMinijuegos->activeSelf());
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 5));
+  auto ev = Eventos("Minijuego-1-F");
+  ASSERT_GE(ev.size(), 2u);
+  EXPECT_EQ(Resultado(ev.back()), "exito");
+}
+
+TEST_F(GameplayTest, AGiantPotionInAMinigameGivesALifeAndTheNextHitRestoresTheSize) {
+  Jugar({}, 200, 0, 0, 1, "1-mj");
+  lm().AplicarPowerUP(0);
+  EXPECT_EQ(lm()._vidasMinijuego, 3);
+  EXPECT_FALSE(Heroe()->Gigante) << "in a minigame the giant is not protected";
+  Segundos(0.6f);
+  lm().Penalizar(false);
+  Segundos(0.6f);
+  EXPECT_FLOAT_EQ(Heroe()->escalaActual(), 1.f);
+  EXPECT_FALSE(lm()._finNivelColocado);
+}
+
+TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
+  Jugar({}, 200, 0, 0, 3, "3-mj");
+  const int forma = gm().FormaCorrecta, color = gm().ColorCorrecto;
+  // The fed ground animals must not end the minigame while the test catches.
+  Heroe()->Gigante = true;
+  int atrapadas = 0;
+  for (int intento = 0; intento < 2400 && atrapadas < 5; ++intento) {
+    Pasos(1);
+    for (auto& ref : lm()._formasMinijuego) {
+      auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
+      ShapeController* p = g ? g->Piezas()[0] : nullptr;
+      if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8) {
+        Tocar(*p, 0.05f);
+        ++atrapadas;
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(atrapadas, 5);
+  Segundos(2);
+  EXPECT_EQ(lm()._estrellas, 1);
+  EXPECT_EQ(lm()._estrellasMinijuego, 1);
+  EXPECT_NE(gm().FormaCorrecta, forma);
+  EXPECT_NE(gm().ColorCorrecto, color);
+  auto* g = lm()._formasMinijuego[0]->GetComponent<GroupController>();
+  EXPECT_EQ(g->Piezas()[0]->MiForma, gm().FormaCorrecta) << "the pool is dressed for the new target";
+}
+
+}  // namespace
+}  // namespace kelvora::testing
