@@ -37,9 +37,9 @@ void BonusCounter::Aparecer() {
 }
 
 void BonusCounter::InicializarFormas(bool animal, bool formasVarias, bool coloresVarios) {
+  if (coloresVarios) _coloresVarios = true;
   LevelManager* lm = _lm ? _lm.Get() : LevelManager::Instance();
   if (!lm) return;
-  if (coloresVarios) _coloresVarios = true;
   const platform::Color color = coloresVarios ? platform::Color::Black() : lm->ObtenerColorCorrecto();
   for (FormaBonus& f : FormasBonus) {
     const std::string dibujo = formasVarias ? lm->FormaSeleccionada(-1, false, false) : lm->ObtenerFormaCorrecta(animal);
