@@ -193,11 +193,13 @@ void Medidores(Scene& scene, LevelManager& lm) {
   // The track is 6 units tall; the hero flies from the ground (−3.5) up to about 3.
   Object& medidores = scene.CreateObject("Medidores");
   for (int p = 0; p < 3; ++p) {
-    Object& m = Hijo(medidores, "Medidor" + std::to_string(p), {0, 0, 0});
+    Object& m = Hijo(medidores, "Medidor" + std::to_string(p), {0, -0.3f, 0});
+    // Slim and see-through: it sits where the pieces come in from.
+    m.transform().SetLocalScale({0.8f, 0.85f, 1});
     auto& alinear = m.AddComponent<AlinearHUD>();
     alinear.Izquierda = false;
-    alinear.Distancia = 0.45f;
-    Dibujo(Hijo(m, "Pista"), "gameplay/hud/medidor-altura", "HUD", 1, Color(1, 1, 1, 0.85f));
+    alinear.Distancia = 0.35f;
+    Dibujo(Hijo(m, "Pista"), "gameplay/hud/medidor-altura", "HUD", 1, Color(1, 1, 1, 0.6f));
     Object* heroe = nullptr;
     if (p < static_cast<int>(lm.Avatares.size()) && lm.Avatares[static_cast<std::size_t>(p)])
       if (platform::Transform* t = lm.Avatares[static_cast<std::size_t>(p)]->transform().Find("Heroe")) heroe = &t->gameObject();
