@@ -270,9 +270,11 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& minijuego = Panel(nivel, "PantallaFinMinijuegos", "gameplay/pantallas/fin-minijuego");
   minijuego.AddComponent<platform::Animator>(ControladorPantalla("GameplaySuperado"));
-  TextoLocalizado(minijuego, "Titulo", "¡Minijuego terminado!", {0, 1.0f, -0.1f}, 0.75f, Palette::TextDark, "UI", 5);
-  Object& numero = Hijo(minijuego, "NumeroEstrellasMinijuegos", {0.6f, -0.1f, -0.1f});
-  lm.NumeroEstrellasMinijuegos = &Texto(numero, "0", 1.2f, Palette::Accent, "UI", 5);
+  TextoLocalizado(minijuego, "Titulo", "¡Minijuego terminado!", {0, -0.4f, -0.1f}, 0.75f, Palette::TextDark, "UI", 5);
+  // The count stands right of the panel's big star.
+  Object& numero = Hijo(minijuego, "NumeroEstrellasMinijuegos", {0.7f, 1.0f, -0.1f});
+  lm.NumeroEstrellasMinijuegos = &Texto(numero, "0", 1.5f, Palette::Accent, "UI", 5);
+  lm.NumeroEstrellasMinijuegos->SetBottomColor(Palette::Game(4));
   BotonFin(minijuego, "goToMenu", "ok", {-1.2f, -1.8f, -0.5f});
   BotonFin(minijuego, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   minijuego.SetActive(false);

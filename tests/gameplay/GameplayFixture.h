@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullBackend.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Random.h"
@@ -64,16 +65,16 @@ protected:
 
   /// Starts a level: mode 0 easy / 1 normal, character, and the group list and objective given.
   void Jugar(std::vector<Grupo> grupos, int objetivo, int modo = 0, int personaje = 0, int minijuego = 0,
-             std::string nivel = "1-1") {
+             std::string nivel = "1-1", int movimiento = 0) {
     LevelRunOptions o;
     o.level = nivel;
     o.mode = modo;
     o.character = personaje;
-    o.prepare = [grupos, objetivo, minijuego](KelvoraManager& gm) {
+    o.prepare = [grupos, objetivo, minijuego, movimiento](KelvoraManager& gm) {
       ASSERT_TRUE(gm.DefinicionNivel.has_value());
       gm.DefinicionNivel->Grupos = grupos;
       gm.DefinicionNivel->ObjetivoFacil = gm.DefinicionNivel->ObjetivoNormal = objetivo;
-      gm.DefinicionNivel->MovimientoVertical = 0;
+      gm.DefinicionNivel->MovimientoVertical = movimiento;
       gm.DefinicionNivel->Minijuego = minijuego;
       gm.FormaCorrecta = 0;
       gm.ColorCorrecto = 0;
@@ -164,6 +165,15 @@ protected:
     for (auto& [k, v] : e.params)
       if (k == "resultado") return std::get<std::string>(v);
     return {};
+  }
+
+  /// A one-burst effect for pool tests.
+  static platform::Template plantillaFx() {
+    return {"FxPrueba", [](platform::Object& root) {
+              auto& fx = root.AddComponent<platform::ParticleEffect>();
+              fx.settings.duration = 5;
+              fx.settings.loop = true;
+            }};
   }
 
   std::unique_ptr<platform::Engine> engine_;

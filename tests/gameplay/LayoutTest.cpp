@@ -74,5 +74,48 @@ TEST_F(GameplayTest, EveryEntryIsPlacedOnceAndStarsFormAFormation) {
   EXPECT_EQ(malos, 1);
 }
 
+class GroupMotion : public GameplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GroupMotion, TheLevelsMotionChanceDecidesWhichGroupsMove) {
+  const int m = GetParam();
+  Jugar({Entrada("Igual", "Igual", 12, 3), Entrada("Estrella", "Diferente", 2, 1)}, 200, 0, 0, 0, "1-1", m);
+  int moviles = 0, grupos = 0;
+  for (GroupController* g : Grupos()) {
+    ShapeController* p = g->Piezas()[0];
+    if (p->estrella()) {
+      EXPECT_FALSE(p->FormaMovil) << "stars never move";
+      continue;
+    }
+    ++grupos;
+    moviles += p->FormaMovil ? 1 : 0;
+  }
+  EXPECT_EQ(grupos, 12);
+  EXPECT_EQ(moviles, m == 0 ? 0 : 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Porcentajes, GroupMotion, ::testing::Values(0, 100));
+
+TEST_F(GameplayTest, MinigameFeedingQuickensAndItsHazardPressureComesRound) {
+  Jugar({}, 200, 0, 0, 2, "2-mj");
+  lm().CancelInvoke("_alimentarMinijuego");
+  std::vector<int> presion;
+  std::vector<float> intervalo;
+  for (int i = 0; i < 80; ++i) {
+    lm()._alimentarMinijuego();
+    lm().CancelInvoke("_alimentarMinijuego");
+    presion.push_back(lm()._probPeligroMJ);
+    intervalo.push_back(lm()._intervaloMJ);
+  }
+  EXPECT_EQ(presion[0], 1);
+  EXPECT_EQ(presion[74], 75);
+  EXPECT_EQ(presion[75], 40) << "76 or more falls back to 40";
+  EXPECT_EQ(presion[76], 41);
+  EXPECT_NEAR(intervalo[0], 0.99f, 1e-4f);
+  // 1 - 0.01 k stays at 0.5 or above up to k = 50; the next feed jumps to 0.8.
+  EXPECT_NEAR(intervalo[49], 0.5f, 1e-3f);
+  EXPECT_NEAR(intervalo[50], 0.8f, 1e-3f);
+  EXPECT_NEAR(intervalo[51], 0.79f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace kelvora::testing

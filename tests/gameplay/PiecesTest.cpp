@@ -1,0 +1,104 @@
+// Pieces, groups, effect pools and praise texts inside the real level scene.
+#include "tests/gameplay/GameplayFixture.h"
+
+#include <algorithm>
+
+#include "gameplay/FXPool.h"
+#include "gameplay/FeedbackTexto.h"
+#include "platform/render/ParticleEffect.h"
+
+namespace kelvora::testing {
+namespace {
+
+using platform::Object;
+
+TEST_F(GameplayTest, APooledEffectIsReusedInTurnAndAnEmptyCountMakesOne) {
+  Jugar({}, 200);
+  struct Caso {
+    int pedido;
+    int copias;
+  };
+  for (Caso c : {Caso{0, 1}, Caso{-4, 1}, Caso{3, 3}}) {
+    Object& o = engine_->activeScene().CreateObject("PoolPrueba");
+    auto& pool = o.AddComponent<FXPool>();
+    pool.InstanceCount = c.pedido;
+    pool.TemplateFX = plantillaFx();
+    Pasos(1);
+    ASSERT_EQ(pool.Count(), c.copias) << c.pedido;
+    for (int i = 0; i < c.copias; ++i) pool.PlayFX(nullptr);
+    EXPECT_EQ(pool.NextIndex(), 0) << "after one round the first copy is next";
+    platform::ParticleEffect* primera = pool.Instance(0);
+    ASSERT_NE(primera, nullptr);
+    EXPECT_TRUE(primera->isPlaying());
+    pool.PlayFX(&Heroe()->transform());
+    EXPECT_TRUE(primera->isPlaying()) << "stopped and played again";
+    EXPECT_EQ(pool.NextIndex(), c.copias > 1 ? 1 : 0);
+    EXPECT_EQ(primera->transform().parent(), &Heroe()->transform());
+  }
+}
+
+TEST_F(GameplayTest, PraiseTextsComeOnlyFromTheirList) {
+  Jugar({}, 200);
+  auto* f = Object::Find("FeedbackTextos")->GetComponent<FeedbackTexto>();
+  ASSERT_FALSE(f->Textos.empty());
+  for (int i = 0; i < 50; ++i) {
+    f->Lanzar();
+    EXPECT_NE(std::find(f->Textos.begin(), f->Textos.end(), f->TextoActual()), f->Textos.end()) << f->TextoActual();
+  }
+}
+
+TEST_F(GameplayTest, AShownStarPulsesBetweenFourFifthsAndSixFifthsOfItsScale) {
+  Jugar({Entrada("Estrella", "Diferente", 1, 1)}, 200);
+  GroupController& g = *Grupos().at(0);
+  ASSERT_TRUE(EsperarVisible(g));
+  ShapeController& s = *g.Piezas()[0];
+  EXPECT_FLOAT_EQ(s.escalaInicial(), 1);
+  float lo = 10, hi = 0;
+  for (int i = 0; i < 60; ++i) {
+    Pasos(1);
+    lo = std::min(lo, s.transform().localScale().x);
+    hi = std::max(hi, s.transform().localScale().x);
+  }
+  EXPECT_GE(lo, 0.8f - 1e-4f);
+  EXPECT_LE(hi, 1.2f + 1e-4f);
+  EXPECT_LT(lo, 0.85f);
+  EXPECT_GT(hi, 1.15f);
+}
+
+TEST_F(GameplayTest, AMagnetPullsShownPiecesToTheHeroWhereTheyAreCaught) {
+  Jugar({Entrada("Igual", "Igual", 1, 3)}, 200);
+  GroupController& g = *Grupos().at(0);
+  ASSERT_TRUE(EsperarVisible(g));
+  Heroe()->SerIman();
+  ASSERT_TRUE(Hasta([&] { return g.Piezas()[0]->atraida(); }, 2));
+  ASSERT_TRUE(Hasta([&] { return lm()._puntuacion == 6; }, 6)) << lm()._puntuacion;
+}
+
+TEST_F(GameplayTest, APieceTouchedAfterTheEndStaysWhereItIs) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  GroupController& g = *Grupos().at(0);
+  ASSERT_TRUE(EsperarVisible(g));
+  lm().EndLevel();
+  ShapeController& p = *g.Piezas()[0];
+  Heroe()->transform().SetPosition(p.transform().position());
+  Pasos(3);
+  EXPECT_FALSE(p.volando());
+  EXPECT_TRUE(p.colliderActivo());
+  EXPECT_EQ(lm()._puntuacion, 0);
+}
+
+TEST_F(GameplayTest, AGroupShownAgainCountsItsPiecesFromTheStart) {
+  Jugar({Entrada("Igual", "Igual", 1, 3)}, 200);
+  GroupController& g = *Grupos().at(0);
+  ASSERT_TRUE(EsperarVisible(g));
+  Tocar(*g.Piezas()[0], 1.2f);
+  EXPECT_EQ(g.formasRestantes(), 2);
+  g.ActivarTodos();
+  EXPECT_EQ(g.formasRestantes(), 3);
+  for (ShapeController* s : g.Piezas()) Tocar(*s, 0.05f);
+  Segundos(1.5f);
+  EXPECT_EQ(lm()._puntuacion, 1 + 3 + 3) << "one from the first showing, then a whole group";
+}
+
+}  // namespace
+}  // namespace kelvora::testing
