@@ -1,23 +1,34 @@
 #include "gameplay/AyudaGameplay.h"
 
-#include <algorithm>
-
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Time.h"
 
 namespace kelvora {
 
-void AyudaGameplay::Start() { _sr = gameObject().GetComponentInChildren<platform::SpriteRenderer>(true); }
+void AyudaGameplay::Start() {
+  _sr = gameObject().GetComponentInChildren<platform::SpriteRenderer>(true);
+  _color = platform::Color::White();
+  _pos = transform().position();
+  _p1 = {_pos.x - 2, -5};
+  _p2 = {_pos.x + 0.5f, 5};
+}
 
 void AyudaGameplay::Mostrar(bool visible) {
-  if (!visible) _alpha = 0;
+  if (!visible) _color.a = 0;
   _visible = visible;
 }
 
 void AyudaGameplay::Update() {
-  if (_visible) _alpha = std::min(1.f, _alpha + platform::Time::DeltaTime());
-  if (_sr) _sr->SetColor(platform::Color::White().WithAlpha(_alpha));
+  const float dt = platform::Time::DeltaTime();
+  if (_visible) _color.a = platform::Mathf::MoveTowards(_color.a, 1, dt);
+  if (_sr) _sr->SetColor(_color);
+  _col2D = platform::Physics2D::OverlapArea(_p1, _p2, MascaraFormas);
+  if (_col2D) _pos.y = platform::Mathf::Lerp(_pos.y, _col2D->transform().position().y - 1, 4 * dt);
+  transform().SetPosition(_pos);
 }
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Mathf.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
@@ -12,12 +13,13 @@ namespace kelvora {
 
 using platform::SpriteRenderer;
 
+SpriteRenderer* BarraProgreso::Relleno() const { return Barra ? Barra->GetComponent<SpriteRenderer>() : nullptr; }
+
 void BarraProgreso::Start() {
-  if (Barra)
-    if (auto* sr = Barra->GetComponent<SpriteRenderer>()) {
-      sr->SetSortingLayerName("HUD");
-      sr->SetSortingOrder(OrderInLayer);
-    }
+  if (SpriteRenderer* sr = Relleno()) {
+    sr->SetSortingLayerName("HUD");
+    sr->SetSortingOrder(OrderInLayer);
+  }
   if (platform::Transform* p = transform().parent()) {
     _padre = &p->gameObject();
     _escalaNormal = p->localScale();
@@ -25,42 +27,42 @@ void BarraProgreso::Start() {
   }
 }
 
-void BarraProgreso::Aplicar() { transform().SetLocalScale({1, _tamActual, 1}); }
+void BarraProgreso::Aplicar(float tam) {
+  transform().SetLocalScale({1, tam, 1});
+  if (SpriteRenderer* sr = Relleno()) sr->material().SetMainTextureScale({1, tam});
+}
 
 void BarraProgreso::ActualizaBarra(float p, bool inmediato) {
   p = std::min(p, 1.f);
   if (inmediato) {
     _tamActual = p;
-    Aplicar();
+    Aplicar(p);
   } else if (!_palpito && p != _tamActual) {
     _tiempoPalpito = 0;
     _palpito = true;
     _penalizacion = p < _tamActual;
     if (Celebracion) Celebracion->Play(true);
   }
-  if (Barra)
-    if (auto* sr = Barra->GetComponent<SpriteRenderer>()) sr->SetEnabled(true);
+  if (SpriteRenderer* sr = Relleno()) sr->SetEnabled(true);
   _objetivo = p;
 }
 
 void BarraProgreso::Update() {
   const float dt = platform::Time::DeltaTime();
   if (_tamActual != _objetivo) {
-    const float paso = VelocidadCrecimiento * dt;
-    _tamActual = std::abs(_objetivo - _tamActual) <= paso ? _objetivo
-                 : _tamActual + (_objetivo > _tamActual ? paso : -paso);
-    Aplicar();
+    _tamActual = platform::Mathf::MoveTowards(_tamActual, _objetivo, VelocidadCrecimiento * dt);
+    Aplicar(_tamActual);
   }
-  if (!_palpito || !_padre) return;
+  if (!_palpito) return;
   const float t = _tiempoPalpito + dt;
   _tiempoPalpito = t;
   if (t >= 0.5f) {
     _tiempoPalpito = 0;
-    _padre->transform().SetLocalScale(_escalaNormal);
+    if (_padre) _padre->transform().SetLocalScale(_escalaNormal);
     _palpito = false;
     return;
   }
-  _padre->transform().SetLocalScale(_escalaNormal * (1.25f - std::abs(t - 0.25f)));
+  if (_padre) _padre->transform().SetLocalScale(_escalaNormal * (1.25f - std::abs(t - 0.25f)));
   if (_penalizacion && _caldero) {
     const float g = 2 * std::abs(t - 0.25f) + 0.5f;
     _caldero->SetColor({1, g, g, 1});

@@ -1,7 +1,7 @@
 #pragma once
 // The cauldron's vertical progress bar: the fill grows towards the fraction of the objective
-// reached, and the cauldron pulses when the fill changes.
-// Kept small for now: the fill is cropped by scale only.
+// reached, cropped (not squashed) by the fill's texture scale, and the cauldron pulses for half a
+// second when an animated change starts (reddening when the fill goes down).
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -21,17 +21,20 @@ public:
   float VelocidadCrecimiento = 0.1f;
   int OrderInLayer = 0;
 
-  /// New fill (at most 1); `inmediato` sets it at once, otherwise it grows with a pulse.
+  /// New fill (at most 1, no lower bound); `inmediato` sets it at once, otherwise it grows
+  /// and the holder pulses (a change during a pulse only moves the target).
   void ActualizaBarra(float porcentaje, bool inmediato);
   float objetivo() const { return _objetivo; }
   float tamActual() const { return _tamActual; }
+  bool palpitando() const { return _palpito; }
 
 protected:
   void Start() override;
   void Update() override;
 
 private:
-  void Aplicar();
+  void Aplicar(float tam);
+  platform::SpriteRenderer* Relleno() const;
 
   float _objetivo = 0;
   float _tamActual = 0;

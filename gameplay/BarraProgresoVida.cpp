@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Mathf.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Time.h"
@@ -12,11 +14,16 @@ namespace kelvora {
 using platform::SpriteRenderer;
 
 void BarraProgresoVida::Awake() {
-  if (platform::Object* o = platform::Object::Find("PersonajeVida")) _caldero = o->GetComponent<SpriteRenderer>();
   if (SpriteRenderer* sr = Relleno()) {
     sr->SetSortingLayerName("HUD");
+    sr->SetSortingOrder(OrderInLayer);
     sr->SetEnabled(true);
   }
+  if (platform::Transform* p = transform().parent()) {
+    _padre = &p->gameObject();
+    _escalaNormal = p->localScale();
+  }
+  if (platform::Object* o = platform::Object::Find("PersonajeVida")) _caldero = o->GetComponent<SpriteRenderer>();
 }
 
 SpriteRenderer* BarraProgresoVida::Relleno() const {
@@ -27,11 +34,21 @@ const std::string& BarraProgresoVida::materialActual() const {
   return _objetivo < 0.26f ? MaterialBarraRoja : _objetivo < 0.68f ? MaterialBarraNaranja : MaterialBarraVerde;
 }
 
+void BarraProgresoVida::Aplicar(float tam) {
+  transform().SetLocalScale({tam, 1, 1});
+  if (SpriteRenderer* sr = Relleno()) sr->material().SetMainTextureScale({std::max(0.f, tam), 1});
+}
+
 void BarraProgresoVida::ActualizaBarra(float p, bool inmediato) {
   p = std::clamp(p, 0.f, 1.f);
   if (inmediato) {
     _tamActual = p;
-    transform().SetLocalScale({p, 1, 1});
+    Aplicar(p);
+  } else if (!_palpito && p != _tamActual) {
+    _tiempoPalpito = 0;
+    _palpito = true;
+    _penalizacion = p < _tamActual;
+    if (Celebracion) Celebracion->Play(true);
   }
   _objetivo = p;
   if (SpriteRenderer* sr = Relleno()) {
@@ -49,11 +66,25 @@ void BarraProgresoVida::DesaparecerPorBonus() {
 }
 
 void BarraProgresoVida::Update() {
-  if (_tamActual == _objetivo) return;
-  const float paso = VelocidadCrecimiento * platform::Time::DeltaTime();
-  _tamActual = std::abs(_objetivo - _tamActual) <= paso ? _objetivo
-               : _tamActual + (_objetivo > _tamActual ? paso : -paso);
-  transform().SetLocalScale({std::max(0.f, _tamActual), 1, 1});
+  const float dt = platform::Time::DeltaTime();
+  if (_tamActual != _objetivo) {
+    _tamActual = platform::Mathf::MoveTowards(_tamActual, _objetivo, VelocidadCrecimiento * dt);
+    Aplicar(_tamActual);
+  }
+  if (!_palpito) return;
+  const float t = _tiempoPalpito + dt;
+  _tiempoPalpito = t;
+  if (t >= 0.5f) {
+    _tiempoPalpito = 0;
+    if (_padre) _padre->transform().SetLocalScale(_escalaNormal);
+    _palpito = false;
+    return;
+  }
+  if (_padre) _padre->transform().SetLocalScale(_escalaNormal * (1.25f - std::abs(t - 0.25f)));
+  if (_penalizacion && _caldero) {
+    const float g = 2 * std::abs(t - 0.25f) + 0.5f;
+    _caldero->SetColor({1, g, g, 1});
+  }
 }
 
 }  // namespace kelvora

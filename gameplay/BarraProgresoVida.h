@@ -1,30 +1,37 @@
 #pragma once
-// The life bar beside the hero's portrait: green, orange or red by the life left.
-// Kept small for now: the three fills are pictures swapped on one renderer.
+// The life bar beside the hero's portrait: a horizontal fill, cropped by its texture scale,
+// green, orange or red by the life left; the portrait pulses (reddening on a loss) when an
+// animated change starts. In the bonus run and in minigames it is hidden for good.
 #include <string>
 
+#include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace kelvora::platform {
+class ParticleEffect;
 class SpriteRenderer;
-}
+}  // namespace kelvora::platform
 
 namespace kelvora {
 
 class BarraProgresoVida : public platform::Component {
 public:
-  /// Fill pictures by life left.
+  /// The fill's looks by life left: pictures of the fill in green, orange and red.
   std::string MaterialBarraVerde, MaterialBarraNaranja, MaterialBarraRoja;
   platform::Ref<platform::Object> BarraVerde;
+  platform::Ref<platform::ParticleEffect> Celebracion;
   /// Bar lengths per second.
-  float VelocidadCrecimiento = 0.5f;
+  float VelocidadCrecimiento = 0.1f;
+  int OrderInLayer = 0;
 
   /// New life (clamped to 0..1); animated unless `inmediato`.
   void ActualizaBarra(float porcentaje, bool inmediato);
   /// Hides the bar, the portrait and the empty bar for the rest of the level.
   void DesaparecerPorBonus();
   float objetivo() const { return _objetivo; }
+  float tamActual() const { return _tamActual; }
+  bool palpitando() const { return _palpito; }
   bool oculta() const { return _modoBonus; }
   /// The fill picture for the current target.
   const std::string& materialActual() const;
@@ -34,12 +41,18 @@ protected:
   void Update() override;
 
 private:
+  void Aplicar(float tam);
   platform::SpriteRenderer* Relleno() const;
 
   float _objetivo = 1;
   float _tamActual = 0;
-  bool _modoBonus = false;
+  bool _palpito = false;
+  bool _penalizacion = false;
+  float _tiempoPalpito = 0;
+  platform::Vector3 _escalaNormal = platform::Vector3::One();
+  platform::Ref<platform::Object> _padre;
   platform::Ref<platform::SpriteRenderer> _caldero;
+  bool _modoBonus = false;
 };
 
 }  // namespace kelvora

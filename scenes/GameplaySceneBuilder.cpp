@@ -26,6 +26,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/GameplayDressing.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/GruposFormas.h"
 #include "scenes/templates/Heroes.h"
@@ -189,49 +190,13 @@ void Cielo(Scene& scene, LevelManager& lm) {
   lm.Cielo = &Dibujo(cielo, "gameplay/fondos/cielo-1", "Background", 0);
   for (int w = 1; w <= 6; ++w) lm.Cielos.push_back("gameplay/fondos/cielo-" + std::to_string(w));
   lm.ColorCieloBruja4 = Color::Hex(0xF3EEFF);
-  for (int w = 1; w <= 6; ++w) {
-    Object& fondo = scene.CreateObject("FondoBruja" + std::to_string(w));
-    const std::string n = std::to_string(w);
-    Dibujo(Hijo(fondo, "Lejos", {0, kSuelo + 2.f, 0}), "gameplay/fondos/lejos-" + n, "Background", 2);
-    Dibujo(Hijo(fondo, "Medio", {0, kSuelo + 1.5f, 0}), "gameplay/fondos/medio-" + n, "Background", 4);
-    Dibujo(Hijo(fondo, "Suelo", {0, -4.2f, 0}), "gameplay/fondos/suelo-" + n, "Middle", 0);
-    Dibujo(Hijo(fondo, "Nube1", {-4, 3.2f, 0}), "gameplay/fondos/nube-1", "Background", 1);
-    Dibujo(Hijo(fondo, "Nube2", {5, 2.4f, 0}), "gameplay/fondos/nube-2", "Background", 1);
-    fondo.SetActive(false);
-    lm.FondosBruja.emplace_back(&fondo);
-  }
+  dressing::FondosBruja(scene, lm);
 }
 
 void Hud(Scene& scene, LevelManager& lm) {
   Object& hud = scene.CreateObject("HUD");
-  // Cauldron with two fills: behind, the running total; in front, what the witch held before.
-  Object& caldero = Hijo(hud, "Caldero", {-6.5f, kFilaHUD - 0.1f, 0});
-  Dibujo(caldero, "gameplay/hud/caldero", "HUD", 1);
-  for (int i : {2, 1}) {
-    const std::string sufijo = i == 2 ? "2" : "";
-    Object& pivote = Hijo(caldero, "BarraProgreso" + sufijo + "Pivot", {0, -0.7f, 0});
-    Object& barra = Hijo(pivote, "Barra" + sufijo, {0, 0.6f, 0});
-    Dibujo(barra, "gameplay/hud/caldero-relleno", "HUD", 0, i == 2 ? Color::White() : Color(0.55f, 0.75f, 0.55f, 1));
-    auto& bp = pivote.AddComponent<BarraProgreso>();
-    bp.Barra = &barra;
-    bp.OrderInLayer = i == 2 ? 2 : 3;
-    bp.VelocidadCrecimiento = 0.3f;
-  }
-  Object& retrato = Hijo(hud, "PersonajeVida", {-4.85f, kFilaHUD, 0});
-  // The portrait is its own round badge, so it hides whole with the life bar.
-  Dibujo(retrato, "", "HUD", 3);
-  Object& vacia = Hijo(hud, "BarraVacia", {-2.6f, kFilaHUD, 0});
-  vacia.transform().SetLocalScale({0.75f, 1, 1});
-  Dibujo(vacia, "gameplay/hud/barra-vacia", "HUD", 1);
-  Object& pivoteVida = Hijo(hud, "BarraVidaPivot", {-2.6f - 1.425f, kFilaHUD, 0});
-  Object& verde = Hijo(pivoteVida, "BarraVerde", {1.425f, 0, 0});
-  verde.transform().SetLocalScale({0.75f, 1, 1});
-  Dibujo(verde, "gameplay/hud/barra-verde", "HUD", 2);
-  auto& vida = pivoteVida.AddComponent<BarraProgresoVida>();
-  vida.BarraVerde = &verde;
-  vida.MaterialBarraVerde = "gameplay/hud/barra-verde";
-  vida.MaterialBarraNaranja = "gameplay/hud/barra-naranja";
-  vida.MaterialBarraRoja = "gameplay/hud/barra-roja";
+  dressing::Caldero(hud, -6.5f, kFilaHUD - 0.1f);
+  dressing::Vida(hud, -2.6f, kFilaHUD);
 
   // The target: a badge in the middle of the top row.
   Object& marco = Hijo(hud, "MarcoModelo", {1.3f, kFilaHUD, 0});
@@ -246,31 +211,7 @@ void Hud(Scene& scene, LevelManager& lm) {
 
   // Bonus counter under the life bar (which hides when the counter shows), at the height of the
   // cauldron's fill, where a minigame puts it too.
-  Object& contador = Hijo(hud, "ContadorBonus", {-2.4f, kFilaHUD - 0.8f, 0});
-  contador.transform().SetLocalScale({0.8f, 0.8f, 1});
-  Dibujo(contador, "gameplay/hud/contador-bonus", "HUD", 5).SetEnabled(false);
-  auto& bonus = contador.AddComponent<BonusCounter>();
-  for (int i = 0; i < 5; ++i) {
-    Object& slot = Hijo(contador, "Hueco" + std::to_string(i), {-2.2f + 1.1f * static_cast<float>(i), 0, 0});
-    slot.transform().SetLocalScale({0.42f, 0.42f, 1});
-    FormaBonus f;
-    f.Hueco = &Dibujo(slot, "", "HUD", 6, Color(1, 1, 1, 0.45f));
-    f.Hueco->SetEnabled(false);
-    f.Forma = &Dibujo(Hijo(slot, "Forma"), "", "HUD", 7);
-    f.Forma->SetEnabled(false);
-    f.Multicolor = &Dibujo(Hijo(slot, "Multicolor"), "gameplay/multicolor", "HUD", 8);
-    f.Multicolor->SetEnabled(false);
-    auto& fx = Hijo(slot, "FX").AddComponent<platform::ParticleEffect>();
-    fx.SetPicture("gameplay/fx/chispa");
-    fx.settings.duration = 0.1f;
-    fx.settings.emissionRate = 0;
-    fx.settings.burstCount = 10;
-    fx.settings.lifetime = 0.5f;
-    fx.settings.startSpeed = 2;
-    fx.settings.startSize = 0.3f;
-    f.FX = &fx;
-    bonus.FormasBonus.push_back(f);
-  }
+  dressing::ContadorBonus(hud, -2.4f, kFilaHUD - 0.8f);
 
   Object& estrellas = Hijo(hud, "MarcoEstrellas", {4.4f, kFilaHUD, 0});
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
@@ -281,10 +222,8 @@ void Hud(Scene& scene, LevelManager& lm) {
   Boton(hud, "BotonRepetir", "repetir", {6.6f, kFilaHUD, 0});
   Boton(hud, "BotonPausa", "pausa", {8.1f, kFilaHUD, 0});
 
-  Object& ayuda = scene.CreateObject("Ayuda");
-  ayuda.transform().SetPosition({kHeroeX + 1.6f, 0, 0});
-  Dibujo(ayuda, "gameplay/hud/ayuda", "FX", 5, Color(1, 1, 1, 0));
-  ayuda.AddComponent<AyudaGameplay>();
+  dressing::AlinearBotones(hud);
+  dressing::Ayuda(scene);
 
   Object& filtro = scene.CreateObject("FiltroBonus");
   lm.FiltroBonus = &Dibujo(filtro, "gameplay/fx/filtro-bonus", "HUD", 0);
@@ -315,6 +254,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   lm.PantallaPausa->SetActive(false);
 
   Object& fin = Panel(nivel, "PantallaFin", "gameplay/pantallas/fin");
+  dressing::HaloFin(fin);
   TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.3f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5);
   BotonFin(fin, "goToMenu", "ok", {-1.2f, -1.6f, -0.5f});
   BotonFin(fin, "RepetirGameplay", "repetir", {1.2f, -1.6f, -0.5f});
@@ -393,6 +333,7 @@ void Pools(Scene& scene) {
 
 void GameplaySceneBuilder::Build(Scene& scene) {
   ConfigurarCapas();
+  dressing::Capas();
 
   Object& camara = scene.CreateObject("Main Camera");
   camara.SetTag("MainCamera");
@@ -454,9 +395,8 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   corazones.SetActive(false);
   lm.BrujaBuena = &bruja;
 
-  Object& globos = scene.CreateObject("Globos");
-  globos.SetActive(false);
-  lm.Globos = &globos;
+  dressing::Globos(scene, lm);
+  dressing::Medidores(scene, lm);
 
   lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(4), Palette::Game(0));
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},

@@ -538,6 +538,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   def.position = {p.x, p.y};
   def.angle = t.rotation() * Mathf::Deg2Rad;
   def.gravityScale = rb.gravityScale_;
+  def.linearDamping = rb.linearDrag_;
   def.fixedRotation = rb.freezeRotation_;
   def.linearVelocity = ToB2(rb.velocity_);
   def.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
@@ -576,6 +577,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
   b2Body* body = bodies_[static_cast<size_t>(rb.slot_)].body;
   if (body->GetType() != ToB2(rb.type_)) body->SetType(ToB2(rb.type_));
   body->SetGravityScale(rb.gravityScale_);
+  body->SetLinearDamping(rb.linearDrag_);
   body->SetFixedRotation(rb.freezeRotation_);
   if (body->IsEnabled() != rb.simulated_) body->SetEnabled(rb.simulated_);
   body->SetAwake(true);

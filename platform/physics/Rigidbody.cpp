@@ -32,6 +32,15 @@ void Rigidbody::SetBodyType(BodyType type) {
   if (world_) world_->BodyChanged(*this);
 }
 
+void Rigidbody::SetLinearDrag(float drag) {
+  if (!std::isfinite(drag) || drag < 0) {
+    Log::Warning("Rigidbody: drag on \"" + gameObject().name() + "\" must be a number of at least 0; kept");
+    return;
+  }
+  linearDrag_ = drag;
+  if (world_) world_->BodyChanged(*this);
+}
+
 void Rigidbody::SetGravityScale(float scale) {
   if (!std::isfinite(scale)) {
     Log::Warning("Rigidbody: gravity scale on \"" + gameObject().name() + "\" is not a number; kept");

@@ -22,6 +22,10 @@ public:
   /// Multiplies the world's gravity for this body (dynamic only); 1 by default, may be negative.
   float gravityScale() const { return gravityScale_; }
   void SetGravityScale(float scale);
+  /// Slows the body in proportion to its speed (per second, 0 by default), as air does; a
+  /// body pulled by its gravity then settles at a steady speed.
+  float linearDrag() const { return linearDrag_; }
+  void SetLinearDrag(float drag);
   /// World units per second.
   Vector2 velocity() const;
   void SetVelocity(Vector2 v);
@@ -49,6 +53,7 @@ private:
 
   BodyType type_ = BodyType::Dynamic;
   float gravityScale_ = 1;
+  float linearDrag_ = 0;
   Vector2 velocity_{};
   float angularVelocity_ = 0;
   bool freezeRotation_ = false;

@@ -1,17 +1,15 @@
 #pragma once
-// Templates of the level scene besides the shape groups: the hazards (ground animal, bird, flying
-// witch), the end and repeat markers, and the effects of the pools.
+// Templates of the level scene besides the shape groups, the hazards (Peligros.h) and the end
+// marker (FinNivel.h): the repeat marker and the effects of the pools.
 #include <string>
 
 #include "platform/math/Color.h"
 #include "platform/scene/Template.h"
+#include "scenes/templates/FinNivel.h"
+#include "scenes/templates/Peligros.h"
 
 namespace kelvora::plantillas {
 
-platform::Template Gato();
-platform::Template Pajaro();
-platform::Template BrujaVoladora();
-platform::Template MarcadorFin();
 platform::Template MarcadorRepetir();
 
 /// A burst of `cantidad` particles of `picture` in `color`, `tamanno` world units, for a pool.

@@ -1,0 +1,63 @@
+#include "gameplay/GlobosManager.h"
+
+#include <string>
+
+#include "gameplay/GloboScript.h"
+#include "gameplay/LevelManager.h"
+#include "platform/base/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Scene.h"
+
+namespace kelvora {
+
+using platform::Object;
+using platform::Random;
+
+namespace {
+
+void Orden(Object& o, const char* hijo, int orden) {
+  if (platform::Transform* t = o.transform().Find(hijo))
+    if (auto* sr = t->gameObject().GetComponentInChildren<platform::SpriteRenderer>(true)) sr->SetSortingOrder(orden);
+}
+
+}  // namespace
+
+void GlobosManager::OnEnable() {
+  if (_lanzado) return;
+  _lanzado = true;
+  Lanzar();
+}
+
+void GlobosManager::Lanzar() {
+  if (Object* o = Object::Find("LevelManager")) _lm = o->GetComponent<LevelManager>();
+  if (PlantillasGlobo.size() < 2 || ColoresGlobos.size() < 5) {
+    platform::Log::Warning("GlobosManager: needs two balloon templates and five colours; no balloons");
+    return;
+  }
+  for (int i = 0; i < numberOfObjects; ++i) {
+    const auto& plantilla = PlantillasGlobo[static_cast<std::size_t>(Random::RangeInclusive(0, 1))];
+    Object& globo = gameObject().scene().Instantiate(plantilla, nullptr, transform().position());
+    globo.transform().SetRotation(transform().rotation());
+    const float x = static_cast<float>(Random::RangeInclusive(-8, 7));
+    const float y = static_cast<float>(Random::RangeInclusive(-15, -10));
+    globo.transform().SetPosition({x, y, -0.1f - static_cast<float>(i) / 100.f});
+    if (auto* rb = globo.GetComponent<platform::Rigidbody>()) rb->SetGravityScale(rb->gravityScale() - Random::Range(4.f, 10.f));
+    const float s = Random::Range(0.5f, 0.8f);
+    globo.transform().SetLocalScale({s, s, 1});
+    if (i % 4 == 0 && i <= 20)
+      if (auto* g = globo.GetComponent<GloboScript>()) g->ActivarEstrella(_lm.Get());
+    const int base = 302 + 3 * i;
+    if (auto* sr = globo.GetComponent<platform::SpriteRenderer>()) {
+      sr->SetColor(ColoresGlobos[static_cast<std::size_t>(Random::RangeInclusive(0, 4))]);
+      sr->SetSortingOrder(base - 2);
+    }
+    Orden(globo, "brillo1", base - 1);
+    Orden(globo, "brillo2", base);
+    _globos.emplace_back(&globo);
+  }
+}
+
+}  // namespace kelvora

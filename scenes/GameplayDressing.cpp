@@ -1,0 +1,268 @@
+#include "scenes/GameplayDressing.h"
+
+#include <string>
+
+#include "gameplay/AlinearHUD.h"
+#include "gameplay/AyudaGameplay.h"
+#include "gameplay/BackgroundMovement.h"
+#include "gameplay/BarraProgreso.h"
+#include "gameplay/BarraProgresoVida.h"
+#include "gameplay/BonusCounter.h"
+#include "gameplay/CambioCapa.h"
+#include "gameplay/CapaFX.h"
+#include "gameplay/ControlKobyUI.h"
+#include "gameplay/ControlRayUI.h"
+#include "gameplay/ControlRiloUI.h"
+#include "gameplay/GlobosManager.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/animation_halo.h"
+#include "gameplay/mov_nubes.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Palette.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "scenes/templates/FinNivel.h"
+#include "scenes/templates/Globos.h"
+#include "scenes/templates/Heroes.h"
+#include "scenes/templates/Piezas.h"
+
+namespace kelvora::dressing {
+
+using namespace plantillas;
+using platform::Color;
+using platform::Object;
+using platform::Scene;
+namespace Palette = platform::Palette;
+
+namespace {
+
+constexpr float kAnchoTira = 20.f;  // every scenery strip is drawn 20 units wide
+
+platform::ParticleEffect& Celebracion(Object& padre, Color color) {
+  auto& fx = Hijo(padre, "Celebracion").AddComponent<platform::ParticleEffect>();
+  fx.SetPicture("gameplay/fx/chispa");
+  fx.settings.duration = 0.1f;
+  fx.settings.emissionRate = 0;
+  fx.settings.burstCount = 12;
+  fx.settings.lifetime = 0.5f;
+  fx.settings.startSpeed = 2.5f;
+  fx.settings.startSize = 0.3f;
+  fx.settings.endSize = 0.05f;
+  fx.settings.startColor = color;
+  fx.settings.endColor = color.WithAlpha(0);
+  fx.SetSortingLayerName("HUD");
+  fx.SetSortingOrder(12);
+  return fx;
+}
+
+// Two copies of a strip side by side, scrolling at the level's speed ÷ `parallax`.
+void Tira(Object& fondo, const std::string& nombre, const std::string& picture, float y, const std::string& capa,
+          int orden, float parallax) {
+  for (int k = 0; k < 2; ++k) {
+    Object& tira = Hijo(fondo, nombre + std::to_string(k), {kAnchoTira * static_cast<float>(k), y, 0});
+    Dibujo(tira, picture, capa, orden);
+    auto& mov = tira.AddComponent<BackgroundMovement>();
+    mov.Parallax = parallax;
+    mov.ElementosGrupo = 2;
+  }
+}
+
+void Nube(Object& fondo, int n, platform::Vector3 pos, float velocidad, float alfa) {
+  Object& nube = Hijo(fondo, "Nube" + std::to_string(n), pos);
+  Dibujo(nube, "gameplay/fondos/nube-" + std::to_string((n - 1) % 3 + 1), "Background", 1, Color(1, 1, 1, alfa));
+  nube.AddComponent<mov_nubes>()._velocidad = velocidad;
+}
+
+}  // namespace
+
+void Capas() {
+  platform::Physics2D::SetLayerCollision(kCapaCartel, kCapaJugador, true);
+  for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaGlobos, a, false);
+}
+
+void FondosBruja(Scene& scene, LevelManager& lm) {
+  for (int w = 1; w <= 6; ++w) {
+    const std::string n = std::to_string(w);
+    Object& fondo = scene.CreateObject("FondoBruja" + n);
+    // Far hills crawl, bushes and trees drift, the ground runs with the pieces.
+    Tira(fondo, "Lejos", "gameplay/fondos/lejos-" + n, kSuelo + 2.f, "Background", 2, 6);
+    Tira(fondo, "Medio", "gameplay/fondos/medio-" + n, kSuelo + 1.5f, "Background", 4, 2.5f);
+    Tira(fondo, "Suelo", "gameplay/fondos/suelo-" + n, -4.2f, "Middle", 0, 1);
+    // Clouds start right of the middle (their wrap limit lies far left, past the screen) and
+    // come back once no camera sees them.
+    Nube(fondo, 1, {1.5f, 3.1f, 0}, 0.45f, 0.95f);
+    Nube(fondo, 2, {6.5f, 2.3f, 0}, 0.7f, 0.85f);
+    Nube(fondo, 3, {11.f, 3.5f, 0}, 0.35f, 0.9f);
+    Nube(fondo, 4, {15.f, 1.9f, 0}, 0.6f, 0.8f);
+    fondo.SetActive(false);
+    lm.FondosBruja.emplace_back(&fondo);
+  }
+}
+
+void Caldero(Object& hud, float x, float y) {
+  // Two fills: behind, the running total; in front, what the witch held before the level.
+  Object& caldero = Hijo(hud, "Caldero", {x, y, 0});
+  Dibujo(caldero, "gameplay/hud/caldero", "HUD", 1);
+  for (int i : {2, 1}) {
+    const std::string sufijo = i == 2 ? "2" : "";
+    // The fill's window is centred 0.2 below the pot's centre and 1.1 tall.
+    Object& pivote = Hijo(caldero, "BarraProgreso" + sufijo + "Pivot", {0, -0.2f - 0.55f, 0});
+    Object& barra = Hijo(pivote, "Barra" + sufijo, {0, 0.55f, 0});
+    Dibujo(barra, "gameplay/hud/caldero-relleno", "HUD", 0, i == 2 ? Color::White() : Color(0.55f, 0.72f, 0.55f, 1));
+    auto& bp = pivote.AddComponent<BarraProgreso>();
+    bp.Barra = &barra;
+    bp.OrderInLayer = i == 2 ? 2 : 3;
+    bp.VelocidadCrecimiento = 0.3f;
+    if (i == 2) bp.Celebracion = &Celebracion(caldero, Palette::Game(3));
+  }
+}
+
+void Vida(Object& hud, float x, float y) {
+  // The portrait is its own round badge, so it hides whole with the life bar.
+  Dibujo(Hijo(hud, "PersonajeVida", {x - 2.25f, y, 0}), "", "HUD", 3);
+  Object& marco = Hijo(hud, "MarcoVida", {x, y, 0});
+  Object& vacia = Hijo(marco, "BarraVacia");
+  vacia.transform().SetLocalScale({0.75f, 1, 1});
+  Dibujo(vacia, "gameplay/hud/barra-vacia", "HUD", 1);
+  // The pivot sits at the fill's left end, so the fill shrinks towards the portrait.
+  const float mitad = 3.8f * 0.75f * 0.5f;
+  Object& pivote = Hijo(marco, "BarraVidaPivot", {-mitad, 0, 0});
+  Object& verde = Hijo(pivote, "BarraVerde", {mitad, 0, 0});
+  verde.transform().SetLocalScale({0.75f, 1, 1});
+  Dibujo(verde, "gameplay/hud/barra-verde", "HUD", 2);
+  auto& vida = pivote.AddComponent<BarraProgresoVida>();
+  vida.BarraVerde = &verde;
+  vida.MaterialBarraVerde = "gameplay/hud/barra-verde";
+  vida.MaterialBarraNaranja = "gameplay/hud/barra-naranja";
+  vida.MaterialBarraRoja = "gameplay/hud/barra-roja";
+  vida.OrderInLayer = 2;
+  vida.VelocidadCrecimiento = 0.6f;
+  vida.Celebracion = &Celebracion(marco, Palette::Game(0));
+}
+
+void ContadorBonus(Object& hud, float x, float y) {
+  Object& contador = Hijo(hud, "ContadorBonus", {x, y, 0});
+  contador.transform().SetLocalScale({0.8f, 0.8f, 1});
+  Dibujo(contador, "gameplay/hud/contador-bonus", "HUD", 5).SetEnabled(false);
+  auto& bonus = contador.AddComponent<BonusCounter>();
+  for (int i = 0; i < 5; ++i) {
+    const float sx = -2.2f + 1.1f * static_cast<float>(i);
+    Object& slot = Hijo(contador, "Hueco" + std::to_string(i), {sx, 0, 0});
+    slot.transform().SetLocalScale({0.62f, 0.62f, 1});
+    FormaBonus f;
+    f.Hueco = &Dibujo(slot, "", "HUD", 6, Color(1, 1, 1, 0.4f));
+    f.Hueco->SetEnabled(false);
+    f.Forma = &Dibujo(Hijo(slot, "Forma"), "", "HUD", 7);
+    f.Forma->SetEnabled(false);
+    f.Multicolor = &Dibujo(Hijo(slot, "Multicolor"), "gameplay/multicolor", "HUD", 8);
+    f.Multicolor->SetEnabled(false);
+    // The flying copies sit in front of the whole HUD while they travel to the star frame.
+    Object& vuelo = Hijo(contador, "Vuelo" + std::to_string(i), {sx, 0, 0});
+    vuelo.transform().SetLocalScale({0.62f, 0.62f, 1});
+    f.FormaFX = &Dibujo(vuelo, "", "HUD", 15);
+    f.FormaFX->SetEnabled(false);
+    f.MulticolorFX = &Dibujo(Hijo(vuelo, "MulticolorFX"), "gameplay/multicolor", "HUD", 16);
+    f.MulticolorFX->SetEnabled(false);
+    Object& fxObj = Hijo(slot, "FX");
+    auto& fx = fxObj.AddComponent<platform::ParticleEffect>();
+    fx.SetPicture("gameplay/fx/chispa");
+    fx.settings.duration = 0.1f;
+    fx.settings.emissionRate = 0;
+    fx.settings.burstCount = 10;
+    fx.settings.lifetime = 0.5f;
+    fx.settings.startSpeed = 2;
+    fx.settings.startSize = 0.3f;
+    auto& capa = fxObj.AddComponent<CapaFX>();
+    capa.NombreDeCapa = "HUD";
+    capa.OrdenEnCapa = 14;
+    f.FX = &fx;
+    bonus.FormasBonus.push_back(f);
+  }
+}
+
+void Ayuda(Scene& scene) {
+  Object& ayuda = scene.CreateObject("Ayuda");
+  ayuda.transform().SetPosition({kHeroeX + 1.6f, 0, 0});
+  Dibujo(ayuda, "gameplay/hud/ayuda", "FX", 5, Color(1, 1, 1, 0));
+  ayuda.AddComponent<AyudaGameplay>().MascaraFormas = 1 << kCapaBuena;
+}
+
+void Medidores(Scene& scene, LevelManager& lm) {
+  // The track is 6 units tall; the hero flies from the ground (−3.5) up to about 3.
+  Object& medidores = scene.CreateObject("Medidores");
+  for (int p = 0; p < 3; ++p) {
+    Object& m = Hijo(medidores, "Medidor" + std::to_string(p), {0, -0.3f, 0});
+    // Slim and see-through: it sits where the pieces come in from.
+    m.transform().SetLocalScale({0.8f, 0.85f, 1});
+    auto& alinear = m.AddComponent<AlinearHUD>();
+    alinear.Izquierda = false;
+    alinear.Distancia = 0.35f;
+    Dibujo(Hijo(m, "Pista"), "gameplay/hud/medidor-altura", "HUD", 1, Color(1, 1, 1, 0.6f));
+    Object* heroe = nullptr;
+    if (p < static_cast<int>(lm.Avatares.size()) && lm.Avatares[static_cast<std::size_t>(p)])
+      if (platform::Transform* t = lm.Avatares[static_cast<std::size_t>(p)]->transform().Find("Heroe")) heroe = &t->gameObject();
+    if (p < 2) {
+      // A fill from the bottom (the hero) or from the top (the little one, whose gauge runs down).
+      Object& pivote = Hijo(m, "Fondo", {0, p == 0 ? -3.f : 3.f, 0});
+      Object& relleno = Hijo(pivote, "Relleno", {0, p == 0 ? 0.5f : -0.5f, 0});
+      relleno.transform().SetLocalScale({0.6f, 1.f / 6.f, 1});
+      Dibujo(relleno, "gameplay/hud/medidor-altura", "HUD", 2, Palette::Game(p == 0 ? 3 : 5).WithAlpha(0.8f));
+      if (p == 0) {
+        auto& c = m.AddComponent<ControlKobyUI>();
+        c._personaje = 0;
+        c._character = heroe;
+        c._fondoSlider = &pivote;
+        c._min = 0.05f, c._max = 6, c._offset = 3.5f;
+      } else {
+        auto& c = m.AddComponent<ControlRayUI>();
+        c._personaje = 1;
+        c._character = heroe;
+        c._fondoSlider = &pivote;
+        c._min = 0.05f, c._max = 6, c._offset = 0.5f;
+      }
+    } else {
+      Object& marca = Hijo(m, "Marca", {-0.45f, 0, 0});
+      Dibujo(marca, "gameplay/hud/medidor-marca", "HUD", 3);
+      auto& c = m.AddComponent<ControlRiloUI>();
+      c._personaje = 2;
+      c._character = heroe;
+      c._slider = &marca;
+      c._minY = -3, c._maxY = 3, c._offsetY = 0;
+    }
+  }
+  for (auto& avatar : lm.Avatares)
+    if (avatar)
+      if (platform::Transform* t = avatar->transform().Find("Heroe")) t->gameObject().AddComponent<CambioCapa>();
+}
+
+void AlinearBotones(Object& hud) {
+  for (auto [nombre, izquierda] : {std::pair{"BotonAtras", true}, std::pair{"BotonPausa", false}})
+    if (platform::Transform* t = hud.transform().Find(nombre)) {
+      auto& a = t->gameObject().AddComponent<AlinearHUD>();
+      a.Izquierda = izquierda;
+      a.Distancia = 0.8f;
+    }
+}
+
+void Globos(Scene& scene, LevelManager& lm) {
+  Object& globos = scene.CreateObject("Globos");
+  // Off before the manager is added: the shower starts the first time the object is switched on.
+  globos.SetActive(false);
+  globos.transform().SetPosition({0, -12, 0});
+  auto& gm = globos.AddComponent<GlobosManager>();
+  gm.PlantillasGlobo = {Globo(0), Globo(1)};
+  gm.numberOfObjects = 21;
+  gm.ColoresGlobos = {Palette::Game(0), Palette::Game(3), Palette::Game(2), Palette::Game(5), Palette::Game(6)};
+  lm.Globos = &globos;
+}
+
+void HaloFin(Object& pantallaFin) {
+  Object& halo = Hijo(pantallaFin, "Halo", {0, 1.6f, 0.05f});
+  halo.transform().SetLocalScale({1.6f, 1.6f, 1});
+  Dibujo(halo, "gameplay/fx/halo", "UI", 0, Color(1, 1, 1, 0.9f));
+  halo.AddComponent<animation_halo>().speedRotate = 25;
+}
+
+}  // namespace kelvora::dressing

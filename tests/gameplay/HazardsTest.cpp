@@ -1,0 +1,192 @@
+// Hazards, the end sign and the balloon shower in the real level scene: what wakes them, how
+// they move, what touching them costs, and what the child wins by popping balloons.
+#include <cmath>
+
+#include "gameplay/CartelFinal.h"
+#include "gameplay/GloboScript.h"
+#include "gameplay/GlobosManager.h"
+#include "gameplay/PajaroController.h"
+#include "gameplay/Peligro.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/templates/FinNivel.h"
+#include "scenes/templates/Peligros.h"
+#include "tests/gameplay/GameplayFixture.h"
+
+namespace kelvora::testing {
+namespace {
+
+using platform::Object;
+using platform::Vector3;
+
+class Peligros : public GameplayTest {
+protected:
+  void SetUp() override {
+    GameplayTest::SetUp();
+    // A long level, so nothing ends it while the hazards are watched.
+    Jugar(std::vector<Grupo>(12, Entrada("Igual", "Igual", 1, 5)), 500);
+    ASSERT_TRUE(Hasta([&] { return !Heroe()->Blocked; }, 6));
+  }
+  /// A hazard made from `t`, standing on its own (not scrolled) at `pos`.
+  Object& Crear(const platform::Template& t, Vector3 pos) {
+    Object& o = engine_->activeScene().Instantiate(t, nullptr, pos);
+    Pasos(1);
+    return o;
+  }
+  Object& Cuerpo(Object& o) { return o.transform().Find("Cuerpo")->gameObject(); }
+  int Sonidos(const char* clip) {
+    auto* null = dynamic_cast<platform::NullAudioBackend*>(&platform::AudioSystem::Find()->backend());
+    return null ? null->CountPlays(std::string("efectos/") + clip) : -1;
+  }
+};
+
+TEST_F(Peligros, ASleepingAnimalStaysStillYetHurtsAndHurtsAgainOnANewContact) {
+  Object& gato = Crear(plantillas::Gato(), {2, -3.5f, 0});
+  const float x = gato.transform().position().x;
+  const int antes = lm().Penalizaciones();
+  Heroe()->transform().SetPosition(Cuerpo(gato).transform().position());
+  Pasos(2);
+  EXPECT_EQ(lm().Penalizaciones(), antes + 1);
+  EXPECT_FLOAT_EQ(lm().BarraVida, 1 - 0.125f);
+  Aparcar();
+  Segundos(1.2f);
+  Heroe()->transform().SetPosition(Cuerpo(gato).transform().position());
+  Pasos(2);
+  EXPECT_EQ(lm().Penalizaciones(), antes + 2);
+  Aparcar();
+  Segundos(1);
+  EXPECT_FLOAT_EQ(gato.transform().position().x, x);
+  EXPECT_FALSE(Cuerpo(gato).GetComponent<Peligro>()->activo());
+}
+
+TEST_F(Peligros, TheWakeZoneSetsAnAnimalRunningAtTwoAndTheRetireZoneParksIt) {
+  Object& gato = Crear(plantillas::Gato(), {10.5f, -3.5f, 0});
+  Pasos(2);
+  ASSERT_TRUE(Cuerpo(gato).GetComponent<Peligro>()->activo());
+  const float x0 = gato.transform().position().x;
+  Segundos(1);
+  EXPECT_NEAR(gato.transform().position().x, x0 - 2, 0.05f);
+  gato.transform().SetPosition({-11, -3.5f, 0});
+  ASSERT_TRUE(Hasta([&] { return !Cuerpo(gato).GetComponent<Peligro>()->activo(); }, 0.2f));
+  EXPECT_FLOAT_EQ(gato.transform().position().x, lm()._avanceFinal - 25);
+  // Parked at the height it started at.
+  EXPECT_FLOAT_EQ(gato.transform().position().y, -3.5f);
+}
+
+TEST_F(Peligros, TheFlyingWitchDriftsForwardBobbingAndTiltingWithTheSceneClock) {
+  Object& bruja = Crear(plantillas::BrujaVoladora(), {10.5f, 1, 0});
+  Pasos(2);
+  const float x0 = bruja.transform().position().x;
+  Segundos(1);
+  EXPECT_NEAR(bruja.transform().position().x, x0 + 1.1f, 0.05f);
+  const float s = std::sin(2 * platform::Time::TimeSinceLevelLoad());
+  EXPECT_NEAR(bruja.transform().position().y, 1 + s, 0.06f);
+  EXPECT_NEAR(bruja.transform().rotation(), 15 * s, 1);
+}
+
+TEST_F(Peligros, ABirdRocksOnceAwakeOnlyTravelsWithTheWorldAndHurts) {
+  Object& pajaro = Crear(plantillas::Pajaro(), {3, 0.5f, 0});
+  auto* pc = Cuerpo(pajaro).GetComponent<PajaroController>();
+  Segundos(0.5f);
+  EXPECT_FLOAT_EQ(Cuerpo(pajaro).transform().rotation(), 0) << "asleep";
+  pajaro.transform().SetPosition({10.5f, 0.5f, 0});
+  Pasos(2);
+  ASSERT_TRUE(pc->activo());
+  float maxGiro = 0;
+  for (int i = 0; i < 150; ++i) {
+    Pasos(1);
+    maxGiro = std::max(maxGiro, std::abs(Cuerpo(pajaro).transform().rotation()));
+  }
+  EXPECT_NEAR(maxGiro, 10, 0.3f);
+  EXPECT_FLOAT_EQ(pajaro.transform().position().x, 10.5f) << "no sideways motion of its own";
+  // Switched to bobbing it rises and sinks 1.5 about the height it had.
+  pc->SetMovimientoVertical(true);
+  float alto = -100, bajo = 100;
+  for (int i = 0; i < 200; ++i) {
+    Pasos(1);
+    alto = std::max(alto, Cuerpo(pajaro).transform().position().y);
+    bajo = std::min(bajo, Cuerpo(pajaro).transform().position().y);
+  }
+  EXPECT_NEAR(alto, 2, 0.05f);
+  EXPECT_NEAR(bajo, -1, 0.05f);
+  const int antes = lm().Penalizaciones();
+  Heroe()->transform().SetPosition(Cuerpo(pajaro).transform().position());
+  Pasos(2);
+  EXPECT_EQ(lm().Penalizaciones(), antes + 1);
+}
+
+TEST_F(Peligros, TheEndSignSpinsAndSoundsTheGongOnce) {
+  Object& fin = Crear(plantillas::MarcadorFin(), {30, 0, 0});
+  Object& cartel = fin.transform().Find("Cartel")->gameObject();
+  auto* sign = cartel.transform().Find("Sensor")->gameObject().GetComponent<CartelFinal>();
+  const int gongs = Sonidos("Gong");
+  ASSERT_GE(gongs, 0);
+  for (int vez = 0; vez < 3; ++vez) {
+    Heroe()->transform().SetPosition(cartel.transform().position());
+    Pasos(2);
+    Aparcar();
+    Pasos(2);
+  }
+  EXPECT_TRUE(sign->lanzado());
+  EXPECT_TRUE(cartel.GetComponent<platform::Animator>()->IsInState("Girar"));
+  EXPECT_EQ(Sonidos("Gong"), gongs + 1);
+}
+
+class Globos : public Peligros {
+protected:
+  GlobosManager& Lanzar() {
+    Object* g = Object::FindIncludingInactive("Globos");
+    g->SetActive(true);
+    Pasos(1);
+    return *g->GetComponent<GlobosManager>();
+  }
+};
+
+TEST_F(Globos, TwentyOneRiseAndTheFirstOfEveryFourHoldsAStar) {
+  auto& lluvia = Lanzar();
+  ASSERT_EQ(lluvia.globos().size(), 21u);
+  int orden = -1000;
+  for (std::size_t i = 0; i < lluvia.globos().size(); ++i) {
+    Object& g = *lluvia.globos()[i];
+    EXPECT_EQ(g.GetComponent<GloboScript>()->EstrellaActivada, i % 4 == 0) << i;
+    const Vector3 p = g.transform().position();
+    EXPECT_GE(p.x, -8);
+    EXPECT_LE(p.x, 7);
+    EXPECT_GE(p.y, -15.5f);
+    EXPECT_LT(g.GetComponent<platform::Rigidbody>()->gravityScale(), -2.9f);
+    const int o = g.GetComponent<platform::SpriteRenderer>()->sortingOrder();
+    EXPECT_EQ(o, 300 + 3 * static_cast<int>(i));
+    EXPECT_GT(o, orden);
+    orden = o;
+  }
+  // Switched off and on again, the shower is not laid out twice.
+  Object::FindIncludingInactive("Globos")->SetActive(false);
+  Lanzar();
+  EXPECT_EQ(lluvia.globos().size(), 21u);
+  Segundos(2);
+  EXPECT_GT(lluvia.globos()[0]->transform().position().y, -13.f) << "they rise";
+  EXPECT_FALSE(lm().Perdido());
+}
+
+TEST_F(Globos, PoppingAStarBalloonTwiceGivesOneStarAndOneBurst) {
+  auto& lluvia = Lanzar();
+  auto* estrella = lluvia.globos()[4]->GetComponent<GloboScript>();
+  auto* liso = lluvia.globos()[1]->GetComponent<GloboScript>();
+  const int antes = lm()._estrellas;
+  estrella->Explotar();
+  estrella->Explotar();
+  liso->Explotar();
+  Pasos(1);
+  EXPECT_EQ(lm()._estrellas, antes + 1);
+  EXPECT_EQ(gm()._estrellas, antes + 1) << "saved to the game manager at once";
+  EXPECT_TRUE(estrella->explotado());
+  EXPECT_FLOAT_EQ(lluvia.globos()[4]->GetComponent<platform::Rigidbody>()->gravityScale(), 0.5f);
+  EXPECT_TRUE(lluvia.globos()[4]->GetComponent<platform::Animator>()->IsInState("ExplotarEstrella"));
+  EXPECT_TRUE(lluvia.globos()[1]->GetComponent<platform::Animator>()->IsInState("Explotar"));
+}
+
+}  // namespace
+}  // namespace kelvora::testing
