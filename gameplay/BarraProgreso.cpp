@@ -1,7 +1,6 @@
 #include "gameplay/BarraProgreso.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/ParticleEffect.h"
@@ -21,9 +20,9 @@ void BarraProgreso::Start() {
     sr->SetSortingOrder(OrderInLayer);
   }
   if (platform::Transform* p = transform().parent()) {
-    _padre = &p->gameObject();
-    _escalaNormal = p->localScale();
-    _caldero = p->gameObject().GetComponent<SpriteRenderer>();
+    _palpito.padre = &p->gameObject();
+    _palpito.escalaNormal = p->localScale();
+    _palpito.caldero = p->gameObject().GetComponent<SpriteRenderer>();
   }
 }
 
@@ -37,10 +36,8 @@ void BarraProgreso::ActualizaBarra(float p, bool inmediato) {
   if (inmediato) {
     _tamActual = p;
     Aplicar(p);
-  } else if (!_palpito && p != _tamActual) {
-    _tiempoPalpito = 0;
-    _palpito = true;
-    _penalizacion = p < _tamActual;
+  } else if (!_palpito.activo && p != _tamActual) {
+    _palpito.Empezar(p < _tamActual);
     if (Celebracion) Celebracion->Play(true);
   }
   if (SpriteRenderer* sr = Relleno()) sr->SetEnabled(true);
@@ -53,20 +50,7 @@ void BarraProgreso::Update() {
     _tamActual = platform::Mathf::MoveTowards(_tamActual, _objetivo, VelocidadCrecimiento * dt);
     Aplicar(_tamActual);
   }
-  if (!_palpito) return;
-  const float t = _tiempoPalpito + dt;
-  _tiempoPalpito = t;
-  if (t >= 0.5f) {
-    _tiempoPalpito = 0;
-    if (_padre) _padre->transform().SetLocalScale(_escalaNormal);
-    _palpito = false;
-    return;
-  }
-  if (_padre) _padre->transform().SetLocalScale(_escalaNormal * (1.25f - std::abs(t - 0.25f)));
-  if (_penalizacion && _caldero) {
-    const float g = 2 * std::abs(t - 0.25f) + 0.5f;
-    _caldero->SetColor({1, g, g, 1});
-  }
+  _palpito.Avanzar(dt);
 }
 
 }  // namespace kelvora

@@ -2,6 +2,7 @@
 // The cauldron's vertical progress bar: the fill grows towards the fraction of the objective
 // reached, cropped (not squashed) by the fill's texture scale, and the cauldron pulses for half a
 // second when an animated change starts (reddening when the fill goes down).
+#include "gameplay/PalpitoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -26,7 +27,7 @@ public:
   void ActualizaBarra(float porcentaje, bool inmediato);
   float objetivo() const { return _objetivo; }
   float tamActual() const { return _tamActual; }
-  bool palpitando() const { return _palpito; }
+  bool palpitando() const { return _palpito.activo; }
 
 protected:
   void Start() override;
@@ -38,12 +39,7 @@ private:
 
   float _objetivo = 0;
   float _tamActual = 0;
-  bool _palpito = false;
-  bool _penalizacion = false;
-  float _tiempoPalpito = 0;
-  platform::Vector3 _escalaNormal = platform::Vector3::One();
-  platform::Ref<platform::Object> _padre;
-  platform::Ref<platform::SpriteRenderer> _caldero;
+  PalpitoBarra _palpito;
 };
 
 }  // namespace kelvora

@@ -1,7 +1,6 @@
 #include "gameplay/BarraProgresoVida.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/ParticleEffect.h"
@@ -20,10 +19,10 @@ void BarraProgresoVida::Awake() {
     sr->SetEnabled(true);
   }
   if (platform::Transform* p = transform().parent()) {
-    _padre = &p->gameObject();
-    _escalaNormal = p->localScale();
+    _palpito.padre = &p->gameObject();
+    _palpito.escalaNormal = p->localScale();
   }
-  if (platform::Object* o = platform::Object::Find("PersonajeVida")) _caldero = o->GetComponent<SpriteRenderer>();
+  if (platform::Object* o = platform::Object::Find("PersonajeVida")) _palpito.caldero = o->GetComponent<SpriteRenderer>();
 }
 
 SpriteRenderer* BarraProgresoVida::Relleno() const {
@@ -44,10 +43,8 @@ void BarraProgresoVida::ActualizaBarra(float p, bool inmediato) {
   if (inmediato) {
     _tamActual = p;
     Aplicar(p);
-  } else if (!_palpito && p != _tamActual) {
-    _tiempoPalpito = 0;
-    _palpito = true;
-    _penalizacion = p < _tamActual;
+  } else if (!_palpito.activo && p != _tamActual) {
+    _palpito.Empezar(p < _tamActual);
     if (Celebracion) Celebracion->Play(true);
   }
   _objetivo = p;
@@ -59,7 +56,7 @@ void BarraProgresoVida::ActualizaBarra(float p, bool inmediato) {
 
 void BarraProgresoVida::DesaparecerPorBonus() {
   if (SpriteRenderer* sr = Relleno()) sr->SetEnabled(false);
-  if (_caldero) _caldero->SetEnabled(false);
+  if (_palpito.caldero) _palpito.caldero->SetEnabled(false);
   _modoBonus = true;
   if (platform::Object* o = platform::Object::Find("BarraVacia"))
     if (auto* sr = o->GetComponent<SpriteRenderer>()) sr->SetEnabled(false);
@@ -71,20 +68,7 @@ void BarraProgresoVida::Update() {
     _tamActual = platform::Mathf::MoveTowards(_tamActual, _objetivo, VelocidadCrecimiento * dt);
     Aplicar(_tamActual);
   }
-  if (!_palpito) return;
-  const float t = _tiempoPalpito + dt;
-  _tiempoPalpito = t;
-  if (t >= 0.5f) {
-    _tiempoPalpito = 0;
-    if (_padre) _padre->transform().SetLocalScale(_escalaNormal);
-    _palpito = false;
-    return;
-  }
-  if (_padre) _padre->transform().SetLocalScale(_escalaNormal * (1.25f - std::abs(t - 0.25f)));
-  if (_penalizacion && _caldero) {
-    const float g = 2 * std::abs(t - 0.25f) + 0.5f;
-    _caldero->SetColor({1, g, g, 1});
-  }
+  _palpito.Avanzar(dt);
 }
 
 }  // namespace kelvora

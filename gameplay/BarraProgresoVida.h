@@ -4,6 +4,7 @@
 // animated change starts. In the bonus run and in minigames it is hidden for good.
 #include <string>
 
+#include "gameplay/PalpitoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -31,7 +32,7 @@ public:
   void DesaparecerPorBonus();
   float objetivo() const { return _objetivo; }
   float tamActual() const { return _tamActual; }
-  bool palpitando() const { return _palpito; }
+  bool palpitando() const { return _palpito.activo; }
   bool oculta() const { return _modoBonus; }
   /// The fill picture for the current target.
   const std::string& materialActual() const;
@@ -46,12 +47,7 @@ private:
 
   float _objetivo = 1;
   float _tamActual = 0;
-  bool _palpito = false;
-  bool _penalizacion = false;
-  float _tiempoPalpito = 0;
-  platform::Vector3 _escalaNormal = platform::Vector3::One();
-  platform::Ref<platform::Object> _padre;
-  platform::Ref<platform::SpriteRenderer> _caldero;
+  PalpitoBarra _palpito;
   bool _modoBonus = false;
 };
 
