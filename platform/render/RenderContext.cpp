@@ -11,6 +11,49 @@
 #include "platform/scene/Transform.h"
 
 namespace kelvora::platform {
+namespace {
+
+DisplayVertex Mix(const DisplayVertex& a, const DisplayVertex& b, float t) {
+  DisplayVertex v;
+  v.x = a.x + (b.x - a.x) * t;
+  v.y = a.y + (b.y - a.y) * t;
+  v.u = a.u + (b.u - a.u) * t;
+  v.v = a.v + (b.v - a.v) * t;
+  v.color = Color(a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
+                  a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t);
+  return v;
+}
+
+// Cuts a convex polygon to the screen (with a margin), keeping texture coordinates and colours
+// true. Rasterizers lose precision on coordinates far outside the target (a long scenery strip
+// was drawn with the wrong part of its picture), so nothing far off screen reaches them.
+void ClipToScreen(std::vector<DisplayVertex>& poly, Vector2 screen) {
+  const float margin = 64.f;
+  const float lo[2] = {-margin, -margin};
+  const float hi[2] = {screen.x + margin, screen.y + margin};
+  bool inside = true;
+  for (const DisplayVertex& v : poly)
+    inside = inside && v.x >= lo[0] && v.x <= hi[0] && v.y >= lo[1] && v.y <= hi[1];
+  if (inside) return;
+  std::vector<DisplayVertex> out;
+  for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+    const int axis = edge % 2;
+    const bool low = edge < 2;
+    const float limit = low ? lo[axis] : hi[axis];
+    auto coord = [axis](const DisplayVertex& v) { return axis == 0 ? v.x : v.y; };
+    auto in = [&](const DisplayVertex& v) { return low ? coord(v) >= limit : coord(v) <= limit; };
+    out.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const DisplayVertex& a = poly[i];
+      const DisplayVertex& b = poly[(i + 1) % poly.size()];
+      if (in(a)) out.push_back(a);
+      if (in(a) != in(b)) out.push_back(Mix(a, b, (limit - coord(a)) / (coord(b) - coord(a))));
+    }
+    poly.swap(out);
+  }
+}
+
+}  // namespace
 
 RenderContext::RenderContext(DisplayBackend& backend, const Camera* camera)
     : backend_(backend), camera_(camera) {
@@ -49,7 +92,9 @@ void RenderContext::Draw(const PictureDraw& d) {
     v.v = 1.f - w;  // textures store their top row first
     vertices_.push_back(v);
   }
-  for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
+  ClipToScreen(vertices_, screenSize_);
+  if (vertices_.size() < 3) return;
+  for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) {
     indices_.push_back(0);
     indices_.push_back(i);
     indices_.push_back(i + 1);

@@ -241,3 +241,14 @@ TEST(PictureRaster, WideStripAtTheWidthLimitKeepsItsLastColumnOpaque) {
   EXPECT_EQ(texture->width(), kelvora::platform::Picture::MaxRasterSide);
   EXPECT_GT(texture->PixelAt(texture->width() - 1, texture->height() / 2).a, 0.95f);
 }
+
+// A picture reaching far past the edges of the screen (a long scenery strip) still shows the
+// right part of itself where it is on screen.
+TEST_F(RenderSpriteTest, PictureFarPastTheScreenEdgesIsDrawnTrue) {
+  auto& strip = Sprite("strip", "test/split", {-1995, 0});
+  strip.transform().SetLocalScale({2000, 2, 1});  // 4000 x 2 units: from x = -3995 to 5
+  Frame();
+  for (float x : {-8.f, -4.f, 0.f, 4.f})
+    EXPECT_TRUE(Near(At({x, 0}), Color::Hex(0x1D4ED8))) << x << " " << Describe(At({x, 0}));
+  EXPECT_TRUE(Near(At({7, 0}), background)) << Describe(At({7, 0}));
+}
