@@ -62,17 +62,7 @@ void Tira(Object& fondo, const std::string& nombre, const std::string& picture, 
           int orden, float parallax) {
   for (int k = 0; k < 2; ++k) {
     Object& tira = Hijo(fondo, nombre + std::to_string(k), {kAnchoTira * static_cast<float>(k), y, 0});
-    // The strip's own picture only measures it (drawn clear); it is drawn in quarters, since
-    // the off-screen rasterizer warps a textured quad that reaches far past the screen's edge.
-    Dibujo(tira, picture, capa, orden, Color(1, 1, 1, 0));
-    for (int q = 0; q < 4; ++q) {
-      Object& cuarto = Hijo(tira, "Cuarto" + std::to_string(q), {kAnchoTira * (static_cast<float>(q) - 1.5f) / 4, 0, 0});
-      constexpr float kCuarto = 0.25f;
-      cuarto.transform().SetLocalScale({kCuarto, 1, 1});
-      auto& sr = Dibujo(cuarto, picture, capa, orden);
-      sr.material().SetMainTextureScale({kCuarto, 1});
-      sr.material().SetMainTextureOffset({0.25f * static_cast<float>(q), 0});
-    }
+    Dibujo(tira, picture, capa, orden);
     auto& mov = tira.AddComponent<BackgroundMovement>();
     mov.Parallax = parallax;
     mov.ElementosGrupo = 2;
