@@ -41,11 +41,11 @@ std::vector<std::int16_t> Convert(SDL_AudioFormat format, int channels, int rate
 std::vector<std::int16_t> DecodeWav(std::span<const std::byte> bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return {};
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return {};
-  auto out = Convert(spec.format, spec.channels, spec.freq, buffer, length);
+  if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return {};
+  auto out = Convert(wavFormat.format, wavFormat.channels, wavFormat.freq, buffer, length);
   SDL_FreeWAV(buffer);
   return out;
 }
