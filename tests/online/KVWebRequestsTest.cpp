@@ -27,18 +27,7 @@ struct Outcome {
   int Calls() const { return successes + errors; }
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(s);
-  return ntohs(addr.sin_port);
-}
+using test_support::ClosedPort;
 
 class KVWebRequestsTest : public online_testing::OnlineFixture {
 protected:

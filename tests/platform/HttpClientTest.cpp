@@ -32,18 +32,7 @@ void PollUntil(HttpClient& client, Done done, std::chrono::seconds limit = 20s) 
   }
 }
 
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(s);
-  return ntohs(addr.sin_port);
-}
+using kelvora::test_support::ClosedPort;
 
 class HttpClientTest : public ::testing::Test {
 protected:
