@@ -4,7 +4,7 @@
 // animated change starts. In the bonus run and in minigames it is hidden for good.
 #include <string>
 
-#include "gameplay/PalpitoBarra.h"
+#include "uianim/PalpitoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -5,7 +5,7 @@
 #include "gameplay/AlinearHUD.h"
 #include "gameplay/AyudaGameplay.h"
 #include "gameplay/BackgroundMovement.h"
-#include "gameplay/BarraProgreso.h"
+#include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
 #include "gameplay/CambioCapa.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "gameplay/AyudaGameplay.h"
-#include "gameplay/BarraProgreso.h"
+#include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
 #include "gameplay/BotonNivel.h"
-#include "gameplay/ContadorEstrellas.h"
+#include "uianim/ContadorEstrellas.h"
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/InputController.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gameplay/AyudaGameplay.h"
-#include "gameplay/BarraProgreso.h"
+#include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
 #include "platform/physics/BoxCollider.h"

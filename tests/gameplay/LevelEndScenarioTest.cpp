@@ -1,7 +1,7 @@
 // Every way a level ends, played through the real scene and read off the HUD the way a child
 // sees it: the cauldron, the life bar, the bonus slots, the star count, the end sign, the
 // balloons and the screen that closes the level.
-#include "gameplay/BarraProgreso.h"
+#include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
 #include "gameplay/CartelFinal.h"

@@ -2,7 +2,7 @@
 // The cauldron's vertical progress bar: the fill grows towards the fraction of the objective
 // reached, cropped (not squashed) by the fill's texture scale, and the cauldron pulses for half a
 // second when an animated change starts (reddening when the fill goes down).
-#include "gameplay/PalpitoBarra.h"
+#include "uianim/PalpitoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -1,4 +1,4 @@
-#include "gameplay/ContadorEstrellas.h"
+#include "uianim/ContadorEstrellas.h"
 
 #include <string>
 

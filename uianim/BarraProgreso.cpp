@@ -1,4 +1,4 @@
-#include "gameplay/BarraProgreso.h"
+#include "uianim/BarraProgreso.h"
 
 #include <algorithm>
 
