@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SceneBots.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
-#include "gameplay/AutoplayBot.h"
 #include "gameplay/LevelManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -59,14 +59,7 @@ bool StartLevel(platform::Engine& engine, const LevelRunOptions& o, float dt, st
   return true;
 }
 
-void EnableAutoplay(platform::Engine& engine) {
-  engine.OnSceneLoaded([](platform::Scene& scene) {
-    if (scene.name() == "Gameplay") scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
-  });
-  // A scene loaded just now by LoadSceneNow was announced before this listener existed.
-  if (engine.activeScene().name() == "Gameplay" && !platform::Object::Find("AutoplayBot"))
-    engine.activeScene().CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
-}
+void EnableAutoplay(platform::Engine& engine) { EnableSceneBots(engine); }
 
 bool LevelEnded() {
   LevelManager* lm = LevelManager::Instance();

@@ -29,7 +29,7 @@ struct LevelRunOptions {
 bool ParseLevelId(const std::string& level, int& witch, int& state, bool& minigame, std::string* error);
 /// Loads "company", then "Gameplay" with the level. False (with `error`) for a bad level id.
 bool StartLevel(platform::Engine& engine, const LevelRunOptions& options, float dt, std::string* error);
-/// Puts the autoplay bot into every "Gameplay" scene loaded from now on.
+/// Puts its bot into every scene loaded from now on (see SceneBots.h).
 void EnableAutoplay(platform::Engine& engine);
 /// True once the level in play has ended, won or lost.
 bool LevelEnded();

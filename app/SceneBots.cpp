@@ -1,0 +1,55 @@
+#include "app/SceneBots.h"
+
+#include <map>
+
+#include "gameplay/AutoplayBot.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace kelvora {
+namespace {
+
+std::map<std::string, SceneBotAttach>& Bots() {
+  static std::map<std::string, SceneBotAttach> bots;
+  return bots;
+}
+
+constexpr const char* kBotObject = "AutoplayBot";
+
+void Attach(platform::Scene& scene) {
+  auto it = Bots().find(scene.name());
+  if (it == Bots().end()) {
+    platform::Log::Info("Autoplay: no bot for scene \"" + scene.name() + "\"");
+    return;
+  }
+  if (platform::Object::Find(kBotObject)) return;
+  it->second(scene);
+}
+
+}  // namespace
+
+void RegisterSceneBot(const std::string& scene, SceneBotAttach attach) { Bots()[scene] = std::move(attach); }
+
+bool HasSceneBot(const std::string& scene) { return Bots().count(scene) > 0; }
+
+std::vector<std::string> SceneBotNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, attach] : Bots()) names.push_back(name);
+  return names;
+}
+
+void RegisterSceneBots() {
+  // One line per scene; each bot lives in its subsystem's folder.
+  RegisterSceneBot("Gameplay", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<AutoplayBot>(); });
+}
+
+void EnableSceneBots(platform::Engine& engine) {
+  RegisterSceneBots();
+  engine.OnSceneLoaded([](platform::Scene& scene) { Attach(scene); });
+  // A scene loaded just now by LoadSceneNow was announced before this listener existed.
+  Attach(engine.activeScene());
+}
+
+}  // namespace kelvora
