@@ -6,9 +6,14 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "online/protocol/AccountReply.h"
 #include "online/protocol/Checksum.h"
@@ -113,6 +118,7 @@ ServerSettings TestSettings(const std::string& dataDir) {
   s.dbThreads = 2;
   s.accessLog = false;
   s.shutdownGraceSeconds = 5;
+  s.development = true;  // the built-in salt, and a code key made in the data folder
   s.adsFile = std::string(KELVORA_SOURCE_DIR) + "/assets/server/ads.json";
   return s;
 }
@@ -160,6 +166,82 @@ int MailCountIn(const std::string& outbox, const std::string& mail) {
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) ++n;
   }
   return n;
+}
+
+ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
+    : log_(dataDir + "/server-" + std::to_string(++started_) + ".log") {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  pid_ = fork();
+  if (pid_ == 0) {
+    std::FILE* f = std::freopen(log_.c_str(), "a", stderr);
+    (void)f;
+    setenv("KELVORA_SERVER_ACCESS_LOG", "false", 1);
+    setenv("KELVORA_SERVER_DEVELOPMENT", "true", 1);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+    if (options.inChild) options.inChild();
+    std::vector<std::string> args = {KELVORA_SERVER_BINARY, "--data", dataDir, "--port", "0", "--bind",
+                                     options.bindAddress};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(KELVORA_SERVER_BINARY, argv.data());
+    _exit(127);
+  }
+  // The port is in the start-up line.
+  std::string marker = "listening on " + options.bindAddress + ":";
+  for (int i = 0; i < 2000 && port_ == 0; ++i) {
+    std::string text = Log();
+    auto at = text.rfind(marker);
+    if (at != std::string::npos) {
+      port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + marker.size())));
+      break;
+    }
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ServerProcess::~ServerProcess() {
+  if (pid_ > 0) Signal(SIGKILL);
+}
+
+int ServerProcess::Signal(int sig) {
+  if (pid_ <= 0) return -1000;
+  kill(pid_, sig);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+void ServerProcess::Send(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
+}
+
+std::optional<int> ServerProcess::WaitExit(std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (pid_ > 0) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
+std::string ServerProcess::Log() const {
+  std::ifstream in(log_);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 std::optional<std::string> RunningServer::LatestCode(const std::string& mail) {
