@@ -46,6 +46,7 @@ TempDir::~TempDir() {
 
 struct TestClient::Impl {
   std::uint16_t port;
+  std::string source;
   net::io_context ioc;
   std::optional<beast::tcp_stream> stream;
   beast::flat_buffer buffer;
@@ -53,7 +54,11 @@ struct TestClient::Impl {
   bool Connect() {
     stream.emplace(ioc);
     beast::error_code ec;
-    stream->socket().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+    if (!source.empty()) {
+      stream->socket().open(tcp::v4(), ec);
+      if (!ec) stream->socket().bind(tcp::endpoint(net::ip::make_address(source), 0), ec);
+    }
+    if (!ec) stream->socket().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
     if (ec) stream.reset();
     buffer.clear();
     return stream.has_value();
@@ -77,7 +82,10 @@ struct TestClient::Impl {
   }
 };
 
-TestClient::TestClient(std::uint16_t port) : impl_(std::make_unique<Impl>()) { impl_->port = port; }
+TestClient::TestClient(std::uint16_t port, std::string source) : impl_(std::make_unique<Impl>()) {
+  impl_->port = port;
+  impl_->source = std::move(source);
+}
 TestClient::~TestClient() = default;
 
 Reply TestClient::Post(std::string_view path, const std::string& body) {

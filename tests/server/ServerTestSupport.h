@@ -37,7 +37,8 @@ struct Reply {
 /// One connection, kept alive between requests; reconnects when the server closed it.
 class TestClient {
 public:
-  explicit TestClient(std::uint16_t port);
+  /// `source`: the local address to connect from (another 127.x.y.z is another client).
+  explicit TestClient(std::uint16_t port, std::string source = "");
   ~TestClient();
   Reply Post(std::string_view path, const std::string& body);
   Reply PostForm(std::string_view path, const protocol::Form& form) { return Post(path, form.Encode()); }
