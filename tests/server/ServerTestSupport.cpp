@@ -286,6 +286,31 @@ bool SignIn(RunningServer& server, TestClient& client, Device& device, const std
   return true;
 }
 
+bool SignIn(ServerProcess&, TestClient& client, Device& device, const std::string& outbox, const std::string& salt) {
+  using namespace protocol;
+  int before = MailCountIn(outbox, device.mail);
+  auto mail = AccountReply::Parse(client.PostForm(path::kMail, MailRequest{device.mail, "en", ""}.ToForm(salt)).body);
+  if (!mail) return false;
+  if (mail->result == "no") {
+    auto reg = AccountReply::Parse(
+        client.PostForm(path::kRegister, RegisterRequest{device.mail, true, "en", ""}.ToForm(salt)).body);
+    if (!reg || reg->result != "ok") return false;
+  } else if (mail->result != "ok") {
+    return false;
+  }
+  std::optional<std::string> code;
+  for (int i = 0; i < 500 && (!code || MailCountIn(outbox, device.mail) <= before); ++i) {
+    code = LatestCodeIn(outbox, device.mail);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!code) return false;
+  CodeRequest otp{device.mail, *code, device.device, "Test tablet", 2, ""};
+  auto reply = AccountReply::Parse(client.PostForm(path::kCode, otp.ToForm(salt)).body);
+  if (!reply || reply->result != "ok" || reply->passkey.empty()) return false;
+  device.passkey = reply->passkey;
+  return true;
+}
+
 protocol::Form ProgressForm(const Device& device, const std::string& progress, const std::string& timestamp,
                             bool setup, const std::string& salt, int app) {
   protocol::ProgressRequest r;

@@ -126,6 +126,10 @@ inline constexpr const char* kTestCodeKey = "test-code-key-0123456789abcdef";
 /// Runs mail (registering when unknown), code and keeps the passkey. False on any step failing.
 bool SignIn(RunningServer& server, TestClient& client, Device& device, const std::string& salt);
 
+/// Signs a device in against a server process, reading the code from its outbox folder.
+bool SignIn(ServerProcess& server, TestClient& client, Device& device, const std::string& outbox,
+            const std::string& salt);
+
 /// Progress request as the game builds it.
 protocol::Form ProgressForm(const Device& device, const std::string& progress, const std::string& timestamp,
                             bool setup, const std::string& salt, int app = 2);
