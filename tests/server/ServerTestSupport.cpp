@@ -206,7 +206,9 @@ ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
       port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + marker.size())));
       break;
     }
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
       pid_ = -1;
       break;
     }
@@ -232,6 +234,7 @@ void ServerProcess::Send(int sig) {
 }
 
 std::optional<int> ServerProcess::WaitExit(std::chrono::milliseconds timeout) {
+  if (exitStatus_) return exitStatus_;
   auto end = std::chrono::steady_clock::now() + timeout;
   while (pid_ > 0) {
     int status = 0;

@@ -118,6 +118,7 @@ private:
   std::string log_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  std::optional<int> exitStatus_;  ///< when it ended before it was listening
 };
 
 /// A fresh test key, since a server without the development setting needs one.
