@@ -36,7 +36,13 @@ std::string AppUsage() {
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
-         "  --help               this text\n";
+         "  --data-dir DIR       the game's data (XML/, pictures/, sounds/, settings.json);\n"
+         "                       default: $KELVORA_ASSETS_DIR, then ../share/kelvora beside the program\n"
+         "  --version            the program's version\n"
+         "  --help               this text\n"
+         "\n"
+         "Environment: KELVORA_DATA_DIR (saved progress and settings), KELVORA_ASSETS_DIR (game data),\n"
+         "KELVORA_SETTINGS_FILE and KELVORA_<KEY> (settings, e.g. KELVORA_SERVER_BASE_URL).\n";
 }
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -59,6 +65,10 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) break;
     } else if (a == "--frames") {
       if (!value(v)) break;
       if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames takes a whole number >= 0";
