@@ -8,7 +8,15 @@ set(KELVORA_APP_ID io.kelvora.Kelvora)
 set(data_dest ${CMAKE_INSTALL_DATADIR}/kelvora)
 set(dist ${PROJECT_SOURCE_DIR}/dist/game)
 
-install(TARGETS kelvora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+# Under /usr (a distribution package) a game's program goes to /usr/games, as Debian's policy
+# asks; anywhere else to bin/. The program finds its data at ../share/kelvora from either.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(game_bindir_default games)
+else()
+  set(game_bindir_default ${CMAKE_INSTALL_BINDIR})
+endif()
+set(KELVORA_GAME_BINDIR ${game_bindir_default} CACHE STRING "Where the game's program is installed, under the prefix")
+install(TARGETS kelvora RUNTIME DESTINATION ${KELVORA_GAME_BINDIR} COMPONENT game)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/XML/ DESTINATION ${data_dest}/XML COMPONENT game
         FILES_MATCHING PATTERN "*.xml")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/pictures/ DESTINATION ${data_dest}/pictures COMPONENT game

@@ -23,18 +23,18 @@ set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-comfortaa, fonts-noto-core, fonts-noto-cjk, xdg-utils")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "touch game for children about shapes, colours and first numbers
- A little dino, steered up and down with one finger, catches the shapes a
- witch wants while the forest scrolls by: a shape in a colour, or a number.
- Points and stars change the witches in the forest. Learning exercises,
- spoken prompts in English, Spanish and Catalan, texts in sixteen languages.")
+A little dino, steered up and down with one finger, catches the shapes a
+witch wants while the forest scrolls by: a shape in a colour, or a number.
+Points and stars change the witches in the forest. Learning exercises,
+spoken prompts in English, Spanish and Catalan, texts in sixteen languages.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME kelvora-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
     "account and ads server of the Kelvora game
- Keeps a child's progress for every device a parent links with an e-mail
- address and a one-time code, and serves the game's in-house ads. SQLite
- by default, PostgreSQL for many instances.")
+Keeps a child's progress for every device a parent links with an e-mail
+address and a one-time code, and serves the game's in-house ads. SQLite
+by default, PostgreSQL for many instances.")
 set(server_control ${PROJECT_SOURCE_DIR}/dist/server/debian)
 if(EXISTS ${server_control})
   file(GLOB server_control_files ${server_control}/*)
