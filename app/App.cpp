@@ -11,6 +11,7 @@
 #include "app/AppOptions.h"
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
+#include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
@@ -149,6 +150,7 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
+  ConnectLayers();
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 

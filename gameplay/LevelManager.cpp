@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "core/TipoMinijuego.h"
 #include "gameplay/AnaliticaNivel.h"
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
@@ -130,7 +131,7 @@ void LevelManager::Start() {
   const std::string dificultad = _gm->ModoJuegoTexto();
   _minijuego = _gm->DefinicionNivel ? _gm->DefinicionNivel->Minijuego : 0;
   if (_animator) _animator->SetInteger("Minijuego", _minijuego);
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "inicio", 0, 0);
   } else {
     AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "inicio", 0);
@@ -139,10 +140,10 @@ void LevelManager::Start() {
   Invoke("_inicioDiferido", 5.f);
 
   _cambiarModeloInicio();
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
   if (TituloModelo) {
-    const std::string nombre = _minijuego == 2 ? _gm->ObtenerNombreColor()
-                               : (_minijuego == 0 && tipoNumeros) ? _gm->ObtenerNombreNumero()
+    const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
+                               : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
                                                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
   }
@@ -169,7 +170,7 @@ void LevelManager::Start() {
   _fxPool = Buscar<FXPool>("FXPoolGrupo");
   _ftFeedback = Buscar<FeedbackTexto>("FeedbackTextos");
 
-  if (_minijuego == 0)
+  if (_minijuego == kNivelNormal)
     _colocarFormas();
   else
     _colocarMinijuego();
@@ -182,34 +183,34 @@ void LevelManager::Start() {
 
 void LevelManager::_cambiarModeloInicio() {
   if (!ModeloInicio) return;
-  if (_minijuego == 3) {
+  if (_minijuego == kMinijuegoColoresVarios) {
     Mostrar(ColoresMinijuegoInicio, true);
     ModeloInicio->SetPicture(ObtenerFormaCorrecta(false));
     ModeloInicio->SetColor(platform::Color::Black());
-  } else if (_minijuego == 2) {
+  } else if (_minijuego == kMinijuegoFormasVarias) {
     Mostrar(ModeloInicio, false);
     if (MultiformaInicio) {
       MultiformaInicio->SetEnabled(true);
       MultiformaInicio->SetColor(ObtenerColorCorrecto());
     }
   } else {
-    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == 1));
+    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == kMinijuegoAnimales));
     ModeloInicio->SetColor(ObtenerColorCorrecto());
   }
 }
 
 void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
   if (!ModeloHUD) return;
-  if (_minijuego == 2) {
+  if (_minijuego == kMinijuegoFormasVarias) {
     ModeloHUD->SetPicture(Multiforma);
     ModeloHUD->SetColor(ColorSeleccionado(color));
     ModeloHUD->transform().SetLocalScale({1, -1, 1});
-  } else if (_minijuego == 3) {
+  } else if (_minijuego == kMinijuegoColoresVarios) {
     ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
     ModeloHUD->SetColor(platform::Color::Black());
     Mostrar(ColoresMinijuego, true);
   } else {
-    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != 0));
+    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != kNivelNormal));
     ModeloHUD->SetColor(ColorSeleccionado(color));
   }
 }
@@ -222,7 +223,7 @@ Object* LevelManager::GetAvatar() const {
 }
 
 platform::Transform* LevelManager::GetContadorDestino() const {
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
+  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
   if (_barraProgreso) return _barraProgreso->transform().parent();
   return nullptr;
 }
@@ -233,7 +234,7 @@ std::string LevelManager::FormaSeleccionada(int f, bool animal, bool /*minijuego
     const auto& tabla = tipoNumeros ? _gm->DefinicionNumeros : _gm->DefinicionFormas;
     f = Random::RangeInclusive(0, std::max(0, static_cast<int>(tabla.size()) - 2));
   }
-  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == 0);
+  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == kNivelNormal);
 }
 
 platform::Color LevelManager::ColorSeleccionado(int c) const {
@@ -382,7 +383,7 @@ void LevelManager::_colocarMinijuego() {
   if (_barraProgreso && _barraProgreso->transform().parent()) _barraProgreso->transform().parent()->gameObject().SetActive(false);
   _colocarPowerUPs("Gigante", 20);
   if (_contadorBonus) {
-    _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
+    _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
     _contadorBonus->Aparecer();
   }
   for (int i = 0; i < 20; ++i) {
@@ -390,7 +391,7 @@ void LevelManager::_colocarMinijuego() {
       if (Object* o = _crear(Grupos_1[0], {0, -20, 0})) {
         if (auto* g = o->GetComponent<GroupController>()) {
           g->Minijuego = true;
-          g->AplicarEscala(_minijuego == 1 ? 0.4f : 0.3f);
+          g->AplicarEscala(_minijuego == kMinijuegoAnimales ? 0.4f : 0.3f);
           _vestirGrupoMinijuego(*g);
         }
         _formasMinijuego.emplace_back(o);
@@ -404,9 +405,9 @@ void LevelManager::_colocarMinijuego() {
 void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
   const int formas = static_cast<int>(_gm->DefinicionFormas.size());
   const int colores = static_cast<int>(_gm->DefinicionColores.size());
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     g.SetForma(_gm->FormaCorrecta, Random::RangeInclusive(0, std::max(0, colores - 1)), true, false, false, false);
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoFormasVarias)
     g.SetForma(Random::RangeInclusive(0, std::max(0, formas - 1)), _gm->ColorCorrecto, true, false, false, false);
   else
     g.SetForma(_gm->FormaCorrecta, _gm->ColorCorrecto, true, false, false, true);
@@ -464,11 +465,11 @@ void LevelManager::SayAreYouReady() {
 
 void LevelManager::NombrarItemBuscado() {
   if (!_vm || !_gm) return;
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     _vm->NameShape(_gm->FormaCorrecta);
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoFormasVarias)
     _vm->NameColor(_gm->ColorCorrecto);
-  else if (_minijuego == 0 && tipoNumeros)
+  else if (_minijuego == kNivelNormal && tipoNumeros)
     _vm->NameNumber(_gm->FormaCorrecta);
   else
     _vm->NameShapeAndColor();
@@ -500,7 +501,7 @@ void LevelManager::_pausarFin() {
 void LevelManager::AbortLevel() {
   if (_gm) {
     const std::string dificultad = _gm->ModoJuegoTexto();
-    if (_minijuego != 0)
+    if (_minijuego != kNivelNormal)
       AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _estrellas);
     else if (JuegoEnPausa)
       AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _puntuacion, _estrellas);
@@ -551,7 +552,7 @@ void LevelManager::RepetirLevel() {
 void LevelManager::SumarPuntos(int cantidad) {
   if (_juegoFinalizado) return;
   if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     _puntuacion += cantidad;
     if (_puntuacionAntes + _puntuacion > _puntuacionObjetivo) {
       if (!_modoBonus) {
@@ -567,9 +568,9 @@ void LevelManager::SumarPuntos(int cantidad) {
       _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
   }
   if (cantidad <= 0) return;
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == 3) == 5) {
+  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == kMinijuegoColoresVarios) == 5) {
     SumarEstrella(false);
-    if (_minijuego != 0) {
+    if (_minijuego != kNivelNormal) {
       AplicarPowerUP(3);
       if (_fxPool) _fxPool->PlayFX(nullptr);
       if (_ftFeedback) _ftFeedback->Lanzar();
@@ -607,7 +608,7 @@ void LevelManager::SumarEstrella(bool globos) {
 
 void LevelManager::AplicarPowerUP(int powerUP) {
   if (!_playerController) return;
-  const bool minijuego = _minijuego != 0;
+  const bool minijuego = _minijuego != kNivelNormal;
   switch (powerUP) {
     case 0:
       _playerController->SerGigante(minijuego);
@@ -624,7 +625,7 @@ void LevelManager::Penalizar(bool formaMala) {
   if ((_playerController && _playerController->Gigante) || _juegoFinalizado || _modoBonus) return;
   if (_mm) _mm->DisparaSonido("Error");
   ++_penalizaciones;
-  if (_minijuego != 0) {
+  if (_minijuego != kNivelNormal) {
     const int v = _vidasMinijuego;
     _vidasMinijuego = v - 1;
     if (v == 2) {
@@ -686,7 +687,7 @@ void LevelManager::EndLevel() {
   _gm->_puntuacion = _puntuacion;
   _gm->_estrellas = _estrellas;
   const std::string dificultad = _gm->ModoJuegoTexto();
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
     if (Globos) Globos->SetActive(true);
     const bool exito = _puntuacion == _puntuacionObjetivo - _puntuacionAntes;
@@ -707,8 +708,8 @@ void LevelManager::_cambiarFormasMJ() {
   for (auto& o : _formasMinijuego)
     if (o)
       if (auto* g = o->GetComponent<GroupController>()) _vestirGrupoMinijuego(*g);
-  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
 }
 
 }  // namespace kelvora

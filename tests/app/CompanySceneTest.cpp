@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/CompositionRoot.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "platform/base/Log.h"
@@ -20,6 +21,7 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenuPlaceholder) {
   platform::LogCapture log;
   {
     platform::Engine engine;
+    ConnectLayers();
     RegisterGameScenes(engine);
     engine.LoadSceneNow("company");
     KelvoraManager* gm = KelvoraManager::Instance();
@@ -57,6 +59,7 @@ TEST(CompanySceneTest, MenuPlaceholderSaysSoOnScreen) {
   ASSERT_TRUE(backend) << error;
   auto* screen = backend.get();
   platform::RenderSystem::Install(engine, std::move(backend));
+  ConnectLayers();
   RegisterGameScenes(engine);
   engine.LoadSceneNow("Menu");
   engine.Step(0.02f);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
@@ -54,6 +55,7 @@ protected:
     engine_ = std::make_unique<platform::Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+    ConnectLayers();
     RegisterGameScenes(*engine_);
   }
   void TearDown() override {
