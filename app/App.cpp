@@ -34,6 +34,7 @@
 #include "platform/services/HttpPump.h"
 #include "platform/services/Resources.h"
 #include "platform/services/ScreenSleep.h"
+#include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/SceneRegistry.h"
 
@@ -209,6 +210,7 @@ int RunApp(const std::vector<std::string>& args) {
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
   if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
 
   if (!o.screenshot.empty()) {
     if (!offscreen) {

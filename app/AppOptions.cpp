@@ -35,6 +35,7 @@ std::string AppUsage() {
          "  --character N        with --level: the character 0..3 (saved)\n"
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
+"  --touch-areas FILE  after the last frame, write every touch target on screen as JSON\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
          "  --data-dir DIR       the game's data (XML/, pictures/, sounds/, settings.json);\n"
          "                       default: $KELVORA_ASSETS_DIR, then ../share/kelvora beside the program\n"
@@ -96,6 +97,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!value(o.inputFile)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
+    } else if (a == "--touch-areas") {
+      if (!value(o.touchAreas)) break;
     } else if (a == "--size") {
       if (!value(v)) break;
       auto x = v.find('x');
