@@ -413,6 +413,7 @@ void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
 }
 
 void LevelManager::_alimentarMinijuego() {
+  if (Terminado()) return;
   if (MostrandoTutorial) {
     Invoke("_alimentarMinijuego", _intervaloMJ);
     return;
@@ -477,7 +478,7 @@ void LevelManager::NombrarItemBuscado() {
 void LevelManager::Pausar(bool _pausado) {
   if (Pausando) return;
   if (_pausado) {
-    if (_juegoFinalizado || JuegoEnPausa) return;
+    if (Terminado() || JuegoEnPausa) return;
     Pausando = true;
     if (PantallaPausa) PantallaPausa->SetActive(true);
     JuegoEnPausa = true;
@@ -498,6 +499,8 @@ void LevelManager::_pausarFin() {
 }
 
 void LevelManager::AbortLevel() {
+  // Behind an end screen the result is already the child's; only that screen's buttons act.
+  if (Terminado()) return;
   if (_gm) {
     const std::string dificultad = _gm->ModoJuegoTexto();
     if (_minijuego != 0)
@@ -549,7 +552,7 @@ void LevelManager::RepetirLevel() {
 // ---------------------------------------------------------------- rules
 
 void LevelManager::SumarPuntos(int cantidad) {
-  if (_juegoFinalizado) return;
+  if (Terminado()) return;
   if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
   if (_minijuego == 0) {
     _puntuacion += cantidad;
@@ -621,7 +624,7 @@ void LevelManager::AplicarPowerUP(int powerUP) {
 }
 
 void LevelManager::Penalizar(bool formaMala) {
-  if ((_playerController && _playerController->Gigante) || _juegoFinalizado || _modoBonus) return;
+  if ((_playerController && _playerController->Gigante) || Terminado() || _modoBonus) return;
   if (_mm) _mm->DisparaSonido("Error");
   ++_penalizaciones;
   if (_minijuego != 0) {
@@ -632,12 +635,7 @@ void LevelManager::Penalizar(bool formaMala) {
     } else if (v == 3) {
       if (_playerController) _playerController->SerNormal();
     } else {
-      ColocarFinNivel(false);
-      if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
-      if (PantallaFinMinijuegos) {
-        PantallaFinMinijuegos->SetActive(true);
-        if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
-      }
+      _terminarMinijuego();
     }
     return;
   }
@@ -654,6 +652,28 @@ void LevelManager::Penalizar(bool formaMala) {
       Invoke("ReponeVida", 1.5f);
     }
   }
+}
+
+// Lives are out: the end screen comes up at once with its button, so the result is handed over
+// now, and feeding, hits and catches stop behind it. The end marker still comes in and closes
+// the level (EndLevel) as the end sign spins.
+void LevelManager::_terminarMinijuego() {
+  ColocarFinNivel(false);
+  _finMinijuego = true;
+  CancelInvoke("_alimentarMinijuego");
+  _entregarResultado();
+  if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
+  if (PantallaFinMinijuegos) {
+    PantallaFinMinijuegos->SetActive(true);
+    if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
+  }
+}
+
+void LevelManager::_entregarResultado() {
+  if (!_gm) return;
+  _gm->GuardarPuntuacion(_puntuacion);
+  _gm->_estrellas = _estrellas;
+  _resultadoEntregado = true;
 }
 
 void LevelManager::_perder() {
@@ -683,8 +703,7 @@ void LevelManager::EndLevel() {
   BonusSpeed = 0;
   _juegoFinalizado = true;
   if (!_gm) return;
-  _gm->_puntuacion = _puntuacion;
-  _gm->_estrellas = _estrellas;
+  _entregarResultado();
   const std::string dificultad = _gm->ModoJuegoTexto();
   if (_minijuego == 0) {
     _gm->AvanzarTipoPuzle();

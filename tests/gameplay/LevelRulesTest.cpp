@@ -217,22 +217,7 @@ TEST_F(GameplayTest, AGiantPotionInAMinigameGivesALifeAndTheNextHitRestoresTheSi
 TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
   Jugar({}, 200, 0, 0, 3, "3-mj");
   const int forma = gm().FormaCorrecta, color = gm().ColorCorrecto;
-  // The fed ground animals must not end the minigame while the test catches.
-  Heroe()->Gigante = true;
-  int atrapadas = 0;
-  for (int intento = 0; intento < 2400 && atrapadas < 5; ++intento) {
-    Pasos(1);
-    for (auto& ref : lm()._formasMinijuego) {
-      auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
-      ShapeController* p = g ? g->Piezas()[0] : nullptr;
-      if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8) {
-        Tocar(*p, 0.05f);
-        ++atrapadas;
-        break;
-      }
-    }
-  }
-  ASSERT_EQ(atrapadas, 5);
+  ASSERT_EQ(AtraparMinijuego(5), 5);
   Segundos(2);
   EXPECT_EQ(lm()._estrellas, 1);
   EXPECT_EQ(lm()._estrellasMinijuego, 1);
