@@ -564,7 +564,8 @@ void LevelManager::SumarPuntos(int cantidad) {
         else if (!_juegoFinalizado)
           ColocarFinNivel(false);
       }
-      _puntuacion = _puntuacionObjetivo - _puntuacionAntes;
+      // Points held above the objective leave nothing to win, never a negative score.
+      _puntuacion = std::max(0, _puntuacionObjetivo - _puntuacionAntes);
     }
     if (_puntuacionObjetivo > 0 && _barraProgreso2)
       _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
@@ -671,7 +672,8 @@ void LevelManager::_terminarMinijuego() {
 
 void LevelManager::_entregarResultado() {
   if (!_gm) return;
-  _gm->GuardarPuntuacion(_puntuacion);
+  // The result slot's negative values are menu signals, never a score.
+  _gm->GuardarPuntuacion(std::max(0, _puntuacion));
   _gm->_estrellas = _estrellas;
   _resultadoEntregado = true;
 }
@@ -708,7 +710,7 @@ void LevelManager::EndLevel() {
   if (_minijuego == 0) {
     _gm->AvanzarTipoPuzle();
     if (Globos) Globos->SetActive(true);
-    const bool exito = _puntuacion == _puntuacionObjetivo - _puntuacionAntes;
+    const bool exito = _puntuacionAntes + _puntuacion >= _puntuacionObjetivo;
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, exito ? "exito" : "fracaso", _puntuacion, _estrellas);
   } else {
     if (_playerController) _playerController->Bomba(true);

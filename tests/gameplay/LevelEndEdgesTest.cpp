@@ -92,5 +92,20 @@ TEST_F(FinalDeNivel, WhileTheBalloonsRiseTheHudBackButtonKeepsTheResult) {
   EXPECT_FALSE(lm().JuegoEnPausa);
 }
 
+TEST_F(FinalDeNivel, AWitchHoldingMoreThanTheObjectiveStillGetsAScoreNotAMenuSignal) {
+  DataManager::SetBrujaSeleccionada(1);
+  DataManager::SetPuntosBruja(1, 60, false);
+  Jugar({Entrada("Igual", "Igual", 2, 1)}, 50);
+  auto grupos = Grupos();
+  ASSERT_TRUE(EsperarVisible(*grupos[0]));
+  Tocar(*grupos[0]->Piezas()[0]);
+  EXPECT_TRUE(lm()._modoBonus);
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  EXPECT_EQ(gm()._puntuacion, 0) << "never one of the negative menu signals";
+  auto ev = Eventos("Nivel-1-1-F");
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(Resultado(ev.back()), "exito");
+}
+
 }  // namespace
 }  // namespace kelvora::testing
