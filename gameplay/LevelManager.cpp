@@ -606,7 +606,9 @@ void LevelManager::ColocarFinNivel(bool bonus) {
 void LevelManager::SumarEstrella(bool globos) {
   _estrellas += 1;
   if (_contadorEstrellas) _contadorEstrellas->SetEstrellasProvisionales(_estrellas);
-  if (globos && _gm) _gm->_estrellas = _estrellas;
+  // Once the result has been handed over, a star that lands later (a balloon, or one still
+  // flying when the level ended) goes straight to the game manager: it was seen to land.
+  if ((globos || _resultadoEntregado) && _gm) _gm->_estrellas = _estrellas;
 }
 
 void LevelManager::AplicarPowerUP(int powerUP) {

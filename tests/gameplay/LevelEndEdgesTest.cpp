@@ -107,5 +107,25 @@ TEST_F(FinalDeNivel, AWitchHoldingMoreThanTheObjectiveStillGetsAScoreNotAMenuSig
   EXPECT_EQ(Resultado(ev.back()), "exito");
 }
 
+TEST_F(FinalDeNivel, AStarStillFlyingWhenTheLevelEndsIsDelivered) {
+  Jugar({Entrada("Estrella", "Diferente", 1, 1), Entrada("Igual", "Igual", 1, 1)}, 200);
+  ShapeController* estrella = nullptr;
+  for (GroupController* g : Grupos())
+    if (g->Piezas()[0]->estrella()) estrella = g->Piezas()[0];
+  ASSERT_NE(estrella, nullptr);
+  ASSERT_TRUE(Hasta([&] { return estrella->visible(); }, 20));
+  Tocar(*estrella, 0);
+  ASSERT_TRUE(estrella->volando());
+  // The end marker reaches the hero while the star is on its way to the frame.
+  lm()._goFin->transform().SetPosition(Heroe()->transform().position());
+  Pasos(2);
+  ASSERT_TRUE(lm()._juegoFinalizado);
+  ASSERT_TRUE(estrella->volando());
+  ASSERT_TRUE(Hasta([&] { return !estrella->volando(); }, 3));
+  Pasos(1);
+  EXPECT_EQ(lm()._estrellas, 1) << "the child saw it land";
+  EXPECT_EQ(gm()._estrellas, 1);
+}
+
 }  // namespace
 }  // namespace kelvora::testing
