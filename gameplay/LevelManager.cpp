@@ -492,6 +492,14 @@ void LevelManager::Pausar(bool _pausado) {
   }
 }
 
+// A pause being entered as the level ends gives way: the end sequence must not freeze under it.
+void LevelManager::_quitarPausa() {
+  if (!Pausando && !JuegoEnPausa) return;
+  CancelInvoke("_pausarFin");
+  Pausando = false;
+  Pausar(false);
+}
+
 void LevelManager::_pausarFin() {
   Time::SetTimeScale(0);
   if (_mm) _mm->SetPasos(false);
@@ -663,6 +671,7 @@ void LevelManager::Penalizar(bool formaMala) {
 void LevelManager::_terminarMinijuego() {
   ColocarFinNivel(false);
   _finMinijuego = true;
+  _quitarPausa();
   CancelInvoke("_alimentarMinijuego");
   _entregarResultado();
   if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
@@ -689,6 +698,7 @@ void LevelManager::_perder() {
   if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _estrellas);
   if (_animator) _animator->SetTrigger("EndLose");
   _juegoFinalizado = true;
+  _quitarPausa();
   _perdido = true;
 }
 
@@ -706,6 +716,7 @@ void LevelManager::EndLevel() {
   if (_juegoFinalizado) return;
   BonusSpeed = 0;
   _juegoFinalizado = true;
+  _quitarPausa();
   if (!_gm) return;
   _entregarResultado();
   const std::string dificultad = _gm->ModoJuegoTexto();

@@ -173,6 +173,7 @@ private:
   void _perder();
   void _terminarMinijuego();
   void _entregarResultado();
+  void _quitarPausa();
   const std::vector<platform::Template>& _plantillasGrupo(int tamanno) const;
   platform::Object* _crear(const platform::Template& t, platform::Vector3 posicion);
 

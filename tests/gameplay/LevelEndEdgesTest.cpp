@@ -127,5 +127,21 @@ TEST_F(FinalDeNivel, AStarStillFlyingWhenTheLevelEndsIsDelivered) {
   EXPECT_EQ(gm()._estrellas, 1);
 }
 
+TEST_F(FinalDeNivel, APauseTappedJustBeforeTheEndGivesWayToTheEndSequence) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Segundos(1);
+  Pulsar("BotonPausa");
+  ASSERT_TRUE(lm().Pausando);
+  lm()._goFin->transform().SetPosition(Heroe()->transform().position());
+  Pasos(2);
+  ASSERT_TRUE(lm()._juegoFinalizado);
+  Segundos(0.5f);
+  EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1);
+  EXPECT_FALSE(lm().JuegoEnPausa);
+  EXPECT_FALSE(lm().PantallaPausa->activeSelf());
+  Segundos(2.5f);
+  EXPECT_NE(Object::Find("PantallaFin"), nullptr) << "the end screen comes up";
+}
+
 }  // namespace
 }  // namespace kelvora::testing
