@@ -141,7 +141,8 @@ void LevelManager::Start() {
   _cambiarModeloInicio();
   _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
   if (TituloModelo) {
-    const std::string nombre = _minijuego == 2 ? _gm->ObtenerNombreColor()
+    const std::string nombre = _minijuego == 2   ? _gm->ObtenerNombreColor()
+                               : _minijuego == 1 ? _gm->ObtenerNombreAnimal()
                                : (_minijuego == 0 && tipoNumeros) ? _gm->ObtenerNombreNumero()
                                                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
@@ -467,6 +468,8 @@ void LevelManager::NombrarItemBuscado() {
   if (!_vm || !_gm) return;
   if (_minijuego == 3)
     _vm->NameShape(_gm->FormaCorrecta);
+  else if (_minijuego == 1)
+    _vm->NameAnimal(_gm->FormaCorrecta);  // the pieces are animals: a shape word would not fit
   else if (_minijuego == 2)
     _vm->NameColor(_gm->ColorCorrecto);
   else if (_minijuego == 0 && tipoNumeros)

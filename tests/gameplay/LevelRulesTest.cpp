@@ -4,6 +4,10 @@
 
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
+#include "language/LocalizationManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/render/TextMesh.h"
 
 namespace kelvora::testing {
 namespace {
@@ -225,6 +229,21 @@ TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
   EXPECT_NE(gm().ColorCorrecto, color);
   auto* g = lm()._formasMinijuego[0]->GetComponent<GroupController>();
   EXPECT_EQ(g->Piezas()[0]->MiForma, gm().FormaCorrecta) << "the pool is dressed for the new target";
+}
+
+TEST_F(GameplayTest, TheAnimalMinigameNamesAndCaptionsTheAnimalNotAShape) {
+  DataManager::Voz(true);
+  DataManager::IdiomaVoz("en");
+  Jugar({}, 200, 0, 0, /*minijuego=*/1, "1-mj");
+  auto* audio = dynamic_cast<platform::NullAudioBackend*>(&platform::AudioSystem::Find()->backend());
+  ASSERT_NE(audio, nullptr);
+  Segundos(3);  // the opening names what is wanted
+  const std::string& animal = gm().DefinicionFormasAnimal.at(0)._clips[0];
+  EXPECT_EQ(audio->CountPlays(animal), 1) << animal;
+  EXPECT_EQ(audio->CountPlays(gm().DefinicionFormas.at(0)._clips[0]), 0) << "no shape word over an animal";
+  EXPECT_EQ(audio->CountPlays(gm().DefinicionColores.at(0)._clips[0]), 0);
+  const std::string titulo = Object::FindIncludingInactive("TituloModelo")->GetComponent<platform::TextMesh>()->text();
+  EXPECT_EQ(titulo, LocalizationManager::Localize("Gato", "")) << "the caption names the animal";
 }
 
 }  // namespace
