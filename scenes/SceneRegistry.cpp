@@ -9,7 +9,8 @@
 #include "platform/services/AnalyticsSink.h"
 #include "scenes/CompanySceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
-#include "scenes/MenuPlaceholderSceneBuilder.h"
+#include "scenes/MenuQuickLoadSceneBuilder.h"
+#include "scenes/MenuSceneBuilder.h"
 
 namespace kelvora {
 
@@ -39,7 +40,8 @@ void RegisterGameScenes(platform::Engine& engine) {
   KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
   engine.RegisterScene("company", &CompanySceneBuilder::Build);
-  engine.RegisterScene("Menu", &MenuPlaceholderSceneBuilder::Build);
+  engine.RegisterScene("Menu", &MenuSceneBuilder::Build);
+  engine.RegisterScene("quickLoadScene", &MenuQuickLoadSceneBuilder::Build);
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
   ConnectLevelAnalytics();
 }
