@@ -12,6 +12,7 @@
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
 #include "app/CompositionRoot.h"
+#include "app/GameRun.h"
 #include "app/LevelRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
@@ -36,6 +37,7 @@
 #include "platform/services/ScreenSleep.h"
 #include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
+#include "menus/MenuEnlaces.h"
 #include "scenes/SceneRegistry.h"
 
 namespace kelvora {
@@ -168,7 +170,12 @@ int RunApp(const std::vector<std::string>& args) {
   const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
   // A level asked for by name goes through the start-up scene for the game manager first.
   const bool levelRun = first == "Gameplay" || !o.level.empty();
-  if (levelRun) {
+  // --autoplay alone plays the whole game from the start-up scene.
+  const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
+  MenuEnlaces::Salir = [] { g_quit = true; };
+  if (gameRun) {
+    StartGameRun(engine);
+  } else if (levelRun) {
     LevelRunOptions run;
     if (!o.level.empty()) run.level = o.level;
     run.mode = o.mode;
@@ -186,7 +193,9 @@ int RunApp(const std::vector<std::string>& args) {
   // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
   const bool autoplay = levelRun && o.autoplay;
   constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
+  constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
   const long long frames = o.frames > 0 ? o.frames
+                           : gameRun    ? kGameRunFrameCap
                            : autoplay   ? kAutoplayFrameCap
                            : headless   ? kDefaultHeadlessFrames
                                         : 0;
@@ -194,6 +203,7 @@ int RunApp(const std::vector<std::string>& args) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto frameBudget = std::chrono::microseconds(16667);
+  long long played = 0;
   for (long long frame = 0; (frames == 0 || frame < frames) && !g_quit; ++frame) {
     if (!backend->PollEvents()) break;
     script.FeedFrame(frame);
@@ -205,11 +215,18 @@ int RunApp(const std::vector<std::string>& args) {
       last = now;
     }
     engine.Step(dt);
+    played = frame + 1;
+    if (gameRun && GameRunStep()) break;
     if (autoplay && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
     if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
   if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  if (gameRun) {
+    std::printf("%s\n", GameRunJson(played).c_str());
+    StopGameRun();
+  }
+  MenuEnlaces::Salir = nullptr;
   if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
 
   if (!o.screenshot.empty()) {
