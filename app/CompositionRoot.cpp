@@ -9,9 +9,11 @@
 #include "gameplay/AnaliticaNivel.h"
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
+#include "language/MusicManager.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
+#include "uianim/AnimCurvePlayer.h"
 
 namespace kelvora {
 namespace {
@@ -53,6 +55,12 @@ void ConnectLayers() {
   // level may not include. Until the analytics manager exists, events go straight to the sink.
   AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
 
+  // uianim -> language: a curve player's timed sounds are game effects, played by the music
+  // manager of the language layer, a sibling the toolkit may not include.
+  AnimCurvePlayer::SetSoundPlayer([](const std::string& sonido) {
+    if (MusicManager* mm = MusicManager::Instance()) mm->DisparaSonido(sonido);
+  });
+
   // core -> ads: the zone's scene managers ask for an interstitial when they leave
   // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
   // not connected and a request is logged and dropped.
@@ -64,6 +72,7 @@ void DisconnectLayers() {
   DataManager::SetProgressChangedHandler(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
   Manager::SetInterstitialRequester(nullptr);
+  AnimCurvePlayer::SetSoundPlayer(nullptr);
 }
 
 }  // namespace kelvora
