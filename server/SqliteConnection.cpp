@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "server/JobDeadline.h"
+#include "server/LogThrottle.h"
 #include "server/StorageHealth.h"
 
 namespace kelvora::server {
@@ -95,7 +96,13 @@ std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, const std::ve
     rows.push_back(std::move(row));
   }
   bool ok = rc == SQLITE_DONE;
-  if (!ok) Log::Error(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+  if (!ok && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
+    // A lock held elsewhere fails every request alike: one line per interval says it.
+    static LogThrottle throttle(std::chrono::seconds(10));
+    throttle.Warning(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+  } else if (!ok) {
+    Log::Error(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+  }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   if (!ok) return std::nullopt;
@@ -146,7 +153,8 @@ bool SqliteConnection::TakeWriteTurn() {
     return true;
   }
   if (writeTurn_.try_lock_until(deadline)) return true;
-  Log::Warning("Storage: gave up waiting for the database write lock");
+  static LogThrottle throttle(std::chrono::seconds(10));
+  throttle.Warning("Storage: gave up waiting for the database write lock");
   return false;
 }
 

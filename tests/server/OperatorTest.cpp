@@ -87,7 +87,8 @@ TEST(Operator, LogLinesAreTimeStampedAndReopenedOnSighup) {
   TempDir dir;
   const std::string data = dir.Path() + "/data", salt(defaults::kSalt);
   const std::string log = dir.Path() + "/server.log";
-  ServerProcess server(data, {.env = {{"KELVORA_SERVER_LOG_FILE", log}, {"KELVORA_SERVER_ACCESS_LOG", "true"}}});
+  ServerProcess server(data, {.env = {{"KELVORA_SERVER_LOG_FILE", log}, {"KELVORA_SERVER_ACCESS_LOG", "true"}},
+                                      .waitForPort = false});
   // The start-up line goes to the file, which the helper does not read: find the port there.
   std::uint16_t port = 0;
   for (int i = 0; i < 500 && port == 0; ++i) {

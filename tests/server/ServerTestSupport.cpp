@@ -199,7 +199,7 @@ ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
   }
   // The port is in the start-up line.
   std::string marker = "listening on " + options.bindAddress + ":";
-  for (int i = 0; i < 2000 && port_ == 0; ++i) {
+  for (int i = 0; i < 2000 && port_ == 0 && options.waitForPort; ++i) {
     std::string text = Log();
     auto at = text.rfind(marker);
     if (at != std::string::npos) {

@@ -91,6 +91,7 @@ struct ProcessOptions {
   std::vector<std::string> args;
   std::function<void()> inChild;
   std::string bindAddress = "127.0.0.1";
+  bool waitForPort = true;  ///< false when the log goes elsewhere than standard error
 };
 
 /// The real kelvora-server binary on a free port, with `dataDir` as its data folder and its log
