@@ -109,7 +109,7 @@ TEST_F(CodeLimits, KnownAndUnknownAddressesLookAlike) {
   for (bool otp : {true, false}) {
     SCOPED_TRACE(otp ? "kv-otp" : "kv-unlink");
     std::vector<double> knownTimes, unknownTimes;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
       auto [k, kt] = ask(known, otp);
       auto [u, ut] = ask(unknown, otp);
       EXPECT_EQ(k.status, u.status);
@@ -119,8 +119,9 @@ TEST_F(CodeLimits, KnownAndUnknownAddressesLookAlike) {
     }
     std::sort(knownTimes.begin(), knownTimes.end());
     std::sort(unknownTimes.begin(), unknownTimes.end());
-    double a = knownTimes[2], b = unknownTimes[2];
-    // The same statements run either way; medians of this few only differ by noise.
-    EXPECT_LT(std::abs(a - b), 0.5 * std::max(a, b) + 300) << a << " us against " << b << " us";
+    double a = knownTimes[4], b = unknownTimes[4];
+    // The same statements (a durable write among them) run either way: an unknown address that
+    // skipped the database would answer in a fraction of the time.
+    EXPECT_LT(std::abs(a - b), 0.5 * std::max(a, b) + 1000) << a << " us against " << b << " us";
   }
 }
