@@ -120,8 +120,7 @@ TEST_F(CodeLimits, KnownAndUnknownAddressesLookAlike) {
     std::sort(knownTimes.begin(), knownTimes.end());
     std::sort(unknownTimes.begin(), unknownTimes.end());
     double a = knownTimes[4], b = unknownTimes[4];
-    // The same statements (a durable write among them) run either way: an unknown address that
-    // skipped the database would answer in a fraction of the time.
+    // The same statements run either way, so the medians differ by noise only.
     EXPECT_LT(std::abs(a - b), 0.5 * std::max(a, b) + 1000) << a << " us against " << b << " us";
   }
 }
