@@ -28,7 +28,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
   sqlite3_busy_handler(db, &SqliteConnection::OnBusy, connection.get());
   // WAL lets readers run beside the one writer; FULL makes every commit durable.
-  if (!connection->ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;")) {
+  // Checkpoints are left to a thread of their own (Checkpoint), so that no commit waits for one.
+  if (!connection->ExecuteScript(
+          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;")) {
     if (error) *error = "cannot set up the database " + path + ": " + sqlite3_errmsg(db);
     return nullptr;
   }
@@ -194,6 +196,11 @@ void SqliteConnection::Rollback() {
   }
   if (!sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
   if (writeTurn_.owns_lock()) writeTurn_.unlock();
+}
+
+void SqliteConnection::Checkpoint() {
+  // Passive: copies what no reader still needs, without blocking the writer or the readers.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool SqliteConnection::BeginBatch() {
