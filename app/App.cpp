@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/LevelRun.h"
+#include "app/ZoneRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
@@ -137,7 +138,16 @@ int RunApp(const std::vector<std::string>& args) {
   const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
   // A level asked for by name goes through the start-up scene for the game manager first.
   const bool levelRun = first == "Gameplay" || !o.level.empty();
-  if (levelRun) {
+  // So does a scene of the didactic zone, marked as played from the zone.
+  const bool zoneRun = !levelRun && IsZoneScene(first);
+  if (zoneRun) {
+    std::string error;
+    if (!StartZoneScene(engine, {first, o.kind, o.mode}, headlessDt, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
+  } else if (levelRun) {
     LevelRunOptions run;
     if (!o.level.empty()) run.level = o.level;
     run.mode = o.mode;
@@ -153,7 +163,7 @@ int RunApp(const std::vector<std::string>& args) {
   }
 
   // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
-  const bool autoplay = levelRun && o.autoplay;
+  const bool autoplay = (levelRun || zoneRun) && o.autoplay;
   constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
   const long long frames = o.frames > 0 ? o.frames
                            : autoplay   ? kAutoplayFrameCap
@@ -174,11 +184,16 @@ int RunApp(const std::vector<std::string>& args) {
       last = now;
     }
     engine.Step(dt);
-    if (autoplay && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
+    if (autoplay && zoneRun && ZoneRunLeft()) {
+      endedAt = frame + 1;
+      break;
+    }
+    if (autoplay && !zoneRun && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
     if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
-  if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  if (autoplay && zoneRun) std::printf("%s\n", ZoneResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  else if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
 
   if (!o.screenshot.empty()) {
     if (!offscreen) {

@@ -8,8 +8,12 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/AnalyticsSink.h"
 #include "scenes/CompanySceneBuilder.h"
+#include "scenes/Didactico2SceneBuilder.h"
+#include "scenes/Didactico3SceneBuilder.h"
+#include "scenes/DidacticoSceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
 #include "scenes/MenuPlaceholderSceneBuilder.h"
+#include "scenes/ZonaDidacticaSceneBuilder.h"
 
 namespace kelvora {
 
@@ -41,6 +45,10 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("company", &CompanySceneBuilder::Build);
   engine.RegisterScene("Menu", &MenuPlaceholderSceneBuilder::Build);
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
+  engine.RegisterScene("ZonaDidactica", &ZonaDidacticaSceneBuilder::Build);
+  engine.RegisterScene("Didactico", &DidacticoSceneBuilder::Build);
+  engine.RegisterScene("Didactico2", &Didactico2SceneBuilder::Build);
+  engine.RegisterScene("Didactico3", &Didactico3SceneBuilder::Build);
   ConnectLevelAnalytics();
 }
 
