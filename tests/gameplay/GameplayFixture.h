@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
@@ -54,6 +55,7 @@ protected:
     engine_ = std::make_unique<platform::Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+    ConnectLayers();
     RegisterGameScenes(*engine_);
   }
   void TearDown() override {
@@ -152,6 +154,39 @@ protected:
     Dedo(p, true);
     Pasos(1);
     Soltar(p);
+    Pasos(1);
+  }
+
+  /// Catches `n` pooled minigame shapes as they come in; the fed animals are kept harmless
+  /// meanwhile. Returns how many were caught.
+  int AtraparMinijuego(int n) {
+    const bool gigante = Heroe()->Gigante;
+    Heroe()->Gigante = true;
+    int atrapadas = 0;
+    for (int intento = 0; intento < 2400 && atrapadas < n; ++intento) {
+      Pasos(1);
+      for (auto& ref : lm_->_formasMinijuego) {
+        auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
+        ShapeController* p = g ? g->Piezas()[0] : nullptr;
+        if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8 &&
+            p->transform().position().x > -8) {
+          Tocar(*p, 0.05f);
+          ++atrapadas;
+          break;
+        }
+      }
+    }
+    Heroe()->Gigante = gigante;
+    return atrapadas;
+  }
+  /// Brings a pooled ground animal of the minigame onto the hero, then back off the screen.
+  void GolpeDeAnimal(std::size_t i) {
+    platform::Object& gato = *lm_->_gatosMinijuego.at(i % lm_->_gatosMinijuego.size());
+    platform::Object& cuerpo = gato.transform().Find("Cuerpo")->gameObject();
+    const platform::Vector3 desfase = cuerpo.transform().position() - gato.transform().position();
+    gato.transform().SetPosition(Heroe()->transform().position() - desfase);
+    Pasos(2);
+    gato.transform().SetPosition({0, -20, 0});
     Pasos(1);
   }
 
