@@ -58,8 +58,12 @@ std::shared_ptr<const AnimatorController> Controlador() {
   auto c = std::make_shared<AnimatorController>("Didactico3");
   c->AddInteger("PiezasDesaparecen").AddInteger("PuzzleConseguido").AddTrigger("PiezasDesaparecenTrigger").AddTrigger("Back");
   auto inicio = AnimationClip::Make(1.2f, false);
-  Aparecer(*inicio, "Contenido/Sumas", 0);
-  Aparecer(*inicio, "Contenido/Series", 0);
+  // Each object pops in on its own: scaling a whole set would move its pieces onto the box.
+  float cuando = 0;
+  for (const std::string& p : QueDesaparece())
+    if (p.find("Cantidad") == std::string::npos) Aparecer(*inicio, p, cuando += 0.04f);
+  Aparecer(*inicio, "Contenido/Sumas/Caja", 0.3f);
+  Aparecer(*inicio, "Contenido/Series/Caja", 0.3f);
   Aparecer(*inicio, "Contenido/Marcadores", 0.4f);
   auto desaparecen = AnimationClip::Make(2.4f, false);
   auto aparecen = AnimationClip::Make(0.5f, false);

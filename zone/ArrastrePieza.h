@@ -24,6 +24,8 @@ public:
   int dedo() const { return _dedo; }
   /// Whether the piece's collider is on (placed and closed pieces have it off).
   bool activa() const;
+  /// A finger on a free piece takes it (read from the touches, see ToquesZona).
+  bool ReactsToTouch() const override { return activa(); }
 
   // ---- Fields, in declaration order ----
   platform::Vector3 screenPoint;

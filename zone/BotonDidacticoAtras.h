@@ -12,6 +12,7 @@ namespace kelvora {
 class BotonDidacticoAtras : public platform::Component {
 public:
   void Atras();
+  bool ReactsToTouch() const override { return true; }
 
   platform::Animator* _didacticoAnimator = nullptr;
 

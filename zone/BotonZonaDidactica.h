@@ -19,6 +19,7 @@ public:
   BotonZonaDidactica();
 
   void _finMostrarPulsacion();
+  bool ReactsToTouch() const override { return true; }
 
   static constexpr float kEscalaPulsado = 0.7f, kDuracionPulsado = 0.3f;
 

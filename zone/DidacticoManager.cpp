@@ -47,8 +47,12 @@ void DidacticoManager::Start() {
       _piezasPuzzle = pedido <= 2 ? 2 : pedido <= 4 ? 4 : 6;
       zona::EnRango(pedido, 2, 6, kQuien, "piece count");
     } else {
-      const int dificultad = zona::DificultadPuzle(_gm, kQuien);
-      if (dificultad == 0) platform::Log::Warning(std::string(kQuien) + ": dificultadpuzle 0 gives no tiles, using 2");
+      // The tile count takes the file's value as it stands (capped at 6 tiles); only a value
+      // that gives no tiles at all is out of range here.
+      const int dificultad = _gm->DefinicionNivel ? _gm->DefinicionNivel->DificultadPuzle : 1;
+      if (dificultad < 1)
+        platform::Log::Warning(std::string(kQuien) + ": dificultadpuzle " + std::to_string(dificultad) +
+                               " gives no tiles, using 2");
       _piezasPuzzle = PiezasDesdeMenu(_gm->ModoJuego(), dificultad);
     }
     for (TileController* t : Tiles)

@@ -29,6 +29,8 @@ public:
   bool girando() const { return _girando; }
   float angulo() const { return _anguloActual; }
   bool correcta() const { return !_girando && _anguloActual == 0; }
+  /// Fingers on the tile turn it (read from the touches, see ToquesZona).
+  bool ReactsToTouch() const override { return true; }
 
   // ---- Fields, in declaration order (set by the scene) ----
   platform::Transform* Pieza = nullptr;
