@@ -61,6 +61,16 @@ std::array<int, 5> PuzzleManager::OrdenAleatorio5() {
   return orden;
 }
 
+PuzzleManager::Sorteo PuzzleManager::Sortear(int forma, int color, int formas, int colores) {
+  Sorteo s;
+  s.orden = OrdenAleatorio5();
+  const std::vector<int> f = Distintos(forma, formas, 5);
+  const std::vector<int> c = Distintos(color, colores, 5);
+  std::copy(f.begin(), f.end(), s.formas.begin());
+  std::copy(c.begin(), c.end(), s.colores.begin());
+  return s;
+}
+
 std::array<ElementoPuzzle, 5>& PuzzleManager::Elementos() {
   return _tipoPuzzle == 4 ? ElementosPuzzleNumeros : ElementosPuzzle;
 }
@@ -104,13 +114,12 @@ void PuzzleManager::VestirFormas() {
   const bool animales = _tipoPuzzle == 3;
   const int formas = _gm ? static_cast<int>(animales ? _gm->DefinicionFormasAnimal.size() : _gm->DefinicionFormas.size()) : 8;
   const int colores = _gm ? static_cast<int>(_gm->DefinicionColores.size()) : 8;
-  const std::array<int, 5> orden = OrdenAleatorio5();
-  const std::vector<int> f = Distintos(formaseleccionada, formas, 5);
-  const std::vector<int> c = Distintos(colorseleccionado, colores, 5);
+  const Sorteo sorteo = Sortear(formaseleccionada, colorseleccionado, formas, colores);
+  const std::array<int, 5>& orden = sorteo.orden;
   for (size_t i = 0; i < 5; ++i) {
     ElementoPuzzle& e = ElementosPuzzle[i];
-    e.forma = f[i];
-    e.color = c[i];
+    e.forma = sorteo.formas[i];
+    e.color = sorteo.colores[i];
     SpriteAAsignar = _gm ? _gm->ObtenerFormaN(e.forma, animales, false) : "";
     ColorAAsignar = _gm ? _gm->ObtenerColorN(e.color) : platform::Color::White();
     PosicionAAsignar = PuzzlePosicion[static_cast<size_t>(orden[i])];

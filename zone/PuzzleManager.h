@@ -71,6 +71,15 @@ public:
   /// Five different whole numbers 0..4 in the order they were drawn.
   static std::array<int, 5> OrdenAleatorio5();
 
+  /// What the five pieces of a shape or animal puzzle show and where they wait.
+  struct Sorteo {
+    std::array<int, 5> orden{};    ///< piece i waits at place orden[i]
+    std::array<int, 5> formas{};   ///< all different; piece 0 the wanted shape
+    std::array<int, 5> colores{};  ///< all different; piece 0 the wanted colour
+  };
+  /// Draws a puzzle from `formas` shapes (or animals) and `colores` colours.
+  static Sorteo Sortear(int forma, int color, int formas, int colores);
+
 protected:
   void Start() override;
   void Update() override;
