@@ -118,6 +118,8 @@ Resultado Respuesta(Object& set, int a, Object& caja) {
 Object& CajaRespuesta(Object& set, float x) {
   Object& c = Hijo(set, "Caja", {x, kFila, 0.5f});
   Dibujo(c, "zone/caja-respuesta", "Game", 50);
+  // The missing number, until an answer covers it.
+  Texto(Hijo(c, "Pregunta", {0, 0, -0.05f}), "?", 1.4f, Color::Hex(0xB8B8C2), "Game", 51);
   return c;
 }
 

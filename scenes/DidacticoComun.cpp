@@ -126,9 +126,10 @@ platform::Object& Chispas(platform::Object& padre, const std::string& nombre, pl
 
 platform::Object& Bravo(platform::Object& contenido) {
   Object& o = Hijo(contenido, "Bravo", {0, 0, -2});
-  Object& texto = Hijo(o, "Texto");
-  auto& t = Texto(texto, "¡Lo has conseguido!", 1.3f, platform::Palette::Accent, "UI", 5);
-  t.SetBottomColor(platform::Palette::Game(4));
+  Dibujo(Hijo(o, "Cartel"), "zone/cartel", "UI", 0);
+  Object& texto = Hijo(o, "Texto", {0, 0, -0.1f});
+  auto& t = Texto(texto, "¡Lo has conseguido!", 1.1f, platform::Palette::Game(5), "UI", 5);
+  t.SetBottomColor(platform::Palette::Game(1));
   texto.AddComponent<Localizator>();
   o.SetActive(false);
   return o;

@@ -35,10 +35,11 @@ struct Ejercicio {
   float x, y;
 };
 constexpr Ejercicio kEjercicios[] = {
-    {"Rompecabezas", "Rompecabezas", -4.5f, 1.4f}, {"PuzzleFormas", "Formas", -1.5f, 1.4f},
-    {"PuzzleAnimales", "Animales", 1.5f, 1.4f},    {"PuzzleNumeros", "Números", 4.5f, 1.4f},
-    {"PuzzleSumar", "Sumar", -3.0f, -1.9f},        {"PuzzleRestar", "Restar", 0.0f, -1.9f},
-    {"PuzzleContar", "Contar", 3.0f, -1.9f},
+    // Far enough apart for the longest name ("Trencaclosques") under each button.
+    {"Rompecabezas", "Rompecabezas", -5.4f, 1.4f}, {"PuzzleFormas", "Formas", -1.8f, 1.4f},
+    {"PuzzleAnimales", "Animales", 1.8f, 1.4f},    {"PuzzleNumeros", "Números", 5.4f, 1.4f},
+    {"PuzzleSumar", "Sumar", -3.6f, -1.9f},        {"PuzzleRestar", "Restar", 0.0f, -1.9f},
+    {"PuzzleContar", "Contar", 3.6f, -1.9f},
 };
 constexpr float kLadoBoton = 2.4f;
 
@@ -121,7 +122,7 @@ void ZonaDidacticaSceneBuilder::Build(platform::Scene& scene) {
   for (const Ejercicio& e : kEjercicios) {
     Object& b = BotonEjercicio(ejercicios, e.entrada, e.entrada, {e.x, e.y, 0}, "zone/boton-panel");
     Icono(b, e.entrada);
-    Titulo(b, "Nombre", e.nombre, {0, -1.55f, 0}, 0.5f);
+    Titulo(b, "Nombre", e.nombre, {0, -1.55f, 0}, 0.45f);
     Object& candado = Hijo(ejercicios, std::string("Candado") + e.entrada, {e.x, e.y, 0});
     Dibujo(candado, "zone/candado", "HUD", 10);
     candado.SetActive(false);

@@ -88,7 +88,8 @@ void PuzzleManager::Start() {
     _mm = MusicManager::Instance();
     _dificultadPuzzle = zona::DificultadPuzle(_gm, kQuien);
     _tipoPuzzle = zona::EnRango(_gm->tipoPuzle, 2, 4, kQuien, "exercise kind");
-    if (Titulo) Titulo->Localizar(_gm->ObtenerNombreForma());
+    // The numbers puzzle has no wanted shape to name: its title says what it is.
+    if (Titulo) Titulo->Localizar(_tipoPuzzle == 4 ? std::string("Números") : _gm->ObtenerNombreForma());
     formaseleccionada = _gm->FormaCorrecta;
     colorseleccionado = _gm->ColorCorrecto;
   } else {
