@@ -128,8 +128,8 @@ void Didactico2SceneBuilder::Build(platform::Scene& scene) {
   pm.ColorPuzzleNumeros = Color::Hex(0xE6DDFF);
   pm.AyudaPrecisionNivel = {0.9f, 0.6f, 0.4f};
   Object& contenido = Hijo(raiz, "Contenido");
-  pm.Titulo = &Titulo(contenido, "Titulo", "", {0, 4.1f, 0}, 0.9f);
-  AlBorde(pm.Titulo->gameObject(), 0.9f);
+  pm.Titulo = &Titulo(contenido, "Titulo", "", {0, 4.1f, 0}, 0.9f, 12);
+  AlBorde(Marco(*pm.Titulo), 0.9f);
 
   Object& formas = Hijo(contenido, "PuzleFormas");
   pm.ContenedorPuzleFormas = &formas;
@@ -152,7 +152,7 @@ void Didactico2SceneBuilder::Build(platform::Scene& scene) {
   Object& celebracion = Chispas(contenido, "Celebracion", {0, 0, -1}, true);
   celebracion.SetActive(false);
 
-  AlBorde(Titulo(contenido, "Consigna", "Lleva cada pieza a su sitio", {0, -4.4f, 0}, 0.55f).gameObject(), -0.55f);
+  AlBorde(Marco(Titulo(contenido, "Consigna", "Lleva cada pieza a su sitio", {0, -4.4f, 0}, 0.55f, 15)), -0.55f);
   Bravo(contenido);
   BotonAtras(contenido);
   Voz(scene);

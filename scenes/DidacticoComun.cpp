@@ -10,6 +10,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "scenes/templates/Piezas.h"
+#include "zone/AjusteTexto.h"
 #include "zone/AnclaPantalla.h"
 #include "zone/BotonDidacticoAtras.h"
 
@@ -69,11 +70,17 @@ Object& BotonAtras(Object& padre) {
 }
 
 Localizator& Titulo(Object& padre, const std::string& nombre, const std::string& clave, platform::Vector3 pos,
-                    float tamanno) {
+                    float tamanno, float anchoMaximo) {
   Object& o = Hijo(padre, nombre, pos);
-  auto& t = Texto(o, clave, tamanno, platform::Palette::TextDark, "HUD", 40);
-  (void)t;
-  return o.AddComponent<Localizator>();
+  Object& texto = Hijo(o, "Texto");
+  Texto(texto, clave, tamanno, platform::Palette::TextDark, "HUD", 40);
+  texto.AddComponent<AjusteTexto>().AnchoMaximo = anchoMaximo;
+  return texto.AddComponent<Localizator>();
+}
+
+Object& Marco(Localizator& titulo) {
+  platform::Transform* t = titulo.transform().parent();
+  return t ? t->gameObject() : titulo.gameObject();
 }
 
 void Aparecer(AnimationClip& clip, const std::string& path, float t0, float escala) {
@@ -130,6 +137,7 @@ platform::Object& Bravo(platform::Object& contenido) {
   Object& texto = Hijo(o, "Texto", {0, 0, -0.1f});
   auto& t = Texto(texto, "¡Lo has conseguido!", 1.1f, platform::Palette::Game(5), "UI", 5);
   t.SetBottomColor(platform::Palette::Game(1));
+  texto.AddComponent<AjusteTexto>().AnchoMaximo = 8;
   texto.AddComponent<Localizator>();
   o.SetActive(false);
   return o;

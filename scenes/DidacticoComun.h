@@ -28,9 +28,12 @@ platform::Object& Camara(platform::Scene& scene, platform::Color fondo);
 platform::Object& Fondo(platform::Scene& scene, int cielo);
 /// The back button "BotonAtras", kept near the top-left corner of any screen.
 platform::Object& BotonAtras(platform::Object& padre);
-/// A localized title under `padre`.
+/// A localized title under `padre`: object `nombre` (what animations and anchors move) holds the
+/// text "Texto", shrunk to at most `anchoMaximo` units in any language.
 Localizator& Titulo(platform::Object& padre, const std::string& nombre, const std::string& clave,
-                    platform::Vector3 pos, float tamanno);
+                    platform::Vector3 pos, float tamanno, float anchoMaximo);
+/// The object a title was made under the name of (its text's parent).
+platform::Object& Marco(Localizator& titulo);
 /// Keeps `o` `arriba` units below the top of the view (and, when `izquierda` > 0, that far
 /// from the left edge); with `arriba` < 0, -`arriba` units above the bottom.
 void AlBorde(platform::Object& o, float arriba, float izquierda = 0);

@@ -116,13 +116,13 @@ void ZonaDidacticaSceneBuilder::Build(platform::Scene& scene) {
   auto& zm = raiz.AddComponent<ZonaDidacticaManager>();
   zm.sceneAnimator = &anim;
   Object& contenido = Hijo(raiz, "Contenido");
-  AlBorde(Titulo(contenido, "Titulo", "¿A qué quieres jugar?", {0, 3.9f, 0}, 0.9f).gameObject(), 1.0f);
+  AlBorde(Marco(Titulo(contenido, "Titulo", "¿A qué quieres jugar?", {0, 3.9f, 0}, 0.9f, 12)), 1.0f);
 
   Object& ejercicios = Hijo(contenido, "Ejercicios");
   for (const Ejercicio& e : kEjercicios) {
     Object& b = BotonEjercicio(ejercicios, e.entrada, e.entrada, {e.x, e.y, 0}, "zone/boton-panel");
     Icono(b, e.entrada);
-    Titulo(b, "Nombre", e.nombre, {0, -1.55f, 0}, 0.45f);
+    Titulo(b, "Nombre", e.nombre, {0, -1.55f, 0}, 0.45f, 3.4f);
     Object& candado = Hijo(ejercicios, std::string("Candado") + e.entrada, {e.x, e.y, 0});
     Dibujo(candado, "zone/candado", "HUD", 10);
     candado.SetActive(false);
@@ -130,7 +130,7 @@ void ZonaDidacticaSceneBuilder::Build(platform::Scene& scene) {
   }
 
   Object& tamannos = Hijo(contenido, "Tamannos");
-  Titulo(tamannos, "Pregunta", "Rompecabezas", {0, 1.9f, 0}, 0.9f);
+  Titulo(tamannos, "Pregunta", "Rompecabezas", {0, 1.9f, 0}, 0.9f, 12);
   struct Tamanno {
     const char* entrada;
     int piezas;
@@ -138,7 +138,7 @@ void ZonaDidacticaSceneBuilder::Build(platform::Scene& scene) {
   };
   for (Tamanno t : {Tamanno{"RompecabezasFacil", 2, -3.2f}, Tamanno{"RompecabezasMedio", 4, 0}, Tamanno{"RompecabezasDificil", 6, 3.2f}}) {
     Object& b = BotonEjercicio(tamannos, t.entrada, t.entrada, {t.x, -0.6f, 0}, "zone/tamanno-" + std::to_string(t.piezas));
-    Titulo(b, "Cantidad", std::to_string(t.piezas) + " piezas", {0, -1.55f, 0}, 0.6f);
+    Titulo(b, "Cantidad", std::to_string(t.piezas) + " piezas", {0, -1.55f, 0}, 0.6f, 3);
   }
   tamannos.SetActive(false);
 
