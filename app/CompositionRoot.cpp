@@ -53,6 +53,9 @@ void ConnectLayers() {
   // level may not include. Until the analytics manager exists, events go straight to the sink.
   AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
 
+  // zone -> ads: the hub shows the banner and the exercises hide it (BannerZona::Conectar); with
+  // no ad manager yet, each request is logged and dropped.
+
   // core -> ads: the zone's scene managers ask for an interstitial when they leave
   // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
   // not connected and a request is logged and dropped.

@@ -324,3 +324,28 @@ TEST_F(ZonaTest, EveryTouchTargetIsAtLeastFourAndAHalfPercentOfTheScreenWidth) {
 
 }  // namespace
 }  // namespace kelvora::testing
+
+namespace kelvora::testing {
+namespace {
+
+TEST_F(ZonaTest, TheBackKeyInAnExerciseGoesBackToTheHubEvenAsItEnds) {
+  for (bool alFinal : {false, true}) {
+    Motor(1920, 1080);
+    Abrir("Didactico3", 5);
+    if (alFinal) {
+      ConBot();
+      ASSERT_TRUE(Hasta([] { return ResultadoEjercicio::Ultimo().resuelto; }, 60));
+    } else {
+      Segundos(0.5f);
+    }
+    platform::Input::FeedKey(platform::Key::Escape, true);
+    Pasos(1);
+    platform::Input::FeedKey(platform::Key::Escape, false);
+    ASSERT_TRUE(Hasta([&] { return Escena() != "Didactico3"; }, 3)) << (alFinal ? "at the end" : "while playing");
+    EXPECT_EQ(Escena(), "ZonaDidactica");
+    EXPECT_EQ(KelvoraManager::Instance()->_puntuacion, 0);
+  }
+}
+
+}  // namespace
+}  // namespace kelvora::testing
