@@ -9,9 +9,11 @@
 #include "gameplay/AnaliticaNivel.h"
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
+#include "language/MusicManager.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
+#include "uianim/AnimCurvePlayer.h"
 
 namespace kelvora {
 namespace {
@@ -53,6 +55,12 @@ void ConnectLayers() {
   // level may not include. Until the analytics manager exists, events go straight to the sink.
   AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
 
+  // uianim -> language: a curve player's timed sounds are game effects, played by the music
+  // manager of the language layer, a sibling the toolkit may not include.
+  AnimCurvePlayer::SetSoundPlayer([](const std::string& sonido) {
+    if (MusicManager* mm = MusicManager::Instance()) mm->DisparaSonido(sonido);
+  });
+
   // zone -> ads: the hub shows the banner and the exercises hide it (BannerZona::Conectar); with
   // no ad manager yet, each request is logged and dropped.
 
@@ -67,6 +75,7 @@ void DisconnectLayers() {
   DataManager::SetProgressChangedHandler(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
   Manager::SetInterstitialRequester(nullptr);
+  AnimCurvePlayer::SetSoundPlayer(nullptr);
 }
 
 }  // namespace kelvora
