@@ -17,6 +17,7 @@
 #include "scenes/templates/Piezas.h"
 #include "zone/ArrastreFormaDidactico3.h"
 #include "zone/Didactico3Manager.h"
+#include "zone/PuntosCantidad.h"
 
 namespace kelvora {
 namespace {
@@ -71,6 +72,10 @@ std::shared_ptr<const AnimatorController> Controlador() {
     desaparecen->Track(p, AnimatedProperty::Alpha, AnimationCurve({{0, 1}, {1.7f, 1}, {2.4f, 0}}));
     aparecen->Track(p, AnimatedProperty::Alpha, AnimationCurve({{0, 0}, {0.5f, 1}}));
   }
+  for (const char* p : {"Contenido/Sumas/Puntos1", "Contenido/Sumas/Puntos2"}) {
+    desaparecen->Track(p, AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {1.9f, 0}}));
+    aparecen->Track(p, AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.3f, 1}}));
+  }
   auto fin = AnimationClip::Make(3.6f, false);
   fin->Track("Contenido/Celebracion", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {3.0f, 0}}));
   for (int i = 1; i <= 4; ++i) {
@@ -103,6 +108,19 @@ Operando Burbuja(Object& set, int i, float x, float escala) {
   o.transform().SetLocalScale({escala, escala, 1});
   Dibujo(o, "zone/operando", "Game", 100);
   return {&o, &Numero(o, "0")};
+}
+
+// Dots to count under an operand of the sums, in the operand's own colour.
+void Puntos(Object& set, const Operando& op, float x, Color color) {
+  Object& p = Hijo(set, "Puntos" + op.Elemento->name().substr(std::string("Operando").size()), {x, -0.2f, 0});
+  auto& pc = p.AddComponent<PuntosCantidad>();
+  pc.Etiqueta = op.Cantidad;
+  for (int k = 0; k < 20; ++k) {
+    Object& d = Hijo(p, "Punto" + std::to_string(k + 1));
+    Dibujo(d, "zone/punto", "Game", 90, color);
+    d.SetActive(false);
+    pc.Puntos.push_back(&d);
+  }
 }
 
 Resultado Respuesta(Object& set, int a, Object& caja) {
@@ -141,10 +159,12 @@ void Didactico3SceneBuilder::Build(platform::Scene& scene) {
   Object& sumas = Hijo(contenido, "Sumas");
   dm.ContenedorSumas = &sumas;
   dm.Operandos[0] = Burbuja(sumas, 1, -4.6f, 1);
-  Texto(Hijo(sumas, "Signo", {-2.75f, kFila, 0}), "+", 1.4f, Palette::TextDark, "Game", 100);
+  Texto(Hijo(sumas, "Signo", {-2.75f, kFila, 0}), "+", 1.9f, Palette::TextDark, "Game", 100);
   dm.Operandos[1] = Burbuja(sumas, 2, -0.9f, 1);
   Texto(Hijo(sumas, "Igual", {0.95f, kFila, 0}), "=", 1.4f, Palette::TextDark, "Game", 100);
   AlBorde(Marco(Titulo(sumas, "Consigna", "¿Cuántos son?", {0, -4.3f, 0}, 0.6f, 15)), -0.6f);
+  Puntos(sumas, dm.Operandos[0], -4.6f, Palette::Game(0));
+  Puntos(sumas, dm.Operandos[1], -0.9f, Palette::Game(1));
   Object& caja = CajaRespuesta(sumas, 2.9f);
   for (int a = 1; a <= 3; ++a) dm.Resultados[static_cast<size_t>(a - 1)] = Respuesta(sumas, a, caja);
 
