@@ -349,3 +349,32 @@ TEST_F(ZonaTest, TheBackKeyInAnExerciseGoesBackToTheHubEvenAsItEnds) {
 
 }  // namespace
 }  // namespace kelvora::testing
+
+#include "platform/render/TextMesh.h"
+#include "zone/PuntosCantidad.h"
+
+namespace kelvora::testing {
+namespace {
+
+TEST_F(ZonaTest, SumOperandsShowAsManyDotsAsTheirNumberInEveryExercise) {
+  Abrir("Didactico3", 3, 1);
+  ConBot();
+  auto* d3 = Controlador<Didactico3Manager>("Didactico3Manager");
+  for (int ejercicio = 0; ejercicio < 3; ++ejercicio) {
+    const int hechas = d3->PiezasColocadas;
+    Segundos(0.5f);
+    for (size_t i = 0; i < d3->Operandos.size(); ++i) {
+      platform::Object* puntos = platform::Object::Find("Puntos" + std::to_string(i + 1));
+      ASSERT_NE(puntos, nullptr);
+      int activos = 0;
+      for (platform::Object* p : puntos->GetComponent<PuntosCantidad>()->Puntos) activos += p->activeSelf() ? 1 : 0;
+      EXPECT_EQ(std::to_string(activos), d3->Operandos[i].Cantidad->text());
+      EXPECT_EQ(d3->ejercicio().terminos[i], activos);
+    }
+    ASSERT_TRUE(Hasta([&] { return d3->PiezasColocadas > hechas; }, 20));
+    ASSERT_TRUE(Hasta([&] { return d3->Pieza(0)->activa(); }, 5));
+  }
+}
+
+}  // namespace
+}  // namespace kelvora::testing
