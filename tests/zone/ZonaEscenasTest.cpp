@@ -378,3 +378,39 @@ TEST_F(ZonaTest, SumOperandsShowAsManyDotsAsTheirNumberInEveryExercise) {
 
 }  // namespace
 }  // namespace kelvora::testing
+
+namespace kelvora::testing {
+namespace {
+
+TEST_F(ZonaTest, TheMouseDragsAPieceIntoItsSlotAndTapsTiles) {
+  Abrir("Didactico2", 2);
+  Segundos(1.6f);
+  auto* pm = Controlador<PuzzleManager>("PuzzleManager");
+  ArrastreForma* pieza = pm->Pieza(3);
+  const Vector3 desde = pieza->transform().position();
+  const Vector3 hueco = pm->Elementos()[3].Elemento->transform().position();
+  platform::Input::FeedMouseButton(0, true, Pantalla(desde));
+  Pasos(2);
+  for (int i = 1; i <= 10; ++i) {
+    platform::Input::FeedMouseMove(Pantalla(desde + (hueco - desde) * (static_cast<float>(i) / 10)));
+    Pasos(1);
+  }
+  platform::Input::FeedMouseButton(0, false, Pantalla(hueco));
+  Pasos(2);
+  EXPECT_EQ(pm->PiezasColocadas, 1);
+  EXPECT_FALSE(pieza->activa()) << "a placed piece can no longer be taken";
+
+  Motor(1920, 1080);
+  Abrir("Didactico", 1);
+  Segundos(1.8f);
+  TileController* t = Controlador<DidacticoManager>("DidacticoManager")->TilesEnJuego().front();
+  const float antes = t->angulo();
+  platform::Input::FeedMouseButton(0, true, Pantalla(t->transform().position()));
+  Pasos(1);
+  platform::Input::FeedMouseButton(0, false, Pantalla(t->transform().position()));
+  ASSERT_TRUE(Hasta([t] { return !t->girando(); }, 3));
+  EXPECT_EQ(std::fmod(t->angulo(), 360.f), std::fmod(antes + 90, 360.f));
+}
+
+}  // namespace
+}  // namespace kelvora::testing
