@@ -304,7 +304,7 @@ TEST_F(ZonaTest, EveryTouchTargetIsAtLeastFourAndAHalfPercentOfTheScreenWidth) {
   struct Pantalla {
     int w, h;
   };
-  for (Pantalla p : {Pantalla{1920, 1080}, Pantalla{1440, 1080}}) {
+  for (Pantalla p : {Pantalla{1920, 1080}, Pantalla{1440, 1080}, Pantalla{2400, 1080}}) {
     for (Ejercicio e : {Ejercicio{"ZonaDidactica", 0}, Ejercicio{"Didactico", 1}, Ejercicio{"Didactico2", 2},
                         Ejercicio{"Didactico2", 4}, Ejercicio{"Didactico3", 3}, Ejercicio{"Didactico3", 5}}) {
       SCOPED_TRACE(std::string(e.escena) + " at " + std::to_string(p.w) + "x" + std::to_string(p.h));
