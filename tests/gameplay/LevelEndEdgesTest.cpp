@@ -2,6 +2,10 @@
 // screen's button pressed at once, the HUD's buttons behind an end screen, late hits and catches,
 // a pause at the very end, stars still flying, and the score handed to the forest.
 #include "gameplay/BonusCounter.h"
+#include "gameplay/GloboScript.h"
+#include "gameplay/GlobosManager.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "tests/gameplay/GameplayFixture.h"
 
@@ -141,6 +145,25 @@ TEST_F(FinalDeNivel, APauseTappedJustBeforeTheEndGivesWayToTheEndSequence) {
   EXPECT_FALSE(lm().PantallaPausa->activeSelf());
   Segundos(2.5f);
   EXPECT_NE(Object::Find("PantallaFin"), nullptr) << "the end screen comes up";
+}
+
+TEST_F(FinalDeNivel, APlainBalloonBurstsInFrontOfTheEndScreen) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  ASSERT_TRUE(Hasta([&] { return Object::Find("PantallaFin") != nullptr; }, 4));
+  const auto& velo = *Object::Find("PantallaFin")->transform().Find("Velo")->gameObject().GetComponent<platform::SpriteRenderer>();
+  Object* liso = nullptr;
+  ASSERT_TRUE(Hasta([&] {
+    for (auto& g : Object::Find("Globos")->GetComponent<GlobosManager>()->globos())
+      if (!g->GetComponent<GloboScript>()->EstrellaActivada && EnPantalla(CentroGlobo(*g))) liso = g.Get();
+    return liso != nullptr;
+  }, 10));
+  Tap(CentroGlobo(*liso));
+  ASSERT_TRUE(liso->GetComponent<GloboScript>()->explotado());
+  const auto& fx = *liso->transform().Find("FX_Globo")->gameObject().GetComponent<platform::ParticleEffect>();
+  EXPECT_TRUE(fx.sortingLayer() > velo.sortingLayer() ||
+              (fx.sortingLayer() == velo.sortingLayer() && fx.sortingOrder() > velo.sortingOrder()))
+      << "the burst is drawn on " << fx.sortingLayerName() << ", under the veil on " << velo.sortingLayerName();
 }
 
 }  // namespace

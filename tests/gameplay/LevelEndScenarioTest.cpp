@@ -39,14 +39,22 @@ protected:
       Tocar(*grupos[i]->Piezas()[0], 0.05f);
     }
   }
-  /// The balloons rise; the child pops every star balloon.
+  /// The balloons rise; the child taps every star balloon as it crosses the screen.
   int ExplotarEstrellas() {
+    auto& globos = Globos().GetComponent<GlobosManager>()->globos();
     int n = 0;
-    for (auto& g : Globos().GetComponent<GlobosManager>()->globos())
-      if (auto* s = g->GetComponent<GloboScript>(); s->EstrellaActivada) {
-        s->Explotar();
-        ++n;
+    for (int paso = 0; paso < 600 && n < 6; ++paso) {
+      Object* objetivo = nullptr;
+      for (auto& g : globos)
+        if (auto* s = g->GetComponent<GloboScript>(); s->EstrellaActivada && !s->explotado() && EnPantalla(CentroGlobo(*g)))
+          objetivo = g.Get();
+      if (!objetivo) {
+        Pasos(1);
+        continue;
       }
+      Tap(CentroGlobo(*objetivo));
+      if (objetivo->GetComponent<GloboScript>()->explotado()) ++n;
+    }
     return n;
   }
 };
