@@ -5,6 +5,8 @@
 
 #include "gameplay/AyudaGameplay.h"
 #include "gameplay/InputController.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
 
 namespace kelvora::testing {
 namespace {
@@ -81,6 +83,33 @@ TEST_F(PlayerInput, ThePauseButtonStopsTimeAfterAFifthOfASecondAndNeverMovesTheH
   EXPECT_FALSE(lm().JuegoEnPausa);
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1);
   EXPECT_FALSE(lm().PantallaPausa->activeSelf());
+}
+
+TEST_F(PlayerInput, TakingOffAndLandingSoundAndMoveTheHeroInFrontAndBack) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Liberado();
+  auto* audio = dynamic_cast<platform::NullAudioBackend*>(&platform::AudioSystem::Find()->backend());
+  ASSERT_NE(audio, nullptr);
+  auto sonidos = [&](const char* clip) { return audio->CountPlays(std::string("efectos/") + clip); };
+  auto orden = [&] {
+    return Heroe()->transform().Find("Poses")->Find("volar-1")->gameObject().GetComponent<platform::SpriteRenderer>()->sortingOrder();
+  };
+  const int enSuelo = orden();
+  const int salidas = sonidos("Salida"), derrapes = sonidos("Derrape");
+  const float suelo = Heroe()->suelo();
+  Dedo({-6, suelo + 3, 0}, true);
+  for (int i = 0; i < 60; ++i) {
+    Dedo({-6, suelo + 3, 0}, false);
+    Pasos(1);
+  }
+  EXPECT_EQ(sonidos("Salida"), salidas + 1) << "one take-off";
+  EXPECT_GT(orden(), enSuelo) << "in the air the hero flies in front";
+  Soltar({-6, suelo + 3, 0});
+  ASSERT_TRUE(Hasta([&] { return Heroe()->transform().position().y <= suelo; }, 4));
+  Segundos(0.5f);
+  EXPECT_EQ(sonidos("Derrape"), derrapes + 1) << "one landing";
+  EXPECT_EQ(orden(), enSuelo);
+  EXPECT_EQ(sonidos("Salida"), salidas + 1);
 }
 
 TEST_F(PlayerInput, TheBackKeyPausesAndAnEndedLevelCannotBePaused) {
