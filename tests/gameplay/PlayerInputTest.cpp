@@ -157,20 +157,33 @@ TEST_P(LevelButtons, LeaveOrReplayTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Botones, LevelButtons,
                          ::testing::Values(CasoBoton{"BotonAtras", "Menu"}, CasoBoton{"BotonRepetir", "Gameplay"}));
 
-TEST_F(PlayerInput, FiveQuickReleasesShowTheTutorialOnce) {
-  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+TEST_F(PlayerInput, FiveQuickReleasesShowTheTutorialOnceAndSlowOnesNever) {
+  Jugar({Entrada("Igual", "Igual", 20, 5)}, 500);  // long enough not to end meanwhile
   Liberado();
   auto* input = Object::Find("InputController")->GetComponent<InputController>();
-  for (int i = 0; i < 5; ++i) {
+  auto toque = [&](float pausa) {
     Dedo({-6, 0, 0}, true);
     Pasos(3);
     Soltar({-6, 0, 0});
-    Pasos(3);
-  }
-  EXPECT_TRUE(input->tutorialMostrado());
+    Pasos(1);
+    Segundos(pausa);
+  };
+  // Taps more than a second apart are a child flying on purpose: no tutorial.
+  for (int i = 0; i < 6; ++i) toque(1.1f);
+  EXPECT_FALSE(input->tutorialMostrado());
+  EXPECT_FALSE(lm().MostrandoTutorial);
+  for (int i = 0; i < 4; ++i) toque(0.05f);
+  EXPECT_FALSE(input->tutorialMostrado()) << "four quick releases are not enough";
+  toque(0.05f);
+  EXPECT_TRUE(input->tutorialMostrado()) << "the fifth shows it";
   Pasos(2);
   EXPECT_TRUE(lm().MostrandoTutorial);
   EXPECT_TRUE(Object::Find("Tutorial") != nullptr);
+  // Once the tutorial has ended, more quick releases do not bring it back.
+  ASSERT_TRUE(Hasta([&] { return !lm().MostrandoTutorial; }, 5));
+  for (int i = 0; i < 6; ++i) toque(0.05f);
+  Pasos(2);
+  EXPECT_FALSE(lm().MostrandoTutorial);
 }
 
 struct CasoAyuda {
