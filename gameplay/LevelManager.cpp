@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "core/TipoMinijuego.h"
 #include "gameplay/AnaliticaNivel.h"
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
@@ -130,7 +131,7 @@ void LevelManager::Start() {
   const std::string dificultad = _gm->ModoJuegoTexto();
   _minijuego = _gm->DefinicionNivel ? _gm->DefinicionNivel->Minijuego : 0;
   if (_animator) _animator->SetInteger("Minijuego", _minijuego);
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "inicio", 0, 0);
   } else {
     AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "inicio", 0);
@@ -139,11 +140,11 @@ void LevelManager::Start() {
   Invoke("_inicioDiferido", 5.f);
 
   _cambiarModeloInicio();
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
   if (TituloModelo) {
-    const std::string nombre = _minijuego == 2   ? _gm->ObtenerNombreColor()
-                               : _minijuego == 1 ? _gm->ObtenerNombreAnimal()
-                               : (_minijuego == 0 && tipoNumeros) ? _gm->ObtenerNombreNumero()
+    const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
+                               : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
+                               : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
                                                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
   }
@@ -170,7 +171,7 @@ void LevelManager::Start() {
   _fxPool = Buscar<FXPool>("FXPoolGrupo");
   _ftFeedback = Buscar<FeedbackTexto>("FeedbackTextos");
 
-  if (_minijuego == 0)
+  if (_minijuego == kNivelNormal)
     _colocarFormas();
   else
     _colocarMinijuego();
@@ -183,34 +184,34 @@ void LevelManager::Start() {
 
 void LevelManager::_cambiarModeloInicio() {
   if (!ModeloInicio) return;
-  if (_minijuego == 3) {
+  if (_minijuego == kMinijuegoColoresVarios) {
     Mostrar(ColoresMinijuegoInicio, true);
     ModeloInicio->SetPicture(ObtenerFormaCorrecta(false));
     ModeloInicio->SetColor(platform::Color::Black());
-  } else if (_minijuego == 2) {
+  } else if (_minijuego == kMinijuegoFormasVarias) {
     Mostrar(ModeloInicio, false);
     if (MultiformaInicio) {
       MultiformaInicio->SetEnabled(true);
       MultiformaInicio->SetColor(ObtenerColorCorrecto());
     }
   } else {
-    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == 1));
+    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == kMinijuegoAnimales));
     ModeloInicio->SetColor(ObtenerColorCorrecto());
   }
 }
 
 void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
   if (!ModeloHUD) return;
-  if (_minijuego == 2) {
+  if (_minijuego == kMinijuegoFormasVarias) {
     ModeloHUD->SetPicture(Multiforma);
     ModeloHUD->SetColor(ColorSeleccionado(color));
     ModeloHUD->transform().SetLocalScale({1, -1, 1});
-  } else if (_minijuego == 3) {
+  } else if (_minijuego == kMinijuegoColoresVarios) {
     ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
     ModeloHUD->SetColor(platform::Color::Black());
     Mostrar(ColoresMinijuego, true);
   } else {
-    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != 0));
+    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != kNivelNormal));
     ModeloHUD->SetColor(ColorSeleccionado(color));
   }
 }
@@ -223,7 +224,7 @@ Object* LevelManager::GetAvatar() const {
 }
 
 platform::Transform* LevelManager::GetContadorDestino() const {
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
+  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
   if (_barraProgreso) return _barraProgreso->transform().parent();
   return nullptr;
 }
@@ -234,7 +235,7 @@ std::string LevelManager::FormaSeleccionada(int f, bool animal, bool /*minijuego
     const auto& tabla = tipoNumeros ? _gm->DefinicionNumeros : _gm->DefinicionFormas;
     f = Random::RangeInclusive(0, std::max(0, static_cast<int>(tabla.size()) - 2));
   }
-  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == 0);
+  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == kNivelNormal);
 }
 
 platform::Color LevelManager::ColorSeleccionado(int c) const {
@@ -383,7 +384,7 @@ void LevelManager::_colocarMinijuego() {
   if (_barraProgreso && _barraProgreso->transform().parent()) _barraProgreso->transform().parent()->gameObject().SetActive(false);
   _colocarPowerUPs("Gigante", 20);
   if (_contadorBonus) {
-    _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
+    _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
     _contadorBonus->Aparecer();
   }
   for (int i = 0; i < 20; ++i) {
@@ -391,7 +392,7 @@ void LevelManager::_colocarMinijuego() {
       if (Object* o = _crear(Grupos_1[0], {0, -20, 0})) {
         if (auto* g = o->GetComponent<GroupController>()) {
           g->Minijuego = true;
-          g->AplicarEscala(_minijuego == 1 ? 0.4f : 0.3f);
+          g->AplicarEscala(_minijuego == kMinijuegoAnimales ? 0.4f : 0.3f);
           _vestirGrupoMinijuego(*g);
         }
         _formasMinijuego.emplace_back(o);
@@ -405,9 +406,9 @@ void LevelManager::_colocarMinijuego() {
 void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
   const int formas = static_cast<int>(_gm->DefinicionFormas.size());
   const int colores = static_cast<int>(_gm->DefinicionColores.size());
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     g.SetForma(_gm->FormaCorrecta, Random::RangeInclusive(0, std::max(0, colores - 1)), true, false, false, false);
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoFormasVarias)
     g.SetForma(Random::RangeInclusive(0, std::max(0, formas - 1)), _gm->ColorCorrecto, true, false, false, false);
   else
     g.SetForma(_gm->FormaCorrecta, _gm->ColorCorrecto, true, false, false, true);
@@ -466,13 +467,13 @@ void LevelManager::SayAreYouReady() {
 
 void LevelManager::NombrarItemBuscado() {
   if (!_vm || !_gm) return;
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     _vm->NameShape(_gm->FormaCorrecta);
-  else if (_minijuego == 1)
+  else if (_minijuego == kMinijuegoAnimales)
     _vm->NameAnimal(_gm->FormaCorrecta);  // the pieces are animals: a shape word would not fit
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoFormasVarias)
     _vm->NameColor(_gm->ColorCorrecto);
-  else if (_minijuego == 0 && tipoNumeros)
+  else if (_minijuego == kNivelNormal && tipoNumeros)
     _vm->NameNumber(_gm->FormaCorrecta);
   else
     _vm->NameShapeAndColor();
@@ -514,7 +515,7 @@ void LevelManager::AbortLevel() {
   if (Terminado()) return;
   if (_gm) {
     const std::string dificultad = _gm->ModoJuegoTexto();
-    if (_minijuego != 0)
+    if (_minijuego != kNivelNormal)
       AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _estrellas);
     else if (JuegoEnPausa)
       AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _puntuacion, _estrellas);
@@ -565,7 +566,7 @@ void LevelManager::RepetirLevel() {
 void LevelManager::SumarPuntos(int cantidad) {
   if (Terminado()) return;
   if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     _puntuacion += cantidad;
     if (_puntuacionAntes + _puntuacion > _puntuacionObjetivo) {
       if (!_modoBonus) {
@@ -582,9 +583,9 @@ void LevelManager::SumarPuntos(int cantidad) {
       _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
   }
   if (cantidad <= 0) return;
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == 3) == 5) {
+  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == kMinijuegoColoresVarios) == 5) {
     SumarEstrella(false);
-    if (_minijuego != 0) {
+    if (_minijuego != kNivelNormal) {
       AplicarPowerUP(3);
       if (_fxPool) _fxPool->PlayFX(nullptr);
       if (_ftFeedback) _ftFeedback->Lanzar();
@@ -624,7 +625,7 @@ void LevelManager::SumarEstrella(bool globos) {
 
 void LevelManager::AplicarPowerUP(int powerUP) {
   if (!_playerController) return;
-  const bool minijuego = _minijuego != 0;
+  const bool minijuego = _minijuego != kNivelNormal;
   switch (powerUP) {
     case 0:
       _playerController->SerGigante(minijuego);
@@ -641,7 +642,7 @@ void LevelManager::Penalizar(bool formaMala) {
   if ((_playerController && _playerController->Gigante) || Terminado() || _modoBonus) return;
   if (_mm) _mm->DisparaSonido("Error");
   ++_penalizaciones;
-  if (_minijuego != 0) {
+  if (_minijuego != kNivelNormal) {
     const int v = _vidasMinijuego;
     _vidasMinijuego = v - 1;
     if (v == 2) {
@@ -723,7 +724,7 @@ void LevelManager::EndLevel() {
   if (!_gm) return;
   _entregarResultado();
   const std::string dificultad = _gm->ModoJuegoTexto();
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
     if (Globos) Globos->SetActive(true);
     const bool exito = _puntuacionAntes + _puntuacion >= _puntuacionObjetivo;
@@ -744,8 +745,8 @@ void LevelManager::_cambiarFormasMJ() {
   for (auto& o : _formasMinijuego)
     if (o)
       if (auto* g = o->GetComponent<GroupController>()) _vestirGrupoMinijuego(*g);
-  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
 }
 
 }  // namespace kelvora

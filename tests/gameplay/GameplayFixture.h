@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
@@ -54,7 +55,11 @@ protected:
     engine_ = std::make_unique<platform::Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+    ConnectLayers();
     RegisterGameScenes(*engine_);
+    // The forest reads and clears the level's handover as it opens; these tests read the
+    // handover itself, so "Menu" is an empty stand-in here (the menu's tests play the real one).
+    engine_->RegisterScene("Menu", [](platform::Scene&) {});
   }
   void TearDown() override {
     engine_.reset();
@@ -144,11 +149,13 @@ protected:
   void Soltar(platform::Vector3 mundo) {
     platform::Input::FeedTouch(0, platform::TouchPhase::Ended, platform::Camera::Main()->WorldToScreen(mundo));
   }
-  /// A quick tap at a world point.
-  void Tap(platform::Vector3 p) {
-    Dedo(p, true);
+  /// A quick tap at a world point. The screen point is taken once: the press may already have
+  /// left the scene.
+  void Tap(platform::Vector3 mundo) {
+    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(mundo);
+    platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
     Pasos(1);
-    Soltar(p);
+    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
     Pasos(1);
   }
   /// Taps an on-screen object by its name.
