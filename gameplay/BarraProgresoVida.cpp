@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/LevelManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
@@ -23,6 +24,20 @@ void BarraProgresoVida::Awake() {
     _palpito.escalaNormal = p->localScale();
   }
   if (platform::Object* o = platform::Object::Find("PersonajeVida")) _palpito.caldero = o->GetComponent<SpriteRenderer>();
+}
+
+// In the level the rules drive the bar: life after each hit and refill, hidden by the bonus run.
+void BarraProgresoVida::Start() {
+  platform::Object* o = platform::Object::Find("LevelManager");
+  LevelManager* lm = o ? o->GetComponent<LevelManager>() : nullptr;
+  if (!lm) return;
+  platform::Ref<BarraProgresoVida> yo(this);
+  lm->Reglas().Vida.Escuchar([yo](float vida) {
+    if (yo) yo->ActualizaBarra(vida, false);
+  });
+  lm->Reglas().BonusEmpieza.Escuchar([yo] {
+    if (yo) yo->DesaparecerPorBonus();
+  });
 }
 
 SpriteRenderer* BarraProgresoVida::Relleno() const {
