@@ -524,7 +524,7 @@ void LevelManager::AbortLevel() {
       AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _reglas.estrellas());
     else if (JuegoEnPausa)
       AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _reglas.puntuacion(), _reglas.estrellas());
-    _gm->_puntuacion = 0;
+    _gm->GuardarPuntuacion(0);
     _gm->_estrellas = 0;
   }
   BonusSpeed = 0;
