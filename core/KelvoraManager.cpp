@@ -212,6 +212,11 @@ std::string KelvoraManager::ObtenerNombreForma() const {
   return DefinicionFormas[static_cast<std::size_t>(FormaCorrecta)]._name;
 }
 
+std::string KelvoraManager::ObtenerNombreAnimal() const {
+  if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionFormasAnimal.size())) return {};
+  return DefinicionFormasAnimal[static_cast<std::size_t>(FormaCorrecta)]._name;
+}
+
 std::string KelvoraManager::ObtenerNombreNumero() const {
   if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionNumeros.size())) return {};
   return DefinicionNumeros[static_cast<std::size_t>(FormaCorrecta)]._name;

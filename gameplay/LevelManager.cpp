@@ -143,6 +143,7 @@ void LevelManager::Start() {
   _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
   if (TituloModelo) {
     const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
+                               : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
                                : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
                                                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
@@ -414,6 +415,7 @@ void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
 }
 
 void LevelManager::_alimentarMinijuego() {
+  if (Terminado()) return;
   if (MostrandoTutorial) {
     Invoke("_alimentarMinijuego", _intervaloMJ);
     return;
@@ -467,6 +469,8 @@ void LevelManager::NombrarItemBuscado() {
   if (!_vm || !_gm) return;
   if (_minijuego == kMinijuegoColoresVarios)
     _vm->NameShape(_gm->FormaCorrecta);
+  else if (_minijuego == kMinijuegoAnimales)
+    _vm->NameAnimal(_gm->FormaCorrecta);  // the pieces are animals: a shape word would not fit
   else if (_minijuego == kMinijuegoFormasVarias)
     _vm->NameColor(_gm->ColorCorrecto);
   else if (_minijuego == kNivelNormal && tipoNumeros)
@@ -478,7 +482,7 @@ void LevelManager::NombrarItemBuscado() {
 void LevelManager::Pausar(bool _pausado) {
   if (Pausando) return;
   if (_pausado) {
-    if (_juegoFinalizado || JuegoEnPausa) return;
+    if (Terminado() || JuegoEnPausa) return;
     Pausando = true;
     if (PantallaPausa) PantallaPausa->SetActive(true);
     JuegoEnPausa = true;
@@ -492,6 +496,14 @@ void LevelManager::Pausar(bool _pausado) {
   }
 }
 
+// A pause being entered as the level ends gives way: the end sequence must not freeze under it.
+void LevelManager::_quitarPausa() {
+  if (!Pausando && !JuegoEnPausa) return;
+  CancelInvoke("_pausarFin");
+  Pausando = false;
+  Pausar(false);
+}
+
 void LevelManager::_pausarFin() {
   Time::SetTimeScale(0);
   if (_mm) _mm->SetPasos(false);
@@ -499,6 +511,8 @@ void LevelManager::_pausarFin() {
 }
 
 void LevelManager::AbortLevel() {
+  // Behind an end screen the result is already the child's; only that screen's buttons act.
+  if (Terminado()) return;
   if (_gm) {
     const std::string dificultad = _gm->ModoJuegoTexto();
     if (_minijuego != kNivelNormal)
@@ -550,7 +564,7 @@ void LevelManager::RepetirLevel() {
 // ---------------------------------------------------------------- rules
 
 void LevelManager::SumarPuntos(int cantidad) {
-  if (_juegoFinalizado) return;
+  if (Terminado()) return;
   if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
   if (_minijuego == kNivelNormal) {
     _puntuacion += cantidad;
@@ -562,7 +576,8 @@ void LevelManager::SumarPuntos(int cantidad) {
         else if (!_juegoFinalizado)
           ColocarFinNivel(false);
       }
-      _puntuacion = _puntuacionObjetivo - _puntuacionAntes;
+      // Points held above the objective leave nothing to win, never a negative score.
+      _puntuacion = std::max(0, _puntuacionObjetivo - _puntuacionAntes);
     }
     if (_puntuacionObjetivo > 0 && _barraProgreso2)
       _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
@@ -603,7 +618,9 @@ void LevelManager::ColocarFinNivel(bool bonus) {
 void LevelManager::SumarEstrella(bool globos) {
   _estrellas += 1;
   if (_contadorEstrellas) _contadorEstrellas->SetEstrellasProvisionales(_estrellas);
-  if (globos && _gm) _gm->_estrellas = _estrellas;
+  // Once the result has been handed over, a star that lands later (a balloon, or one still
+  // flying when the level ended) goes straight to the game manager: it was seen to land.
+  if ((globos || _resultadoEntregado) && _gm) _gm->_estrellas = _estrellas;
 }
 
 void LevelManager::AplicarPowerUP(int powerUP) {
@@ -622,7 +639,7 @@ void LevelManager::AplicarPowerUP(int powerUP) {
 }
 
 void LevelManager::Penalizar(bool formaMala) {
-  if ((_playerController && _playerController->Gigante) || _juegoFinalizado || _modoBonus) return;
+  if ((_playerController && _playerController->Gigante) || Terminado() || _modoBonus) return;
   if (_mm) _mm->DisparaSonido("Error");
   ++_penalizaciones;
   if (_minijuego != kNivelNormal) {
@@ -633,12 +650,7 @@ void LevelManager::Penalizar(bool formaMala) {
     } else if (v == 3) {
       if (_playerController) _playerController->SerNormal();
     } else {
-      ColocarFinNivel(false);
-      if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
-      if (PantallaFinMinijuegos) {
-        PantallaFinMinijuegos->SetActive(true);
-        if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
-      }
+      _terminarMinijuego();
     }
     return;
   }
@@ -657,6 +669,30 @@ void LevelManager::Penalizar(bool formaMala) {
   }
 }
 
+// Lives are out: the end screen comes up at once with its button, so the result is handed over
+// now, and feeding, hits and catches stop behind it. The end marker still comes in and closes
+// the level (EndLevel) as the end sign spins.
+void LevelManager::_terminarMinijuego() {
+  ColocarFinNivel(false);
+  _finMinijuego = true;
+  _quitarPausa();
+  CancelInvoke("_alimentarMinijuego");
+  _entregarResultado();
+  if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
+  if (PantallaFinMinijuegos) {
+    PantallaFinMinijuegos->SetActive(true);
+    if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
+  }
+}
+
+void LevelManager::_entregarResultado() {
+  if (!_gm) return;
+  // The result slot's negative values are menu signals, never a score.
+  _gm->GuardarPuntuacion(std::max(0, _puntuacion));
+  _gm->_estrellas = _estrellas;
+  _resultadoEntregado = true;
+}
+
 void LevelManager::_perder() {
   if (PantallaFinJuegoPerdido) {
     PantallaFinJuegoPerdido->SetActive(true);
@@ -666,6 +702,7 @@ void LevelManager::_perder() {
   if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _estrellas);
   if (_animator) _animator->SetTrigger("EndLose");
   _juegoFinalizado = true;
+  _quitarPausa();
   _perdido = true;
 }
 
@@ -683,14 +720,14 @@ void LevelManager::EndLevel() {
   if (_juegoFinalizado) return;
   BonusSpeed = 0;
   _juegoFinalizado = true;
+  _quitarPausa();
   if (!_gm) return;
-  _gm->_puntuacion = _puntuacion;
-  _gm->_estrellas = _estrellas;
+  _entregarResultado();
   const std::string dificultad = _gm->ModoJuegoTexto();
   if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
     if (Globos) Globos->SetActive(true);
-    const bool exito = _puntuacion == _puntuacionObjetivo - _puntuacionAntes;
+    const bool exito = _puntuacionAntes + _puntuacion >= _puntuacionObjetivo;
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, exito ? "exito" : "fracaso", _puntuacion, _estrellas);
   } else {
     if (_playerController) _playerController->Bomba(true);

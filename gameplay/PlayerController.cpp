@@ -185,7 +185,8 @@ void PlayerController::Update() {
   if (Iman) {
     const Vector3 p = transform().position();
     for (platform::Collider* c : platform::Physics2D::OverlapCircleAll(p.xy(), 10, MascaraIman))
-      if (auto* pieza = c->gameObject().GetComponent<ShapeController>()) pieza->SetIman(&transform());
+      if (auto* pieza = c->gameObject().GetComponent<ShapeController>(); pieza && pieza->Ayuda())
+        pieza->SetIman(&transform());
   }
 }
 
@@ -239,7 +240,7 @@ void PlayerController::QuitarIman() { Iman = false; }
 
 void PlayerController::Bomba(bool minijuego) {
   const Vector3 p = transform().position();
-  for (platform::Collider* c : platform::Physics2D::OverlapCircleAll(p.xy(), 14, MascaraIman))
+  for (platform::Collider* c : platform::Physics2D::OverlapCircleAll(p.xy(), 14, MascaraBomba))
     if (auto* pieza = c->gameObject().GetComponent<ShapeController>()) pieza->Estallar();
   if (!minijuego && _mm) _mm->DisparaSonido("Golpetazo");
 }

@@ -66,6 +66,8 @@ public:
   bool buena() const { return _buena; }
   bool estrella() const { return _estrella; }
   bool powerUP() const { return _powerUP; }
+  /// What the magnet may pull: a correct piece or a star, never a wrong piece or a power-up.
+  bool Ayuda() const { return (_buena || _estrella) && !_powerUP; }
   bool volando() const { return _volar; }
   bool cayendo() const { return _caer; }
   bool atraida() const { return _atraida; }

@@ -114,6 +114,12 @@ void VoiceManager::NameNumber(int number) {
   if (auto* d = Elemento(_gm->DefinicionNumeros, number, "number")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
 }
 
+void VoiceManager::NameAnimal(int animal) {
+  if (!_voiceEnabled || !_gm) return;
+  if (auto* d = Elemento(_gm->DefinicionFormasAnimal, animal, "animal"))
+    DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
+}
+
 std::array<std::string, 2> VoiceManager::PalabrasFormaYColor(const ShapeDefinition& forma, const ColorDefinition& color,
                                                               int idioma) {
   const auto i = static_cast<std::size_t>(idioma);

@@ -3,13 +3,15 @@
 #include "platform/scene/Engine.h"
 #include "scenes/CompanySceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
-#include "scenes/MenuPlaceholderSceneBuilder.h"
+#include "scenes/MenuQuickLoadSceneBuilder.h"
+#include "scenes/MenuSceneBuilder.h"
 
 namespace kelvora {
 
 void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("company", &CompanySceneBuilder::Build);
-  engine.RegisterScene("Menu", &MenuPlaceholderSceneBuilder::Build);
+  engine.RegisterScene("Menu", &MenuSceneBuilder::Build);
+  engine.RegisterScene("quickLoadScene", &MenuQuickLoadSceneBuilder::Build);
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
 }
 

@@ -157,6 +157,39 @@ protected:
     Pasos(1);
   }
 
+  /// Catches `n` pooled minigame shapes as they come in; the fed animals are kept harmless
+  /// meanwhile. Returns how many were caught.
+  int AtraparMinijuego(int n) {
+    const bool gigante = Heroe()->Gigante;
+    Heroe()->Gigante = true;
+    int atrapadas = 0;
+    for (int intento = 0; intento < 2400 && atrapadas < n; ++intento) {
+      Pasos(1);
+      for (auto& ref : lm_->_formasMinijuego) {
+        auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
+        ShapeController* p = g ? g->Piezas()[0] : nullptr;
+        if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8 &&
+            p->transform().position().x > -8) {
+          Tocar(*p, 0.05f);
+          ++atrapadas;
+          break;
+        }
+      }
+    }
+    Heroe()->Gigante = gigante;
+    return atrapadas;
+  }
+  /// Brings a pooled ground animal of the minigame onto the hero, then back off the screen.
+  void GolpeDeAnimal(std::size_t i) {
+    platform::Object& gato = *lm_->_gatosMinijuego.at(i % lm_->_gatosMinijuego.size());
+    platform::Object& cuerpo = gato.transform().Find("Cuerpo")->gameObject();
+    const platform::Vector3 desfase = cuerpo.transform().position() - gato.transform().position();
+    gato.transform().SetPosition(Heroe()->transform().position() - desfase);
+    Pasos(2);
+    gato.transform().SetPosition({0, -20, 0});
+    Pasos(1);
+  }
+
   std::vector<platform::AnalyticsEvent> Eventos(const std::string& nombre) {
     std::vector<platform::AnalyticsEvent> out;
     for (auto& e : platform::AnalyticsSink::Recorded())
