@@ -9,9 +9,11 @@
 #include "gameplay/AnaliticaNivel.h"
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
+#include "language/MusicManager.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
+#include "uianim/AnimCurvePlayer.h"
 
 namespace kelvora {
 namespace {
@@ -45,6 +47,12 @@ void ConnectLayers() {
     return std::string(Idiomas::DesdeSistema(platform::Device::SystemLanguage(), platform::Device::SystemRegion()));
   });
 
+  // uianim -> language: a curve player's timed sound cues are effects of the music manager,
+  // which sits in the language layer, a sibling the animation toolkit may not include.
+  AnimCurvePlayer::SetSoundPlayer([](const std::string& efecto) {
+    if (MusicManager* musica = MusicManager::Instance()) musica->DisparaSonido(efecto);
+  });
+
   // core -> online: every saved change of progress is reported to progress sync, which talks
   // to the server from the online layer.
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
@@ -63,6 +71,7 @@ void DisconnectLayers() {
   DataManager::SetSystemLanguageSource(nullptr);
   DataManager::SetProgressChangedHandler(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
+  AnimCurvePlayer::SetSoundPlayer(nullptr);
   Manager::SetInterstitialRequester(nullptr);
 }
 
