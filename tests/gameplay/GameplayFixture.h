@@ -57,6 +57,9 @@ protected:
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
     ConnectLayers();
     RegisterGameScenes(*engine_);
+    // The forest reads and clears the level's handover as it opens; these tests read the
+    // handover itself, so "Menu" is an empty stand-in here (the menu's tests play the real one).
+    engine_->RegisterScene("Menu", [](platform::Scene&) {});
   }
   void TearDown() override {
     engine_.reset();
@@ -150,10 +153,11 @@ protected:
   void Pulsar(const std::string& nombre) {
     platform::Object* o = platform::Object::Find(nombre);
     ASSERT_NE(o, nullptr) << nombre;
-    const platform::Vector3 p = o->transform().position();
-    Dedo(p, true);
+    // The screen point is taken once: the press may already have left the scene.
+    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(o->transform().position());
+    platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
     Pasos(1);
-    Soltar(p);
+    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
     Pasos(1);
   }
 
