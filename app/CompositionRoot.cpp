@@ -5,7 +5,7 @@
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
-#include "core/Manager.h"  // IWYU pragma: keep (its hook is listed below)
+#include "core/Manager.h"
 #include "gameplay/AnaliticaNivel.h"
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
@@ -61,12 +61,6 @@ void ConnectLayers() {
   // level may not include. Until the analytics manager exists, events go straight to the sink.
   AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
 
-  // uianim -> language: a curve player's timed sounds are game effects, played by the music
-  // manager of the language layer, a sibling the toolkit may not include.
-  AnimCurvePlayer::SetSoundPlayer([](const std::string& sonido) {
-    if (MusicManager* mm = MusicManager::Instance()) mm->DisparaSonido(sonido);
-  });
-
   // core -> ads: the zone's scene managers ask for an interstitial when they leave
   // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
   // not connected and a request is logged and dropped.
@@ -79,7 +73,6 @@ void DisconnectLayers() {
   AnaliticaNivel::Conectar(nullptr, nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
   Manager::SetInterstitialRequester(nullptr);
-  AnimCurvePlayer::SetSoundPlayer(nullptr);
 }
 
 }  // namespace kelvora
