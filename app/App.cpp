@@ -37,7 +37,6 @@
 #include "platform/services/ScreenSleep.h"
 #include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
-#include "menus/MenuEnlaces.h"
 #include "scenes/SceneRegistry.h"
 
 namespace kelvora {
@@ -153,7 +152,7 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
-  ConnectLayers();
+  ConnectLayers([] { g_quit = true; });
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
@@ -172,7 +171,6 @@ int RunApp(const std::vector<std::string>& args) {
   const bool levelRun = first == "Gameplay" || !o.level.empty();
   // --autoplay alone plays the whole game from the start-up scene.
   const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
-  MenuEnlaces::Salir = [] { g_quit = true; };
   if (gameRun) {
     StartGameRun(engine);
   } else if (levelRun) {
@@ -226,7 +224,7 @@ int RunApp(const std::vector<std::string>& args) {
     std::printf("%s\n", GameRunJson(played).c_str());
     StopGameRun();
   }
-  MenuEnlaces::Salir = nullptr;
+  DisconnectLayers();
   if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
 
   if (!o.screenshot.empty()) {

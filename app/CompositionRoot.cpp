@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
@@ -10,6 +11,7 @@
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
+#include "menus/MenuEnlaces.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
@@ -36,7 +38,7 @@ void EnviarMinijuego(const std::string& nivel, const std::string& dificultad, co
 
 }  // namespace
 
-void ConnectLayers() {
+void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
   // language, but the translation store sits in the language layer above it.
   KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
@@ -61,9 +63,20 @@ void ConnectLayers() {
   // level may not include. Until the analytics manager exists, events go straight to the sink.
   AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
 
-  // core -> ads: the zone's scene managers ask for an interstitial when they leave
-  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
-  // not connected and a request is logged and dropped.
+  // menus -> app: the back key on the title screen quits, which only the program's loop can do.
+  MenuEnlaces::Salir = std::move(salir);
+
+  // menus -> ads: the menu's analytics events. Until the analytics manager exists, they go
+  // straight to the sink (MenuEnlaces::Evento left empty does that).
+
+  // Not connected yet, because the layer that answers them is still empty:
+  // - core -> ads: the zone's scene managers ask for an interstitial when they leave
+  //   (Manager::SetInterstitialRequester); a request is logged and dropped.
+  // - menus -> ads: the menu shows and hides the ad banner (MenuEnlaces::MostrarBanner,
+  //   OcultarBanner); nothing shows.
+  // - menus -> online: the menu takes no touches while the sign-in screens or the parental gate
+  //   are up (MenuEnlaces::LoginVisible, ControlParentalVisible), and its user button opens the
+  //   gate (MenuEnlaces::AbrirAcceso); until those screens exist both count as hidden.
 }
 
 void DisconnectLayers() {
@@ -73,6 +86,7 @@ void DisconnectLayers() {
   AnaliticaNivel::Conectar(nullptr, nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
   Manager::SetInterstitialRequester(nullptr);
+  MenuEnlaces::Reset();
 }
 
 }  // namespace kelvora
