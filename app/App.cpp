@@ -85,6 +85,7 @@ void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> displa
   engine.AddSystem(std::make_unique<AudioSystem>(CreateAudioBackend(silent)));
   RenderSystem::Install(engine, std::move(display));
   engine.SetPointerPicker(PickUnderPointer);
+  ConnectLayers();
 }
 
 int RunApp(const std::vector<std::string>& args) {
@@ -152,7 +153,7 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
-  ConnectLayers([] { g_quit = true; });
+  ConnectLayers([] { g_quit = true; });  // again, now with the program's own way to quit
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
