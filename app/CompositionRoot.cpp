@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
-#include "core/Manager.h"  // IWYU pragma: keep (its hook is listed below)
+#include "core/Manager.h"
 #include "gameplay/AnaliticaNivel.h"
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
+#include "menus/MenuEnlaces.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
@@ -36,7 +38,7 @@ void EnviarMinijuego(const std::string& nivel, const std::string& dificultad, co
 
 }  // namespace
 
-void ConnectLayers() {
+void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
   // language, but the translation store sits in the language layer above it.
   KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
@@ -47,6 +49,12 @@ void ConnectLayers() {
     return std::string(Idiomas::DesdeSistema(platform::Device::SystemLanguage(), platform::Device::SystemRegion()));
   });
 
+  // uianim -> language: a curve player's timed sound cues are effects of the music manager,
+  // which sits in the language layer, a sibling the animation toolkit may not include.
+  AnimCurvePlayer::SetSoundPlayer([](const std::string& efecto) {
+    if (MusicManager* musica = MusicManager::Instance()) musica->DisparaSonido(efecto);
+  });
+
   // core -> online: every saved change of progress is reported to progress sync, which talks
   // to the server from the online layer.
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
@@ -55,18 +63,20 @@ void ConnectLayers() {
   // level may not include. Until the analytics manager exists, events go straight to the sink.
   AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
 
-  // uianim -> language: a curve player's timed sounds are game effects, played by the music
-  // manager of the language layer, a sibling the toolkit may not include.
-  AnimCurvePlayer::SetSoundPlayer([](const std::string& sonido) {
-    if (MusicManager* mm = MusicManager::Instance()) mm->DisparaSonido(sonido);
-  });
+  // menus -> app: the back key on the title screen quits, which only the program's loop can do.
+  MenuEnlaces::Salir = std::move(salir);
 
-  // zone -> ads: the hub shows the banner and the exercises hide it (BannerZona::Conectar); with
-  // no ad manager yet, each request is logged and dropped.
+  // menus -> ads: the menu's analytics events. Until the analytics manager exists, they go
+  // straight to the sink (MenuEnlaces::Evento left empty does that).
 
-  // core -> ads: the zone's scene managers ask for an interstitial when they leave
-  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
-  // not connected and a request is logged and dropped.
+  // Not connected yet, because the layer that answers them is still empty:
+  // - core -> ads: the zone's scene managers ask for an interstitial when they leave
+  //   (Manager::SetInterstitialRequester); a request is logged and dropped.
+  // - menus -> ads: the menu shows and hides the ad banner (MenuEnlaces::MostrarBanner,
+  //   OcultarBanner); nothing shows.
+  // - menus -> online: the menu takes no touches while the sign-in screens or the parental gate
+  //   are up (MenuEnlaces::LoginVisible, ControlParentalVisible), and its user button opens the
+  //   gate (MenuEnlaces::AbrirAcceso); until those screens exist both count as hidden.
 }
 
 void DisconnectLayers() {
@@ -74,8 +84,9 @@ void DisconnectLayers() {
   DataManager::SetSystemLanguageSource(nullptr);
   DataManager::SetProgressChangedHandler(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
-  Manager::SetInterstitialRequester(nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
+  Manager::SetInterstitialRequester(nullptr);
+  MenuEnlaces::Reset();
 }
 
 }  // namespace kelvora
