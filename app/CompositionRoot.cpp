@@ -1,8 +1,10 @@
 #include "app/CompositionRoot.h"
 
-#include <cstdint>
+#include <map>
 #include <string>
 
+#include "ads/AdManager.h"
+#include "ads/AnalyticsManager.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "core/Manager.h"  // IWYU pragma: keep (its hook is listed below)
@@ -10,31 +12,13 @@
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
+#include "menus/MenuEnlaces.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
 #include "uianim/AnimCurvePlayer.h"
 
 namespace kelvora {
-namespace {
-
-// Level results under the game's event names ("Nivel-1-1-F" with "resultado", "puntos",
-// "estrellas"; "Minijuego-2-N" with "resultado", "estrellas").
-void EnviarNivel(const std::string& nivel, const std::string& dificultad, const std::string& resultado, int puntos,
-                 int estrellas) {
-  platform::AnalyticsSink::LogEvent("Nivel-" + nivel + "-" + dificultad,
-                                    {{"resultado", resultado},
-                                     {"puntos", static_cast<std::int64_t>(puntos)},
-                                     {"estrellas", static_cast<std::int64_t>(estrellas)}});
-}
-
-void EnviarMinijuego(const std::string& nivel, const std::string& dificultad, const std::string& resultado,
-                     int estrellas) {
-  platform::AnalyticsSink::LogEvent("Minijuego-" + nivel + "-" + dificultad,
-                                    {{"resultado", resultado}, {"estrellas", static_cast<std::int64_t>(estrellas)}});
-}
-
-}  // namespace
 
 void ConnectLayers() {
   // core -> language: the game manager loads the strings file and switches the interface
@@ -51,9 +35,23 @@ void ConnectLayers() {
   // to the server from the online layer.
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
 
-  // gameplay -> ads: the level scene reports its results; analytics is a sibling layer that the
-  // level may not include. Until the analytics manager exists, events go straight to the sink.
-  AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
+  // gameplay -> ads: the level scene reports its results to the analytics manager, which sits in
+  // a sibling layer that the level may not include.
+  AnaliticaNivel::Conectar(&AnalyticsManager::EnviarResultadoNivel, &AnalyticsManager::EnviarResultadoMinijuego);
+
+  // menus -> ads: the forest shows and hides the ad banner by its states and reports the
+  // rate-the-app answers; the ad manager and analytics live in the ads layer, a sibling.
+  MenuEnlaces::MostrarBanner = [] {
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner();
+  };
+  MenuEnlaces::OcultarBanner = [] {
+    if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
+  };
+  MenuEnlaces::Evento = [](const std::string& nombre, const std::map<std::string, std::string>& parametros) {
+    platform::AnalyticsParams p;
+    for (const auto& [k, v] : parametros) p.emplace_back(k, v);
+    platform::AnalyticsSink::LogEvent(nombre, p);
+  };
 
   // uianim -> language: a curve player's timed sounds are game effects, played by the music
   // manager of the language layer, a sibling the toolkit may not include.
@@ -61,9 +59,11 @@ void ConnectLayers() {
     if (MusicManager* mm = MusicManager::Instance()) mm->DisparaSonido(sonido);
   });
 
-  // core -> ads: the zone's scene managers ask for an interstitial when they leave
-  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
-  // not connected and a request is logged and dropped.
+  // core -> ads: the zone's scene managers ask for an interstitial when the game manager's
+  // counter says so; the ad manager is in the ads layer, above the core.
+  Manager::SetInterstitialRequester([](bool showAdImmediately) {
+    if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(showAdImmediately);
+  });
 }
 
 void DisconnectLayers() {
@@ -73,6 +73,9 @@ void DisconnectLayers() {
   AnaliticaNivel::Conectar(nullptr, nullptr);
   Manager::SetInterstitialRequester(nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
+  MenuEnlaces::MostrarBanner = nullptr;
+  MenuEnlaces::OcultarBanner = nullptr;
+  MenuEnlaces::Evento = nullptr;
 }
 
 }  // namespace kelvora
