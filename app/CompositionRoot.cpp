@@ -17,6 +17,7 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
 #include "uianim/AnimCurvePlayer.h"
+#include "zone/BannerZona.h"
 
 namespace kelvora {
 
@@ -64,6 +65,12 @@ void ConnectLayers() {
   Manager::SetInterstitialRequester([](bool showAdImmediately) {
     if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(showAdImmediately);
   });
+
+  // zone -> ads: the hub shows the banner and the exercises hide it; the ad manager is in the
+  // ads layer, a sibling of the zone.
+  BannerZona::Conectar([](bool mostrar) {
+    if (AdManager* ads = AdManager::Instance()) mostrar ? ads->ShowBanner() : ads->HideBanner();
+  });
 }
 
 void DisconnectLayers() {
@@ -76,6 +83,7 @@ void DisconnectLayers() {
   MenuEnlaces::MostrarBanner = nullptr;
   MenuEnlaces::OcultarBanner = nullptr;
   MenuEnlaces::Evento = nullptr;
+  BannerZona::Conectar(nullptr);
 }
 
 }  // namespace kelvora
