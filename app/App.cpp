@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdsAndAnalytics.h"
 #include "app/AppOptions.h"
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
@@ -154,6 +155,10 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
+  StartAdsAndAnalytics(engine);
+  struct StopAdsAtExit {
+    ~StopAdsAtExit() { StopAdsAndAnalytics(); }
+  } stopAds;
   ConnectLayers([] { g_quit = true; });  // again, now with the program's own way to quit
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
