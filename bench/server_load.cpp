@@ -3,7 +3,8 @@
 //     parents log in from another address: how many logins fail;
 //  2. durable progress writes a second at 64 connections, one commit per write against group
 //     commit, measured in the same run;
-//  3. kill -9 in the middle of those writes, again and again: acknowledged writes lost.
+//  3. kill -9 in the middle of those writes, again and again: acknowledged writes lost;
+// and the time of code checks and unlinks for known against unknown addresses.
 //
 //   build/release/bench/bench_server_load [--seconds N] [--trials N] [--connections N]
 //                                         [--sockets N] [--server PATH] [--folder DIR]
@@ -70,6 +71,7 @@ public:
       setenv("KELVORA_SERVER_ACCESS_LOG", "false", 1);
       setenv("KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT", "100000", 1);
       setenv("KELVORA_SERVER_OTP_REQUESTS_PER_CLIENT", "100000", 1);
+      setenv("KELVORA_SERVER_UNLINK_REQUESTS_PER_CLIENT", "100000", 1);
       for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
       execl(binary.c_str(), binary.c_str(), "--data", data.c_str(), "--port", "0", static_cast<char*>(nullptr));
       _exit(127);
@@ -290,7 +292,42 @@ double Writes(const std::string& binary, const std::string& data, int groupMax, 
   return done / elapsed;
 }
 
-// 3. kill -9 in the middle of the writes.
+// Known against unknown addresses on the code check and the unlink: the answer is the same, and
+// so should the time be. Medians of interleaved requests.
+void KnownAndUnknown(const std::string& binary, const std::string& work, int rounds) {
+  Server server(binary, work + "/probe", {});
+  if (!server.Port()) return;
+  auto devices = SignInMany(server.Port(), work + "/probe/outbox", 1);
+  if (devices.empty()) return;
+  Device known = devices[0];
+  Device unknown{"stranger@example.org", known.device, known.passkey};
+  Client c(server.Port());
+  for (bool otp : {true, false}) {
+    std::vector<double> times[2];
+    int differing = 0;
+    for (int i = 0; i < rounds; ++i) {
+      std::string bodies[2];
+      for (int k = 0; k < 2; ++k) {
+        const Device& d = k == 0 ? known : unknown;
+        std::string body = otp ? CodeRequest{d.mail, "123456", d.device, "bench", 2, ""}.ToForm(kSalt).Encode()
+                               : PasskeyRequest{d.mail, "0000", d.device, 2, ""}.ToForm(kSalt).Encode();
+        auto start = Clock::now();
+        bodies[k] = c.Post(otp ? path::kCode : path::kUnlink, body).second;
+        times[k].push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      }
+      differing += bodies[0] != bodies[1];
+    }
+    for (auto& t : times) std::sort(t.begin(), t.end());
+    std::printf("%s: known address %.0f us, unknown %.0f us (medians of %d), %d answers differed\n",
+                otp ? "kv-otp" : "kv-unlink", times[0][times[0].size() / 2], times[1][times[1].size() / 2], rounds,
+                differing);
+  }
+}
+
+// 3. kill -9 in the middle of the writes. What the server holds is read back by sending an old
+// copy that no writer ever sends (stars beyond what they write), so the answer is always "update".
+constexpr int kProbeStars = 123456;
+
 void KillTrials(const std::string& binary, const std::string& work, int connections, int trials) {
   std::string data = work + "/kill";
   std::vector<Device> devices;
@@ -307,7 +344,7 @@ void KillTrials(const std::string& binary, const std::string& work, int connecti
     if (trial > 0) {
       Client c(server.Port());
       for (int i = 0; i < connections; ++i) {
-        auto reply = ProgressReply::Parse(c.Post(path::kProgress, ProgressBody(devices[i], 0, 1)).second);
+        auto reply = ProgressReply::Parse(c.Post(path::kProgress, ProgressBody(devices[i], kProbeStars, 1)).second);
         std::int64_t stored = reply && reply->result == "update" ? std::stoll(reply->timestamp) : 0;
         if (stored < acked[i]) ++lost;
       }
@@ -345,7 +382,7 @@ void KillTrials(const std::string& binary, const std::string& work, int connecti
   if (server.Port() && !devices.empty()) {
     Client c(server.Port());
     for (int i = 0; i < connections; ++i) {
-      auto reply = ProgressReply::Parse(c.Post(path::kProgress, ProgressBody(devices[i], 0, 1)).second);
+      auto reply = ProgressReply::Parse(c.Post(path::kProgress, ProgressBody(devices[i], kProbeStars, 1)).second);
       std::int64_t stored = reply && reply->result == "update" ? std::stoll(reply->timestamp) : 0;
       if (stored < acked[i]) ++lost;
     }
@@ -387,6 +424,7 @@ int main(int argc, char** argv) {
   double grouped = Writes(binary, work + "/grouped", 256, connections, seconds);
   std::printf("progress writes at %d connections: %.0f/s one commit each, %.0f/s with group commit (%.1fx)\n",
               connections, single, grouped, single > 0 ? grouped / single : 0.0);
+  KnownAndUnknown(binary, work, 25);
   KillTrials(binary, work, connections, trials);
   std::error_code ec;
   std::filesystem::remove_all(work, ec);
