@@ -128,6 +128,13 @@ platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Colo
   return fx;
 }
 
+/// A place's background, 20 units wide, stretched a little to fill the widest screens.
+void Fondo(Object& padre, const std::string& nombre, const std::string& picture) {
+  Object& f = Hijo(padre, nombre, {0, 0, 5});
+  f.transform().SetLocalScale({1.15f, 1.05f, 1});
+  Dibujo(f, picture, "Background", 0);
+}
+
 // ---------------------------------------------------------------- animated moves
 
 AnimationCurve Camara(float desde, float hasta, float dur) { return AnimationCurve::EaseInOut(0, desde, dur, hasta); }
@@ -434,7 +441,7 @@ Controlador ControladorSeleccion() {
 
 void Titulo(Object& menu, MenuManager& mm) {
   Object& titulo = Hijo(menu, "Titulo", {0, kTitulo, 0});
-  Dibujo(Hijo(titulo, "FondoTitulo", {0, 0, 5}), "menu/fondo-titulo", "Background", 0);
+  Fondo(titulo, "FondoTitulo", "menu/fondo-titulo");
 
   Object& logo = Hijo(titulo, "Pebblo_texto", {0, 2.7f, 0});
   logo.transform().SetLocalScale({1.15f, 1.15f, 1});
@@ -552,7 +559,7 @@ void Idiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 3>& v
 
 void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
   Object& bosque = Hijo(menu, "Bosque", {0, kBosque, 0});
-  Dibujo(Hijo(bosque, "FondoBosque", {0, 0, 5}), "menu/fondo-bosque", "Background", 0);
+  Fondo(bosque, "FondoBosque", "menu/fondo-bosque");
   Object& pivote = Hijo(bosque, "PivoteBosque");
   mm.selectionScreenPivot = &pivote;
 
@@ -560,7 +567,9 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
     const int ultimo = kUltimoEstado[static_cast<std::size_t>(n - 1)];
     const std::string w = std::to_string(n);
     Object& claro = Hijo(pivote, "Bruja" + w, {MenuSceneBuilder::kSeparacionBrujas * static_cast<float>(n - 1), 0, 0});
-    Dibujo(Hijo(claro, "Casa", {0, 1.1f, 1}), "menu/casa-" + w, "Middle", 0);
+    Object& hogar = Hijo(claro, "Casa", {0, 1.3f, 1});
+    hogar.transform().SetLocalScale({1.15f, 1.15f, 1});
+    Dibujo(hogar, "menu/casa-" + w, "Middle", 0);
 
     PresentacionBruja p;
     Object& figura = Hijo(claro, "Figura", {0, -0.6f, 0});
@@ -670,7 +679,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
 
 void Casa(Object& menu, MenuManager& mm) {
   Object& casa = Hijo(menu, "Casa", {0, kCasa, 0});
-  Dibujo(Hijo(casa, "FondoCasa", {0, 0, 5}), "menu/fondo-casa", "Background", 0);
+  Fondo(casa, "FondoCasa", "menu/fondo-casa");
 
   // The witch's order: her portrait and a bubble with the wanted shape.
   Object& retrato = Hijo(casa, "RetratoBruja", {-4.6f, 2.3f, 0});
@@ -679,8 +688,8 @@ void Casa(Object& menu, MenuManager& mm) {
   Object& bocadillo = Hijo(casa, "Pedido", {-1.4f, 2.5f, 0});
   Dibujo(bocadillo, "menu/bocadillo", "HUD", 4);
   for (int i = 0; i < 3; ++i) {
-    Object& m = Hijo(bocadillo, "Muestra" + std::to_string(i), {-1.25f + 1.25f * static_cast<float>(i), 0.1f, -0.1f});
-    m.transform().SetLocalScale({i == 1 ? 1.0f : 0.75f, i == 1 ? 1.0f : 0.75f, 1});
+    Object& m = Hijo(bocadillo, "Muestra" + std::to_string(i), {-1.45f + 1.45f * static_cast<float>(i), 0.15f, -0.1f});
+    m.transform().SetLocalScale({i == 1 ? 0.85f : 0.6f, i == 1 ? 0.85f : 0.6f, 1});
     mm.Muestras.emplace_back(&Dibujo(m, "formas/circulo", "HUD", 6));
   }
 
