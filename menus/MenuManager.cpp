@@ -155,10 +155,10 @@ void MenuManager::Start() {
   _gm->ComprobarBloqueos();
   _gm->SetZonaDidactica(false, 1, 0);
 
-  if (Object* modo = Object::Find("Texto_dificultad"))
+  if (Object* modo = Object::FindIncludingInactive("Texto_dificultad"))
     if (auto* loc = modo->GetComponent<Localizator>()) loc->Localizar(DataManager::GetModo() == 1 ? "Modo\nNormal" : "Modo\nFácil");
-  if (Object* o = Object::Find("AudioIcono")) _iconoSonido = o->GetComponent<platform::SpriteRenderer>();
-  if (Object* o = Object::Find("VozIcono")) _iconoVoz = o->GetComponent<platform::SpriteRenderer>();
+  if (Object* o = Object::FindIncludingInactive("AudioIcono")) _iconoSonido = o->GetComponent<platform::SpriteRenderer>();
+  if (Object* o = Object::FindIncludingInactive("VozIcono")) _iconoVoz = o->GetComponent<platform::SpriteRenderer>();
   RefrescarIconos();
 
   mostrarFormas();
@@ -601,7 +601,7 @@ void MenuManager::RefrescarIconos() {
 void MenuManager::CambiarIdioma(std::string_view idioma) {
   if (_gm) _gm->SeleccionarIdioma(std::string(idioma));
   cambiarBandera(idioma);
-  if (Object* logo = Object::Find("Pebblo_texto"))
+  if (Object* logo = Object::FindIncludingInactive("Pebblo_texto"))
     if (auto* l = logo->GetComponent<LogoPebblo>()) l->CambiarLogo();
   Localizar();
 }

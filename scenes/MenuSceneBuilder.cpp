@@ -128,10 +128,11 @@ platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Colo
   return fx;
 }
 
-/// A place's background, 20 units wide, stretched a little to fill the widest screens.
+/// A place's background, 20 x 14 units, a little wider for the widest screens; 4:3 screens see
+/// more of its top and bottom.
 void Fondo(Object& padre, const std::string& nombre, const std::string& picture) {
   Object& f = Hijo(padre, nombre, {0, 0, 5});
-  f.transform().SetLocalScale({1.15f, 1.05f, 1});
+  f.transform().SetLocalScale({1.15f, 1, 1});
   Dibujo(f, picture, "Background", 0);
 }
 
