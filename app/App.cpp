@@ -3,12 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "app/AssetLocation.h"
 #include "app/DemoScene.h"
+#include "app/CompositionRoot.h"
 #include "app/GameRun.h"
 #include "app/LevelRun.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -32,6 +35,7 @@
 #include "platform/services/HttpPump.h"
 #include "platform/services/Resources.h"
 #include "platform/services/ScreenSleep.h"
+#include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
 #include "menus/MenuEnlaces.h"
 #include "scenes/SceneRegistry.h"
@@ -58,9 +62,21 @@ Object* PickUnderPointer(Vector2 screen) {
 
 }  // namespace
 
-void ConfigureResources() {
-  Resources::UseSourceTree(KELVORA_SOURCE_DIR, std::string(KELVORA_BINARY_DIR) + "/generated");
-  Resources::AddRoot(std::string(KELVORA_BINARY_DIR) + "/generated-assets");
+void ConfigureResources(const AssetLocation& assets) {
+  Resources::ClearRoots();
+  for (const auto& root : assets.roots) Resources::AddRoot(root);
+}
+
+bool ConfigureResources() {
+  const char* env = std::getenv("KELVORA_ASSETS_DIR");
+  std::string error;
+  auto assets = LocateAssets("", env ? env : "", ProgramPath(""), &error);
+  if (!assets) {
+    Log::Error("kelvora: " + error);
+    return false;
+  }
+  ConfigureResources(*assets);
+  return true;
 }
 
 void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> display, bool silent) {
@@ -84,11 +100,25 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
 
-  Log::Info(std::string("Kelvora ") + KELVORA_VERSION);
+  if (o.version) {
+    std::printf("kelvora %s\n", KELVORA_VERSION);
+    return 0;
+  }
+
+  const char* assetsEnv = std::getenv("KELVORA_ASSETS_DIR");
+  std::string assetsError;
+  auto assets = LocateAssets(o.dataDir, assetsEnv ? assetsEnv : "", ProgramPath(args.empty() ? "" : args[0]),
+                             &assetsError);
+  if (!assets) {
+    std::fprintf(stderr, "kelvora: %s\n", assetsError.c_str());
+    return 1;
+  }
+  Log::Info(std::string("Kelvora ") + KELVORA_VERSION + ", game data from " + assets->roots.front().string() +
+            " (" + assets->origin + ")");
   CrashReporter::Install(DataFolder::Path());
   Device::SetAppVersion(KELVORA_VERSION);
-  Settings::LoadDefault(std::string(KELVORA_SOURCE_DIR) + "/assets/settings.json");
-  ConfigureResources();
+  Settings::LoadDefault(assets->settingsFile.string());
+  ConfigureResources(*assets);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -123,6 +153,7 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
+  ConnectLayers();
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
@@ -196,6 +227,7 @@ int RunApp(const std::vector<std::string>& args) {
     StopGameRun();
   }
   MenuEnlaces::Salir = nullptr;
+  if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
 
   if (!o.screenshot.empty()) {
     if (!offscreen) {

@@ -36,8 +36,15 @@ std::string AppUsage() {
          "  --character N        with --level: the character 0..3 (saved)\n"
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
+"  --touch-areas FILE  after the last frame, write every touch target on screen as JSON\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
-         "  --help               this text\n";
+         "  --data-dir DIR       the game's data (XML/, pictures/, sounds/, settings.json);\n"
+         "                       default: $KELVORA_ASSETS_DIR, then ../share/kelvora beside the program\n"
+         "  --version            the program's version\n"
+         "  --help               this text\n"
+         "\n"
+         "Environment: KELVORA_DATA_DIR (saved progress and settings), KELVORA_ASSETS_DIR (game data),\n"
+         "KELVORA_SETTINGS_FILE and KELVORA_<KEY> (settings, e.g. KELVORA_SERVER_BASE_URL).\n";
 }
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -60,6 +67,10 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) break;
     } else if (a == "--frames") {
       if (!value(v)) break;
       if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames takes a whole number >= 0";
@@ -87,6 +98,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!value(o.inputFile)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
+    } else if (a == "--touch-areas") {
+      if (!value(o.touchAreas)) break;
     } else if (a == "--size") {
       if (!value(v)) break;
       auto x = v.find('x');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/CompositionRoot.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "platform/base/Log.h"
@@ -20,6 +21,7 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
   platform::LogCapture log;
   {
     platform::Engine engine;
+    ConnectLayers();
     RegisterGameScenes(engine);
     engine.LoadSceneNow("company");
     KelvoraManager* gm = KelvoraManager::Instance();
