@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/IdiomasVoz.h"
+#include "core/Personajes.h"
+#include "language/Idiomas.h"
 #include "language/Localizator.h"
 #include "language/LogoPebblo.h"
 #include "menus/AppVersionUI.h"
@@ -31,6 +34,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TouchAreas.h"
 #include "scenes/GameplayDressing.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/Piezas.h"
@@ -67,7 +71,6 @@ constexpr std::array<int, kNumBrujas> kUltimoEstado = {4, 5, 6, 5, 5, 5};
 constexpr float kBorde = 5.6f;
 constexpr int kCapaTitulo = 6;
 
-const char* const kIdiomas[] = {"es", "en", "it", "fr", "ru", "de", "sv", "pt", "no", "fi", "da", "cs", "ct", "ko", "jp", "ca"};
 
 AnimationEvent Evento(float t, std::string op, std::string texto = "") {
   AnimationEvent e;
@@ -470,6 +473,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   // The play button is found by a ray from the camera, not by a button component.
   Object& play = Hijo(titulo, "ContenedorBotonPlay", {0.4f, -1.2f, 0});
   Caja(play, {2.6f, 2.6f}, kCapaTitulo);
+  play.AddComponent<platform::TouchTarget>();
   Dibujo(play, "menu/boton-play", "HUD", 10);
   TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11);
   mm._mascaraBotones = 1 << kCapaTitulo;
@@ -483,7 +487,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   BotonMenu(titulo, "BotonValorar", "valorar", "menu/boton-valorar", {kBorde, -3.9f, 0}, 1.2f);
 }
 
-void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, 3>& voces) {
+void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& ajustes = Hijo(menu, "PantallaConfiguracion", {0, kTitulo, -1});
   mm.settingsScreenAnimator = &ajustes.AddComponent<Animator>(ControladorPanel("Ajustes", "Cambiar", true));
   Object& p = Panel(ajustes, "Contenido", {}, "menu/panel", 10, 7.6f);
@@ -497,14 +501,14 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, 3>& voces) 
   BotonMenu(p, "VozIcono", "voz", "menu/boton-voz", {-1.3f, fila1, -0.2f}, 1.4f, "UI", 6);
   TextoMenu(p, "TextoVoz", "Voz", {-1.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
   TextoMenu(p, "TextoIdiomaVoz", "Idioma de la voz", {2.2f, fila1 + 0.95f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5);
-  const char* voz[] = {"en", "es", "ca"};
-  for (int i = 0; i < 3; ++i) {
-    Object& b = Hijo(p, std::string("Voz_") + voz[i], {1.0f + 1.25f * static_cast<float>(i), fila1, -0.2f});
+  for (int i = 0; i < kIdiomasVoz; ++i) {
+    const std::string voz(kCodigosVoz[static_cast<std::size_t>(i)]);
+    Object& b = Hijo(p, "Voz_" + voz, {1.0f + 1.25f * static_cast<float>(i), fila1, -0.2f});
     b.transform().SetLocalScale({0.7f, 0.7f, 1});
     Caja(b, {1.6f, 1.6f}, 5);
-    Dibujo(b, std::string("menu/bandera-") + voz[i], "UI", 6);
+    Dibujo(b, "menu/bandera-" + voz, "UI", 6);
     auto& bi = b.AddComponent<BotonIdioma>();
-    bi.Idioma = voz[i];
+    bi.Idioma = voz;
     bi.Voz = true;
     voces[static_cast<std::size_t>(i)] = &bi;
   }
@@ -535,14 +539,15 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, 3>& voces) 
   ajustes.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 
-void Idiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 3>& voces) {
+void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& panel = Hijo(menu, "PantallaIdiomas", {0, kTitulo, -1});
   mm.languageSelectionAnimator = &panel.AddComponent<Animator>(ControladorPanel("Idiomas", "Mostrando", false));
   Object& p = Panel(panel, "Contenido", {}, "menu/panel", 10.4f, 8.2f);
   TextoMenu(p, "Titulo", "Idioma", {0, 3.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
   BotonMenu(p, "BotonCerrar", "idioma", "menu/boton-cerrar", {4.5f, 3.3f, -0.2f}, 1.2f, "UI", 6);
-  for (int i = 0; i < 16; ++i) {
-    const std::string codigo = kIdiomas[i];
+  const auto idiomas = kelvora::Idiomas::Todos();
+  for (int i = 0; i < static_cast<int>(idiomas.size()); ++i) {
+    const std::string codigo(idiomas[static_cast<std::size_t>(i)].codigo);
     const float x = -3.6f + 2.4f * static_cast<float>(i % 4);
     const float y = 1.9f - 1.6f * static_cast<float>(i / 4);
     Object& b = Hijo(p, "Bandera_" + codigo, {x, y, -0.2f});
@@ -550,9 +555,8 @@ void Idiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 3>& v
     Dibujo(b, "menu/bandera-" + codigo, "UI", 6);
     auto& bi = b.AddComponent<BotonIdioma>();
     bi.Idioma = codigo;
-    if (codigo == "en") bi.BotonVozEnlazado = voces[0];
-    if (codigo == "es") bi.BotonVozEnlazado = voces[1];
-    if (codigo == "ca") bi.BotonVozEnlazado = voces[2];
+    // A flag presses the voice of its own language, where a voice speaks it.
+    if (const int v = IndiceVoz(codigo); v >= 0) bi.BotonVozEnlazado = voces[static_cast<std::size_t>(v)];
     mm.Banderas.push_back({codigo, "menu/bandera-" + codigo});
   }
   panel.transform().Find("Contenido")->gameObject().SetActive(false);
@@ -722,7 +726,7 @@ void Casa(Object& menu, MenuManager& mm) {
   const char* entradas[] = {"selec-dino", "selec-peque", "selec-mama", "selec-papa"};
   mm.MarcoPersonajeActivo = "menu/marco-personaje-activo";
   mm.MarcoPersonajeInatcivo = "menu/marco-personaje";
-  for (int n = 0; n < 4; ++n) {
+  for (int n = 0; n < kNumeroPersonajes; ++n) {
     Object& b = Hijo(casa, "BotonPersonaje" + std::to_string(n), {-4.8f + 1.75f * static_cast<float>(n), -3.5f, -0.2f});
     BotonPersonaje bp;
     bp.Halo = &Dibujo(Hijo(b, "Halo", {0, 0, 0.1f}), "menu/halo-personaje", "HUD", 8);
@@ -808,10 +812,10 @@ void MenuSceneBuilder::Build(Scene& scene) {
   cam.SetOrthographicSize(5);
   cam.SetBackgroundColor(Palette::Sky(1));
 
-  std::array<BotonIdioma*, 3> voces{};
+  std::array<BotonIdioma*, kIdiomasVoz> voces{};
   Titulo(menu, mm);
   Ajustes(menu, mm, voces);
-  Idiomas(menu, mm, voces);
+  PanelIdiomas(menu, mm, voces);
   Bosque(scene, menu, mm);
   PanelesBosque(menu, mm);
   Casa(menu, mm);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/CompositionRoot.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "language/MusicManager.h"
@@ -55,6 +56,7 @@ protected:
   }
   void TearDown() override {
     engine_.reset();
+    DisconnectLayers();
     platform::Time::SetTimeScale(1);
     platform::Input::Reset();
     platform::AnalyticsSink::SetRecording(false);
@@ -69,6 +71,7 @@ public:
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(ancho, alto), true);
     platform::Input::SetScreenSize(static_cast<float>(ancho), static_cast<float>(alto));
+    ConnectLayers();
     RegisterGameScenes(*engine_);
     engine_->LoadSceneNow("company");
     engine_->Step(kDt);

@@ -18,33 +18,54 @@
 #include "platform/render/Picture.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/TouchAreas.h"
 
 namespace kelvora::testing {
 namespace {
 
-bool Tocable(const platform::Object& o) {
-  return o.GetComponent<Boton>() || o.GetComponent<BotonSeleccion>() || o.GetComponent<BotonIdioma>() ||
-         o.GetComponent<BotonEnlace>() || o.GetComponent<BotonPoliticaPrivacidad>() || o.GetComponent<BotonUsuario>() ||
-         o.name() == "ContenedorBotonPlay";
-}
-
+// Every touch area on screen, in each place and panel a child reaches, at 16:9 and 4:3: at least
+// 4.5 % of the screen width each way and a world unit across. Areas the screen's edge cuts (a
+// neighbouring witch half in view) are left to the next scroll.
 TEST_F(MenuTest, EveryButtonIsAtLeastFourAndAHalfPercentOfTheScreenWide) {
-  for (auto [ancho, alto] : {std::pair{1920, 1080}, std::pair{1600, 1200}}) {
+  for (auto [ancho, alto] : {std::pair{1920, 1080}, std::pair{1440, 1080}}) {
     SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
+    DataManager::SetEstadoBruja(1, 4, false);
+    DataManager::SetMinijuego(1, true, false);
     Abrir(-1, nullptr, ancho, alto);
-    platform::Camera* cam = platform::Camera::Main();
-    const float anchoMundo = 2 * cam->halfExtents().x;
-    int botones = 0;
-    for (const auto& o : engine_->activeScene().objects()) {
-      if (!Tocable(*o)) continue;
-      auto* c = o->GetComponent<platform::Collider>();
-      ASSERT_NE(c, nullptr) << o->name() << " cannot be touched";
-      const platform::Vector2 tam = c->bounds().size();
-      EXPECT_GE(std::min(tam.x, tam.y) / anchoMundo, 0.045f) << o->name();
-      EXPECT_GE(std::min(tam.x, tam.y), 1.f) << o->name();
-      ++botones;
-    }
-    EXPECT_GT(botones, 40);
+    const float minimo = 0.045f * static_cast<float>(ancho);
+    const float unidad = static_cast<float>(ancho) / (2 * platform::Camera::Main()->halfExtents().x);
+    std::set<std::string> vistos;
+    auto revisar = [&](const char* donde) {
+      Asentar();
+      for (const platform::TouchArea& t : platform::CollectTouchAreas()) {
+        if (t.x <= 0 || t.y <= 0 || t.x + t.w >= static_cast<float>(ancho) || t.y + t.h >= static_cast<float>(alto)) continue;
+        vistos.insert(t.name);
+        EXPECT_GE(std::min(t.w, t.h), minimo) << donde << ": " << t.name;
+        EXPECT_GE(std::min(t.w, t.h), unidad * 0.99f) << donde << ": " << t.name;
+      }
+    };
+    revisar("title");
+    menu->EntradaMenu("config");
+    revisar("settings");
+    menu->EntradaMenu("idioma");
+    revisar("languages");
+    menu->EntradaMenu("idioma");
+    menu->EntradaMenu("play-titulo");
+    revisar("forest");
+    menu->EntradaReinicio(1);
+    revisar("reset");
+    menu->EntradaMenu("cancela-reinicio");
+    menu->EntradaMinijuego(1);
+    revisar("characters");
+    menu->EntradaMenu("atras-avatar");
+    Asentar();
+    menu->EntradaSeleccion(2);
+    revisar("house");
+    menu->EntradaMenu("selec-papa");
+    revisar("locked");
+    for (const char* b : {"ContenedorBotonPlay", "BotonConfig", "AudioIcono", "Bandera_jp", "BotonPlay", "BotonRepetir",
+                          "BotonPlayMinijuego", "BotonSi", "BotonJugarMinijuego", "BotonOkCasa", "BotonPersonaje3"})
+      EXPECT_TRUE(vistos.count(b)) << b << " was never on screen";
     engine_.reset();
   }
 }
