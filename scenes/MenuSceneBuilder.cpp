@@ -22,6 +22,7 @@
 #include "menus/EstrellaEntregada.h"
 #include "menus/FormaEntregada.h"
 #include "menus/MenuManager.h"
+#include "menus/TextoAjustado.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -93,11 +94,13 @@ Object& BotonMenu(Object& padre, const std::string& nombre, const std::string& e
   return b;
 }
 
+/// A localized text; `ancho` (world units) is the room it has, which a long translation keeps to.
 Object& TextoMenu(Object& padre, const std::string& nombre, const std::string& clave, Vector3 pos, float tam,
-                  Color color, const std::string& capa, int orden) {
+                  Color color, const std::string& capa, int orden, float ancho = 0) {
   Object& o = Hijo(padre, nombre, pos);
   Texto(o, clave, tam, color, capa, orden);
   o.AddComponent<Localizator>();
+  if (ancho > 0) o.AddComponent<TextoAjustado>().AnchoMaximo = ancho;
   return o;
 }
 
@@ -475,11 +478,11 @@ void Titulo(Object& menu, MenuManager& mm) {
   Caja(play, {2.6f, 2.6f}, kCapaTitulo);
   play.AddComponent<platform::TouchTarget>();
   Dibujo(play, "menu/boton-play", "HUD", 10);
-  TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11);
+  TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11, 3.4f);
   mm._mascaraBotones = 1 << kCapaTitulo;
 
   Object& modo = BotonMenu(titulo, "BotonModo", "CambiarModo", "menu/boton-modo", {4.4f, -2.2f, 0}, 1.8f);
-  TextoMenu(modo, "Texto_dificultad", "Modo\nFácil", {0, 0, -0.1f}, 0.36f, Palette::TextLight, "HUD", 12);
+  TextoMenu(modo, "Texto_dificultad", "Modo\nFácil", {0, 0, -0.1f}, 0.36f, Palette::TextLight, "HUD", 12, 1.5f);
 
   BotonMenu(titulo, "BotonConfig", "config", "menu/boton-ajustes", {-kBorde, 3.9f, 0});
   Object& idioma = BotonMenu(titulo, "BotonIdiomas", "idioma", "menu/bandera-es", {kBorde, 3.9f, 0});
@@ -491,19 +494,19 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   Object& ajustes = Hijo(menu, "PantallaConfiguracion", {0, kTitulo, -1});
   mm.settingsScreenAnimator = &ajustes.AddComponent<Animator>(ControladorPanel("Ajustes", "Cambiar", true));
   Object& p = Panel(ajustes, "Contenido", {}, "menu/panel", 10, 7.6f);
-  TextoMenu(p, "Titulo", "Ajustes", {0, 3.0f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "Titulo", "Ajustes", {0, 3.0f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
   BotonMenu(p, "BotonCerrar", "config", "menu/boton-cerrar", {4.3f, 3.0f, -0.2f}, 1.2f, "UI", 6);
 
   const float fila1 = 1.4f, fila2 = -0.6f, fila3 = -2.5f;
   Object& audio = BotonMenu(p, "AudioIcono", "musica", "menu/boton-sonido", {-3.3f, fila1, -0.2f}, 1.4f, "UI", 6);
   (void)audio;
-  TextoMenu(p, "TextoSonido", "Sonido", {-3.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoSonido", "Sonido", {-3.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
   BotonMenu(p, "VozIcono", "voz", "menu/boton-voz", {-1.3f, fila1, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(p, "TextoVoz", "Voz", {-1.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
-  TextoMenu(p, "TextoIdiomaVoz", "Idioma de la voz", {2.2f, fila1 + 0.95f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoVoz", "Voz", {-1.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
+  TextoMenu(p, "TextoIdiomaVoz", "Idioma de la voz", {2.3f, fila1 + 0.95f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 3.6f);
   for (int i = 0; i < kIdiomasVoz; ++i) {
     const std::string voz(kCodigosVoz[static_cast<std::size_t>(i)]);
-    Object& b = Hijo(p, "Voz_" + voz, {1.0f + 1.25f * static_cast<float>(i), fila1, -0.2f});
+    Object& b = Hijo(p, "Voz_" + voz, {0.8f + 1.5f * static_cast<float>(i), fila1, -0.2f});
     b.transform().SetLocalScale({0.7f, 0.7f, 1});
     Caja(b, {1.6f, 1.6f}, 5);
     Dibujo(b, "menu/bandera-" + voz, "UI", 6);
@@ -512,26 +515,26 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
     bi.Voz = true;
     voces[static_cast<std::size_t>(i)] = &bi;
   }
-  BotonMenu(p, "BotonCreditos", "creditos", "menu/boton-creditos", {-3.3f, fila2, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(p, "TextoCreditos", "Créditos", {-3.3f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  BotonMenu(p, "BotonCreditos", "creditos", "menu/boton-creditos", {-3.6f, fila2, -0.2f}, 1.4f, "UI", 6);
+  TextoMenu(p, "TextoCreditos", "Créditos", {-3.6f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
 
-  Object& privacidad = Hijo(p, "BotonPrivacidad", {-1.1f, fila2, -0.2f});
+  Object& privacidad = Hijo(p, "BotonPrivacidad", {-1.2f, fila2, -0.2f});
   Caja(privacidad, {1.4f, 1.4f}, 5);
   Dibujo(privacidad, "menu/boton-privacidad", "UI", 6);
   privacidad.AddComponent<BotonPoliticaPrivacidad>();
-  TextoMenu(p, "TextoPrivacidad", "Privacidad", {-1.1f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoPrivacidad", "Privacidad", {-1.2f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
 
-  Object& usuario = Hijo(p, "BotonUsuario", {1.1f, fila2, -0.2f});
+  Object& usuario = Hijo(p, "BotonUsuario", {1.2f, fila2, -0.2f});
   Caja(usuario, {1.4f, 1.4f}, 5);
   Dibujo(usuario, "menu/boton-usuario", "UI", 6);
   usuario.AddComponent<BotonUsuario>();
-  TextoMenu(p, "TextoCuenta", "Cuenta", {1.1f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoCuenta", "Cuenta", {1.2f, fila2 - 1.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 2.35f);
 
-  Object& mas = Hijo(p, "BotonMasJuegos", {3.3f, fila2, -0.2f});
+  Object& mas = Hijo(p, "BotonMasJuegos", {3.6f, fila2, -0.2f});
   Caja(mas, {1.4f, 1.4f}, 5);
   Dibujo(mas, "menu/boton-mas-juegos", "UI", 6);
   mas.AddComponent<BotonEnlace>();
-  TextoMenu(p, "TextoMasJuegos", "Más juegos", {3.3f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoMasJuegos", "Más juegos", {3.6f, fila2 - 1.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 2.35f);
 
   Object& version = Hijo(p, "Version", {3.6f, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
@@ -543,7 +546,7 @@ void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 
   Object& panel = Hijo(menu, "PantallaIdiomas", {0, kTitulo, -1});
   mm.languageSelectionAnimator = &panel.AddComponent<Animator>(ControladorPanel("Idiomas", "Mostrando", false));
   Object& p = Panel(panel, "Contenido", {}, "menu/panel", 10.4f, 8.2f);
-  TextoMenu(p, "Titulo", "Idioma", {0, 3.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "Titulo", "Idioma", {0, 3.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
   BotonMenu(p, "BotonCerrar", "idioma", "menu/boton-cerrar", {4.5f, 3.3f, -0.2f}, 1.2f, "UI", 6);
   const auto idiomas = kelvora::Idiomas::Todos();
   for (int i = 0; i < static_cast<int>(idiomas.size()); ++i) {
@@ -614,8 +617,8 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
       return b;
     };
     p.BotonPlay = &botonBruja("BotonPlay", "gameplay/botones/continuar", 0, false, false);
-    p.BotonRepetir = &botonBruja("BotonRepetir", "gameplay/botones/repetir", -0.9f, true, false);
-    p.BotonPlayMinijuego = &botonBruja("BotonPlayMinijuego", "menu/boton-minijuego", 0.9f, false, true);
+    p.BotonRepetir = &botonBruja("BotonRepetir", "gameplay/botones/repetir", -1.6f, true, false);
+    p.BotonPlayMinijuego = &botonBruja("BotonPlayMinijuego", "menu/boton-minijuego", 1.6f, false, true);
     // The minigame marker carries the minigame's button: both show once she is free.
     Object& marca = Hijo(claro, "Minijuego", {1.5f, 1.6f, -0.2f});
     Dibujo(marca, "menu/marca-minijuego", "Game", 22);
@@ -649,7 +652,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   mm.ConfirmacionReinicioBruja = &reinicio.AddComponent<Animator>(ControladorPanel("Reinicio", "Visible", false));
   Object& r = Panel(reinicio, "Contenido", {}, "menu/panel", 8.4f, 5.6f);
   Dibujo(Hijo(r, "Icono", {0, 1.6f, -0.1f}), "gameplay/botones/repetir", "UI", 5);
-  TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5);
+  TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5, 7.6f);
   BotonMenu(r, "BotonSi", "confirma-reinicio", "gameplay/botones/ok", {-1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   BotonMenu(r, "BotonNo", "cancela-reinicio", "menu/boton-cerrar", {1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   reinicio.transform().Find("Contenido")->gameObject().SetActive(false);
@@ -658,14 +661,14 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   Object& valorar = Hijo(menu, "PantallaValorar", {0, kBosque, -2});
   Object& v = Panel(valorar, "Contenido", {}, "menu/panel", 9.6f, 6.4f);
   Dibujo(Hijo(v, "Corazon", {0, 2.0f, -0.1f}), "menu/boton-valorar", "UI", 5);
-  TextoMenu(v, "Pregunta", "¿Te gusta Kelvora?", {0, 0.8f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5);
-  TextoMenu(v, "Ayuda", "Tu valoración nos ayuda a crear más juegos.", {0, 0.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5);
+  TextoMenu(v, "Pregunta", "¿Te gusta Kelvora?", {0, 0.8f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5, 8.6f);
+  TextoMenu(v, "Ayuda", "Tu valoración nos ayuda a crear más juegos.", {0, 0.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 8.6f);
   Object& ok = BotonMenu(v, "BotonValorarOk", "valorar-ok", "menu/boton-valorar", {-2.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(ok, "Texto", "Valorar", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7);
+  TextoMenu(ok, "Texto", "Valorar", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7, 2.4f);
   Object& no = BotonMenu(v, "BotonValorarNo", "valorar-no", "menu/boton-ahora-no", {0, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(no, "Texto", "Ahora no", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7);
+  TextoMenu(no, "Texto", "Ahora no", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7, 2.4f);
   Object& nunca = BotonMenu(v, "BotonValorarNunca", "valorar-nunca", "menu/boton-cerrar", {2.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(nunca, "Texto", "Nunca", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7);
+  TextoMenu(nunca, "Texto", "Nunca", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7, 2.4f);
   mm.PantallaValorar = &valorar;
   valorar.SetActive(false);
 
@@ -673,7 +676,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   Object& seleccion = Hijo(menu, "SeleccionJugador", {0, kBosque, -2});
   mm.SeleccionAvatar = &seleccion.AddComponent<Animator>(ControladorSeleccion());
   Object& s = Panel(seleccion, "Contenido", {}, "menu/panel", 10, 6.8f);
-  TextoMenu(s, "Pregunta", "¿Con quién quieres jugar?", {0, 2.3f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5);
+  TextoMenu(s, "Pregunta", "¿Con quién quieres jugar?", {0, 2.3f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5, 9);
   for (int n = 0; n < 4; ++n)
     Dibujo(Hijo(s, "Personaje" + std::to_string(n), {-3.3f + 2.2f * static_cast<float>(n), 0.5f, -0.1f}),
            "gameplay/heroe-" + std::to_string(n) + "-retrato", "UI", 5);
@@ -770,7 +773,7 @@ void Casa(Object& menu, MenuManager& mm) {
   Object& hechizo = Hijo(casa, "Hechizo", {0.2f, 0.6f, -0.6f});
   mm.Hechizo = &Dibujo(hechizo, "menu/hechizo-1", "FX", 70);
   hechizo.SetActive(false);
-  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {0.2f, 3.6f, -0.6f}, 0.8f, Palette::Accent, "FX", 71);
+  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {0.2f, 3.6f, -0.6f}, 0.8f, Palette::Accent, "FX", 71, 8);
   textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(4));
   textoHechizo.SetActive(false);
   Object& telon = Hijo(casa, "Telon", {0, 0, -1});
@@ -795,13 +798,15 @@ void Casa(Object& menu, MenuManager& mm) {
   }
   const char* textos[] = {"¡Ya puedes jugar con este personaje!", "Ayuda a la primera bruja para jugar con Peque",
                           "Ayuda a la segunda bruja para jugar con Mamá", "Ayuda a la tercera bruja para jugar con Papá"};
-  for (int k = 0; k < 4; ++k) TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5);
+  for (int k = 0; k < 4; ++k) TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f);
   mensaje.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 
 }  // namespace
 
 void MenuSceneBuilder::Build(Scene& scene) {
+  // The voice manager starts first: it reads the saved voice settings that the menu shows.
+  VoiceManagerTemplate::Create(scene);
   Object& menu = scene.CreateObject("MenuManager");
   menu.AddComponent<Animator>(ControladorMenu());
   auto& mm = menu.AddComponent<MenuManager>();
@@ -819,7 +824,6 @@ void MenuSceneBuilder::Build(Scene& scene) {
   Bosque(scene, menu, mm);
   PanelesBosque(menu, mm);
   Casa(menu, mm);
-  VoiceManagerTemplate::Create(scene);
 }
 
 }  // namespace kelvora
