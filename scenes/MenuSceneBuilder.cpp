@@ -181,6 +181,7 @@ Controlador ControladorMenu() {
   limpiar(*bosqueACasa, 0.9f);
   auto casaATitulo = AnimationClip::Make(1.2f, false);
   casaATitulo->Track(cam, AnimatedProperty::PositionY, Camara(kCasa, kTitulo, 1.2f)).Event(1.2f, "AnimacionDinoState");
+  limpiar(*casaATitulo, 1.2f);
 
   auto entrega = fija(kCasa, 1.0f);
   entrega->Event(Evento(0.1f, "AnimacionDino", "Celebrar")).Event(0.8f, "entregarFormas");
@@ -209,34 +210,43 @@ Controlador ControladorMenu() {
   c->AddState("EnBosque", fija(kBosque, 0.05f)).AddState("Bosque", nullptr);
   c->AddState("EnCasa", fija(kCasa, 0.05f)).AddState("Casa", nullptr);
   c->AddState("TituloABosque", tituloABosque).AddState("BosqueATitulo", bosqueATitulo);
+  auto tituloACasa = AnimationClip::Make(1.2f, false);
+  tituloACasa->Track(cam, AnimatedProperty::PositionY, Camara(kTitulo, kCasa, 1.2f)).Event(0, "_reestablecerPersonajes");
   c->AddState("BosqueACasa", bosqueACasa).AddState("CasaABosque", casaABosque).AddState("CasaATitulo", casaATitulo);
+  c->AddState("TituloACasa", tituloACasa);
   c->AddState("EntregaFormas", entrega).AddState("EsperaEntrega", nullptr);
   c->AddState("CargaGameplay", cargaGameplay).AddState("CargaEdicion", cargaEdicion).AddState("CargaCreditos", cargaCreditos);
 
-  // Which place each state of the menu is seen from.
-  const std::vector<int> titulo = {0, 1, 2, 3, 14};
+  // Which place each state of the menu is seen from. The ways out are seen from their place:
+  // the credits from the title, a level and the witch building from the house.
+  const std::vector<int> titulo = {0, 1, 2, 3, 14, 13};
   const std::vector<int> bosque = {4, 9, 10, 18};
-  const std::vector<int> casa = {5, 15, 16};
+  const std::vector<int> casa = {5, 15, 16, 6, 7, 8};
   auto hacia = [&](const std::string& desde, const std::vector<int>& valores, const std::string& a) {
     for (int v : valores) c->AddTransition(desde, a).WhenEquals("Estado", v);
   };
+  c->AddTransition("Inicio", "EntregaFormas").WhenEquals("Estado", 7);
   hacia("Inicio", titulo, "EnTitulo");
   hacia("Inicio", bosque, "EnBosque");
   hacia("Inicio", casa, "EnCasa");
-  c->AddTransition("Inicio", "EntregaFormas").WhenEquals("Estado", 7);
   c->AddTransition("EnTitulo", "Titulo").ExitTime(1);
   c->AddTransition("EnBosque", "Bosque").ExitTime(1);
   c->AddTransition("EnCasa", "Casa").ExitTime(1);
-  hacia("Titulo", bosque, "TituloABosque");
+  // From each place to any other, whatever state the menu has reached meanwhile; a move under
+  // way finishes, and the place it reaches looks again.
   c->AddTransition("Titulo", "CargaCreditos").WhenEquals("Estado", 13);
-  c->AddTransition("TituloABosque", "Bosque").ExitTime(1);
+  hacia("Titulo", bosque, "TituloABosque");
+  hacia("Titulo", casa, "TituloACasa");
   hacia("Bosque", titulo, "BosqueATitulo");
   hacia("Bosque", casa, "BosqueACasa");
-  c->AddTransition("BosqueATitulo", "Titulo").ExitTime(1);
-  c->AddTransition("BosqueACasa", "Casa").ExitTime(1);
+  c->AddTransition("Casa", "CargaGameplay").WhenEquals("Estado", 6);
+  c->AddTransition("Casa", "CargaEdicion").WhenEquals("Estado", 8);
   hacia("Casa", bosque, "CasaABosque");
   hacia("Casa", titulo, "CasaATitulo");
-  c->AddTransition("Casa", "CargaGameplay").WhenEquals("Estado", 6);
+  c->AddTransition("TituloABosque", "Bosque").ExitTime(1);
+  c->AddTransition("TituloACasa", "Casa").ExitTime(1);
+  c->AddTransition("BosqueATitulo", "Titulo").ExitTime(1);
+  c->AddTransition("BosqueACasa", "Casa").ExitTime(1);
   c->AddTransition("CasaABosque", "Bosque").ExitTime(1);
   c->AddTransition("CasaATitulo", "Titulo").ExitTime(1);
   c->AddTransition("EntregaFormas", "EsperaEntrega").ExitTime(1);
@@ -245,7 +255,7 @@ Controlador ControladorMenu() {
   // A way out whose scene is not there leaves the menu in the forest or on the title.
   hacia("CargaEdicion", bosque, "CasaABosque");
   hacia("CargaGameplay", bosque, "CasaABosque");
-  hacia("CargaCreditos", titulo, "Titulo");
+  hacia("CargaCreditos", {0, 1, 2, 3, 14}, "Titulo");
   hacia("CargaCreditos", bosque, "TituloABosque");
   return c;
 }
