@@ -10,6 +10,7 @@
 #include "language/Idiomas.h"
 #include "language/Localizator.h"
 #include "language/LogoPebblo.h"
+#include "menus/AnclaInferior.h"
 #include "menus/AppVersionUI.h"
 #include "menus/Boton.h"
 #include "menus/BotonEnlace.h"
@@ -646,9 +647,9 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
   mm._contadorEstrellasBosque = &estrellas.AddComponent<ContadorEstrellas>();
 
   // The ad banner's space at the bottom of the forest: nothing touchable lies there.
-  Object& banner = Hijo(bosque, "EspacioBanner", {0, -4.6f, -0.4f});
-  banner.transform().SetLocalScale({1, 1, 1});
+  Object& banner = Hijo(bosque, "EspacioBanner", {0, -4.5f, -0.4f});
   Dibujo(banner, "menu/espacio-banner", "HUD", 0);
+  banner.AddComponent<AnclaInferior>().Alto = 1;
 
   Object& fx = Hijo(bosque, "FXMinijuego");
   mm.FXMinijuego = &Chispas(fx, "Chispas", Palette::Accent, 40, 0.45f);

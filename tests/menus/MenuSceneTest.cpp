@@ -52,6 +52,13 @@ TEST_F(MenuTest, EveryButtonIsAtLeastFourAndAHalfPercentOfTheScreenWide) {
     menu->EntradaMenu("idioma");
     menu->EntradaMenu("play-titulo");
     revisar("forest");
+    // The ad banner's space lies on the bottom edge, and nothing to touch lies in it.
+    const float bandaPx = static_cast<float>(alto) / (2 * platform::Camera::Main()->halfExtents().y);
+    for (const platform::TouchArea& t : platform::CollectTouchAreas())
+      EXPECT_LE(t.y + t.h, static_cast<float>(alto) - bandaPx + 1) << t.name << " reaches into the banner's space";
+    platform::Object* banner = Objeto("EspacioBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NEAR(platform::Camera::Main()->WorldToScreen(banner->transform().position()).y, bandaPx / 2, 2);
     menu->EntradaReinicio(1);
     revisar("reset");
     menu->EntradaMenu("cancela-reinicio");
