@@ -24,9 +24,10 @@ TEST(Program, AutoplayAlonePlaysTheGameFromTheStartAndDeliversToTheFirstWitch) {
   while (fgets(buf, sizeof buf, p)) out += buf;
   EXPECT_EQ(pclose(p), 0);
   std::filesystem::remove_all(data);
-  const auto nl = out.find_last_of('{');
-  ASSERT_NE(nl, std::string::npos) << out;
-  const auto j = nlohmann::json::parse(out.substr(nl), nullptr, false);
+  // The run's summary is its last line.
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  const auto nl = out.find_last_of('\n');
+  const auto j = nlohmann::json::parse(nl == std::string::npos ? out : out.substr(nl + 1), nullptr, false);
   ASSERT_FALSE(j.is_discarded()) << out;
   const auto escenas = j["scenes"].get<std::vector<std::string>>();
   ASSERT_GE(escenas.size(), 4u) << out;

@@ -283,8 +283,8 @@ TEST_F(MenuTest, AWayOutToASceneNotInTheBuildLeavesTheMenuInTheForest) {
   menu->EntradaMenu("play-titulo");
   menu->EntradaSeleccion(1);
   menu->Invoke("_desbloqueo", 10);
-  menu->CargarEscena("Didactico");
-  EXPECT_TRUE(log.Contains("scene \"Didactico\" is not available"));
+  menu->CargarEscena("SinConstruir");
+  EXPECT_TRUE(log.Contains("scene \"SinConstruir\" is not available"));
   // Loading cancels the menu's timed calls even when nothing loads.
   EXPECT_FALSE(menu->IsInvoking("_desbloqueo"));
   EXPECT_EQ(engine_->activeScene().name(), "Menu");
@@ -297,15 +297,15 @@ TEST_F(MenuTest, ExerciseSceneFollowsModeAndPuzzleType) {
     int modo, tipo;
     const char* escena;
   };
-  platform::LogCapture log;
-  Abrir();
   for (const Caso& c : {Caso{1, 3, "Didactico3"}, Caso{1, 2, "Didactico2"}, Caso{1, 1, "Didactico"}, Caso{0, 2, "Didactico2"},
                         Caso{0, 1, "Didactico"}}) {
+    Abrir();
     DataManager::SetModo(c.modo, false);
     gm->tipoPuzle = c.tipo;
-    log.Clear();
     menu->CargarEscena("Didactico");
-    EXPECT_TRUE(log.Contains(std::string("scene \"") + c.escena + "\" is not available")) << c.modo << " " << c.tipo;
+    Paso(2);
+    EXPECT_EQ(engine_->activeScene().name(), c.escena) << c.modo << " " << c.tipo;
+    engine_.reset();
   }
 }
 
