@@ -315,3 +315,25 @@ TEST_F(MenuTest, ExerciseSceneFollowsModeAndPuzzleType) {
 
 }  // namespace
 }  // namespace kelvora::testing
+
+namespace kelvora::testing {
+namespace {
+
+TEST_F(MenuTest, OpenedWithoutTheGameManagerTheMenuGoesThroughTheStartUpAndComesBack) {
+  engine_ = std::make_unique<platform::Engine>();
+  ConfigureResources();
+  InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+  ConnectLayers();
+  RegisterGameScenes(*engine_);
+  std::vector<std::string> escenas;
+  engine_->OnSceneLoaded([&](platform::Scene& s) { escenas.push_back(s.name()); });
+  engine_->LoadSceneNow("Menu");
+  Segundos(1.5f);
+  EXPECT_EQ(escenas, (std::vector<std::string>{"Menu", "quickLoadScene", "company", "Menu"}));
+  ASSERT_NE(MenuManager::Instance(), nullptr);
+  EXPECT_EQ(MenuManager::Instance()->estado(), Estado::Titulo);
+  EXPECT_NE(KelvoraManager::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvora::testing
