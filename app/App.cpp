@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/EdicionRun.h"
 #include "app/LevelRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
@@ -136,7 +137,8 @@ int RunApp(const std::vector<std::string>& args) {
   }
   const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
   // A level asked for by name goes through the start-up scene for the game manager first.
-  const bool levelRun = first == "Gameplay" || !o.level.empty();
+  const bool edicionRun = first == "Edicion";
+  const bool levelRun = !edicionRun && (first == "Gameplay" || !o.level.empty());
   if (levelRun) {
     LevelRunOptions run;
     if (!o.level.empty()) run.level = o.level;
@@ -148,15 +150,23 @@ int RunApp(const std::vector<std::string>& args) {
       return 2;
     }
     if (o.autoplay) EnableAutoplay(engine);
+  } else if (edicionRun) {
+    std::string error;
+    if (!StartEdicion(engine, o.level, headlessDt, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
   } else {
     engine.LoadSceneNow(first);
   }
 
   // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
   const bool autoplay = levelRun && o.autoplay;
+  const bool autoplayEdicion = edicionRun && o.autoplay;
   constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
   const long long frames = o.frames > 0 ? o.frames
-                           : autoplay   ? kAutoplayFrameCap
+                           : autoplay || autoplayEdicion ? kAutoplayFrameCap
                            : headless   ? kDefaultHeadlessFrames
                                         : 0;
   long long endedAt = -1;
@@ -176,9 +186,14 @@ int RunApp(const std::vector<std::string>& args) {
     engine.Step(dt);
     if (autoplay && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
     if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
+    if (autoplayEdicion && EdicionEnded()) {
+      endedAt = frame + 1;
+      break;
+    }
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
   if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  if (autoplayEdicion) std::printf("%s\n", EdicionResultJson(endedAt >= 0 ? endedAt : frames).c_str());
 
   if (!o.screenshot.empty()) {
     if (!offscreen) {

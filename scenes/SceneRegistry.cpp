@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/AnalyticsSink.h"
 #include "scenes/CompanySceneBuilder.h"
+#include "scenes/EdicionSceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
 #include "scenes/MenuPlaceholderSceneBuilder.h"
 
@@ -41,6 +42,7 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("company", &CompanySceneBuilder::Build);
   engine.RegisterScene("Menu", &MenuPlaceholderSceneBuilder::Build);
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
+  engine.RegisterScene("Edicion", &EdicionSceneBuilder::Build);
   ConnectLevelAnalytics();
 }
 
