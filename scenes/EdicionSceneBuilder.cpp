@@ -185,7 +185,7 @@ void Claro(Scene& scene, int w) {
   Object& claro = scene.CreateObject("Claro" + n);
   claro.transform().SetPosition({x, 0, 0});
   Object& cielo = Hijo(claro, "Cielo");
-  cielo.transform().SetLocalScale({1.25f, 1.1f, 1});
+  cielo.transform().SetLocalScale({1.25f, 1.4f, 1});
   Dibujo(cielo, "gameplay/fondos/cielo-" + n, "Background", 0);
   for (int k = 0; k < 2; ++k) {
     const float tx = -10.f + 20.f * static_cast<float>(k);
@@ -193,10 +193,13 @@ void Claro(Scene& scene, int w) {
     Dibujo(Hijo(claro, "Lejos" + s, {tx, kSueloY + 2.f, 0}), "gameplay/fondos/lejos-" + n, "Background", 2);
     Dibujo(Hijo(claro, "Medio" + s, {tx, kSueloY + 1.5f, 0}), "gameplay/fondos/medio-" + n, "Background", 4);
     Dibujo(Hijo(claro, "Suelo" + s, {tx, kSueloY - 0.7f, 0}), "gameplay/fondos/suelo-" + n, "Middle", 0);
-    // The ground goes on down to the screen's bottom edge on tall screens.
-    Object& bajo = Hijo(claro, "Bajo" + s, {tx, kSueloY - 2.2f, 0});
+    // The earth goes on down to the screen's bottom edge on tall screens: the strip's earth band,
+    // stretched, over its lower edge.
+    Object& bajo = Hijo(claro, "Bajo" + s, {tx, kSueloY - 1.25f - 2.f, 0});
     bajo.transform().SetLocalScale({1, 2.5f, 1});
-    Dibujo(bajo, "gameplay/fondos/suelo-" + n, "Middle", -1);
+    auto& tierra = Dibujo(bajo, "gameplay/fondos/suelo-" + n, "Middle", 1);
+    tierra.material().SetMainTextureScale({1, 0.25f});
+    tierra.material().SetMainTextureOffset({0, 0.25f});
   }
   Dibujo(Hijo(claro, "Nube1", {-5.5f, 3.6f, 0}), "gameplay/fondos/nube-1", "Background", 1, Color(1, 1, 1, 0.9f));
   Dibujo(Hijo(claro, "Nube2", {6.5f, 3.2f, 0}), "gameplay/fondos/nube-3", "Background", 1, Color(1, 1, 1, 0.85f));
