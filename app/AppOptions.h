@@ -15,6 +15,8 @@ struct AppOptions {
   std::string scene;
   std::string inputFile;
   std::string screenshot;
+  /// Where to write the touch areas of the last frame as JSON (empty: not written).
+  std::string touchAreas;
   std::string level;
   bool autoplay = false;
   /// With --level: 0 easy, 1 normal (saved as the game mode); -1 keeps the saved one.
@@ -23,6 +25,9 @@ struct AppOptions {
   int character = -1;
   int width = 1280, height = 720;
   bool help = false;
+  bool version = false;
+  /// --data-dir: the folder of the game's data (XML/, pictures/, sounds/, settings.json).
+  std::string dataDir;
 };
 
 struct ParsedOptions {

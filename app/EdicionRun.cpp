@@ -1,10 +1,13 @@
 #include "app/EdicionRun.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/LevelRun.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "core/NivelId.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -27,10 +30,12 @@ Estado& Run() {
 
 bool StartEdicion(platform::Engine& engine, const std::string& level, float dt, std::string* error) {
   int witch = 0, state = 0;
-  bool minigame = false;
   if (!level.empty()) {
-    if (!ParseLevelId(level, witch, state, minigame, error)) return false;
-    if (minigame || state < 2) {
+    const std::optional<NivelId> id = NivelId::Parse(level, error);
+    if (!id) return false;
+    witch = id->bruja;
+    state = id->estado;
+    if (id->minijuego || state < 2) {
       if (error) *error = "level \"" + level + "\": witch building needs a state of 2 or more (W-S)";
       return false;
     }

@@ -27,6 +27,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TouchAreas.h"
 #include "scenes/GameplayDressing.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/GruposFormas.h"
@@ -156,6 +157,7 @@ Object& Boton(Object& padre, const std::string& nombre, const std::string& icono
               const std::string& capa = "HUD") {
   Object& b = Hijo(padre, nombre, pos);
   Caja(b, {1.4f, 1.4f}, kCapaBotones);
+  b.AddComponent<platform::TouchTarget>();
   Dibujo(b, "gameplay/botones/" + icono, capa, 50);
   return b;
 }

@@ -1,6 +1,5 @@
 #include "uianim/AnimCurvePlayer.h"
 
-#include "language/MusicManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Time.h"
@@ -94,7 +93,6 @@ void AnimCurvePlayer::PlayCues(AnimationSO& anim, float seconds) {
     cue.hasAlreadyBeenPlayed = true;
     if (cue.sound.empty()) continue;
     if (SoundPlayer()) SoundPlayer()(cue.sound);
-    else if (MusicManager* mm = MusicManager::Instance()) mm->DisparaSonido(cue.sound);
   }
 }
 
