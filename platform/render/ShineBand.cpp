@@ -73,8 +73,7 @@ bool ShineBand::Shown(const Material& m) { return m.GetFloat("_ShowShine", 0.f) 
 
 float ShineBand::LightAt(float distance) {
   if (!(distance < 1.f)) return 0.f;
-  const float t = 1.f - distance * distance;
-  return CoreLight * t * t;
+  return CoreLight * (1.f - distance * distance);
 }
 
 int ShineBand::cachedCopies() { return static_cast<int>(Cache().size()); }

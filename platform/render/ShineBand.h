@@ -20,7 +20,7 @@ public:
   /// Band positions from −0.5 to 1.5 are drawn on this many steps.
   static constexpr int Steps = 32;
   /// Light at the band's middle (the share of the way to the band's white).
-  static constexpr float CoreLight = 0.6f;
+  static constexpr float CoreLight = 0.7f;
 
   /// Whether the material shows a band.
   static bool Shown(const Material& material);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/App.h"
@@ -290,6 +291,36 @@ TEST_F(EdicionTest, WithoutTheGameManagerTheStartUpSceneLoads) {
   engine_->LoadSceneNow("Edicion");
   Pasos(2);
   EXPECT_TRUE(EnEscena("company"));
+}
+
+}  // namespace
+
+#include <filesystem>
+
+#include "scenes/EdicionBrujas.h"
+
+namespace {
+
+TEST(EdicionBrujas, EveryChangeHasThreeToSixPartsAndEveryPictureExists) {
+  namespace fs = std::filesystem;
+  const fs::path raiz = fs::path(KELVORA_SOURCE_DIR) / "assets/pictures";
+  const int ultimos[6] = {4, 5, 6, 5, 5, 5};
+  for (int w = 1; w <= 6; ++w) {
+    EXPECT_EQ(edicion::UltimoEstado(w), ultimos[w - 1]) << w;
+    EXPECT_TRUE(fs::exists(raiz / (edicion::DibujoBase(w) + ".svg"))) << w;
+    std::set<std::string> nombres;
+    for (int e = 1; e < edicion::UltimoEstado(w); ++e) {
+      const auto partes = edicion::Cambio(w, e);
+      EXPECT_GE(partes.size(), 3u) << w << "-" << e;
+      EXPECT_LE(partes.size(), 6u) << w << "-" << e;
+      for (const auto& p : partes) {
+        EXPECT_TRUE(nombres.insert(p.nombre).second) << "witch " << w << " gets " << p.nombre << " twice";
+        EXPECT_TRUE(fs::exists(raiz / (p.dibujo + ".svg"))) << p.dibujo;
+      }
+    }
+    EXPECT_TRUE(edicion::Cambio(w, 0).empty());
+    EXPECT_TRUE(edicion::Cambio(w, edicion::UltimoEstado(w)).empty());
+  }
 }
 
 }  // namespace
