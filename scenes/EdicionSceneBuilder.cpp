@@ -223,9 +223,10 @@ BrujaMontada Bruja(Scene& scene, int w) {
       Dibujo(pieza, p.dibujo, "Game", p.orden).SetFlipX(p.espejo);
       pieza.SetActive(false);
     }
-  // Where a held part counts as dropped on her: her body, a little generous.
-  Object& zona = Hijo(bruja, "ZonaBruja", {0, 0.35f * edicion::kEscalaBruja, 0});
-  Caja(zona, {2.0f * edicion::kEscalaBruja, 3.8f * edicion::kEscalaBruja}, EdicionSceneBuilder::kCapaBruja);
+  // Where a held part counts as dropped on her: her body and every place a part of hers takes
+  // (the cat and the cauldron at her feet), generous for small fingers.
+  Object& zona = Hijo(bruja, "ZonaBruja", {0, 0.3f * edicion::kEscalaBruja, 0});
+  Caja(zona, {4.2f * edicion::kEscalaBruja, 4.2f * edicion::kEscalaBruja}, EdicionSceneBuilder::kCapaBruja);
   auto& animador = bruja.AddComponent<platform::Animator>(ControladorBruja(w));
 
   Object& carcel = scene.CreateObject("Carcel" + std::to_string(w));

@@ -23,8 +23,15 @@ void EdicionBot::Update() {
       _espera = Pausa;
       return;
     }
-    _dedo = platform::Vector3::MoveTowards(_dedo, {em->destinoFinalParte.x, em->destinoFinalParte.y, 0},
-                                           Velocidad * platform::Time::DeltaTime());
+    const platform::Vector3 lugar{em->destinoFinalParte.x, em->destinoFinalParte.y, 0};
+    if (_dedo == lugar) {
+      // Over the part's place and still held: the finger lets go there.
+      Input::FeedTouch(0, TouchPhase::Ended, cam->WorldToScreen(_dedo));
+      _abajo = false;
+      _espera = Pausa;
+      return;
+    }
+    _dedo = platform::Vector3::MoveTowards(_dedo, lugar, Velocidad * platform::Time::DeltaTime());
     Input::FeedTouch(0, TouchPhase::Moved, cam->WorldToScreen(_dedo));
     return;
   }

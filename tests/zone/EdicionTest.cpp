@@ -24,6 +24,7 @@
 #include "platform/scene/Time.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "zone/EdicionBot.h"
 #include "zone/EdicionInput.h"
 #include "zone/EdicionManager.h"
 
@@ -285,6 +286,18 @@ TEST_F(EdicionTest, NoMatchingChangeBuildsTheFirstAndBadWitchNumbersAreKeptInRan
   ASSERT_NE(em(), nullptr);
   EXPECT_EQ(em()->BrujaSeleccionada, 6);
   EXPECT_EQ(em()->contenedorTransformacion.NumeroBruja, 6);
+}
+
+TEST_F(EdicionTest, TheBotBuildsEveryChangeOfEveryWitchByTouchesAlone) {
+  const int ultimos[6] = {4, 5, 6, 5, 5, 5};
+  for (int w = 1; w <= 6; ++w)
+    for (int s = 2; s <= ultimos[w - 1]; ++s) {
+      const std::string nivel = std::to_string(w) + "-" + std::to_string(s);
+      Abrir(nivel);
+      engine_->activeScene().CreateObject("AutoplayBot").AddComponent<EdicionBot>();
+      EXPECT_TRUE(Hasta([&] { return EnEscena("Menu"); }, 20)) << nivel << " was not finished";
+      KelvoraManager::Instance()->CancelInvoke();
+    }
 }
 
 TEST_F(EdicionTest, WithoutTheGameManagerTheStartUpSceneLoads) {
