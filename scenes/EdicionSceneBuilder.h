@@ -13,8 +13,8 @@ struct EdicionSceneBuilder {
   /// Physics layers of the draggable parts and of the witches.
   static constexpr int kCapaParte = 20;
   static constexpr int kCapaBruja = 21;
-  /// World x of witch `bruja` (1..6); they stand this far apart.
-  static float PosicionX(int bruja) { return 30.f * static_cast<float>(bruja - 1); }
+  /// World x of witch `bruja` (1..6): far enough apart that no screen shows two glades.
+  static float PosicionX(int bruja) { return 60.f * static_cast<float>(bruja - 1); }
 };
 
 }  // namespace kelvora
