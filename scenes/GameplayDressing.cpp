@@ -9,7 +9,6 @@
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
-#include "gameplay/CambioCapa.h"
 #include "gameplay/CapaFX.h"
 #include "gameplay/ControlKobyUI.h"
 #include "gameplay/ControlRayUI.h"
@@ -233,9 +232,6 @@ void Medidores(Scene& scene, LevelManager& lm) {
       c._minY = -3, c._maxY = 3, c._offsetY = 0;
     }
   }
-  for (auto& avatar : lm.Avatares)
-    if (avatar)
-      if (platform::Transform* t = avatar->transform().Find("Heroe")) t->gameObject().AddComponent<CambioCapa>();
 }
 
 void AlinearBotones(Object& hud) {
