@@ -2,6 +2,8 @@
 // and the state she has just reached, with touches and the mouse fed as a child's would be.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -334,6 +336,70 @@ TEST(EdicionBrujas, EveryChangeHasThreeToSixPartsAndEveryPictureExists) {
     EXPECT_TRUE(edicion::Cambio(w, 0).empty());
     EXPECT_TRUE(edicion::Cambio(w, edicion::UltimoEstado(w)).empty());
   }
+}
+
+}  // namespace
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/render/Palette.h"
+#include "platform/render/PictureLibrary.h"
+
+namespace {
+
+std::string Hex(Color c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+  return buf;
+}
+
+// The witches' pictures keep the look: palette colours only, nothing the rasterizer cannot draw,
+// something visible, and the size the part table places them at.
+TEST(EdicionBrujas, PicturesKeepThePaletteAndTheSizesTheTableGives) {
+  namespace fs = std::filesystem;
+  const std::string raiz = std::string(KELVORA_SOURCE_DIR) + "/assets/pictures";
+  std::set<std::string> paleta;
+  for (Color c : Palette::GameColors) paleta.insert(Hex(c));
+  for (Color c : {Palette::Outline, Palette::Panel, Palette::PanelEdge, Palette::TextLight, Palette::ButtonDisabled,
+                  Palette::Accent})
+    paleta.insert(Hex(c));
+  int dibujos = 0;
+  for (const auto& entrada : fs::directory_iterator(raiz + "/edicion")) {
+    SCOPED_TRACE(entrada.path().filename().string());
+    std::ifstream in(entrada.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string texto = ss.str();
+    for (const char* prohibido : {"<text", "<filter", "<mask", "<clipPath", "<style", "<image", "Gradient"})
+      EXPECT_EQ(texto.find(prohibido), std::string::npos) << prohibido;
+    for (std::size_t i = texto.find('#'); i != std::string::npos; i = texto.find('#', i + 1)) {
+      std::string h = texto.substr(i, 7);
+      for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(paleta.count(h)) << "colour outside the palette: " << h;
+    }
+    ++dibujos;
+  }
+  EXPECT_GT(dibujos, 50);
+  ConfigureResources();  // the game's own picture roots
+  for (int w = 1; w <= 6; ++w)
+    for (int e = 1; e < edicion::UltimoEstado(w); ++e)
+      for (const auto& p : edicion::Cambio(w, e)) {
+        SCOPED_TRACE(p.dibujo);
+        PicturePtr pic = PictureLibrary::Find(p.dibujo);
+        ASSERT_TRUE(pic);
+        EXPECT_NEAR(pic->worldSize().x, p.tamanno.x, 0.01f);
+        EXPECT_NEAR(pic->worldSize().y, p.tamanno.y, 0.01f);
+        TexturePtr raster = pic->Raster(pic->pixelSize().y);
+        ASSERT_TRUE(raster);
+        int visibles = 0, total = 0;
+        for (int y = 0; y < raster->height(); y += 2)
+          for (int x = 0; x < raster->width(); x += 2, ++total)
+            if (raster->PixelAt(x, y).a > 0.05f) ++visibles;
+        EXPECT_GT(visibles, total / 10) << "almost nothing drawn";
+      }
 }
 
 }  // namespace
