@@ -6,6 +6,7 @@
 
 #include "gameplay/AutoplayBot.h"
 #include "menus/MenuBot.h"
+#include "zone/EdicionBot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -52,6 +53,7 @@ void RegisterSceneBots() {
   RegisterSceneBot("Didactico", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
   RegisterSceneBot("Didactico2", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
   RegisterSceneBot("Didactico3", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Edicion", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EdicionBot>(); });
 }
 
 void EnableSceneBots(platform::Engine& engine) {
