@@ -99,13 +99,15 @@ void RenderContext::Draw(const PictureDraw& d) {
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
-  DrawTriangles(showsPictures() ? d.texture : nullptr, d.blend, vertices_, indices_);
+  DrawTriangles(showsPictures() ? d.texture : nullptr, d.blend, vertices_, indices_, d.material);
 }
 
 void RenderContext::DrawTriangles(const TexturePtr& texture, BlendMode blend,
-                                  std::span<const DisplayVertex> v, std::span<const int> indices) {
+                                  std::span<const DisplayVertex> v, std::span<const int> indices,
+                                  const Material* material) {
   if (v.empty()) return;
   DrawCall call;
+  call.material = material;
   call.texture = texture;
   call.blend = blend;
   call.vertices = v;
@@ -119,6 +121,7 @@ void RenderContext::DrawWithMaterial(PictureDraw d, const Material* m) {
     Draw(d);
     return;
   }
+  d.material = m;
   Color mc = m->color();
   d.bottomColor = d.bottomColor * mc;
   d.topColor = d.topColor * mc;

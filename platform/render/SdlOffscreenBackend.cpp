@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -20,7 +21,7 @@ std::unique_ptr<SdlOffscreenBackend> SdlOffscreenBackend::Create(int width, int 
   };
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     return fail("bad size " + std::to_string(width) + "x" + std::to_string(height));
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return fail(SDL_GetError());
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
   if (!r) {
@@ -49,8 +50,12 @@ void SdlOffscreenBackend::Present() { SDL_RenderFlush(renderer()); }
 
 Color SdlOffscreenBackend::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-  return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+  std::uint32_t pixel;
+  std::memcpy(&pixel, row + x * 4, 4);
+  std::uint8_t r, g, b, a;
+  SDL_GetRGBA(pixel, surface_->format, &r, &g, &b, &a);
+  return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
 Color SdlOffscreenBackend::PixelAtScreen(float x, float y) const {

@@ -1,6 +1,14 @@
 #pragma once
 // Drawing through an SDL_Renderer, shared by the window and the off-screen backends. Textures
 // are uploaded once per Texture id and dropped when their Texture is gone.
+//
+// A picture that lands on screen as an upright rectangle goes through SDL_RenderCopy (plain
+// blits on the software renderer, the fast path); anything rotated, skewed or cut to a
+// non-rectangular shape goes through SDL_RenderGeometry, cut into cells of at most
+// MaxTriangleSpan pixels: SDL's software triangle filler loses precision on larger triangles
+// (torn or shifted pictures, and worse).
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -9,17 +17,34 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace kelvora::platform {
 
 class SdlRendererBackend : public DisplayBackend {
 public:
+  /// Largest width or height, in pixels, of a triangle handed to the renderer.
+  static constexpr float MaxTriangleSpan = 256.f;
+
   ~SdlRendererBackend() override;
   void BeginFrame(Color clear) override;
   void Draw(const DrawCall& call) override;
   void EndFrame() override;
   /// Textures uploaded and alive (tests check that the cache lets go).
   int uploadedTextures() const { return static_cast<int>(textures_.size()); }
+
+  /// Calls of the last frame drawn as rectangle copies and as triangles (tests and benchmarks).
+  int rectCallsLastFrame() const { return lastRectCalls_; }
+  int triangleCallsLastFrame() const { return lastTriangleCalls_; }
+  /// True when the last frame was the same as the one before and was not drawn again.
+  bool lastFrameSkipped() const { return lastSkipped_; }
+  /// Frames drawn and frames skipped as unchanged so far.
+  long long framesDrawn() const { return framesDrawn_; }
+  long long framesSkipped() const { return framesSkipped_; }
+  /// A frame equal to the one before is not drawn again (the picture on screen is still right).
+  /// Off by default; windows turn it on. Redraw() forces the next frame to be drawn.
+  void SetSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+  void Redraw() { forceRedraw_ = true; }
 
 protected:
   SdlRendererBackend() = default;
@@ -30,16 +55,39 @@ protected:
   virtual void Present() {}
 
 private:
+  enum Flip { NoFlip = 0, FlipX = 1, FlipY = 2 };
   struct Uploaded {
     std::weak_ptr<const Texture> source;
-    SDL_Texture* texture;
+    std::array<SDL_Texture*, 4> byFlip{};  // indexed by Flip bits; made when first needed
   };
-  SDL_Texture* Upload(const TexturePtr& t);
+  // One recorded draw: the frame is recorded first and drawn at EndFrame, unless it is the
+  // same as the last one drawn.
+  struct Command {
+    TexturePtr texture;
+    BlendMode blend;
+    std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+  };
+  SDL_Texture* Upload(const TexturePtr& t, int flip);
+  void Execute(const Command& c);
+  bool DrawAsRect(const Command& c, SDL_Texture* tex);
+  void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures_;
-  std::vector<unsigned char> vertexBytes_;
   long long frame_ = 0;
+
+  // The frame being recorded and the one drawn before it (reused, so drawing allocates
+  // nothing once the buffers have grown).
+  Color clear_;
+  std::vector<Command> commands_;
+  std::vector<DisplayVertex> vertices_;
+  std::vector<int> indices_;
+  std::uint64_t signature_ = 0, lastSignature_ = 0;
+  bool skipUnchanged_ = false, forceRedraw_ = true, lastSkipped_ = false;
+  long long framesDrawn_ = 0, framesSkipped_ = 0;
+  int rectCalls_ = 0, triangleCalls_ = 0, lastRectCalls_ = 0, lastTriangleCalls_ = 0;
+  std::vector<SDL_Vertex> sdlVertices_;
+  std::vector<DisplayVertex> polygon_, cell_, scratch_;
 };
 
 }  // namespace kelvora::platform
