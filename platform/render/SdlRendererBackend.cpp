@@ -89,6 +89,7 @@ void SdlRendererBackend::DropTextures() {
     for (SDL_Texture* t : u.byFlip)
       if (t) SDL_DestroyTexture(t);
   textures_.clear();
+  DropScaled(true);
   commands_.clear();
   forceRedraw_ = true;
 }
@@ -105,7 +106,19 @@ SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
     Log::Error(std::string("Display: cannot convert a texture: ") + SDL_GetError());
     return nullptr;
   }
-  if (flip != NoFlip) {
+  if (flip == NoFlip) {
+    bool opaque = true;
+    for (int y = 0; y < pixels->h && opaque; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                               y * pixels->pitch);
+      for (int x = 0; x < pixels->w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          opaque = false;
+          break;
+        }
+    }
+    it->second.opaque = opaque;
+  } else {
     // Mirrored copies are made once: the software renderer would otherwise copy the picture
     // for every flipped draw.
     auto* base = static_cast<std::uint8_t*>(pixels->pixels);
@@ -168,6 +181,7 @@ void SdlRendererBackend::EndFrame() {
     ++framesSkipped_;
   } else {
     rectCalls_ = triangleCalls_ = 0;
+    areas_.clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Color::ToByte(clear_.r), Color::ToByte(clear_.g),
                            Color::ToByte(clear_.b), 255);
@@ -175,6 +189,7 @@ void SdlRendererBackend::EndFrame() {
     for (const Command& c : commands_) Execute(c);
     Present();
     lastRectCalls_ = rectCalls_;
+    areas_.swap(lastAreas_);
     lastTriangleCalls_ = triangleCalls_;
     lastSignature_ = signature_;
     forceRedraw_ = false;
@@ -182,6 +197,10 @@ void SdlRendererBackend::EndFrame() {
   }
   // Textures are kept until the next frame: a skipped frame may need them again.
   commands_.clear();
+  if (frame_ % 30 == 0) {
+    DropScaled(false);
+    std::erase_if(wanted_, [this](auto& e) { return e.second < frame_ - 2; });
+  }
   if (frame_ % 30 == 0)
     std::erase_if(textures_, [](auto& entry) {
       if (!entry.second.source.expired()) return false;
@@ -189,6 +208,68 @@ void SdlRendererBackend::EndFrame() {
         if (t) SDL_DestroyTexture(t);
       return true;
     });
+}
+
+void SdlRendererBackend::DropScaled(bool all) {
+  std::erase_if(scaled_, [&](auto& e) {
+    if (!all && e.second.lastUsed >= frame_ - 60) return false;
+    SDL_DestroyTexture(e.second.texture);
+    scaledBytes_ -= e.second.bytes;
+    return true;
+  });
+}
+
+SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const int src[4], int w, int h) {
+  std::uint64_t key = Mix(Mix(Mix(c.texture->id(), static_cast<std::uint64_t>(flip)),
+                              (static_cast<std::uint64_t>(src[0]) << 32) | static_cast<std::uint32_t>(src[1])),
+                          (static_cast<std::uint64_t>(src[2]) << 32) | static_cast<std::uint32_t>(src[3]));
+  key = Mix(key, (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h));
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  // Only a size held for two frames is worth a copy; a picture changing size every frame (a
+  // pulse, a zoom) is scaled as it is drawn.
+  auto [wit, fresh] = wanted_.emplace(key, frame_);
+  if (fresh || wit->second < frame_ - 1) {
+    wit->second = frame_;
+    return nullptr;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  if (bytes > MaxScaledBytes / 4) return nullptr;
+  while (scaledBytes_ + bytes > MaxScaledBytes && !scaled_.empty()) {
+    auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
+                                   [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    SDL_DestroyTexture(oldest->second.texture);
+    scaledBytes_ -= oldest->second.bytes;
+    scaled_.erase(oldest);
+  }
+  SDL_Surface* source = c.texture->surface();
+  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source->format->format);
+  if (!stretched) return nullptr;
+  SDL_Rect from{src[0], src[1], src[2], src[3]}, to{0, 0, w, h};
+  if (SDL_SoftStretchLinear(source, &from, stretched, &to) != 0) {
+    SDL_FreeSurface(stretched);
+    return nullptr;
+  }
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(stretched, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(stretched);
+  if (!pixels) return nullptr;
+  auto* base = static_cast<std::uint8_t*>(pixels->pixels);
+  if (flip & FlipX)
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(base + y * pixels->pitch);
+      std::reverse(row, row + w);
+    }
+  if (flip & FlipY)
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(base + y * pixels->pitch, base + y * pixels->pitch + w * 4, base + (h - 1 - y) * pixels->pitch);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
+  if (!tex) return nullptr;
+  scaled_[key] = {tex, frame_, bytes};
+  scaledBytes_ += bytes;
+  return tex;
 }
 
 void SdlRendererBackend::Execute(const Command& c) {
@@ -270,25 +351,29 @@ bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
     SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     SDL_RenderFillRect(renderer_, &dst);
+    SDL_Rect screen{0, 0, 0, 0}, shown;
+    SDL_GetRendererOutputSize(renderer_, &screen.w, &screen.h);
+    if (SDL_IntersectRect(&dst, &screen, &shown)) areas_.push_back({shown.x, shown.y, shown.w, shown.h});
     return true;
   }
   int flip = NoFlip;
   if (uLeft > uRight) {
     flip |= FlipX;
-    uLeft = 1.f - uLeft;
-    uRight = 1.f - uRight;
+    std::swap(uLeft, uRight);
   }
   if (vTop > vBottom) {
     flip |= FlipY;
-    vTop = 1.f - vTop;
-    vBottom = 1.f - vBottom;
+    std::swap(vTop, vBottom);
   }
-  if (flip != NoFlip) tex = Upload(c.texture, flip);
-  if (!tex) return true;
   const int tw = c.texture->width(), th = c.texture->height();
-  // The source rectangle in texels, kept fractional until the cut to the screen is made.
-  float sx0 = uLeft * tw, sx1 = uRight * tw, sy0 = vTop * th, sy1 = vBottom * th;
+  // The part of the (unmirrored) texture shown, in texels.
+  const float sx0 = uLeft * tw, sx1 = uRight * tw, sy0 = vTop * th, sy1 = vBottom * th;
   if (sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f) return true;
+  int part[4] = {static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
+  part[0] = std::clamp(part[0], 0, tw - 1);
+  part[1] = std::clamp(part[1], 0, th - 1);
+  part[2] = std::clamp(static_cast<int>(std::lround(sx1)) - part[0], 1, tw - part[0]);
+  part[3] = std::clamp(static_cast<int>(std::lround(sy1)) - part[1], 1, th - part[1]);
   // Cut to the screen here: scaled copies partly off screen are otherwise made through a
   // temporary picture the size of the whole copy.
   int sw = 0, sh = 0;
@@ -299,20 +384,38 @@ bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
   if (cut.x + cut.w > sw) cut.w = sw - cut.x;
   if (cut.y + cut.h > sh) cut.h = sh - cut.y;
   if (cut.w <= 0 || cut.h <= 0) return true;
-  const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
-  const float cx0 = sx0 + (cut.x - dst.x) * kx, cx1 = sx0 + (cut.x + cut.w - dst.x) * kx;
-  const float cy0 = sy0 + (cut.y - dst.y) * ky, cy1 = sy0 + (cut.y + cut.h - dst.y) * ky;
-  SDL_Rect src{static_cast<int>(std::lround(cx0)), static_cast<int>(std::lround(cy0)), 0, 0};
-  src.w = std::max(1, static_cast<int>(std::lround(cx1)) - src.x);
-  src.h = std::max(1, static_cast<int>(std::lround(cy1)) - src.y);
-  src.x = std::clamp(src.x, 0, tw - 1);
-  src.y = std::clamp(src.y, 0, th - 1);
-  src.w = std::min(src.w, tw - src.x);
-  src.h = std::min(src.h, th - src.y);
-  SDL_SetTextureBlendMode(tex, mode);
+  const bool opaque = textures_[c.texture->id()].opaque && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
+  SDL_Rect src;
+  if (part[2] == dst.w && part[3] == dst.h) {
+    // Drawn at its own size: a plain blit of the (mirrored) texture.
+    if (flip != NoFlip) tex = Upload(c.texture, flip);
+    if (!tex) return true;
+    const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
+    const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
+    src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
+  } else if (SDL_Texture* fitted = ScaledCopy(c, flip, part, dst.w, dst.h)) {
+    tex = fitted;
+    src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
+  } else {
+    if (flip != NoFlip) tex = Upload(c.texture, flip);
+    if (!tex) return true;
+    const float fx0 = (flip & FlipX) ? tw - sx1 : sx0, fy0 = (flip & FlipY) ? th - sy1 : sy0;
+    const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
+    const float cx0 = fx0 + (cut.x - dst.x) * kx, cx1 = fx0 + (cut.x + cut.w - dst.x) * kx;
+    const float cy0 = fy0 + (cut.y - dst.y) * ky, cy1 = fy0 + (cut.y + cut.h - dst.y) * ky;
+    src = {static_cast<int>(std::lround(cx0)), static_cast<int>(std::lround(cy0)), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(cx1)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(cy1)) - src.y);
+    src.x = std::clamp(src.x, 0, tw - 1);
+    src.y = std::clamp(src.y, 0, th - 1);
+    src.w = std::min(src.w, tw - src.x);
+    src.h = std::min(src.h, th - src.y);
+  }
+  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : mode);
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   SDL_RenderCopy(renderer_, tex, &src, &cut);
+  areas_.push_back({cut.x, cut.y, cut.w, cut.h});
   return true;
 }
 
@@ -376,6 +479,18 @@ void SdlRendererBackend::DrawTrianglesCut(const Command& c, SDL_Texture* tex) {
         for (size_t k = 1; k + 1 < cell_.size(); ++k) emit3(cell_[0], cell_[k], cell_[k + 1]);
       }
     }
+  }
+  if (!sdlVertices_.empty()) {
+    float x0 = sdlVertices_[0].position.x, x1 = x0, y0 = sdlVertices_[0].position.y, y1 = y0;
+    for (const SDL_Vertex& sv : sdlVertices_) {
+      x0 = std::min(x0, sv.position.x), x1 = std::max(x1, sv.position.x);
+      y0 = std::min(y0, sv.position.y), y1 = std::max(y1, sv.position.y);
+    }
+    int sw = 0, sh = 0;
+    SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+    const int ax = std::clamp(static_cast<int>(x0), 0, sw), ay = std::clamp(static_cast<int>(y0), 0, sh);
+    const int bx = std::clamp(static_cast<int>(std::ceil(x1)), 0, sw), by = std::clamp(static_cast<int>(std::ceil(y1)), 0, sh);
+    if (bx > ax && by > ay) areas_.push_back({ax, ay, bx - ax, by - ay});
   }
   if (!sdlVertices_.empty())
     SDL_RenderGeometry(renderer_, tex, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);

@@ -8,6 +8,7 @@
 // MaxTriangleSpan pixels: SDL's software triangle filler loses precision on larger triangles
 // (torn or shifted pictures, and worse).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,6 +26,8 @@ class SdlRendererBackend : public DisplayBackend {
 public:
   /// Largest width or height, in pixels, of a triangle handed to the renderer.
   static constexpr float MaxTriangleSpan = 256.f;
+  /// Memory kept for pictures pre-scaled to their drawn size; the least recently drawn go first.
+  static constexpr std::size_t MaxScaledBytes = 48u << 20;
 
   ~SdlRendererBackend() override;
   void BeginFrame(Color clear) override;
@@ -36,6 +39,12 @@ public:
   /// Calls of the last frame drawn as rectangle copies and as triangles (tests and benchmarks).
   int rectCallsLastFrame() const { return lastRectCalls_; }
   int triangleCallsLastFrame() const { return lastTriangleCalls_; }
+  /// Where each call of the last frame drawn landed, cut to the screen (benchmarks compare
+  /// against plain blits of the same rectangles).
+  struct Area {
+    int x, y, w, h;
+  };
+  const std::vector<Area>& areasLastFrame() const { return lastAreas_; }
   /// True when the last frame was the same as the one before and was not drawn again.
   bool lastFrameSkipped() const { return lastSkipped_; }
   /// Frames drawn and frames skipped as unchanged so far.
@@ -59,6 +68,14 @@ private:
   struct Uploaded {
     std::weak_ptr<const Texture> source;
     std::array<SDL_Texture*, 4> byFlip{};  // indexed by Flip bits; made when first needed
+    bool opaque = false;                   // every pixel fully opaque: copied without blending
+  };
+  // A part of a texture already scaled (and mirrored) to the size it is drawn at, so drawing it
+  // is a plain blit: made for a picture drawn at the same size two frames in a row.
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    long long lastUsed = 0;
+    std::size_t bytes = 0;
   };
   // One recorded draw: the frame is recorded first and drawn at EndFrame, unless it is the
   // same as the last one drawn.
@@ -68,12 +85,17 @@ private:
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
   };
   SDL_Texture* Upload(const TexturePtr& t, int flip);
+  SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h);
+  void DropScaled(bool all);
   void Execute(const Command& c);
   bool DrawAsRect(const Command& c, SDL_Texture* tex);
   void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures_;
+  std::unordered_map<std::uint64_t, Scaled> scaled_;
+  std::unordered_map<std::uint64_t, long long> wanted_;  // scaled sizes asked for, by frame
+  std::size_t scaledBytes_ = 0;
   long long frame_ = 0;
 
   // The frame being recorded and the one drawn before it (reused, so drawing allocates
@@ -85,6 +107,7 @@ private:
   std::uint64_t signature_ = 0, lastSignature_ = 0;
   bool skipUnchanged_ = false, forceRedraw_ = true, lastSkipped_ = false;
   long long framesDrawn_ = 0, framesSkipped_ = 0;
+  std::vector<Area> areas_, lastAreas_;
   int rectCalls_ = 0, triangleCalls_ = 0, lastRectCalls_ = 0, lastTriangleCalls_ = 0;
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<DisplayVertex> polygon_, cell_, scratch_;
