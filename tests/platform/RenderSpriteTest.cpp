@@ -5,6 +5,7 @@
 #include "platform/render/FadeQuad.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/Picture.h"
+#include "platform/render/RasterWorkers.h"
 #include "platform/render/Texture.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
@@ -157,7 +158,12 @@ TEST_F(RenderSpriteTest, PicturesAreRasterizedOncePerSizeBucket) {
   sr.transform().SetLocalScale({1.05f, 1.05f, 1});  // 18.9 px: same bucket as 18
   Frame();
   EXPECT_EQ(sr.picture()->rasterCount(), 1);
+  // Grown past its bucket: the old raster stands in (the picture never blinks out) until the
+  // workers have made the larger one.
   sr.transform().SetLocalScale({4, 4, 1});
+  Frame();
+  EXPECT_TRUE(Near(At({0, 0}), Color::Hex(0xE63946), 0.15f)) << Describe(At({0, 0}));
+  RasterWorkers::WaitAll();
   Frame();
   EXPECT_EQ(sr.picture()->rasterCount(), 2);
   EXPECT_EQ(Picture::BucketFor(18), 24);
