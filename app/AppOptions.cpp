@@ -36,6 +36,8 @@ std::string AppUsage() {
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
+         "  --renderer auto|software  draw with the graphics card when there is one (auto), or\n"
+         "                       always with the software renderer\n"
          "  --help               this text\n";
 }
 
@@ -86,6 +88,9 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!value(o.inputFile)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
+    } else if (a == "--renderer") {
+      if (!value(o.renderer)) break;
+      if (o.renderer != "auto" && o.renderer != "software") r.error = "--renderer takes auto or software";
     } else if (a == "--size") {
       if (!value(v)) break;
       auto x = v.find('x');

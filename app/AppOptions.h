@@ -22,6 +22,8 @@ struct AppOptions {
   /// With --level: the character 0..3 (saved); -1 keeps the saved one.
   int character = -1;
   int width = 1280, height = 720;
+  /// "auto": the graphics card's renderer when there is one; "software": SDL's software renderer.
+  std::string renderer = "auto";
   bool help = false;
 };
 

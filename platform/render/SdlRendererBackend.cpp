@@ -186,8 +186,16 @@ void SdlRendererBackend::EndFrame() {
     SDL_SetRenderDrawColor(renderer_, Color::ToByte(clear_.r), Color::ToByte(clear_.g),
                            Color::ToByte(clear_.b), 255);
     SDL_RenderClear(renderer_);
-    for (const Command& c : commands_) Execute(c);
+    bool pictures = false;
+    for (const Command& c : commands_) {
+      Execute(c);
+      pictures = pictures || c.texture != nullptr;
+    }
     Present();
+    if (pictures && !firstPictureShown_) {
+      firstPictureShown_ = true;
+      OnFirstPicture();
+    }
     lastRectCalls_ = rectCalls_;
     areas_.swap(lastAreas_);
     lastTriangleCalls_ = triangleCalls_;

@@ -62,6 +62,8 @@ protected:
   SDL_Renderer* renderer() const { return renderer_; }
   void DropTextures();
   virtual void Present() {}
+  /// Called once, after the first frame with a picture in it was presented.
+  virtual void OnFirstPicture() {}
 
 private:
   enum Flip { NoFlip = 0, FlipX = 1, FlipY = 2 };
@@ -105,6 +107,7 @@ private:
   std::vector<DisplayVertex> vertices_;
   std::vector<int> indices_;
   std::uint64_t signature_ = 0, lastSignature_ = 0;
+  bool firstPictureShown_ = false;
   bool skipUnchanged_ = false, forceRedraw_ = true, lastSkipped_ = false;
   long long framesDrawn_ = 0, framesSkipped_ = 0;
   std::vector<Area> areas_, lastAreas_;
