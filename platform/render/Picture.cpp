@@ -50,6 +50,17 @@ SDL_Surface* LoadSvg(const std::string& text, int height, int width = 0) {
   return s;
 }
 
+// True when every pixel of an RGBA32 surface is the same (a veil, a plain panel).
+bool Uniform(const SDL_Surface* s) {
+  const auto* first = static_cast<const std::uint32_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != *first) return false;
+  }
+  return true;
+}
+
 // A length in pixels: a plain number or one ending in "px"; 0 for anything else.
 float Length(const char* text) {
   if (!text || !*text) return 0;
@@ -171,7 +182,7 @@ void Picture::TrimRasters(const std::vector<const Picture*>& pictures) {
   };
   std::vector<Held> held;
   for (const Picture* p : pictures) {
-    p->DropRasters(g_frame - kIdleFrames);
+    if (g_frame > kIdleFrames) p->DropRasters(g_frame - kIdleFrames);
     for (auto& [key, e] : p->rasters_) held.push_back({e.lastUsed, p, key});
   }
   if (g_heldBytes <= RasterBudgetBytes) return;
@@ -197,6 +208,7 @@ std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
     if (SDL_Surface* cached = RasterDiskCache::Load(hash, w, h, &problem)) {
       job.surface = cached;
       job.fromDisk = true;
+      job.uniform = Uniform(cached);
       return;
     }
     if (!problem.empty()) job.note = "cached raster " + std::to_string(w) + "x" + std::to_string(h) + " " + problem + ", made again";
@@ -212,6 +224,7 @@ std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
     }
     RasterDiskCache::Store(hash, s);
     job.surface = s;
+    job.uniform = Uniform(s);
   });
 }
 
@@ -227,6 +240,7 @@ TexturePtr Picture::Collect(int key, RasterJob& job) const {
     return nullptr;
   }
   rasters_[key] = {t, g_frame};
+  if (job.uniform) uniform_ = true;
   g_heldBytes += Bytes(t);
   return t;
 }
@@ -242,7 +256,8 @@ TexturePtr Picture::Fallback(int key) const {
 
 void Picture::Prefetch(float heightPx) const {
   if (fixed_ || failed_) return;
-  int h = BucketFor(heightPx);
+  // A plain colour looks the same from the smallest raster, however large it is drawn.
+  int h = uniform_ ? BucketFor(0) : BucketFor(heightPx);
   float aspect = pixelSize_.x / pixelSize_.y;
   int width = 0;
   if (h * aspect > MaxRasterSide) {
@@ -255,7 +270,8 @@ void Picture::Prefetch(float heightPx) const {
 
 TexturePtr Picture::Raster(float heightPx) const {
   if (fixed_) return fixed_;
-  int h = BucketFor(heightPx);
+  // A plain colour looks the same from the smallest raster, however large it is drawn.
+  int h = uniform_ ? BucketFor(0) : BucketFor(heightPx);
   float aspect = pixelSize_.x / pixelSize_.y;
   // A wide picture at the width limit is sized by its width, so its last column is whole (a
   // fractional one would show as a faint seam where strips are tiled).

@@ -91,6 +91,7 @@ private:
   mutable std::map<int, Entry> rasters_;
   mutable std::map<int, std::shared_ptr<RasterJob>> pending_;
   mutable bool failed_ = false;
+  mutable bool uniform_ = false;
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;

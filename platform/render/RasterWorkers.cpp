@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -20,6 +23,12 @@ struct Queued {
 class Pool {
 public:
   Pool() {
+#ifdef __GLIBC__
+    // Pixels are large blocks made on the workers and freed on the main thread: served by mmap
+    // they go back to the system when freed, instead of staying in the arenas of the threads
+    // that made them (which kept a level run's memory growing with every raster made).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     unsigned n = std::thread::hardware_concurrency();
     // Leave the main loop its core; a few workers are plenty for a screen of pictures.
     Start(static_cast<int>(std::clamp(n > 1 ? n - 1 : 1u, 1u, 6u)));

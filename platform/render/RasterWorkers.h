@@ -19,6 +19,7 @@ struct RasterJob {
   std::string error;               // why there is no surface
   std::string note;                // something worth a log line (a damaged cache entry redone)
   bool fromDisk = false;
+  bool uniform = false;  // every pixel the same: the picture is a plain colour at any size
   ~RasterJob();
 };
 

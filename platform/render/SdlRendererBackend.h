@@ -27,7 +27,7 @@ public:
   /// Largest width or height, in pixels, of a triangle handed to the renderer.
   static constexpr float MaxTriangleSpan = 256.f;
   /// Memory kept for pictures pre-scaled to their drawn size; the least recently drawn go first.
-  static constexpr std::size_t MaxScaledBytes = 48u << 20;
+  static constexpr std::size_t MaxScaledBytes = 32u << 20;
 
   ~SdlRendererBackend() override;
   void BeginFrame(Color clear) override;
