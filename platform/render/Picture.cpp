@@ -1,7 +1,6 @@
 #include "platform/render/Picture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/RasterWorkers.h"
+#include "platform/render/SvgRasterizer.h"
 
 namespace kelvora::platform {
 
@@ -37,17 +37,6 @@ std::size_t g_heldBytes = 0;
 
 std::size_t Bytes(const TexturePtr& t) {
   return t ? static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->height()) * 4 : 0;
-}
-
-// Sized by height, or by width when `width` > 0 (then the width is exact and the height follows).
-SDL_Surface* LoadSvg(const std::string& text, int height, int width = 0) {
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = width > 0    ? IMG_LoadSizedSVG_RW(rw, width, 0)
-                   : height > 0 ? IMG_LoadSizedSVG_RW(rw, 0, height)
-                                : IMG_LoadSVG_RW(rw);
-  SDL_RWclose(rw);
-  return s;
 }
 
 // True when every pixel of an RGBA32 surface is the same (a veil, a plain panel).
@@ -116,14 +105,12 @@ std::shared_ptr<Picture> Picture::FromSvg(std::string name, std::string svgText)
     return nullptr;
   }
   if (!known) {
-    SDL_Surface* s = LoadSvg(svgText, 0);
-    if (!s || s->w <= 0 || s->h <= 0) {
+    double w = 0, h = 0;
+    if (!SvgRasterizer::IntrinsicSize(svgText, w, h)) {
       Log::Error("Picture: \"" + name + "\" is not a readable SVG picture");
-      if (s) SDL_FreeSurface(s);
       return nullptr;
     }
-    natural = {static_cast<float>(s->w), static_cast<float>(s->h)};
-    SDL_FreeSurface(s);
+    natural = {static_cast<float>(w), static_cast<float>(h)};
   }
   auto p = std::shared_ptr<Picture>(new Picture());
   p->name_ = std::move(name);
@@ -203,7 +190,7 @@ std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
   // Hashed here, on the main thread: OpenSSL keeps per-thread state that worker threads would
   // have to clean up.
   std::string hash = src->Hash();
-  return RasterWorkers::Run([src, hash, height, width, w, h](RasterJob& job) {
+  return RasterWorkers::Run([src, hash, w, h](RasterJob& job) {
     std::string problem;
     if (SDL_Surface* cached = RasterDiskCache::Load(hash, w, h, &problem)) {
       job.surface = cached;
@@ -212,16 +199,8 @@ std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
       return;
     }
     if (!problem.empty()) job.note = "cached raster " + std::to_string(w) + "x" + std::to_string(h) + " " + problem + ", made again";
-    SDL_Surface* s = LoadSvg(src->svg, height, width);
-    if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
-      SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(s);
-      s = converted;
-    }
-    if (!s) {
-      job.error = IMG_GetError();
-      return;
-    }
+    SDL_Surface* s = SvgRasterizer::Rasterize(src->svg, w, h, &job.error);
+    if (!s) return;
     RasterDiskCache::Store(hash, s);
     job.surface = s;
     job.uniform = Uniform(s);

@@ -2,7 +2,6 @@
 // same SVG rasterized alone at the drawn size, whether they reach the screen as an upright
 // copy or as triangles (rotated), and pictures laid edge to edge leave no seam between them.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "platform/render/Picture.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SvgRasterizer.h"
 #include "tests/platform/RenderFixture.h"
 
 using namespace kelvora::platform;
@@ -69,14 +69,10 @@ protected:
     return sr;
   }
 
-  // The SVG rasterized alone by SDL_image at `w` x `h` pixels.
+  // The SVG rasterized alone at `w` x `h` pixels.
   void RasterizeReference(int w, int h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    ASSERT_NE(s, nullptr);
-    reference = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
+    reference = SvgRasterizer::Rasterize(svg, w, h);
+    ASSERT_NE(reference, nullptr);
   }
   Color ReferenceAt(int x, int y) const {
     x = std::clamp(x, 0, reference->w - 1);
