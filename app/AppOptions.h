@@ -15,16 +15,23 @@ struct AppOptions {
   std::string scene;
   std::string inputFile;
   std::string screenshot;
+  /// Where to write the touch areas of the last frame as JSON (empty: not written).
+  std::string touchAreas;
   std::string level;
   bool autoplay = false;
   /// With --level: 0 easy, 1 normal (saved as the game mode); -1 keeps the saved one.
   int mode = -1;
   /// With --level: the character 0..3 (saved); -1 keeps the saved one.
   int character = -1;
+  /// With a zone scene: the exercise kind handed to it (1 tiles, 2-4 puzzles, 3-5 sums); 0 its own.
+  int kind = 0;
   int width = 1280, height = 720;
   /// "auto": the graphics card's renderer when there is one; "software": SDL's software renderer.
   std::string renderer = "auto";
   bool help = false;
+  bool version = false;
+  /// --data-dir: the folder of the game's data (XML/, pictures/, sounds/, settings.json).
+  std::string dataDir;
 };
 
 struct ParsedOptions {

@@ -42,6 +42,7 @@ std::shared_ptr<const AudioClip> Chime() {
 class DemoShape : public Component {
 public:
   int colorIndex = 0;
+  bool ReactsToTouch() const override { return true; }
 
 protected:
   void Start() override {

@@ -10,6 +10,7 @@ namespace kelvora {
 class BotonNivel : public platform::Component {
 public:
   std::string Operacion = "goToMenu";
+  bool ReactsToTouch() const override { return true; }
 
 protected:
   void OnTouched() override;

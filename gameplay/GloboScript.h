@@ -28,6 +28,7 @@ public:
   bool explotado() const { return _explotado; }
   /// What a touch does; public so the scene's own touch dispatch and tests reach it alike.
   void Explotar();
+  bool ReactsToTouch() const override { return !_explotado; }
 
 protected:
   void Awake() override;

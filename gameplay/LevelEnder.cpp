@@ -20,10 +20,8 @@ void LevelEnder::OnTriggerEnter(platform::Collider& other) {
   if (capa == kCapaFin) {
     _lm->EndLevel();
   } else if (capa == kCapaRepetir) {
-    if (_lm->_modoBonus)
-      _lm->EndLevel();
-    else
-      _lm->_repeticionNivel = true;
+    // Ends the bonus run, otherwise the level goes round.
+    _lm->RepetirLevel();
     const platform::Vector3 aqui = transform().position();
     other.gameObject().transform().SetPosition({_lm->_GetAvance() - 25, aqui.y, aqui.z});
   }

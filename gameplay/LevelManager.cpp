@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "core/TipoMinijuego.h"
 #include "gameplay/AnaliticaNivel.h"
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
@@ -57,6 +58,7 @@ int OtroQue(int excluido, int n) {
 }  // namespace
 
 LevelManager::LevelManager() {
+  _escucharReglas();
   DefineOperation("_inicioDiferido", [this] {
     if (_playerController) _playerController->Iniciado = true;
   });
@@ -130,7 +132,7 @@ void LevelManager::Start() {
   const std::string dificultad = _gm->ModoJuegoTexto();
   _minijuego = _gm->DefinicionNivel ? _gm->DefinicionNivel->Minijuego : 0;
   if (_animator) _animator->SetInteger("Minijuego", _minijuego);
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "inicio", 0, 0);
   } else {
     AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "inicio", 0);
@@ -139,10 +141,11 @@ void LevelManager::Start() {
   Invoke("_inicioDiferido", 5.f);
 
   _cambiarModeloInicio();
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
   if (TituloModelo) {
-    const std::string nombre = _minijuego == 2 ? _gm->ObtenerNombreColor()
-                               : (_minijuego == 0 && tipoNumeros) ? _gm->ObtenerNombreNumero()
+    const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
+                               : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
+                               : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
                                                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
   }
@@ -150,10 +153,14 @@ void LevelManager::Start() {
   _gm->ColorEntregado = ObtenerColorCorrecto();
   if (_contadorBonus) _contadorBonus->InicializarFormas(false, false, false);
 
-  _puntuacionObjetivo = _gm->DefinicionNivel ? _gm->DefinicionNivel->Objetivo() : _puntuacionObjetivo;
-  _puntuacionAntes = _gm->ModoJuego() == 1 ? 0 : DataManager::GetPuntosBruja(DataManager::GetBrujaSeleccionada());
-  if (_puntuacionObjetivo > 0) {
-    const float f = static_cast<float>(_puntuacionAntes) / static_cast<float>(_puntuacionObjetivo);
+  ReglasNivel::Nivel nivel;
+  nivel.minijuego = _minijuego;
+  nivel.modoNormal = _gm->ModoJuego() == 1;
+  if (_gm->DefinicionNivel) nivel.objetivo = _gm->DefinicionNivel->Objetivo();
+  nivel.puntosAntes = nivel.modoNormal ? 0 : DataManager::GetPuntosBruja(DataManager::GetBrujaSeleccionada());
+  _reglas.Empezar(nivel);
+  if (nivel.objetivo > 0) {
+    const float f = static_cast<float>(nivel.puntosAntes) / static_cast<float>(nivel.objetivo);
     if (_barraProgreso) _barraProgreso->ActualizaBarra(f, true);
     if (_barraProgreso2) _barraProgreso2->ActualizaBarra(f, true);
   }
@@ -169,7 +176,7 @@ void LevelManager::Start() {
   _fxPool = Buscar<FXPool>("FXPoolGrupo");
   _ftFeedback = Buscar<FeedbackTexto>("FeedbackTextos");
 
-  if (_minijuego == 0)
+  if (_minijuego == kNivelNormal)
     _colocarFormas();
   else
     _colocarMinijuego();
@@ -182,34 +189,34 @@ void LevelManager::Start() {
 
 void LevelManager::_cambiarModeloInicio() {
   if (!ModeloInicio) return;
-  if (_minijuego == 3) {
+  if (_minijuego == kMinijuegoColoresVarios) {
     Mostrar(ColoresMinijuegoInicio, true);
     ModeloInicio->SetPicture(ObtenerFormaCorrecta(false));
     ModeloInicio->SetColor(platform::Color::Black());
-  } else if (_minijuego == 2) {
+  } else if (_minijuego == kMinijuegoFormasVarias) {
     Mostrar(ModeloInicio, false);
     if (MultiformaInicio) {
       MultiformaInicio->SetEnabled(true);
       MultiformaInicio->SetColor(ObtenerColorCorrecto());
     }
   } else {
-    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == 1));
+    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == kMinijuegoAnimales));
     ModeloInicio->SetColor(ObtenerColorCorrecto());
   }
 }
 
 void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
   if (!ModeloHUD) return;
-  if (_minijuego == 2) {
+  if (_minijuego == kMinijuegoFormasVarias) {
     ModeloHUD->SetPicture(Multiforma);
     ModeloHUD->SetColor(ColorSeleccionado(color));
     ModeloHUD->transform().SetLocalScale({1, -1, 1});
-  } else if (_minijuego == 3) {
+  } else if (_minijuego == kMinijuegoColoresVarios) {
     ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
     ModeloHUD->SetColor(platform::Color::Black());
     Mostrar(ColoresMinijuego, true);
   } else {
-    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != 0));
+    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != kNivelNormal));
     ModeloHUD->SetColor(ColorSeleccionado(color));
   }
 }
@@ -222,7 +229,7 @@ Object* LevelManager::GetAvatar() const {
 }
 
 platform::Transform* LevelManager::GetContadorDestino() const {
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
+  if ((_minijuego != kNivelNormal || _reglas.modoBonus()) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
   if (_barraProgreso) return _barraProgreso->transform().parent();
   return nullptr;
 }
@@ -233,7 +240,7 @@ std::string LevelManager::FormaSeleccionada(int f, bool animal, bool /*minijuego
     const auto& tabla = tipoNumeros ? _gm->DefinicionNumeros : _gm->DefinicionFormas;
     f = Random::RangeInclusive(0, std::max(0, static_cast<int>(tabla.size()) - 2));
   }
-  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == 0);
+  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == kNivelNormal);
 }
 
 platform::Color LevelManager::ColorSeleccionado(int c) const {
@@ -382,7 +389,7 @@ void LevelManager::_colocarMinijuego() {
   if (_barraProgreso && _barraProgreso->transform().parent()) _barraProgreso->transform().parent()->gameObject().SetActive(false);
   _colocarPowerUPs("Gigante", 20);
   if (_contadorBonus) {
-    _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
+    _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
     _contadorBonus->Aparecer();
   }
   for (int i = 0; i < 20; ++i) {
@@ -390,7 +397,7 @@ void LevelManager::_colocarMinijuego() {
       if (Object* o = _crear(Grupos_1[0], {0, -20, 0})) {
         if (auto* g = o->GetComponent<GroupController>()) {
           g->Minijuego = true;
-          g->AplicarEscala(_minijuego == 1 ? 0.4f : 0.3f);
+          g->AplicarEscala(_minijuego == kMinijuegoAnimales ? 0.4f : 0.3f);
           _vestirGrupoMinijuego(*g);
         }
         _formasMinijuego.emplace_back(o);
@@ -404,15 +411,16 @@ void LevelManager::_colocarMinijuego() {
 void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
   const int formas = static_cast<int>(_gm->DefinicionFormas.size());
   const int colores = static_cast<int>(_gm->DefinicionColores.size());
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     g.SetForma(_gm->FormaCorrecta, Random::RangeInclusive(0, std::max(0, colores - 1)), true, false, false, false);
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoFormasVarias)
     g.SetForma(Random::RangeInclusive(0, std::max(0, formas - 1)), _gm->ColorCorrecto, true, false, false, false);
   else
     g.SetForma(_gm->FormaCorrecta, _gm->ColorCorrecto, true, false, false, true);
 }
 
 void LevelManager::_alimentarMinijuego() {
+  if (Terminado()) return;
   if (MostrandoTutorial) {
     Invoke("_alimentarMinijuego", _intervaloMJ);
     return;
@@ -464,11 +472,13 @@ void LevelManager::SayAreYouReady() {
 
 void LevelManager::NombrarItemBuscado() {
   if (!_vm || !_gm) return;
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     _vm->NameShape(_gm->FormaCorrecta);
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoAnimales)
+    _vm->NameAnimal(_gm->FormaCorrecta);  // the pieces are animals: a shape word would not fit
+  else if (_minijuego == kMinijuegoFormasVarias)
     _vm->NameColor(_gm->ColorCorrecto);
-  else if (_minijuego == 0 && tipoNumeros)
+  else if (_minijuego == kNivelNormal && tipoNumeros)
     _vm->NameNumber(_gm->FormaCorrecta);
   else
     _vm->NameShapeAndColor();
@@ -477,7 +487,7 @@ void LevelManager::NombrarItemBuscado() {
 void LevelManager::Pausar(bool _pausado) {
   if (Pausando) return;
   if (_pausado) {
-    if (_juegoFinalizado || JuegoEnPausa) return;
+    if (Terminado() || JuegoEnPausa) return;
     Pausando = true;
     if (PantallaPausa) PantallaPausa->SetActive(true);
     JuegoEnPausa = true;
@@ -491,6 +501,14 @@ void LevelManager::Pausar(bool _pausado) {
   }
 }
 
+// A pause being entered as the level ends gives way: the end sequence must not freeze under it.
+void LevelManager::_quitarPausa() {
+  if (!Pausando && !JuegoEnPausa) return;
+  CancelInvoke("_pausarFin");
+  Pausando = false;
+  Pausar(false);
+}
+
 void LevelManager::_pausarFin() {
   Time::SetTimeScale(0);
   if (_mm) _mm->SetPasos(false);
@@ -498,13 +516,15 @@ void LevelManager::_pausarFin() {
 }
 
 void LevelManager::AbortLevel() {
+  // Behind an end screen the result is already the child's; only that screen's buttons act.
+  if (Terminado()) return;
   if (_gm) {
     const std::string dificultad = _gm->ModoJuegoTexto();
-    if (_minijuego != 0)
-      AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _estrellas);
+    if (_minijuego != kNivelNormal)
+      AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _reglas.estrellas());
     else if (JuegoEnPausa)
-      AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _puntuacion, _estrellas);
-    _gm->_puntuacion = 0;
+      AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _reglas.puntuacion(), _reglas.estrellas());
+    _gm->GuardarPuntuacion(0);
     _gm->_estrellas = 0;
   }
   BonusSpeed = 0;
@@ -539,161 +559,143 @@ void LevelManager::RepetirGameplay() {
   LoadScene("Gameplay");
 }
 
-void LevelManager::RepetirLevel() {
-  if (_modoBonus)
-    EndLevel();
-  else
-    _repeticionNivel = true;
-}
+void LevelManager::RepetirLevel() { _reglas.RepetirLevel(); }
 
 // ---------------------------------------------------------------- rules
 
-void LevelManager::SumarPuntos(int cantidad) {
-  if (_juegoFinalizado) return;
-  if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
-  if (_minijuego == 0) {
-    _puntuacion += cantidad;
-    if (_puntuacionAntes + _puntuacion > _puntuacionObjetivo) {
-      if (!_modoBonus) {
-        if (_vm) _vm->GiveCompliment();
-        if (!_repeticionNivel)
-          _iniciarBonus();
-        else if (!_juegoFinalizado)
-          ColocarFinNivel(false);
-      }
-      _puntuacion = _puntuacionObjetivo - _puntuacionAntes;
-    }
-    if (_puntuacionObjetivo > 0 && _barraProgreso2)
-      _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
-  }
-  if (cantidad <= 0) return;
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == 3) == 5) {
-    SumarEstrella(false);
-    if (_minijuego != 0) {
-      AplicarPowerUP(3);
-      if (_fxPool) _fxPool->PlayFX(nullptr);
-      if (_ftFeedback) _ftFeedback->Lanzar();
-      _estrellasMinijuego += 1;
-      Invoke("_cambiarFormasMJ", 0.75f);
-    }
-  }
+void LevelManager::SumarPuntos(int cantidad) { _reglas.SumarPuntos(cantidad); }
+void LevelManager::SumarEstrella(bool globos) { _reglas.SumarEstrella(globos); }
+void LevelManager::AplicarPowerUP(int powerUP) { _reglas.AplicarPowerUP(powerUP); }
+void LevelManager::Penalizar(bool formaMala) {
+  _reglas.Penalizar(formaMala, _playerController && _playerController->Gigante);
+}
+void LevelManager::ColocarFinNivel(bool bonus) { _reglas.ColocarFinNivel(bonus); }
+void LevelManager::EndLevel() { _reglas.EndLevel(); }
+void LevelManager::ReponeVida() { _reglas.ReponeVida(); }
+void LevelManager::_finPenalizacion() {
+  if (_playerController) _playerController->SetParalizado(false);
 }
 
-void LevelManager::_iniciarBonus() {
-  _modoBonus = true;
-  Mostrar(FiltroBonus, true);
-  if (_barraProgresoVida) _barraProgresoVida->DesaparecerPorBonus();
-  BonusSpeed = 3;
-  if (TextoBonus) TextoBonus->Lanzar();
-  if (_contadorBonus) _contadorBonus->Aparecer();
-  if (_gm && _gm->ModoJuego() == 1) {
-    if (_goFin) _goFin->SetActive(false);
-    ColocarFinNivel(true);
-  }
+// What the rules decide, shown and played by the scene. The bars and the bonus counter listen
+// for themselves; everything else the level engine owns is wired here.
+void LevelManager::_escucharReglas() {
+  platform::Ref<LevelManager> yo(this);
+  auto en = [yo](auto fn) {
+    return [yo, fn](auto... args) {
+      if (LevelManager* lm = yo.Get()) fn(*lm, args...);
+    };
+  };
+  _reglas.Acierto.Escuchar(en([](LevelManager& lm) {
+    if (lm._mm) lm._mm->DisparaSonido("Acierto");
+  }));
+  _reglas.Error.Escuchar(en([](LevelManager& lm) {
+    if (lm._mm) lm._mm->DisparaSonido("Error");
+  }));
+  _reglas.Elogio.Escuchar(en([](LevelManager& lm) {
+    if (lm._vm) lm._vm->GiveCompliment();
+  }));
+  _reglas.Progreso.Escuchar(en([](LevelManager& lm, float f) {
+    if (lm._barraProgreso2) lm._barraProgreso2->ActualizaBarra(f, false);
+  }));
+  _reglas.Estrellas.Escuchar(en([](LevelManager& lm, int n) {
+    if (lm._contadorEstrellas) lm._contadorEstrellas->SetEstrellasProvisionales(n);
+  }));
+  _reglas.BonusEmpieza.Escuchar(en([](LevelManager& lm) {
+    Mostrar(lm.FiltroBonus, true);
+    lm.BonusSpeed = 3;
+    if (lm.TextoBonus) lm.TextoBonus->Lanzar();
+    // In normal mode the run ends at its own marker, far ahead: the repeat marker goes.
+    if (lm._gm && lm._gm->ModoJuego() == 1 && lm._goFin) lm._goFin->SetActive(false);
+  }));
+  _reglas.FinColocado.Escuchar(en([](LevelManager& lm, bool bonus) {
+    if (!bonus && lm._playerController) lm._playerController->Bomba(true);
+    const float x = bonus ? 70.f : 10.f;
+    if (Object* fin = lm._crear(lm.EndLevelTemplate, {x, 0, 0})) fin->transform().SetPosition({x, 0, 0});
+  }));
+  _reglas.FilaMinijuego.Escuchar(en([](LevelManager& lm) {
+    if (lm._fxPool) lm._fxPool->PlayFX(nullptr);
+    if (lm._ftFeedback) lm._ftFeedback->Lanzar();
+    lm.Invoke("_cambiarFormasMJ", 0.75f);
+  }));
+  _reglas.PowerUp.Escuchar(en([](LevelManager& lm, int n, bool minijuego) { lm._aplicarAlHeroe(n, minijuego); }));
+  _reglas.GolpeMinijuego.Escuchar(en([](LevelManager& lm, int vidasAntes) {
+    if (!lm._playerController) return;
+    if (vidasAntes == 2)
+      lm._playerController->SerDiminuto(true);
+    else
+      lm._playerController->SerNormal();
+  }));
+  _reglas.Paralizar.Escuchar(en([](LevelManager& lm) {
+    if (lm._playerController) lm._playerController->SetParalizado(true);
+    lm.CancelInvoke("_finPenalizacion");
+    lm.Invoke("_finPenalizacion", 1.f);
+  }));
+  _reglas.VidaAgotada.Escuchar(en([](LevelManager& lm) {
+    if (lm._animBrujaBuena) lm._animBrujaBuena->SetTrigger("ReponerVida");
+    lm.Invoke("ReponeVida", 1.5f);
+  }));
+  _reglas.Entrega.Escuchar(en([](LevelManager& lm, int puntos, int estrellas) {
+    if (!lm._gm) return;
+    lm._gm->GuardarPuntuacion(puntos);
+    lm._gm->_estrellas = estrellas;
+  }));
+  _reglas.EstrellasEntregadas.Escuchar(en([](LevelManager& lm, int estrellas) {
+    if (lm._gm) lm._gm->_estrellas = estrellas;
+  }));
+  _reglas.MinijuegoTerminado.Escuchar(en([](LevelManager& lm) { lm._alTerminarMinijuego(); }));
+  _reglas.Perdido.Escuchar(en([](LevelManager& lm) { lm._alPerder(); }));
+  _reglas.FinNivel.Escuchar(en([](LevelManager& lm) { lm._alTerminar(); }));
 }
 
-void LevelManager::ColocarFinNivel(bool bonus) {
-  if (_finNivelColocado) return;
-  _finNivelColocado = true;
-  if (!bonus && _playerController) _playerController->Bomba(true);
-  if (Object* fin = _crear(EndLevelTemplate, {bonus ? 70.f : 10.f, 0, 0})) fin->transform().SetPosition({bonus ? 70.f : 10.f, 0, 0});
-}
-
-void LevelManager::SumarEstrella(bool globos) {
-  _estrellas += 1;
-  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasProvisionales(_estrellas);
-  if (globos && _gm) _gm->_estrellas = _estrellas;
-}
-
-void LevelManager::AplicarPowerUP(int powerUP) {
+void LevelManager::_aplicarAlHeroe(int n, bool minijuego) {
   if (!_playerController) return;
-  const bool minijuego = _minijuego != 0;
-  switch (powerUP) {
-    case 0:
-      _playerController->SerGigante(minijuego);
-      if (minijuego) _vidasMinijuego += 1;
-      break;
+  switch (n) {
+    case 0: _playerController->SerGigante(minijuego); break;
     case 1: _playerController->SerIman(); break;
     case 2: _playerController->SerDiminuto(false); break;
     case 3: _playerController->Bomba(minijuego); break;
-    default: Log::Warning("LevelManager: unknown power-up " + std::to_string(powerUP)); break;
+    default: Log::Warning("LevelManager: unknown power-up " + std::to_string(n)); break;
   }
 }
 
-void LevelManager::Penalizar(bool formaMala) {
-  if ((_playerController && _playerController->Gigante) || _juegoFinalizado || _modoBonus) return;
-  if (_mm) _mm->DisparaSonido("Error");
-  ++_penalizaciones;
-  if (_minijuego != 0) {
-    const int v = _vidasMinijuego;
-    _vidasMinijuego = v - 1;
-    if (v == 2) {
-      if (_playerController) _playerController->SerDiminuto(true);
-    } else if (v == 3) {
-      if (_playerController) _playerController->SerNormal();
-    } else {
-      ColocarFinNivel(false);
-      if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
-      if (PantallaFinMinijuegos) {
-        PantallaFinMinijuegos->SetActive(true);
-        if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
-      }
-    }
-    return;
-  }
-  if (_playerController) _playerController->SetParalizado(true);
-  CancelInvoke("_finPenalizacion");
-  Invoke("_finPenalizacion", 1.f);
-  BarraVida -= formaMala ? 0.05f : 0.125f;
-  if (_barraProgresoVida) _barraProgresoVida->ActualizaBarra(BarraVida, false);
-  if (BarraVida <= 0) {
-    if (_gm && _gm->ModoJuego() == 1) {
-      _perder();
-    } else {
-      if (_animBrujaBuena) _animBrujaBuena->SetTrigger("ReponerVida");
-      Invoke("ReponeVida", 1.5f);
-    }
+// The lives are out: the end screen shows at once, with the result already handed over;
+// feeding stops behind it.
+void LevelManager::_alTerminarMinijuego() {
+  _quitarPausa();
+  CancelInvoke("_alimentarMinijuego");
+  if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_reglas.estrellasMinijuego()));
+  if (PantallaFinMinijuegos) {
+    PantallaFinMinijuegos->SetActive(true);
+    if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
   }
 }
 
-void LevelManager::_perder() {
+void LevelManager::_alPerder() {
   if (PantallaFinJuegoPerdido) {
     PantallaFinJuegoPerdido->SetActive(true);
     if (auto* a = PantallaFinJuegoPerdido->GetComponent<platform::Animator>()) a->SetTrigger("GameplayNoSuperado");
   }
   if (_playerController) _playerController->Bomba(true);
-  if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _estrellas);
+  if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _reglas.estrellas());
   if (_animator) _animator->SetTrigger("EndLose");
-  _juegoFinalizado = true;
-  _perdido = true;
+  _quitarPausa();
 }
 
-void LevelManager::_finPenalizacion() {
-  if (_playerController) _playerController->SetParalizado(false);
-}
-
-void LevelManager::ReponeVida() {
-  BarraVida = 1;
-  if (_barraProgresoVida) _barraProgresoVida->ActualizaBarra(1, false);
-}
-
-void LevelManager::EndLevel() {
-  // A level ends once: a lost level reaching its marker, or a second marker, reports nothing.
-  if (_juegoFinalizado) return;
+// The level has ended and its result has been handed over (through the game manager's
+// GuardarPuntuacion): balloons or the last burst, analytics, fanfare and the end sequence.
+void LevelManager::_alTerminar() {
   BonusSpeed = 0;
-  _juegoFinalizado = true;
+  _quitarPausa();
   if (!_gm) return;
-  _gm->_puntuacion = _puntuacion;
-  _gm->_estrellas = _estrellas;
   const std::string dificultad = _gm->ModoJuegoTexto();
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
     if (Globos) Globos->SetActive(true);
-    const bool exito = _puntuacion == _puntuacionObjetivo - _puntuacionAntes;
-    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, exito ? "exito" : "fracaso", _puntuacion, _estrellas);
+    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, _reglas.ObjetivoAlcanzado() ? "exito" : "fracaso",
+                                         _reglas.puntuacion(), _reglas.estrellas());
   } else {
     if (_playerController) _playerController->Bomba(true);
-    AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "exito", _estrellas);
+    AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "exito", _reglas.estrellas());
   }
   if (_mm) _mm->CambiaA("FanfarriaVictoriaCorta");
   if (_animator) _animator->SetTrigger("End");
@@ -707,8 +709,8 @@ void LevelManager::_cambiarFormasMJ() {
   for (auto& o : _formasMinijuego)
     if (o)
       if (auto* g = o->GetComponent<GroupController>()) _vestirGrupoMinijuego(*g);
-  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
 }
 
 }  // namespace kelvora

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "core/Personajes.h"
 #include "gameplay/AlinearHUD.h"
 #include "gameplay/AyudaGameplay.h"
 #include "gameplay/BackgroundMovement.h"
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
-#include "gameplay/CambioCapa.h"
 #include "gameplay/CapaFX.h"
 #include "gameplay/ControlKobyUI.h"
 #include "gameplay/ControlRayUI.h"
@@ -211,13 +211,13 @@ void Medidores(Scene& scene, LevelManager& lm) {
       Dibujo(relleno, "gameplay/hud/medidor-altura", "HUD", 2, Palette::Game(p == 0 ? 3 : 5).WithAlpha(0.8f));
       if (p == 0) {
         auto& c = m.AddComponent<ControlKobyUI>();
-        c._personaje = 0;
+        c._personaje = kPersonajeHeroe;
         c._character = heroe;
         c._fondoSlider = &pivote;
         c._min = 0.05f, c._max = 6, c._offset = 3.5f;
       } else {
         auto& c = m.AddComponent<ControlRayUI>();
-        c._personaje = 1;
+        c._personaje = kPersonajePequenno;
         c._character = heroe;
         c._fondoSlider = &pivote;
         c._min = 0.05f, c._max = 6, c._offset = 0.5f;
@@ -226,15 +226,12 @@ void Medidores(Scene& scene, LevelManager& lm) {
       Object& marca = Hijo(m, "Marca", {-0.45f, 0, 0});
       Dibujo(marca, "gameplay/hud/medidor-marca", "HUD", 3);
       auto& c = m.AddComponent<ControlRiloUI>();
-      c._personaje = 2;
+      c._personaje = kPersonajeMadre;
       c._character = heroe;
       c._slider = &marca;
       c._minY = -3, c._maxY = 3, c._offsetY = 0;
     }
   }
-  for (auto& avatar : lm.Avatares)
-    if (avatar)
-      if (platform::Transform* t = avatar->transform().Find("Heroe")) t->gameObject().AddComponent<CambioCapa>();
 }
 
 void AlinearBotones(Object& hud) {

@@ -14,6 +14,7 @@
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/InputController.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/Parallax.h"
 #include "language/Localizator.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -26,12 +27,14 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TouchAreas.h"
 #include "scenes/GameplayDressing.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/GruposFormas.h"
 #include "scenes/templates/Heroes.h"
 #include "scenes/templates/Piezas.h"
 #include "scenes/templates/PlantillasNivel.h"
+#include "uianim/Zoom.h"
 
 namespace kelvora {
 namespace {
@@ -154,6 +157,7 @@ Object& Boton(Object& padre, const std::string& nombre, const std::string& icono
               const std::string& capa = "HUD") {
   Object& b = Hijo(padre, nombre, pos);
   Caja(b, {1.4f, 1.4f}, kCapaBotones);
+  b.AddComponent<platform::TouchTarget>();
   Dibujo(b, "gameplay/botones/" + icono, capa, 50);
   return b;
 }
@@ -191,6 +195,23 @@ void Cielo(Scene& scene, LevelManager& lm) {
   for (int w = 1; w <= 6; ++w) lm.Cielos.push_back("gameplay/fondos/cielo-" + std::to_string(w));
   lm.ColorCieloBruja4 = Color::Hex(0xF3EEFF);
   dressing::FondosBruja(scene, lm);
+}
+
+// A camera zoom carries the sky whole and the far scenery strips part of the way, by depth.
+void CapasZoom(Scene& scene, Object& camara) {
+  auto& parallax = camara.AddComponent<Parallax>();
+  auto capa = [&](Object* o, float ritmo) {
+    if (o) parallax.ParallaxLayers.push_back({o, ritmo});
+  };
+  capa(scene.Find("Cielo", true), 1);
+  for (int w = 1; w <= 6; ++w)
+    if (Object* fondo = scene.Find("FondoBruja" + std::to_string(w), true))
+      for (int k = 0; k < 2; ++k) {
+        const std::string n = std::to_string(k);
+        if (platform::Transform* t = fondo->transform().Find("Lejos" + n)) capa(&t->gameObject(), 0.7f);
+        if (platform::Transform* t = fondo->transform().Find("Medio" + n)) capa(&t->gameObject(), 0.4f);
+      }
+  camara.AddComponent<Zoom>().ZoomTime = 1;
 }
 
 void Hud(Scene& scene, LevelManager& lm) {
@@ -360,6 +381,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   lm.Multiforma = "gameplay/multiforma";
 
   Cielo(scene, lm);
+  CapasZoom(scene, camara);
   scene.CreateObject("Formas");
 
   Object& despertar = scene.CreateObject("ZonaDespertar");

@@ -30,6 +30,9 @@ public:
   void SetEnabled(bool on);
   /// Enabled and on an object that is active with all its parents.
   bool isActiveAndEnabled() const;
+  /// True for components that do something when their object's colliders are touched (those
+  /// that override OnTouched or OnTouchReleased say so here): the touch areas list them.
+  virtual bool ReactsToTouch() const { return false; }
 
   // ---- Named operations: the one registry for timed calls, animation events and buttons. ----
   /// Makes `op` callable by name on this component.

@@ -41,6 +41,7 @@ public:
   /// The pointer that went down here is still held.
   bool isPressed() const { return pressed_; }
 
+  bool ListensToPointers() const override { return IsInteractable(); }
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
   void OnPointerClick(const PointerEvent& e) override;

@@ -17,6 +17,8 @@ struct PointerEvent {
 class PointerHandler {
 public:
   virtual ~PointerHandler() = default;
+  /// Whether pointers do something here now (a button that is not interactable says no).
+  virtual bool ListensToPointers() const { return true; }
   /// A pointer went down on this object.
   virtual void OnPointerDown(const PointerEvent&) {}
   /// The pointer that went down here was released (anywhere).

@@ -24,6 +24,7 @@ public:
   void SetIsOnWithoutNotify(bool on);
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
+  bool ListensToPointers() const override { return interactable_; }
   bool IsInteractable() const;
 
   /// nullptr leaves any group.

@@ -127,6 +127,30 @@ Object* UiSystem::HitTest(Vector2 p) const {
   return nullptr;
 }
 
+std::vector<std::pair<Object*, Rect>> UiSystem::HandlerAreas() const {
+  std::vector<std::pair<Object*, Rect>> out;
+  for (const Entry& e : entries_) {
+    auto* g = static_cast<Graphic*>(e.graphic.Get());
+    if (!g || !e.blocks || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
+    RectTransform* rt = g->rectTransform();
+    Object* target = rt ? HandlerObject(&g->gameObject()) : nullptr;
+    if (!target) continue;
+    bool listens = false;
+    for (auto& c : target->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && h->ListensToPointers())
+        listens = true;
+    if (!listens) continue;
+    Rect r = rt->screenRect();
+    auto same = std::find_if(out.begin(), out.end(), [&](const auto& a) { return a.first == target; });
+    if (same == out.end()) {
+      out.emplace_back(target, r);
+    } else {
+      same->second = same->second.Encapsulate(r.min).Encapsulate(r.max);
+    }
+  }
+  return out;
+}
+
 Object* UiSystem::HandlerObject(Object* hit) const {
   for (Object* o = hit; o;) {
     for (auto& c : o->components())

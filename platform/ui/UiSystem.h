@@ -4,8 +4,10 @@
 // finger 0). In BeginFrame, after input is read, it hit-tests the drawn pieces top-most first and
 // calls PointerHandler hooks; the world's touch dispatch, which runs later in the frame, should
 // skip a pointer that PointerOverUi reports.
+#include <utility>
 #include <vector>
 
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -31,6 +33,9 @@ public:
 
   /// The object of the top-most interface piece that stops pointers at a screen point, or nullptr.
   Object* HitTest(Vector2 screenPoint) const;
+  /// For each object a pointer would reach with a listening handler: the screen rectangle (Input's
+  /// pixels) around the pieces that send pointers to it, as of the last layout; back to front.
+  std::vector<std::pair<Object*, Rect>> HandlerAreas() const;
   /// A pointer is over the interface this frame, or is held after going down on it.
   static bool PointerOverUi();
   /// A screen point is over a piece that stops pointers.

@@ -7,7 +7,7 @@ using namespace kelvora;
 TEST(AppOptions, ReadsEveryFlag) {
   auto r = ParseAppOptions({"kelvora", "--headless", "--frames", "120", "--fixed-dt", "0.02",
                             "--scene", "Gameplay", "--level", "2-mj", "--autoplay", "--input",
-                            "in.txt", "--screenshot", "out.png", "--size", "800x600"});
+                            "in.txt", "--screenshot", "out.png", "--size", "800x600", "--touch-areas", "areas.json"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
@@ -17,6 +17,7 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_TRUE(r.options.autoplay);
   EXPECT_EQ(r.options.inputFile, "in.txt");
   EXPECT_EQ(r.options.screenshot, "out.png");
+  EXPECT_EQ(r.options.touchAreas, "areas.json");
   EXPECT_EQ(r.options.width, 800);
   EXPECT_EQ(r.options.height, 600);
 }

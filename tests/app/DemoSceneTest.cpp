@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "app/DemoScene.h"
@@ -93,4 +98,52 @@ TEST(Program, AutoplaysALevelToItsEndAndPrintsItsResult) {
     EXPECT_NE(out.find(k), std::string::npos) << k;
   std::string bad = exe + " --headless --scene Gameplay --level 9-9 --autoplay >/dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+}
+
+TEST(Program, SaysItsVersionAndRefusesADataFolderWithoutTheGame) {
+  std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
+  FILE* p = popen((exe + " --version").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[128] = {};
+  std::string out = fgets(buf, sizeof buf, p) ? buf : "";
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_EQ(out, std::string("kelvora ") + KELVORA_VERSION + "\n");
+  // A data folder given by hand that holds no game is an error, not a silent fallback.
+  const auto empty = std::filesystem::temp_directory_path() / "kelvora-no-game-here";
+  std::filesystem::create_directories(empty);
+  std::string cmd = exe + " --headless --frames 1 --data-dir " + empty.string() + " 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+}
+
+TEST(Program, WritesTheTouchAreasOfTheLastFrame) {
+  std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
+  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-touch-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string json = (dir / "areas.json").string();
+  std::string cmd = "KELVORA_DATA_DIR=" + (dir / "data").string() + " " + exe +
+                    " --headless --scene Gameplay --level 1-1 --frames 20 --size 1024x768 --touch-areas " + json +
+                    " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream f(json);
+  nlohmann::json areas = nlohmann::json::parse(f, nullptr, false);
+  ASSERT_TRUE(areas.is_array()) << "not a JSON array";
+  std::set<std::string> names;
+  for (const auto& a : areas) {
+    names.insert(a.at("name").get<std::string>());
+    const double x = a.at("x"), y = a.at("y"), w = a.at("w"), h = a.at("h");
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + w, 1024.01);
+    EXPECT_LE(y + h, 768.01);
+  }
+  // The play buttons; the steering (a finger anywhere) is no area.
+  EXPECT_EQ(names, (std::set<std::string>{"BotonAtras", "BotonPausa", "BotonRepetir"}));
+
+  std::string unwritable = exe + " --headless --scene Demo --frames 2 --touch-areas " + (dir / "no" / "x.json").string() +
+                           " >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(unwritable.c_str())), 1);
+  std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
@@ -54,7 +55,11 @@ protected:
     engine_ = std::make_unique<platform::Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+    ConnectLayers();
     RegisterGameScenes(*engine_);
+    // The forest reads and clears the level's handover as it opens; these tests read the
+    // handover itself, so "Menu" is an empty stand-in here (the menu's tests play the real one).
+    engine_->RegisterScene("Menu", [](platform::Scene&) {});
   }
   void TearDown() override {
     engine_.reset();
@@ -144,14 +149,57 @@ protected:
   void Soltar(platform::Vector3 mundo) {
     platform::Input::FeedTouch(0, platform::TouchPhase::Ended, platform::Camera::Main()->WorldToScreen(mundo));
   }
+  /// A quick tap at a world point. The screen point is taken once: the press may already have
+  /// left the scene.
+  void Tap(platform::Vector3 mundo) {
+    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(mundo);
+    platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
+    Pasos(1);
+    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
+    Pasos(1);
+  }
   /// Taps an on-screen object by its name.
   void Pulsar(const std::string& nombre) {
     platform::Object* o = platform::Object::Find(nombre);
     ASSERT_NE(o, nullptr) << nombre;
-    const platform::Vector3 p = o->transform().position();
-    Dedo(p, true);
-    Pasos(1);
-    Soltar(p);
+    Tap(o->transform().position());
+  }
+  /// Where a finger pops a rising balloon: the middle of its round body.
+  static platform::Vector3 CentroGlobo(platform::Object& globo) {
+    return globo.transform().Find("FX_Globo")->position();
+  }
+  static bool EnPantalla(platform::Vector3 p) { return p.x > -8 && p.x < 8 && p.y > -4 && p.y < 4; }
+
+  /// Catches `n` pooled minigame shapes as they come in; the fed animals are kept harmless
+  /// meanwhile. Returns how many were caught.
+  int AtraparMinijuego(int n) {
+    const bool gigante = Heroe()->Gigante;
+    Heroe()->Gigante = true;
+    int atrapadas = 0;
+    for (int intento = 0; intento < 2400 && atrapadas < n; ++intento) {
+      Pasos(1);
+      for (auto& ref : lm_->_formasMinijuego) {
+        auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
+        ShapeController* p = g ? g->Piezas()[0] : nullptr;
+        if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8 &&
+            p->transform().position().x > -8) {
+          Tocar(*p, 0.05f);
+          ++atrapadas;
+          break;
+        }
+      }
+    }
+    Heroe()->Gigante = gigante;
+    return atrapadas;
+  }
+  /// Brings a pooled ground animal of the minigame onto the hero, then back off the screen.
+  void GolpeDeAnimal(std::size_t i) {
+    platform::Object& gato = *lm_->_gatosMinijuego.at(i % lm_->_gatosMinijuego.size());
+    platform::Object& cuerpo = gato.transform().Find("Cuerpo")->gameObject();
+    const platform::Vector3 desfase = cuerpo.transform().position() - gato.transform().position();
+    gato.transform().SetPosition(Heroe()->transform().position() - desfase);
+    Pasos(2);
+    gato.transform().SetPosition({0, -20, 0});
     Pasos(1);
   }
 

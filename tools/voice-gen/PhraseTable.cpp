@@ -10,7 +10,7 @@ namespace kelvora::voicegen {
 namespace {
 
 // Bump when the processing of a clip changes, so every clip is made again.
-constexpr const char* kVersionProceso = "2";
+constexpr const char* kVersionProceso = "3";
 
 bool NombreSeguro(const std::string& clip) {
   if (clip.empty() || clip.front() == '/' || clip.find('\\') != std::string::npos) return false;

@@ -1,12 +1,12 @@
 #pragma once
-// "Menu" until the forest menu is built: one object that says so.
+// The scene "Didactico": the turning-tile jigsaw.
 namespace kelvora::platform {
 class Scene;
 }
 
 namespace kelvora {
 
-class MenuPlaceholderSceneBuilder {
+class DidacticoSceneBuilder {
 public:
   static void Build(platform::Scene& scene);
 };
