@@ -191,6 +191,14 @@ void SdlRendererBackend::EndFrame() {
       Execute(c);
       pictures = pictures || c.texture != nullptr;
     }
+    if (capture_) {
+      capture_ = false;
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      captured_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_.data(), w * 4) != 0)
+        captured_.clear();
+    }
     Present();
     if (pictures && !firstPictureShown_) {
       firstPictureShown_ = true;

@@ -54,6 +54,13 @@ public:
   /// Off by default; windows turn it on. Redraw() forces the next frame to be drawn.
   void SetSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
   void Redraw() { forceRedraw_ = true; }
+  /// Keeps a copy of the next frame drawn (read back before it is presented), as 0xAARRGGBB
+  /// pixels row by row: screenshots of the window and comparisons between backends.
+  void CaptureNextFrame() {
+    capture_ = true;
+    forceRedraw_ = true;
+  }
+  const std::vector<std::uint32_t>& captured() const { return captured_; }
 
 protected:
   SdlRendererBackend() = default;
@@ -108,6 +115,8 @@ private:
   std::vector<int> indices_;
   std::uint64_t signature_ = 0, lastSignature_ = 0;
   bool firstPictureShown_ = false;
+  bool capture_ = false;
+  std::vector<std::uint32_t> captured_;
   bool skipUnchanged_ = false, forceRedraw_ = true, lastSkipped_ = false;
   long long framesDrawn_ = 0, framesSkipped_ = 0;
   std::vector<Area> areas_, lastAreas_;
