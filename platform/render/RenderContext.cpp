@@ -134,10 +134,12 @@ void RenderContext::DrawWithMaterial(PictureDraw d, const Material* m) {
   else Draw(d);
   if (!d.texture || d.shape.empty()) return;
 
+  float brillo = std::clamp(m->GetFloat("_Brillo", 0.f), 0.f, 1.f);
+  const bool shine = m->GetFloat("_ShowShine", 0.f) >= 0.5f;
+  if (brillo <= 0 && !shine) return;
   PictureDraw extra = d;
   extra.blend = BlendMode::Additive;
   extra.texture = showsPictures() ? Silhouette(d.texture) : d.texture;
-  float brillo = std::clamp(m->GetFloat("_Brillo", 0.f), 0.f, 1.f);
   if (brillo > 0) {
     Color c(brillo, brillo, brillo, 1);
     extra.bottomColor = c.WithAlpha(d.bottomColor.a);

@@ -1,10 +1,13 @@
 #include "platform/render/SdlOffscreenBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -62,9 +65,53 @@ Color SdlOffscreenBackend::PixelAtScreen(float x, float y) const {
   return PixelAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(height_ - y)));
 }
 
+namespace {
+
+// Screenshots are written with libpng at its fastest compression: a 1280x720 frame takes a few
+// milliseconds instead of the tens SDL_image's default level costs (the files are a little larger).
+bool WritePng(const SDL_Surface* s, const std::string& path, std::string& error) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::vector<std::uint8_t> row(static_cast<size_t>(s->w) * 4);
+  bool ok = png && info;
+  if (ok && setjmp(png_jmpbuf(png))) {
+    ok = false;
+  } else if (ok) {
+    png_init_io(png, f);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s->w), static_cast<png_uint_32>(s->h), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < s->h; ++y) {
+      const auto* in = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < s->w; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, in + x * 4, 4);
+        std::uint8_t* o = row.data() + x * 4;
+        SDL_GetRGBA(p, s->format, &o[0], &o[1], &o[2], &o[3]);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+  }
+  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok && error.empty()) error = "cannot encode the picture";
+  return ok;
+}
+
+}  // namespace
+
 bool SdlOffscreenBackend::SavePng(const std::string& path) const {
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    Log::Error("Display: cannot write screenshot " + path + ": " + IMG_GetError());
+  std::string error;
+  if (!WritePng(surface_, path, error)) {
+    Log::Error("Display: cannot write screenshot " + path + ": " + error);
     return false;
   }
   Log::Info("Display: screenshot written to " + path);
