@@ -2,8 +2,9 @@
 # The game in a real window under a virtual X display (Xvfb):
 #   - from exec to the first picture shown in the window (read from the game's log line, which
 #     carries the system clock), for the default renderer and for --renderer software;
-#   - CPU of the whole process on a still screen (the placeholder menu the start-up scene goes
-#     to), over 10 s, in per cent of one core; goal <= 3 %.
+#   - CPU of the whole process on a still screen (the exercise hub, where nothing moves until it
+#     is touched), over 10 s, in per cent of one core; goal <= 3 %; and, for comparison, on the
+#     forest menu, whose pictures keep moving.
 # Beside them, the same figures for `kelvora --headless --frames 1` of an empty scene, the floor
 # of starting the program at all.
 # Usage: bench/window_startup.sh [build dir]   (default build/release)
@@ -41,10 +42,10 @@ first_picture() {  # renderer -> ms from exec to the first picture in the window
   [ -n "$shown" ] && echo $((shown - start)) || echo "none"
 }
 
-still_cpu() {  # renderer -> % of a core over 10 s on a still screen
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$kelvora" --renderer "$1" >/dev/null 2>&1 &
+cpu_of() {  # renderer, extra flags -> % of a core over 10 s
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "$kelvora" --renderer "$1" "${@:2}" >/dev/null 2>&1 &
   local pid=$!
-  sleep 2  # start-up, then "company" hands over to the still menu placeholder
+  sleep 2  # start-up (and the hand-over from the start-up scene)
   local a; a=$(ticks $pid)
   sleep 10
   local b; b=$(ticks $pid)
@@ -64,7 +65,8 @@ for renderer in auto software; do
   times=()
   for _ in $(seq $runs); do times+=("$(first_picture $renderer | tail -1)"); done
   printf '  exec to first picture in the window (ms, %d runs): %s\n' $runs "${times[*]}"
-  echo "  CPU on a still screen over 10 s: $(still_cpu $renderer) % of a core"
+  echo "  CPU on a still screen (exercise hub) over 10 s: $(cpu_of $renderer --scene ZonaDidactica) % of a core"
+  echo "  CPU on the forest menu (moving) over 10 s: $(cpu_of $renderer) % of a core"
 done
 floors=()
 for _ in $(seq $runs); do floors+=("$(floor_ms)"); done
