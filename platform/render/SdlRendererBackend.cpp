@@ -138,7 +138,6 @@ SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
     Log::Error(std::string("Display: cannot upload a texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   slot = tex;
   return tex;
 }
@@ -215,7 +214,7 @@ void SdlRendererBackend::EndFrame() {
   commands_.clear();
   if (frame_ % 30 == 0) {
     DropScaled(false);
-    std::erase_if(wanted_, [this](auto& e) { return e.second < frame_ - 2; });
+    std::erase_if(wanted_, [this](auto& e) { return e.second.last < frame_ - 2; });
   }
   if (frame_ % 30 == 0)
     std::erase_if(textures_, [](auto& entry) {
@@ -244,13 +243,14 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
-  // Only a size held for two frames is worth a copy; a picture changing size every frame (a
-  // pulse, a zoom) is scaled as it is drawn.
-  auto [wit, fresh] = wanted_.emplace(key, frame_);
-  if (fresh || wit->second < frame_ - 1) {
-    wit->second = frame_;
-    return nullptr;
-  }
+  // Only a size held for a while is worth a copy; a picture changing size (a pulse, a zoom) is
+  // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run.
+  constexpr long long kHeldFrames = 8;
+  auto [wit, fresh] = wanted_.emplace(key, WantedRun{frame_, frame_});
+  WantedRun& run = wit->second;
+  if (!fresh && run.last < frame_ - 1) run.first = frame_;
+  run.last = frame_;
+  if (frame_ - run.first < kHeldFrames) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   if (bytes > MaxScaledBytes / 4) return nullptr;
   while (scaledBytes_ + bytes > MaxScaledBytes && !scaled_.empty()) {
@@ -299,6 +299,7 @@ void SdlRendererBackend::Execute(const Command& c) {
     return;
   }
   ++triangleCalls_;
+  if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   DrawTrianglesCut(c, tex);
 }
 
@@ -415,6 +416,10 @@ bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
   } else {
     if (flip != NoFlip) tex = Upload(c.texture, flip);
     if (!tex) return true;
+    // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
+    // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
+    // which made a frame full of pulses several times slower.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     const float fx0 = (flip & FlipX) ? tw - sx1 : sx0, fy0 = (flip & FlipY) ? th - sy1 : sy0;
     const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
     const float cx0 = fx0 + (cut.x - dst.x) * kx, cx1 = fx0 + (cut.x + cut.w - dst.x) * kx;

@@ -103,7 +103,10 @@ private:
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures_;
   std::unordered_map<std::uint64_t, Scaled> scaled_;
-  std::unordered_map<std::uint64_t, long long> wanted_;  // scaled sizes asked for, by frame
+  struct WantedRun {
+    long long first, last;
+  };
+  std::unordered_map<std::uint64_t, WantedRun> wanted_;  // scaled sizes asked for, by frame
   std::size_t scaledBytes_ = 0;
   long long frame_ = 0;
 
