@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdsAndAnalytics.h"
 #include "app/AppOptions.h"
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
@@ -38,7 +39,6 @@
 #include "platform/services/ScreenSleep.h"
 #include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
-#include "menus/MenuEnlaces.h"
 #include "scenes/SceneRegistry.h"
 
 namespace kelvora {
@@ -87,6 +87,7 @@ void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> displa
   engine.AddSystem(std::make_unique<AudioSystem>(CreateAudioBackend(silent)));
   RenderSystem::Install(engine, std::move(display));
   engine.SetPointerPicker(PickUnderPointer);
+  ConnectLayers();
 }
 
 int RunApp(const std::vector<std::string>& args) {
@@ -154,7 +155,11 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
-  ConnectLayers();
+  StartAdsAndAnalytics(engine);
+  struct StopAdsAtExit {
+    ~StopAdsAtExit() { StopAdsAndAnalytics(); }
+  } stopAds;
+  ConnectLayers([] { g_quit = true; });  // again, now with the program's own way to quit
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
@@ -175,7 +180,6 @@ int RunApp(const std::vector<std::string>& args) {
   const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
   // A scene of the didactic zone also goes through the start-up scene, played from the zone.
   const bool zoneRun = !gameRun && !levelRun && IsZoneScene(first);
-  MenuEnlaces::Salir = [] { g_quit = true; };
   if (gameRun) {
     StartGameRun(engine);
   } else if (zoneRun) {
@@ -243,7 +247,7 @@ int RunApp(const std::vector<std::string>& args) {
     std::printf("%s\n", GameRunJson(played).c_str());
     StopGameRun();
   }
-  MenuEnlaces::Salir = nullptr;
+  DisconnectLayers();
   if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
 
   if (!o.screenshot.empty()) {

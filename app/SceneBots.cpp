@@ -1,5 +1,7 @@
 #include "app/SceneBots.h"
 
+#include "app/AdBot.h"
+
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
@@ -54,7 +56,11 @@ void RegisterSceneBots() {
 
 void EnableSceneBots(platform::Engine& engine) {
   RegisterSceneBots();
-  engine.OnSceneLoaded([](platform::Scene& scene) { Attach(scene); });
+  engine.OnSceneLoaded([](platform::Scene& scene) {
+    Attach(scene);
+    AdBot::Enable();
+  });
+  AdBot::Enable();
   // A scene loaded just now by LoadSceneNow was announced before this listener existed.
   Attach(engine.activeScene());
 }

@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/AdsTemplate.h"
 #include "scenes/MusicManagerTemplate.h"
 
 namespace kelvora {
@@ -19,6 +20,7 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
   gm.FuentesIdioma = Idiomas::Fuentes();
 
   MusicManagerTemplate::Create(scene);
+  AdsTemplate::Create(scene);
 
   // Something on screen from the very first frame: the wordmark on the panel colour.
   platform::Object& camara = scene.CreateObject("Main Camera");
