@@ -156,6 +156,7 @@ void SdlRendererBackend::Draw(const DrawCall& call) {
   Command c;
   c.texture = call.texture;
   c.blend = call.blend;
+  c.material = call.material;
   c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
   c.vertexCount = static_cast<std::uint32_t>(call.vertices.size());
   c.firstIndex = static_cast<std::uint32_t>(indices_.size());

@@ -22,6 +22,8 @@ struct SDL_Vertex;
 
 namespace kelvora::platform {
 
+class Material;
+
 class SdlRendererBackend : public DisplayBackend {
 public:
   /// Largest width or height, in pixels, of a triangle handed to the renderer.
@@ -91,6 +93,7 @@ private:
   struct Command {
     TexturePtr texture;
     BlendMode blend;
+    const Material* material;  // the draw call's, for effects drawn here (valid until EndFrame)
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
   };
   SDL_Texture* Upload(const TexturePtr& t, int flip);
