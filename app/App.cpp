@@ -131,7 +131,7 @@ int RunApp(const std::vector<std::string>& args) {
   bool headless = o.headless;
   if (!headless) {
     std::string error;
-    display = CreateWindowBackend(o.width, o.height, "Kelvora", &error);
+    display = CreateWindowBackend(o.width, o.height, "Kelvora", &error, o.renderer == "software");
     if (!display) {
       std::fprintf(stderr,
                    "kelvora: no window could be opened (%s).\n"
