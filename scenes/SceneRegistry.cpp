@@ -2,6 +2,7 @@
 
 #include "platform/scene/Engine.h"
 #include "scenes/CompanySceneBuilder.h"
+#include "scenes/EleccionNivelSceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
 #include "scenes/MenuQuickLoadSceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Menu", &MenuSceneBuilder::Build);
   engine.RegisterScene("quickLoadScene", &MenuQuickLoadSceneBuilder::Build);
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
+  engine.RegisterScene("EleccionNivel", &EleccionNivelSceneBuilder::Build);
 }
 
 }  // namespace kelvora
