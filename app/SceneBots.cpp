@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
+#include "menus/CinematicaBot.h"
 #include "menus/EleccionNivelBot.h"
 #include "menus/MenuBot.h"
 #include "platform/base/Log.h"
@@ -46,6 +47,7 @@ void RegisterSceneBots() {
   // One line per scene; each bot lives in its subsystem's folder.
   RegisterSceneBot("Gameplay", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<AutoplayBot>(); });
   RegisterSceneBot("Menu", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<MenuBot>(); });
+  RegisterSceneBot("Cinematica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<CinematicaBot>(); });
   RegisterSceneBot("EleccionNivel", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EleccionNivelBot>(); });
 }
 

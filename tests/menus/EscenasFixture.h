@@ -44,7 +44,14 @@ protected:
 
   /// "company" for the game manager, then `escena` (the menu does not get a say).
   void Abrir(const std::string& escena) {
-    if (!KelvoraManager::Instance()) engine_->LoadSceneNow("company");
+    if (!KelvoraManager::Instance()) {
+      // Start-up hands over to the menu one second in; let it, without the film.
+      const bool vista = DataManager::GetCinematica();
+      DataManager::SetCinematica(1);
+      engine_->LoadSceneNow("company");
+      for (int i = 0; i < 120 && Escena() != "Menu"; ++i) Pasos(1);
+      DataManager::SetCinematica(vista);
+    }
     ASSERT_NE(KelvoraManager::Instance(), nullptr);
     engine_->LoadSceneNow(escena);
     Pasos(2);
