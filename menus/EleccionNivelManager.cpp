@@ -45,6 +45,7 @@ void EleccionNivelManager::Start() {
     return;
   }
   _mm = MusicManager::Instance();
+  platform::Log::Info("EleccionNivelManager: the age entry opens (saved age " + std::to_string(_gm->Edad()) + ")");
   _gm->ComprobarBloqueos();
   _ac = gameObject().GetComponent<platform::Animator>();
   if (Object* o = Object::Find("TextoNumeroAnos")) _textoEdad = _meshTextoEdad = o->GetComponent<platform::TextMesh>();

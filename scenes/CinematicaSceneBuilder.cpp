@@ -88,13 +88,13 @@ std::shared_ptr<const platform::AnimatorController> ControladorPelicula() {
     const std::string f = std::string("Formas/") + formas[i];
     const float t = 19.2f + 0.7f * static_cast<float>(i);
     const float y0 = 2.6f - 1.3f * static_cast<float>(i);
-    p->Track(f, AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {t, 1}, {t + 1.0f, 0}, {21.6f, 1}, {22.4f, 0}}))
-        .Track(f, AnimatedProperty::PositionX, AnimationCurve({{t, 8}, {t + 1.0f, manos.x}, {21.6f, manos.x}, {22.4f, jaula.x}}))
-        .Track(f, AnimatedProperty::PositionY, AnimationCurve({{t, y0}, {t + 1.0f, manos.y}, {21.6f, manos.y}, {22.0f, 3.2f}, {22.4f, jaula.y}}))
-        .Track(f, AnimatedProperty::RotationZ, AnimationCurve::Linear(t, 0, 22.4f, 540));
+    p->Track(f, AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {t, 1}, {t + 1.0f, 0}, {21.8f, 1}, {22.6f, 0}}))
+        .Track(f, AnimatedProperty::PositionX, AnimationCurve({{t, 8}, {t + 1.0f, manos.x}, {21.8f, manos.x}, {22.6f, jaula.x}}))
+        .Track(f, AnimatedProperty::PositionY, AnimationCurve({{t, y0}, {t + 1.0f, manos.y}, {21.8f, manos.y}, {22.2f, 3.2f}, {22.6f, jaula.y}}))
+        .Track(f, AnimatedProperty::RotationZ, AnimationCurve::Linear(t, 0, 22.6f, 540));
   }
   p->Track("Brujas/Bruja1/Jaula", AnimatedProperty::PositionY,
-           AnimationCurve({{0, 6}, {11.6f, 6}, {12.05f, -0.1f}, {12.2f, 0.15f}, {12.3f, 0}, {22.4f, 0}, {23.4f, 7}}))
+           AnimationCurve({{0, 6}, {11.6f, 6}, {12.05f, -0.1f}, {12.2f, 0.15f}, {12.3f, 0}, {22.6f, 0}, {23.6f, 7}}))
       .Track("Brujas/Bruja1/Dibujo", AnimatedProperty::PositionY, AnimationCurve({{22.6f, 0}, {23.0f, 0.6f}, {23.4f, 0}, {23.8f, 0.4f}, {24.2f, 0}}))
       .Track("Brujas/Bruja1/Chispas", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {22.5f, 1}}));
 

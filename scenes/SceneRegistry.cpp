@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "platform/scene/Engine.h"
+#include "scenes/CargaSceneBuilder.h"
 #include "scenes/CinematicaSceneBuilder.h"
 #include "scenes/CompanySceneBuilder.h"
 #include "scenes/EleccionNivelSceneBuilder.h"
@@ -15,6 +16,7 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Menu", &MenuSceneBuilder::Build);
   engine.RegisterScene("quickLoadScene", &MenuQuickLoadSceneBuilder::Build);
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
+  engine.RegisterScene("Carga", &CargaSceneBuilder::Build);
   engine.RegisterScene("Cinematica", &CinematicaSceneBuilder::Build);
   engine.RegisterScene("EleccionNivel", &EleccionNivelSceneBuilder::Build);
 }
