@@ -2,7 +2,7 @@
 // The forest menu's player for headless runs: it taps what a child taps, with one finger and a
 // pause between taps. From the title it goes to the forest, drags the forest to the first witch
 // still to be freed, taps her, starts the level in the house; it says "no" to the rate offer,
-// plays each freed witch's minigame once, and waits through deliveries and camera moves. With
+// plays each freed witch's minigame once (as a free character picked at random), and waits through deliveries and camera moves. With
 // every witch freed and her minigame played it has nothing left to do (terminado()).
 #include <set>
 #include <string>
@@ -46,6 +46,7 @@ private:
   int _frame = 0;
   float _quieto = 0;
   platform::Vector3 _ultimaCamara;
+  bool _personajeElegido = false;
   static std::set<int> s_minijuegos;
   static bool s_terminado;
 };
