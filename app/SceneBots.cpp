@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
+#include "menus/BotToques.h"
 #include "menus/CinematicaBot.h"
 #include "menus/EleccionNivelBot.h"
 #include "menus/MenuBot.h"
@@ -48,6 +49,12 @@ void RegisterSceneBots() {
   RegisterSceneBot("Gameplay", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<AutoplayBot>(); });
   RegisterSceneBot("Menu", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<MenuBot>(); });
   RegisterSceneBot("Cinematica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<CinematicaBot>(); });
+  RegisterSceneBot("creditos", [](platform::Scene& s) {
+    // Three seconds of reading, then back.
+    auto& bot = s.CreateObject(kBotObject).AddComponent<BotToques>();
+    bot.Pausa = 3;
+    bot.Tocar("BotonVolverCreditos");
+  });
   RegisterSceneBot("EleccionNivel", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EleccionNivelBot>(); });
 }
 

@@ -4,6 +4,7 @@
 #include "scenes/CargaSceneBuilder.h"
 #include "scenes/CinematicaSceneBuilder.h"
 #include "scenes/CompanySceneBuilder.h"
+#include "scenes/CreditosSceneBuilder.h"
 #include "scenes/EleccionNivelSceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
 #include "scenes/MenuQuickLoadSceneBuilder.h"
@@ -18,6 +19,7 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
   engine.RegisterScene("Carga", &CargaSceneBuilder::Build);
   engine.RegisterScene("Cinematica", &CinematicaSceneBuilder::Build);
+  engine.RegisterScene("creditos", &CreditosSceneBuilder::Build);
   engine.RegisterScene("EleccionNivel", &EleccionNivelSceneBuilder::Build);
 }
 
