@@ -1,5 +1,8 @@
 #include "app/GameRun.h"
 
+#include "ads/InHouseAdDisplayer.h"
+#include "platform/ads/AdNetwork.h"
+
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +78,7 @@ void StartGameRun(platform::Engine& engine) {
   MenuBot::Reiniciar();
   p.listener = engine.OnSceneLoaded([](platform::Scene& s) {
     P().escenas.push_back(s.name());
+    platform::Log::Info("Autoplay: scene \"" + s.name() + "\" at frame " + std::to_string(platform::Time::FrameCount()));
     P().framesEscena = 0;
     P().finNivel = -1;
     P().pulsado = false;
@@ -120,6 +124,9 @@ std::string GameRunJson(long long frames) {
   j["points"] = puntos;
   j["stars"] = DataManager::GetEstrellas();
   j["frames"] = frames;
+  j["ads"] = {{"banners", platform::AdNetwork::BannersShown()},
+              {"interstitials", platform::AdNetwork::InterstitialsShown()},
+              {"inhouse", InHouseAdDisplayer::Shown()}};
   return j.dump();
 }
 

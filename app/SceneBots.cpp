@@ -1,5 +1,7 @@
 #include "app/SceneBots.h"
 
+#include "app/AdBot.h"
+
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
@@ -11,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "zone/BotZonaDidactica.h"
 
 namespace kelvora {
 namespace {
@@ -56,11 +59,19 @@ void RegisterSceneBots() {
     bot.Tocar("BotonVolverCreditos");
   });
   RegisterSceneBot("EleccionNivel", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EleccionNivelBot>(); });
+  RegisterSceneBot("ZonaDidactica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Didactico", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Didactico2", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Didactico3", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
 }
 
 void EnableSceneBots(platform::Engine& engine) {
   RegisterSceneBots();
-  engine.OnSceneLoaded([](platform::Scene& scene) { Attach(scene); });
+  engine.OnSceneLoaded([](platform::Scene& scene) {
+    Attach(scene);
+    AdBot::Enable();
+  });
+  AdBot::Enable();
   // A scene loaded just now by LoadSceneNow was announced before this listener existed.
   Attach(engine.activeScene());
 }

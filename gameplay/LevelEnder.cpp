@@ -1,6 +1,7 @@
 #include "gameplay/LevelEnder.h"
 
 #include "core/KelvoraManager.h"
+#include "gameplay/CapasNivel.h"
 #include "gameplay/LevelManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Object.h"

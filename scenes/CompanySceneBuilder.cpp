@@ -6,6 +6,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "scenes/LogoTemplate.h"
+#include "scenes/AdsTemplate.h"
 #include "scenes/MusicManagerTemplate.h"
 
 namespace kelvora {
@@ -18,6 +19,7 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
 
   MusicManagerTemplate::Create(scene);
   LogoTemplate::Create(scene);
+  AdsTemplate::Create(scene);
 }
 
 }  // namespace kelvora

@@ -6,9 +6,13 @@
 #include "scenes/CompanySceneBuilder.h"
 #include "scenes/CreditosSceneBuilder.h"
 #include "scenes/EleccionNivelSceneBuilder.h"
+#include "scenes/Didactico2SceneBuilder.h"
+#include "scenes/Didactico3SceneBuilder.h"
+#include "scenes/DidacticoSceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
 #include "scenes/MenuQuickLoadSceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"
+#include "scenes/ZonaDidacticaSceneBuilder.h"
 
 namespace kelvora {
 
@@ -21,6 +25,10 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Cinematica", &CinematicaSceneBuilder::Build);
   engine.RegisterScene("creditos", &CreditosSceneBuilder::Build);
   engine.RegisterScene("EleccionNivel", &EleccionNivelSceneBuilder::Build);
+  engine.RegisterScene("ZonaDidactica", &ZonaDidacticaSceneBuilder::Build);
+  engine.RegisterScene("Didactico", &DidacticoSceneBuilder::Build);
+  engine.RegisterScene("Didactico2", &Didactico2SceneBuilder::Build);
+  engine.RegisterScene("Didactico3", &Didactico3SceneBuilder::Build);
 }
 
 }  // namespace kelvora

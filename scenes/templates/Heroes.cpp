@@ -7,23 +7,16 @@
 #include "gameplay/CambioCapa.h"
 #include "gameplay/LevelEnder.h"
 #include "gameplay/PlayerController.h"
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/templates/Animacion.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
 namespace {
-
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
 
 // Body sizes of the four characters (world units), from the art list.
 constexpr std::array<platform::Vector2, 4> kTam = {{{1.4f, 1.2f}, {1.1f, 1.0f}, {1.4f, 1.3f}, {1.7f, 1.5f}}};

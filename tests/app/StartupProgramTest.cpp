@@ -59,6 +59,15 @@ std::vector<std::string> Escenas(const std::string& datos, int frames, std::stri
   return nlohmann::json::parse(out.substr(linea)).at("scenes").get<std::vector<std::string>>();
 }
 
+/// The state the menu's first input found it in.
+std::string PrimerEstadoMenu(const std::string& log) {
+  const std::string marca = "MenuManager.MaquinaEstados: estado ";
+  const auto at = log.find(marca);
+  if (at == std::string::npos) return "";
+  const auto inicio = at + marca.size();
+  return log.substr(inicio, log.find(',', inicio) - inicio);
+}
+
 std::vector<std::string> Hasta(std::vector<std::string> v, std::size_t n) {
   v.resize(std::min(v.size(), n));
   return v;
@@ -73,7 +82,7 @@ TEST(StartupProgram, TheFirstRunShowsTheFilmAndTheAgeEntryAndALaterRunGoesToTheT
   const auto segunda = Escenas(d.ruta, 400, &log);
   EXPECT_EQ(Hasta(segunda, 3), (std::vector<std::string>{"Carga", "company", "Menu"}));
   EXPECT_EQ(std::count(segunda.begin(), segunda.end(), "Cinematica"), 0);
-  EXPECT_NE(log.find("estado Titulo, entrada play-titulo"), std::string::npos);
+  EXPECT_EQ(PrimerEstadoMenu(log), "Titulo");
 }
 
 TEST(StartupProgram, KilledDuringTheFilmTheNextRunStartsOnTheTitle) {
@@ -110,7 +119,7 @@ TEST(StartupProgram, KilledDuringTheFilmTheNextRunStartsOnTheTitle) {
   const auto escenas = Escenas(d.ruta, 400, &log);
   EXPECT_EQ(Hasta(escenas, 3), (std::vector<std::string>{"Carga", "company", "Menu"}));
   EXPECT_EQ(std::count(escenas.begin(), escenas.end(), "Cinematica"), 0);
-  EXPECT_NE(log.find("estado Titulo, entrada play-titulo"), std::string::npos) << log;
+  EXPECT_EQ(PrimerEstadoMenu(log), "Titulo") << log;
 }
 
 }  // namespace
