@@ -1,7 +1,5 @@
 #include "menus/LogoScript.h"
 
-#include <algorithm>
-
 #include "core/DataManager.h"
 #include "language/BibliotecaSonidos.h"
 #include "platform/audio/AudioSource.h"
@@ -10,7 +8,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Time.h"
 
 namespace kelvora {
 
@@ -35,15 +32,11 @@ platform::Routine LogoScript::C_Sonidos() {
 }
 
 void LogoScript::Update() {
-  // Over the next scene only the sounds stay: the pictures fade out in half a second.
-  if (!_fuera && platform::Engine::Exists() && platform::Engine::Current().activeScene().name() != "company") _fuera = true;
-  if (!_fuera || _opacidad <= 0) return;
-  _opacidad = std::max(0.f, _opacidad - 2 * platform::Time::DeltaTime());
-  for (platform::SpriteRenderer* sr : gameObject().GetComponentsInChildren<platform::SpriteRenderer>()) {
-    platform::Color c = sr->color();
-    c.a = _opacidad;
-    sr->SetColor(c);
-  }
+  // Over the next scene only the sounds stay: the pictures go with the start-up scene.
+  if (_fuera || !platform::Engine::Exists() || platform::Engine::Current().activeScene().name() == "company") return;
+  _fuera = true;
+  for (platform::SpriteRenderer* sr : gameObject().GetComponentsInChildren<platform::SpriteRenderer>(true))
+    platform::Object::Destroy(&sr->gameObject());
 }
 
 void LogoScript::DestruirLogo() { platform::Object::Destroy(&gameObject()); }

@@ -1,7 +1,7 @@
 #pragma once
 // The company logo in "company": its jingle at once and the game's spoken name 2.5 s later
 // (when sound is on). The logo outlives its scene so the sounds carry on over the menu; there
-// its pictures fade out, and 7 s after it started it removes itself.
+// its pictures are gone, and 7 s after it started it removes itself.
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -28,7 +28,6 @@ protected:
 
 private:
   platform::Routine C_Sonidos();
-  float _opacidad = 1;
   bool _fuera = false;
 };
 

@@ -42,7 +42,7 @@ constexpr float kFamiliaX[4] = {-2.2f, -3.4f, -4.6f, -5.8f};
 constexpr float kSuelo = -2.7f;
 // The six cages: two rows on the right.
 Vector3 PosBruja(int k) {
-  return {2.0f + 1.6f * static_cast<float>(k % 3), k < 3 ? 0.9f : -1.6f, 0};
+  return {2.0f + 1.6f * static_cast<float>(k % 3), k < 3 ? 0.5f : -1.9f, 0};
 }
 // The witches' colours, one per witch.
 constexpr int kColorBruja[6] = {6, 3, 4, 1, 5, 0};
@@ -165,7 +165,8 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   raiz.AddComponent<platform::Animator>(ControladorPelicula());
   raiz.AddComponent<CinematicaManager>();
 
-  Object& camara = Hijo(raiz, "Main Camera", {0, 0, -10});
+  Object& camara = scene.CreateObject("Main Camera");
+  camara.transform().SetPosition({0, 0, -10});
   camara.SetTag("MainCamera");
   auto& cam = camara.AddComponent<platform::Camera>();
   cam.SetOrthographicSize(5);
@@ -174,7 +175,7 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   fundido.FadeColor = Palette::FadeBlack;
 
   // Home: a morning meadow.
-  Fondo(raiz, "Cielo", "gameplay/fondos/cielo-1", {0, 0, 10}, 1.2f, "Background", 0);
+  // The camera clears to the morning sky.
   Fondo(raiz, "Nube1", "gameplay/fondos/nube-1", {-7, 3.4f, 9}, 1.2f, "Background", 2);
   Fondo(raiz, "Nube2", "gameplay/fondos/nube-2", {3, 2.6f, 9}, 1.0f, "Background", 2);
   Fondo(raiz, "Colinas", "gameplay/fondos/medio-1", {0, -2.3f, 8}, 1.2f, "Middle", 0);

@@ -65,7 +65,7 @@ void CreditosSceneBuilder::Build(platform::Scene& scene) {
     y -= aire;
   };
   Object& logo = Hijo(raiz, "Logo", {0, y, 0});
-  logo.transform().SetLocalScale({1.2f, 1.2f, 1});
+  logo.transform().SetLocalScale({0.75f, 0.75f, 1});
   Dibujo(logo, "logo/kelvora-normal", "HUD", 5);
   y -= 2.0f;
   linea(lista.autores.empty() ? "El equipo de Kelvora" : lista.autores, 0.6f, Palette::TextDark, true, 1.6f);

@@ -68,7 +68,7 @@ void EleccionNivelSceneBuilder::Build(platform::Scene& scene) {
 
   Dibujo(Hijo(raiz, "Fondo", {0, 0, 5}), "inicio/fondo-edad", "Background", 0);
   Object& panel = Hijo(raiz, "Panel", {0, -0.2f, 2});
-  panel.transform().SetLocalScale({12.4f / 8.f, 8.4f / 6.f, 1});
+  panel.transform().SetLocalScale({12.4f / 11.f, 8.4f / 7.6f, 1});
   Dibujo(panel, "inicio/panel", "Middle", 0);
 
   TextoLocal(raiz, "Pregunta", "¿Cuántos años tienes?", {0, 3.1f, 0}, 0.7f, Palette::TextDark, 5);

@@ -100,7 +100,7 @@ platform::Animator& SeleccionJugadorTemplate::Create(Object& menu, float altura)
   Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.55f));
   Caja(velo, {4, 4}, kCapaSeleccion);
   Object& fondo = Hijo(s, "Fondo");
-  fondo.transform().SetLocalScale({11.f / 8.f, 7.6f / 6.f, 1});
+  fondo.transform().SetLocalScale({1, 1, 1});
   Dibujo(fondo, "inicio/panel", "UI", 1);
   TextoLocal(s, "Pregunta", "¿Con quién quieres jugar?", {0, 2.9f, -0.1f}, 0.6f);
 
