@@ -9,6 +9,7 @@
 #include "menus/CinematicaBot.h"
 #include "menus/EleccionNivelBot.h"
 #include "menus/MenuBot.h"
+#include "zone/EdicionBot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -63,6 +64,7 @@ void RegisterSceneBots() {
   RegisterSceneBot("Didactico", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
   RegisterSceneBot("Didactico2", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
   RegisterSceneBot("Didactico3", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Edicion", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EdicionBot>(); });
 }
 
 void EnableSceneBots(platform::Engine& engine) {

@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
-# Time from exec to the first frame on disk: `kelvora --headless --frames 1 --screenshot` beside a
-# bare SDL program drawing one frame of the same size (bench_bare_window), in the same run.
-# Usage: bench/first_frame.sh [BUILD_DIR] [RUNS]   (a Release tree; default build/release, 10)
+# From exec to the first frame of level 6-4 saved by --screenshot (1280x720), with the picture
+# cache on disk cold (an empty cache folder each run) and warm (filled by the run before), beside
+# the yardstick `kelvora --headless --frames 1` of the demo scene. Goals: cold <= 250 ms, warm
+# <= 120 ms. Prints the median and the spread of each, and the peak memory of one run of each.
+# Usage: bench/first_frame.sh [build dir] [runs]   (defaults build/release, 9)
 set -euo pipefail
+cd "$(dirname "$0")/.."
 build=${1:-build/release}
-runs=${2:-10}
-size=1280x720
-cmake --build "$build" --target kelvora bench_bare_window >/dev/null
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-ms() { # median milliseconds of a command run $runs times
-  local t=()
-  for _ in $(seq "$runs"); do
-    local a b
-    a=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    b=$(date +%s%N)
-    t+=($(((b - a) / 1000000)))
-  done
-  printf '%s\n' "${t[@]}" | sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'
+runs=${2:-9}
+kelvora="$build/app/kelvora"
+[ -x "$kelvora" ] || { echo "no $kelvora: build it first"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+ms() { echo $(( $(date +%s%N) / 1000000 )); }
+one() {  # cache folder, then the command's arguments; prints the wall milliseconds
+  local cache=$1; shift
+  local t0; t0=$(ms)
+  KELVORA_CACHE_DIR="$cache" "$kelvora" "$@" >/dev/null 2>&1
+  echo $(( $(ms) - t0 ))
 }
-export KELVORA_DATA_DIR="$tmp/data"
-bare=$(ms "$build/bench/bench_bare_window" 1280 720 "$tmp/bare.bmp")
-game=$(ms "$build/app/kelvora" --headless --size "$size" --frames 1 --screenshot "$tmp/game.png")
-echo "first frame at $size, median of $runs: bare SDL ${bare} ms, kelvora ${game} ms" \
-     "(ratio $(awk -v g="$game" -v b="$bare" 'BEGIN {printf "%.1f", (b > 0 ? g / b : 0)}'); goal 250 ms)"
+stats() { sort -n | awk '{a[NR]=$1} END {printf "median %d ms (min %d, max %d, %d runs)", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
+peak() { KELVORA_CACHE_DIR="$1" /usr/bin/time -f '%M' "$kelvora" "${@:2}" 2>&1 >/dev/null | tail -1; }
+
+level=(--headless --level 6-4 --frames 1 --size 1280x720 --screenshot "$work/shot.png")
+floor=(--headless --frames 1 --scene Demo)
+
+one "$work/warm" "${level[@]}" >/dev/null  # fills the warm cache
+cold=(); warm=(); yard=()
+for i in $(seq "$runs"); do
+  cold+=("$(one "$work/cold-$i" "${level[@]}")")
+  warm+=("$(one "$work/warm" "${level[@]}")")
+  yard+=("$(one "$work/warm" "${floor[@]}")")
+done
+echo "level 6-4 first frame, cold cache: $(printf '%s\n' "${cold[@]}" | stats); peak $(peak "$work/cold-peak" "${level[@]}") KB"
+echo "level 6-4 first frame, warm cache: $(printf '%s\n' "${warm[@]}" | stats); peak $(peak "$work/warm" "${level[@]}") KB"
+echo "yardstick, demo scene, one frame:  $(printf '%s\n' "${yard[@]}" | stats)"

@@ -168,6 +168,7 @@ Controlador ControladorMenu() {
   auto limpiar = [](AnimationClip& clip, float dur) {
     for (const char* o : {"Casa/Hechizo", "Casa/TextoHechizo", "Casa/Telon"})
       clip.Track(o, AnimatedProperty::Active, AnimationCurve::Constant(0, dur, 0));
+    clip.Track("Casa/Pedido", AnimatedProperty::Active, AnimationCurve::Constant(0, dur, 1));
   };
   auto enTitulo = fija(kTitulo, 0.05f);
   enTitulo->Event(0, "AnimacionDinoState").Event(Evento(0.05f, "_decirTitulo"));
@@ -196,10 +197,11 @@ Controlador ControladorMenu() {
       .Event(Evento(1.3f, "CargarEscena", "Gameplay"));
   auto cargaEdicion = fija(kCasa, 3.2f);
   cargaEdicion->Track("Casa/Hechizo", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.4f, 1}}))
-      .Track("Casa/Hechizo", AnimatedProperty::ScaleX, AnimationCurve({{0.4f, 0.2f}, {1.0f, 1.15f}, {1.3f, 1}}))
-      .Track("Casa/Hechizo", AnimatedProperty::ScaleY, AnimationCurve({{0.4f, 0.2f}, {1.0f, 1.15f}, {1.3f, 1}}))
+      .Track("Casa/Hechizo", AnimatedProperty::ScaleX, AnimationCurve({{0.4f, 0.3f}, {1.0f, 1.7f}, {1.3f, 1.5f}}))
+      .Track("Casa/Hechizo", AnimatedProperty::ScaleY, AnimationCurve({{0.4f, 0.3f}, {1.0f, 1.7f}, {1.3f, 1.5f}}))
       .Track("Casa/Hechizo", AnimatedProperty::RotationZ, AnimationCurve::Linear(0.4f, -20, 3.2f, 20))
       .Track("Casa/TextoHechizo", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.8f, 1}}))
+      .Track("Casa/Pedido", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {0.4f, 0}}))
       .Event(0, "esconderBotonesBrujas")
       .Event(Evento(0.3f, "animarBrujaBuena", "Volar"))
       .Event(Evento(0.5f, "_disparaSonido", "Fanfarria"))
@@ -752,11 +754,11 @@ void Casa(Object& menu, MenuManager& mm) {
   }
 
   // The spell shown when the witch changes, and the curtain before a level.
-  Object& hechizo = Hijo(casa, "Hechizo", {0.2f, 0.6f, -0.6f});
-  mm.Hechizo = &Dibujo(hechizo, "menu/hechizo-1", "FX", 70);
+  Object& hechizo = Hijo(casa, "Hechizo", {0.4f, 0.4f, -0.6f});
+  mm.Hechizo = &Dibujo(hechizo, "menu/hechizo-1", "UI", 70);
   hechizo.SetActive(false);
-  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {0.2f, 3.6f, -0.6f}, 0.8f, Palette::Accent, "FX", 71, 8);
-  textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(4));
+  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {-0.6f, 2.6f, -0.6f}, 0.9f, Palette::Game(5), "UI", 71, 7);
+  textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(6));
   textoHechizo.SetActive(false);
   Object& telon = Hijo(casa, "Telon", {0, 0, -1});
   telon.transform().SetLocalScale({7, 3, 1});
@@ -766,7 +768,7 @@ void Casa(Object& menu, MenuManager& mm) {
   Object& buena = Hijo(casa, "BrujaBuena");
   mm.AnimacionBrujaBuena = &buena.AddComponent<Animator>(ControladorBrujaBuena());
   Object& dibujoBuena = Hijo(buena, "Dibujo", {-12, 2.5f, -0.5f});
-  Dibujo(dibujoBuena, "gameplay/bruja-buena", "FX", 65);
+  Dibujo(dibujoBuena, "gameplay/bruja-buena", "UI", 65);
   dibujoBuena.SetActive(false);
 
   // The message that a character is still locked.

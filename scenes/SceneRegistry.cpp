@@ -6,6 +6,7 @@
 #include "scenes/CompanySceneBuilder.h"
 #include "scenes/CreditosSceneBuilder.h"
 #include "scenes/EleccionNivelSceneBuilder.h"
+#include "scenes/EdicionSceneBuilder.h"
 #include "scenes/Didactico2SceneBuilder.h"
 #include "scenes/Didactico3SceneBuilder.h"
 #include "scenes/DidacticoSceneBuilder.h"
@@ -29,6 +30,7 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Didactico", &DidacticoSceneBuilder::Build);
   engine.RegisterScene("Didactico2", &Didactico2SceneBuilder::Build);
   engine.RegisterScene("Didactico3", &Didactico3SceneBuilder::Build);
+  engine.RegisterScene("Edicion", &EdicionSceneBuilder::Build);
 }
 
 }  // namespace kelvora
