@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "menus/Boton.h"
+#include "menus/MenuManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
@@ -48,6 +49,8 @@ void SeleccionjugadorManager::OnDisable() {
 void SeleccionjugadorManager::Start() {
   if (platform::Object* o = platform::Object::Find("GameManager")) _gm = o->GetComponent<KelvoraManager>();
   if (!_gm) {
+    // In the menu, the menu itself hands over (through "quickLoadScene").
+    if (MenuManager::Instance()) return;
     platform::Log::Warning("SeleccionjugadorManager: no game manager; loading company");
     LoadScene("company");
     return;

@@ -65,8 +65,11 @@ std::shared_ptr<const platform::AnimatorController> Controlador() {
         .Track("Contenido", AnimatedProperty::ScaleY, AnimationCurve::Constant(0, 0.35f, 1))
         .Track(figura, AnimatedProperty::PositionY, AnimationCurve({{0, 0}, {0.18f, 0.5f}, {0.35f, 0}}))
         .Event(AnimationEvent{0, "SeleccionarJugador", "", k, 0});
+    c->AddState("Cambio" + std::to_string(k), cambio);
+  }
+  // Every state is there before the transitions between them: a quick second pick jumps too.
+  for (int k = 0; k < 4; ++k) {
     const std::string nombre = "Cambio" + std::to_string(k);
-    c->AddState(nombre, cambio);
     for (const char* desde : {"Abierta", "Vista", "Cambio0", "Cambio1", "Cambio2", "Cambio3"})
       c->AddTransition(desde, nombre).WhenTrigger("CambioJugador").WhenEquals("EstadoSeleccion", k);
     c->AddTransition(nombre, "Vista").ExitTime(1);
