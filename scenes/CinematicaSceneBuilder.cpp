@@ -264,6 +264,10 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   Caja(saltar, {1.4f, 1.4f}, 5);
   Dibujo(saltar, "inicio/boton-saltar", "UI", 10);
   saltar.AddComponent<BotonCinematicaSkip>();
+  // The word on a white label, readable over the sky and the storm alike.
+  Object& etiqueta = Hijo(saltar, "Etiqueta", {0, -1.0f, 0.1f});
+  etiqueta.transform().SetLocalScale({0.5f, 0.32f, 1});
+  Dibujo(etiqueta, "inicio/visor", "UI", 10);
   Object& texto = Hijo(saltar, "Texto", {0, -1.0f, 0});
   Texto(texto, "Saltar", 0.38f, Palette::TextDark, "UI", 11);
   texto.AddComponent<Localizator>();
