@@ -164,7 +164,10 @@ int RunApp(const std::vector<std::string>& args) {
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
-  std::string first = !o.scene.empty() ? o.scene : engine.HasScene("company") ? "company" : "Demo";
+  std::string first = !o.scene.empty()            ? o.scene
+                      : engine.HasScene("Carga")   ? "Carga"
+                      : engine.HasScene("company") ? "company"
+                                                   : "Demo";
   if (!engine.HasScene(first)) {
     std::fprintf(stderr, "kelvora: no scene named \"%s\"\n", first.c_str());
     return 2;

@@ -38,6 +38,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/TouchAreas.h"
 #include "scenes/GameplayDressing.h"
+#include "scenes/SeleccionJugadorTemplate.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/BarraProgreso.h"
@@ -294,22 +295,6 @@ Controlador ControladorPanel(const std::string& nombre, const std::string& param
   return c;
 }
 
-/// A panel shown by one trigger and hidden by another.
-Controlador ControladorMostrar(const std::string& nombre, const std::string& mostrar, const std::string& ocultar) {
-  auto c = std::make_shared<AnimatorController>(nombre);
-  c->AddTrigger(mostrar).AddTrigger(ocultar);
-  auto oculta = AnimationClip::Make(0.01f, false);
-  oculta->Track("Contenido", AnimatedProperty::Active, AnimationCurve::Constant(0, 0.01f, 0));
-  auto abierta = AnimationClip::Make(0.35f, false);
-  abierta->Track("Contenido", AnimatedProperty::Active, AnimationCurve::Constant(0, 0.35f, 1))
-      .Track("Contenido", AnimatedProperty::ScaleX, AnimationCurve({{0, 0.3f}, {0.22f, 1.08f}, {0.35f, 1}}))
-      .Track("Contenido", AnimatedProperty::ScaleY, AnimationCurve({{0, 0.3f}, {0.22f, 1.08f}, {0.35f, 1}}));
-  c->AddState("Oculta", oculta).AddState("Abierta", abierta);
-  c->AddTransition("Oculta", "Abierta").WhenTrigger(mostrar);
-  c->AddTransition("Abierta", "Oculta").WhenTrigger(ocultar);
-  return c;
-}
-
 // The locked-character message: which text and which portrait, by "TipoMensaje" and "Personaje".
 Controlador ControladorMensaje() {
   auto c = std::make_shared<AnimatorController>("MensajeBloqueo");
@@ -450,11 +435,6 @@ Controlador ControladorBrujaBuena() {
   c->AddAnyStateTransition("Volar").WhenTrigger("Volar");
   c->AddTransition("Volar", "Fuera").ExitTime(1);
   return c;
-}
-
-// The character screen opened from a freed witch's minigame button.
-Controlador ControladorSeleccion() {
-  return ControladorMostrar("SeleccionAvatar", "ActivarPantalla", "DesactivarPantalla");
 }
 
 // ---------------------------------------------------------------- places
@@ -685,17 +665,8 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   mm.PantallaValorar = &valorar;
   valorar.SetActive(false);
 
-  // The character screen before a minigame: the hero chosen in the house plays it.
-  Object& seleccion = Hijo(menu, "SeleccionJugador", {0, kBosque, -2});
-  mm.SeleccionAvatar = &seleccion.AddComponent<Animator>(ControladorSeleccion());
-  Object& s = Panel(seleccion, "Contenido", {}, "menu/panel", 10, 6.8f);
-  TextoMenu(s, "Pregunta", "¿Con quién quieres jugar?", {0, 2.3f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5, 9);
-  for (int n = 0; n < 4; ++n)
-    Dibujo(Hijo(s, "Personaje" + std::to_string(n), {-3.3f + 2.2f * static_cast<float>(n), 0.5f, -0.1f}),
-           "gameplay/heroe-" + std::to_string(n) + "-retrato", "UI", 5);
-  BotonMenu(s, "BotonJugarMinijuego", "confirmar-avatar", "gameplay/botones/continuar", {1.4f, -2.0f, -0.2f}, 1.6f, "UI", 6);
-  BotonMenu(s, "BotonAtrasAvatar", "atras-avatar", "gameplay/botones/atras", {-1.4f, -2.0f, -0.2f}, 1.4f, "UI", 6);
-  seleccion.transform().Find("Contenido")->gameObject().SetActive(false);
+  // The character screen before a minigame.
+  mm.SeleccionAvatar = &SeleccionJugadorTemplate::Create(menu, kBosque);
 }
 
 void Casa(Object& menu, MenuManager& mm) {

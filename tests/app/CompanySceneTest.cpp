@@ -24,6 +24,8 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
     platform::Engine engine;
     ConnectLayers();
     RegisterGameScenes(engine);
+    // The film seen already: the menu stays (its first showing is the start-up tests' matter).
+    DataManager::SetCinematica(1);
     engine.LoadSceneNow("company");
     KelvoraManager* gm = KelvoraManager::Instance();
     ASSERT_NE(gm, nullptr);
