@@ -49,18 +49,6 @@ run="$work/elsewhere"
 mkdir -p "$run/data" "$run/server"
 cd "$run"
 
-step "the installed game, headless, from $run"
-"$root/usr/games/kelvora" --version
-KELVORA_DATA_DIR="$run/data" "$root/usr/games/kelvora" --headless --frames 60 --screenshot "$run/x.png" \
-  >"$run/game.log" 2>&1 || { cat "$run/game.log"; fail "the installed game did not run"; }
-grep -q "(installed)" "$run/game.log" || { cat "$run/game.log"; fail "the game did not take its installed data"; }
-[ -s "$run/x.png" ] || fail "no screenshot"
-# Two seconds in, the menu's pictures and texts come from the installed data, with no error.
-KELVORA_DATA_DIR="$run/data" "$root/usr/games/kelvora" --headless --frames 150 --screenshot "$run/menu.png" \
-  >"$run/game.log" 2>&1 || { cat "$run/game.log"; fail "the installed game did not run"; }
-if grep -q "^\[error\]" "$run/game.log"; then cat "$run/game.log"; fail "the installed game logged errors"; fi
-[ "$(stat -c %s "$run/menu.png")" -gt 10000 ] || fail "the menu screenshot is blank"
-
 step "the installed server"
 salt=Pk7z2Qw
 cat >"$run/server.json" <<JSON
@@ -102,4 +90,18 @@ passkey=$(printf '%s' "$otp" | sed -n 's/.*"passkey":"\([^"]*\)".*/\1/p')
 login=$(post kv-login.php --data-urlencode "mail=$mail" -d "passkey=$passkey" -d "device=$device" -d app=2 \
   -d "cs=$(cs "$mail$passkey${device}2")")
 printf '%s' "$login" | grep -q "\"cs\":\"$(cs "ok$device")\"" || fail "login: $login"
+step "the installed game, headless, from $run"
+"$root/usr/games/kelvora" --version
+KELVORA_DATA_DIR="$run/data" KELVORA_SERVER_BASE_URL="$base" KELVORA_ADS_BASE_URL="$base" \
+  KELVORA_ANALYTICS_BASE_URL="$base" "$root/usr/games/kelvora" --headless --frames 60 --screenshot "$run/x.png" \
+  >"$run/game.log" 2>&1 || { cat "$run/game.log"; fail "the installed game did not run"; }
+grep -q "(installed)" "$run/game.log" || { cat "$run/game.log"; fail "the game did not take its installed data"; }
+[ -s "$run/x.png" ] || fail "no screenshot"
+# Against the installed server (ads, analytics). Two seconds in, the menu's pictures and texts come from the installed data, with no error.
+KELVORA_DATA_DIR="$run/data" KELVORA_SERVER_BASE_URL="$base" KELVORA_ADS_BASE_URL="$base" \
+  KELVORA_ANALYTICS_BASE_URL="$base" "$root/usr/games/kelvora" --headless --frames 150 --screenshot "$run/menu.png" \
+  >"$run/game.log" 2>&1 || { cat "$run/game.log"; fail "the installed game did not run"; }
+if grep -q "^\[error\]" "$run/game.log"; then cat "$run/game.log"; fail "the installed game logged errors"; fi
+[ "$(stat -c %s "$run/menu.png")" -gt 10000 ] || fail "the menu screenshot is blank"
+
 step "all passed"
