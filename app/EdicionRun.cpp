@@ -40,14 +40,8 @@ bool StartEdicion(platform::Engine& engine, const std::string& level, float dt, 
       return false;
     }
   }
-  engine.LoadSceneNow("company");
-  engine.Step(dt);
-  KelvoraManager* gm = KelvoraManager::Instance();
-  if (!gm) {
-    if (error) *error = "the start-up scene made no game manager";
-    return false;
-  }
-  gm->CancelInvoke("cargarMenu");
+  KelvoraManager* gm = BringUpGameManager(engine, dt, error);
+  if (!gm) return false;
   if (level.empty()) {
     witch = DataManager::GetBrujaSeleccionada();
     state = DataManager::GetEstadoBruja(witch);

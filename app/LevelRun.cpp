@@ -17,20 +17,26 @@
 
 namespace kelvora {
 
-bool StartLevel(platform::Engine& engine, const LevelRunOptions& o, float dt, std::string* error) {
-  const std::optional<NivelId> id = NivelId::Parse(o.level, error);
-  if (!id) return false;
-  if (o.mode == 0 || o.mode == 1) DataManager::SetModo(o.mode, false);
-  if (o.character >= 0 && o.character <= 3) DataManager::SetPersonaje(o.character);
+KelvoraManager* BringUpGameManager(platform::Engine& engine, float dt, std::string* error) {
   engine.LoadSceneNow("company");
   engine.Step(dt);
   KelvoraManager* gm = KelvoraManager::Instance();
   if (!gm) {
     if (error) *error = "the start-up scene made no game manager";
-    return false;
+    return nullptr;
   }
-  // The start-up scene heads for the menu after a second; a level run goes to the level instead.
+  // The start-up scene heads for the menu after a second; a run goes to its own scene instead.
   gm->CancelInvoke("cargarMenu");
+  return gm;
+}
+
+bool StartLevel(platform::Engine& engine, const LevelRunOptions& o, float dt, std::string* error) {
+  const std::optional<NivelId> id = NivelId::Parse(o.level, error);
+  if (!id) return false;
+  if (o.mode == 0 || o.mode == 1) DataManager::SetModo(o.mode, false);
+  if (o.character >= 0 && o.character <= 3) DataManager::SetPersonaje(o.character);
+  KelvoraManager* gm = BringUpGameManager(engine, dt, error);
+  if (!gm) return false;
   gm->GetPersonaje(true);
   gm->BrujaSeleccionada = id->bruja;
   DataManager::SetBrujaSeleccionada(id->bruja);

@@ -25,6 +25,9 @@ struct LevelRunOptions {
   std::function<void(KelvoraManager&)> prepare;
 };
 
+/// Loads "company" and runs its first frame for the game manager, held back from going to the
+/// menu (every run of one scene starts so). Null, with `error` set, when none came up.
+KelvoraManager* BringUpGameManager(platform::Engine& engine, float dt, std::string* error);
 /// Loads "company", then "Gameplay" with the level. False (with `error`) for a bad level id.
 bool StartLevel(platform::Engine& engine, const LevelRunOptions& options, float dt, std::string* error);
 /// Puts its bot into every scene loaded from now on (see SceneBots.h).

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LevelRun.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "platform/scene/Engine.h"
@@ -36,14 +37,8 @@ bool IsZoneScene(const std::string& scene) {
 
 bool StartZoneScene(platform::Engine& engine, const ZoneRunOptions& o, float dt, std::string* error) {
   if (o.mode == 0 || o.mode == 1) DataManager::SetModo(o.mode, false);
-  engine.LoadSceneNow("company");
-  engine.Step(dt);
-  KelvoraManager* gm = KelvoraManager::Instance();
-  if (!gm) {
-    if (error) *error = "the start-up scene made no game manager";
-    return false;
-  }
-  gm->CancelInvoke("cargarMenu");
+  KelvoraManager* gm = BringUpGameManager(engine, dt, error);
+  if (!gm) return false;
   ResultadoEjercicio::Ultimo() = {};
   BotZonaDidactica::Reiniciar();
   if (o.scene == "Didactico") {
