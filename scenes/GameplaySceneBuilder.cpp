@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/AlinearHUD.h"
 #include "gameplay/AyudaGameplay.h"
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
@@ -48,9 +49,14 @@ using platform::Scene;
 using platform::SpriteRenderer;
 namespace Palette = platform::Palette;
 
-constexpr float kFilaHUD = 4.2f;
+// The HUD's row: its centre line lies this far below the top edge of the view.
+constexpr float kFilaHUD = kBandaHUD / 2;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
+
+// Where the good witch waits, from her holder: her picture's left edge lies right of the widest
+// view (21:9).
+constexpr float kFueraVista = 16.f;
 
 Controlador Compartido(std::shared_ptr<AnimatorController> c) { return c; }
 
@@ -140,7 +146,7 @@ Controlador ControladorBrujaBuena() {
   auto c = std::make_shared<AnimatorController>("BrujaBuena");
   c->AddTrigger("ReponerVida");
   auto reponer = AnimationClip::Make(2.6f, false);
-  reponer->Track("Dibujo", AnimatedProperty::PositionX, AnimationCurve({{0, 12}, {0.7f, 0}, {1.9f, 0}, {2.6f, 12}}))
+  reponer->Track("Dibujo", AnimatedProperty::PositionX, AnimationCurve({{0, kFueraVista}, {0.7f, 0}, {1.9f, 0}, {2.6f, kFueraVista}}))
       .Track("Dibujo", AnimatedProperty::PositionY, AnimationCurve({{0, 1}, {0.7f, 0}, {1.3f, 0.25f}, {1.9f, 0}, {2.6f, 1.5f}}))
       .Track("Dibujo/Corazones", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.7f, 1}, {1.9f, 0}}));
   c->AddState("Fuera", nullptr).AddState("Reponer", reponer);
@@ -180,7 +186,9 @@ Object& TextoLocalizado(Object& padre, const std::string& nombre, const std::str
 Object& Panel(Object& padre, const std::string& nombre, const std::string& picture) {
   Object& p = Hijo(padre, nombre, {0, 0, -1});
   Object& velo = Hijo(p, "Velo");
-  velo.transform().SetLocalScale({5, 3, 1});
+  // The veil covers the whole view, whatever the screen's shape and the panel's pop.
+  auto& cubrir = velo.AddComponent<CubrirVista>();
+  cubrir.Tamanno = {4, 4};
   Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.6f));
   Dibujo(Hijo(p, "Panel"), picture, "UI", 1);
   return p;
@@ -188,20 +196,46 @@ Object& Panel(Object& padre, const std::string& nombre, const std::string& pictu
 
 void Cielo(Scene& scene, LevelManager& lm) {
   Object& cielo = scene.CreateObject("Cielo");
-  cielo.transform().SetLocalScale({1.15f, 1.05f, 1});
+  auto& cubrir = cielo.AddComponent<CubrirVista>();
+  cubrir.Tamanno = {20, 10};
+  cubrir.Margen = 0.2f;
+  cubrir.Uniforme = true;
   lm.Cielo = &Dibujo(cielo, "gameplay/fondos/cielo-1", "Background", 0);
   for (int w = 1; w <= 6; ++w) lm.Cielos.push_back("gameplay/fondos/cielo-" + std::to_string(w));
   lm.ColorCieloBruja4 = Color::Hex(0xF3EEFF);
   dressing::FondosBruja(scene, lm);
 }
 
-void Hud(Scene& scene, LevelManager& lm) {
-  Object& hud = scene.CreateObject("HUD");
-  dressing::Caldero(hud, -6.5f, kFilaHUD - 0.1f);
-  dressing::Vida(hud, -2.6f, kFilaHUD);
+// A group of the HUD held at a corner (or the middle) of the top edge of any screen; its
+// children are placed from that point, left to right and downwards.
+Object& Esquina(Object& hud, const std::string& nombre, bool horizontal, bool izquierda) {
+  Object& e = Hijo(hud, nombre);
+  auto& a = e.AddComponent<AlinearHUD>();
+  a.Horizontal = horizontal;
+  a.Izquierda = izquierda;
+  a.Distancia = 0;
+  a.Arriba = true;
+  a.DistanciaArriba = 0;
+  return e;
+}
 
-  // The target: a badge in the middle of the top row.
-  Object& marco = Hijo(hud, "MarcoModelo", {1.3f, kFilaHUD, 0});
+void Hud(Scene& scene, LevelManager& lm) {
+  // Every item sits in the band kBandaHUD tall along the top edge, its centre line kFilaHUD
+  // below it; the play area (and the hero's ceiling) stays under the band.
+  Object& hud = scene.CreateObject("HUD");
+  Object& izquierda = Esquina(hud, "HUDIzquierda", true, true);
+  Object& centro = Esquina(hud, "HUDCentro", false, true);
+  Object& derecha = Esquina(hud, "HUDDerecha", true, false);
+
+  Boton(izquierda, "BotonAtras", "atras", {0.85f, -kFilaHUD, 0});
+  dressing::Caldero(izquierda, 2.45f, -kFilaHUD);
+  dressing::Vida(izquierda, 6.25f, -kFilaHUD);
+  // The bonus counter takes the place of the portrait and the life bar, which hide when it shows.
+  dressing::ContadorBonus(izquierda, 5.7f, -kFilaHUD);
+
+  // The target: a badge near the middle of the top edge.
+  Object& marco = Hijo(centro, "MarcoModelo", {0.6f, -kFilaHUD, 0});
+  marco.transform().SetLocalScale({0.8f, 0.8f, 1});
   Dibujo(marco, "gameplay/hud/marco-modelo", "HUD", 1);
   Object& modelo = Hijo(marco, "ModeloHUD");
   lm.ModeloHUD = &Dibujo(modelo, "", "HUD", 2);
@@ -211,25 +245,21 @@ void Hud(Scene& scene, LevelManager& lm) {
   lm.ColoresMinijuego->SetEnabled(false);
   modelo.transform().SetLocalScale({0.6f, 0.6f, 1});
 
-  // Bonus counter under the life bar (which hides when the counter shows), at the height of the
-  // cauldron's fill, where a minigame puts it too.
-  dressing::ContadorBonus(hud, -2.4f, kFilaHUD - 0.8f);
-
-  Object& estrellas = Hijo(hud, "MarcoEstrellas", {4.4f, kFilaHUD, 0});
+  Object& estrellas = Hijo(derecha, "MarcoEstrellas", {-4.75f, -kFilaHUD, 0});
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
   estrellas.AddComponent<ContadorEstrellas>();
   Texto(Hijo(estrellas, "NumeroEstrellas", {0.45f, 0, 0}), "0", 0.8f, Palette::TextDark, "HUD", 2);
+  Boton(derecha, "BotonRepetir", "repetir", {-2.45f, -kFilaHUD, 0});
+  Boton(derecha, "BotonPausa", "pausa", {-0.85f, -kFilaHUD, 0});
 
-  Boton(hud, "BotonAtras", "atras", {-8.1f, kFilaHUD, 0});
-  Boton(hud, "BotonRepetir", "repetir", {6.6f, kFilaHUD, 0});
-  Boton(hud, "BotonPausa", "pausa", {8.1f, kFilaHUD, 0});
-
-  dressing::AlinearBotones(hud);
   dressing::Ayuda(scene);
 
   Object& filtro = scene.CreateObject("FiltroBonus");
   lm.FiltroBonus = &Dibujo(filtro, "gameplay/fx/filtro-bonus", "HUD", 0);
   lm.FiltroBonus->SetEnabled(false);
+  auto& marcoBonus = filtro.AddComponent<CubrirVista>();
+  marcoBonus.Tamanno = {18, 10};
+  marcoBonus.Ajustado = true;
 }
 
 FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std::string> claves, platform::Vector3 pos,
@@ -365,7 +395,9 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   scene.CreateObject("Formas");
 
   Object& despertar = scene.CreateObject("ZonaDespertar");
-  despertar.transform().SetPosition({10.5f, 0, 0});
+  // Pieces and hazards wake outside the widest view (21:9: 11.7 units each side of the middle),
+  // so nothing waits still or pops in where a child sees it.
+  despertar.transform().SetPosition({13, 0, 0});
   Caja(despertar, {1, 14}, kCapaDespertar);
   Object& retirar = scene.CreateObject("ZonaRetirar");
   retirar.transform().SetPosition({-11, 0, 0});
@@ -381,7 +413,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   Object& bruja = scene.CreateObject("BrujaBuena");
   bruja.transform().SetPosition({-2.5f, 0.5f, 0});
   bruja.AddComponent<platform::Animator>(ControladorBrujaBuena());
-  Object& dibujo = Hijo(bruja, "Dibujo", {12, 1, 0});
+  Object& dibujo = Hijo(bruja, "Dibujo", {kFueraVista, 1, 0});
   Dibujo(dibujo, "gameplay/bruja-buena", "FX", 20);
   Object& corazones = Hijo(dibujo, "Corazones", {0.9f, 0.6f, 0});
   auto& fx = corazones.AddComponent<platform::ParticleEffect>();

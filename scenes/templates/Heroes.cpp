@@ -132,6 +132,8 @@ Object& CrearHeroe(platform::Scene& scene, int personaje) {
   heroe.AddComponent<platform::Animator>(Controlador());
   auto& pc = heroe.AddComponent<PlayerController>();
   pc.Personaje = personaje;
+  // The head stays under the HUD's band on every screen.
+  pc.MaxHeight = kTechoJuego - tam.y * 0.5f - 0.05f;
   pc.DiferenciaPosicionVerticalGigante = tam.y * 0.5f;
   pc.DiferenciaPosicionVerticalDiminuto = -tam.y * 0.25f;
   Object& poses = Hijo(heroe, "Poses");

@@ -63,7 +63,7 @@ TEST_F(Peligros, ASleepingAnimalStaysStillYetHurtsAndHurtsAgainOnANewContact) {
 }
 
 TEST_F(Peligros, TheWakeZoneSetsAnAnimalRunningAtTwoAndTheRetireZoneParksIt) {
-  Object& gato = Crear(plantillas::Gato(), {10.5f, -3.5f, 0});
+  Object& gato = Crear(plantillas::Gato(), {13, -3.5f, 0});
   Pasos(2);
   ASSERT_TRUE(Cuerpo(gato).GetComponent<Peligro>()->activo());
   const float x0 = gato.transform().position().x;
@@ -77,7 +77,7 @@ TEST_F(Peligros, TheWakeZoneSetsAnAnimalRunningAtTwoAndTheRetireZoneParksIt) {
 }
 
 TEST_F(Peligros, TheFlyingWitchDriftsForwardBobbingAndTiltingWithTheSceneClock) {
-  Object& bruja = Crear(plantillas::BrujaVoladora(), {10.5f, 1, 0});
+  Object& bruja = Crear(plantillas::BrujaVoladora(), {13, 1, 0});
   Pasos(2);
   const float x0 = bruja.transform().position().x;
   Segundos(1);
@@ -92,7 +92,7 @@ TEST_F(Peligros, ABirdRocksOnceAwakeOnlyTravelsWithTheWorldAndHurts) {
   auto* pc = Cuerpo(pajaro).GetComponent<PajaroController>();
   Segundos(0.5f);
   EXPECT_FLOAT_EQ(Cuerpo(pajaro).transform().rotation(), 0) << "asleep";
-  pajaro.transform().SetPosition({10.5f, 0.5f, 0});
+  pajaro.transform().SetPosition({13, 0.5f, 0});
   Pasos(2);
   ASSERT_TRUE(pc->activo());
   float maxGiro = 0;
@@ -101,7 +101,7 @@ TEST_F(Peligros, ABirdRocksOnceAwakeOnlyTravelsWithTheWorldAndHurts) {
     maxGiro = std::max(maxGiro, std::abs(Cuerpo(pajaro).transform().rotation()));
   }
   EXPECT_NEAR(maxGiro, 10, 0.3f);
-  EXPECT_FLOAT_EQ(pajaro.transform().position().x, 10.5f) << "no sideways motion of its own";
+  EXPECT_FLOAT_EQ(pajaro.transform().position().x, 13) << "no sideways motion of its own";
   // Switched to bobbing it rises and sinks 1.5 about the height it had.
   pc->SetMovimientoVertical(true);
   float alto = -100, bajo = 100;

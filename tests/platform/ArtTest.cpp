@@ -42,7 +42,7 @@ std::vector<Expected> ExpectedPictures() {
     e.push_back({"gameplay/fondos/cielo-" + s, 20, 10});
     e.push_back({"gameplay/fondos/lejos-" + s, 20, 4});
     e.push_back({"gameplay/fondos/medio-" + s, 20, 3});
-    e.push_back({"gameplay/fondos/suelo-" + s, 20, 1.6f});
+    e.push_back({"gameplay/fondos/suelo-" + s, 20, 4.f});
     e.push_back({"gameplay/peligros/animal-" + s, 1.6f, 1.2f});
   }
   const std::vector<Expected> rest = {
