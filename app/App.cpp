@@ -3,12 +3,16 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "app/AssetLocation.h"
 #include "app/DemoScene.h"
+#include "app/CompositionRoot.h"
+#include "app/GameRun.h"
 #include "app/LevelRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
@@ -33,6 +37,7 @@
 #include "platform/services/ScreenSleep.h"
 #include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
+#include "menus/MenuEnlaces.h"
 #include "scenes/SceneRegistry.h"
 
 namespace kelvora {
@@ -57,9 +62,21 @@ Object* PickUnderPointer(Vector2 screen) {
 
 }  // namespace
 
-void ConfigureResources() {
-  Resources::UseSourceTree(KELVORA_SOURCE_DIR, std::string(KELVORA_BINARY_DIR) + "/generated");
-  Resources::AddRoot(std::string(KELVORA_BINARY_DIR) + "/generated-assets");
+void ConfigureResources(const AssetLocation& assets) {
+  Resources::ClearRoots();
+  for (const auto& root : assets.roots) Resources::AddRoot(root);
+}
+
+bool ConfigureResources() {
+  const char* env = std::getenv("KELVORA_ASSETS_DIR");
+  std::string error;
+  auto assets = LocateAssets("", env ? env : "", ProgramPath(""), &error);
+  if (!assets) {
+    Log::Error("kelvora: " + error);
+    return false;
+  }
+  ConfigureResources(*assets);
+  return true;
 }
 
 void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> display, bool silent) {
@@ -83,11 +100,25 @@ int RunApp(const std::vector<std::string>& args) {
     return 0;
   }
 
-  Log::Info(std::string("Kelvora ") + KELVORA_VERSION);
+  if (o.version) {
+    std::printf("kelvora %s\n", KELVORA_VERSION);
+    return 0;
+  }
+
+  const char* assetsEnv = std::getenv("KELVORA_ASSETS_DIR");
+  std::string assetsError;
+  auto assets = LocateAssets(o.dataDir, assetsEnv ? assetsEnv : "", ProgramPath(args.empty() ? "" : args[0]),
+                             &assetsError);
+  if (!assets) {
+    std::fprintf(stderr, "kelvora: %s\n", assetsError.c_str());
+    return 1;
+  }
+  Log::Info(std::string("Kelvora ") + KELVORA_VERSION + ", game data from " + assets->roots.front().string() +
+            " (" + assets->origin + ")");
   CrashReporter::Install(DataFolder::Path());
   Device::SetAppVersion(KELVORA_VERSION);
-  Settings::LoadDefault(std::string(KELVORA_SOURCE_DIR) + "/assets/settings.json");
-  ConfigureResources();
+  Settings::LoadDefault(assets->settingsFile.string());
+  ConfigureResources(*assets);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -122,6 +153,7 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
+  ConnectLayers();
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
@@ -138,7 +170,12 @@ int RunApp(const std::vector<std::string>& args) {
   const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
   // A level asked for by name goes through the start-up scene for the game manager first.
   const bool levelRun = first == "Gameplay" || !o.level.empty();
-  if (levelRun) {
+  // --autoplay alone plays the whole game from the start-up scene.
+  const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
+  MenuEnlaces::Salir = [] { g_quit = true; };
+  if (gameRun) {
+    StartGameRun(engine);
+  } else if (levelRun) {
     LevelRunOptions run;
     if (!o.level.empty()) run.level = o.level;
     run.mode = o.mode;
@@ -156,7 +193,9 @@ int RunApp(const std::vector<std::string>& args) {
   // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
   const bool autoplay = levelRun && o.autoplay;
   constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
+  constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
   const long long frames = o.frames > 0 ? o.frames
+                           : gameRun    ? kGameRunFrameCap
                            : autoplay   ? kAutoplayFrameCap
                            : headless   ? kDefaultHeadlessFrames
                                         : 0;
@@ -164,6 +203,7 @@ int RunApp(const std::vector<std::string>& args) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto frameBudget = std::chrono::microseconds(16667);
+  long long played = 0;
   for (long long frame = 0; (frames == 0 || frame < frames) && !g_quit; ++frame) {
     if (!backend->PollEvents()) break;
     script.FeedFrame(frame);
@@ -175,11 +215,18 @@ int RunApp(const std::vector<std::string>& args) {
       last = now;
     }
     engine.Step(dt);
+    played = frame + 1;
+    if (gameRun && GameRunStep()) break;
     if (autoplay && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
     if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
   if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  if (gameRun) {
+    std::printf("%s\n", GameRunJson(played).c_str());
+    StopGameRun();
+  }
+  MenuEnlaces::Salir = nullptr;
   if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
 
   if (!o.screenshot.empty()) {

@@ -14,8 +14,13 @@ namespace kelvora {
 /// Runs the game with the given command-line arguments; returns the process exit code.
 int RunApp(const std::vector<std::string>& args);
 
-/// Resource roots of this build: the source tree's XML/ and assets/, and what the build generated.
-void ConfigureResources();
+struct AssetLocation;
+
+/// Resource roots from a located data folder (see AssetLocation.h).
+void ConfigureResources(const AssetLocation& assets);
+/// Resource roots found for the running program ($KELVORA_ASSETS_DIR, installed, or its build
+/// tree); false, with an error logged, when there is no game data.
+bool ConfigureResources();
 /// The engine systems the game runs with, in their frame order; tests use the same set.
 void InstallEngineSystems(platform::Engine& engine, std::unique_ptr<platform::DisplayBackend> display,
                           bool silent);

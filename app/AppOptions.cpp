@@ -30,14 +30,21 @@ std::string AppUsage() {
          "  --fixed-dt S         every frame lasts S seconds (default: real time; headless 1/60)\n"
          "  --scene NAME         start in scene NAME instead of the start-up scene\n"
          "  --level ID           the level to play in the \"Gameplay\" scene (e.g. 1-1, 2-mj)\n"
-         "  --autoplay           a simple bot plays the level and prints its result as JSON\n"
+         "  --autoplay           bots play: with --level that level, alone the whole game from the\n"
+         "                       start-up scene; the result is printed as one JSON line\n"
          "  --mode F|N           with --level: easy or normal mode (saved as the game mode)\n"
          "  --character N        with --level: the character 0..3 (saved)\n"
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
 "  --touch-areas FILE  after the last frame, write every touch target on screen as JSON\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
-         "  --help               this text\n";
+         "  --data-dir DIR       the game's data (XML/, pictures/, sounds/, settings.json);\n"
+         "                       default: $KELVORA_ASSETS_DIR, then ../share/kelvora beside the program\n"
+         "  --version            the program's version\n"
+         "  --help               this text\n"
+         "\n"
+         "Environment: KELVORA_DATA_DIR (saved progress and settings), KELVORA_ASSETS_DIR (game data),\n"
+         "KELVORA_SETTINGS_FILE and KELVORA_<KEY> (settings, e.g. KELVORA_SERVER_BASE_URL).\n";
 }
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
@@ -60,6 +67,10 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) break;
     } else if (a == "--frames") {
       if (!value(v)) break;
       if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames takes a whole number >= 0";

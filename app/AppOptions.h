@@ -25,6 +25,9 @@ struct AppOptions {
   int character = -1;
   int width = 1280, height = 720;
   bool help = false;
+  bool version = false;
+  /// --data-dir: the folder of the game's data (XML/, pictures/, sounds/, settings.json).
+  std::string dataDir;
 };
 
 struct ParsedOptions {

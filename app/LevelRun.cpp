@@ -1,12 +1,14 @@
 #include "app/LevelRun.h"
 
-#include <charconv>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/SceneBots.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "core/NivelId.h"
+#include "core/TipoMinijuego.h"
 #include "gameplay/LevelManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -15,28 +17,9 @@
 
 namespace kelvora {
 
-bool ParseLevelId(const std::string& level, int& witch, int& state, bool& minigame, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = "level \"" + level + "\" " + why;
-    return false;
-  };
-  const auto dash = level.find('-');
-  if (dash == std::string::npos) return fail("has no '-' (use W-S or W-mj)");
-  const std::string w = level.substr(0, dash), s = level.substr(dash + 1);
-  auto [pw, ew] = std::from_chars(w.data(), w.data() + w.size(), witch);
-  if (ew != std::errc{} || pw != w.data() + w.size() || witch < 1 || witch > 6) return fail("names no witch 1 to 6");
-  minigame = s == "mj";
-  state = 1;
-  if (minigame) return true;
-  auto [ps, es] = std::from_chars(s.data(), s.data() + s.size(), state);
-  if (es != std::errc{} || ps != s.data() + s.size() || state < 1 || state > 9) return fail("names no state 1 to 9");
-  return true;
-}
-
 bool StartLevel(platform::Engine& engine, const LevelRunOptions& o, float dt, std::string* error) {
-  int witch = 1, state = 1;
-  bool minigame = false;
-  if (!ParseLevelId(o.level, witch, state, minigame, error)) return false;
+  const std::optional<NivelId> id = NivelId::Parse(o.level, error);
+  if (!id) return false;
   if (o.mode == 0 || o.mode == 1) DataManager::SetModo(o.mode, false);
   if (o.character >= 0 && o.character <= 3) DataManager::SetPersonaje(o.character);
   engine.LoadSceneNow("company");
@@ -49,10 +32,10 @@ bool StartLevel(platform::Engine& engine, const LevelRunOptions& o, float dt, st
   // The start-up scene heads for the menu after a second; a level run goes to the level instead.
   gm->CancelInvoke("cargarMenu");
   gm->GetPersonaje(true);
-  gm->BrujaSeleccionada = witch;
-  DataManager::SetBrujaSeleccionada(witch);
-  gm->EstadoBruja = state;
-  gm->Nivel = o.level;
+  gm->BrujaSeleccionada = id->bruja;
+  DataManager::SetBrujaSeleccionada(id->bruja);
+  gm->EstadoBruja = id->estado;
+  gm->Nivel = id->Texto();
   gm->LeerNivel(false);
   if (o.prepare) o.prepare(*gm);
   engine.LoadSceneNow("Gameplay");
@@ -79,7 +62,7 @@ std::string LevelResultJson(long long frames) {
   if (lm && lm->_juegoFinalizado) {
     if (lm->Perdido())
       result = "lost";
-    else if (lm->_minijuego != 0 || lm->_puntuacion == lm->_puntuacionObjetivo - lm->_puntuacionAntes)
+    else if (lm->_minijuego != kNivelNormal || lm->_puntuacion == lm->_puntuacionObjetivo - lm->_puntuacionAntes)
       result = "completed";
     else
       result = "ended";

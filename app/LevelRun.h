@@ -25,8 +25,6 @@ struct LevelRunOptions {
   std::function<void(KelvoraManager&)> prepare;
 };
 
-/// Checks a level id; false, with `error` set, when it is not one.
-bool ParseLevelId(const std::string& level, int& witch, int& state, bool& minigame, std::string* error);
 /// Loads "company", then "Gameplay" with the level. False (with `error`) for a bad level id.
 bool StartLevel(platform::Engine& engine, const LevelRunOptions& options, float dt, std::string* error);
 /// Puts its bot into every scene loaded from now on (see SceneBots.h).

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
+#include "menus/MenuBot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -43,6 +44,7 @@ std::vector<std::string> SceneBotNames() {
 void RegisterSceneBots() {
   // One line per scene; each bot lives in its subsystem's folder.
   RegisterSceneBot("Gameplay", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<AutoplayBot>(); });
+  RegisterSceneBot("Menu", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<MenuBot>(); });
 }
 
 void EnableSceneBots(platform::Engine& engine) {

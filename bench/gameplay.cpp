@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
 #include "core/KelvoraManager.h"
 #include "platform/base/Log.h"
@@ -41,6 +42,7 @@ std::unique_ptr<Engine> NuevoMotor() {
   auto engine = std::make_unique<Engine>();
   ConfigureResources();
   InstallEngineSystems(*engine, std::make_unique<NullBackend>(1920, 1080), true);
+  ConnectLayers();
   RegisterGameScenes(*engine);
   engine->RegisterScene("Vacia", [](Scene& s) { s.CreateObject("Camara").AddComponent<Camera>(); });
   return engine;

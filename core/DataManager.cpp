@@ -5,12 +5,12 @@
 #include <cctype>
 #include <string>
 
+#include "core/IdiomasVoz.h"
 #include "platform/base/Base64.h"
 #include "platform/base/Hash.h"
 #include "platform/base/Log.h"
 #include "platform/base/SecureRandom.h"
 #include "platform/scene/Random.h"
-#include "platform/services/Device.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/RemoteSettings.h"
 
@@ -27,8 +27,8 @@ std::function<void()>& ManejadorProgreso() {
   return handler;
 }
 
-std::function<std::pair<std::string, std::string>()>& FuenteIdiomaSistema() {
-  static std::function<std::pair<std::string, std::string>()> source;
+std::function<std::string()>& FuenteIdiomaSistema() {
+  static std::function<std::string()> source;
   return source;
 }
 
@@ -56,15 +56,7 @@ std::string StoredCheck(std::string_view nombrePP) {
   return Preferences::GetString(ClaveCheck(nombrePP), "");
 }
 
-bool EsIdiomaVoz(std::string_view idioma) {
-  return idioma == "en" || idioma == "es" || idioma == "ca";
-}
-
-std::string Minusculas(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+bool EsIdiomaVoz(std::string_view idioma) { return IndiceVoz(idioma) >= 0; }
 
 }  // namespace
 
@@ -74,8 +66,7 @@ void DataManager::SetProgressChangedHandler(std::function<void()> handler) {
   ManejadorProgreso() = std::move(handler);
 }
 
-void DataManager::SetSystemLanguageSource(
-    std::function<std::pair<std::string, std::string>()> source) {
+void DataManager::SetSystemLanguageSource(std::function<std::string()> source) {
   FuenteIdiomaSistema() = std::move(source);
 }
 
@@ -86,23 +77,6 @@ void DataManager::NotificarCambio(bool isRemoteProgress) {
   } else {
     platform::Log::Warning("ProgressManager: Instance is null");
   }
-}
-
-std::string DataManager::CodigoIdiomaSistema(std::string_view idioma, std::string_view region) {
-  const std::string lang = Minusculas(idioma);
-  if (lang == "zh") {
-    const std::string reg = Minusculas(region);
-    // Traditional script regions; everything else (and no region) reads as Simplified.
-    return (reg == "tw" || reg == "hk" || reg == "mo" || reg == "hant") ? "ct" : "cs";
-  }
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kTabla = {{
-      {"ca", "ca"}, {"da", "da"}, {"fi", "fi"}, {"fr", "fr"}, {"de", "de"}, {"it", "it"},
-      {"ja", "jp"}, {"ko", "ko"}, {"no", "no"}, {"nb", "no"}, {"nn", "no"}, {"pt", "pt"},
-      {"ru", "ru"}, {"es", "es"}, {"sv", "sv"}, {"en", "en"},
-  }};
-  for (auto& [iso, codigo] : kTabla)
-    if (lang == iso) return std::string(codigo);
-  return "en";
 }
 
 // ---------------------------------------------------------------- primitives
@@ -285,11 +259,8 @@ void DataManager::SetTutorial(int personaje, int mostrado) {
 std::string DataManager::GetIdioma() {
   std::string porDefecto = "en";
   if (!Preferences::HasKey("Idioma")) {
-    auto& source = FuenteIdiomaSistema();
-    auto [idioma, region] = source ? source()
-                                   : std::pair{platform::Device::SystemLanguage(),
-                                               platform::Device::SystemRegion()};
-    porDefecto = CodigoIdiomaSistema(idioma, region);
+    // Without a source (no language layer), the device is taken for an English one.
+    if (auto& source = FuenteIdiomaSistema()) porDefecto = source();
   }
   return Leer("Idioma", porDefecto);
 }

@@ -21,12 +21,10 @@ public:
   /// Called after every local change of a progress value (progress sync registers here; the
   /// online layer sits above this one). Empty: the change is logged as having no listener.
   static void SetProgressChangedHandler(std::function<void()> handler);
-  /// Where the interface language of the device comes from: (ISO 639 code, region). Default:
-  /// platform::Device. Tests replace it; an empty function restores the default.
-  static void SetSystemLanguageSource(std::function<std::pair<std::string, std::string>()> source);
-  /// The game's code for a device language and region ("de" -> "de", "ja" -> "jp",
-  /// "zh"+"TW" -> "ct"); "en" for languages the game does not speak.
-  static std::string CodigoIdiomaSistema(std::string_view idioma, std::string_view region);
+  /// The game's language code for the device's language ("jp" on a Japanese device), which the
+  /// language table of the layer above works out; asked when "Idioma" was never stored. Empty:
+  /// the device counts as English.
+  static void SetSystemLanguageSource(std::function<std::string()> source);
 
   // ---- Primitives ----
   /// The install key, made first when "Juego" is missing.

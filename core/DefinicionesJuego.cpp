@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "core/KelvoraManager.h"
 #include "platform/render/Palette.h"
 
 namespace kelvora {
 namespace {
 
-// Voice languages in clip-array order.
-constexpr std::array<const char*, kIdiomasVoz> kVoces = {"en", "es", "ca"};
+const char* Voz(int i) { return kCodigosVoz[static_cast<std::size_t>(i)].data(); }
 
 struct Palabra {
   const char* slug;     // file-name part of pictures and clips
@@ -80,7 +80,7 @@ std::vector<ShapeDefinition> Tabla(const std::array<Palabra, N>& palabras, const
     d._sprite = std::string(carpeta) + "/" + p.slug;
     d._name = p.clave;
     for (int i = 0; i < kIdiomasVoz; ++i) {
-      d._clips[i] = Clip(kVoces[i], std::string(prefijoClip) + p.slug);
+      d._clips[i] = Clip(Voz(i), std::string(prefijoClip) + p.slug);
       d._female[i] = p.femenino[i];
     }
     out.push_back(std::move(d));
@@ -92,7 +92,7 @@ template <std::size_t N>
 void Frases(std::vector<FraseVoz>& out, const std::array<Palabra, N>& palabras, const char* prefijoClip) {
   for (const Palabra& p : palabras)
     for (int i = 0; i < kIdiomasVoz; ++i)
-      out.push_back({Clip(kVoces[i], std::string(prefijoClip) + p.slug), kVoces[i], p.dicho[i]});
+      out.push_back({Clip(Voz(i), std::string(prefijoClip) + p.slug), Voz(i), p.dicho[i]});
 }
 
 }  // namespace
@@ -112,8 +112,8 @@ std::vector<ColorDefinition> DefinicionesJuego::Colores() {
     d._color = platform::Palette::GameColors[i];
     d._name = c.nombre;
     for (int v = 0; v < kIdiomasVoz; ++v) {
-      d._clips[v] = Clip(kVoces[v], std::string("color-") + c.slug);
-      if (c.femenino[v]) d._femaleClips[v] = Clip(kVoces[v], std::string("color-") + c.slug + "-f");
+      d._clips[v] = Clip(Voz(v), std::string("color-") + c.slug);
+      if (c.femenino[v]) d._femaleClips[v] = Clip(Voz(v), std::string("color-") + c.slug + "-f");
     }
     out.push_back(std::move(d));
   }
@@ -137,27 +137,14 @@ std::vector<std::string> DefinicionesJuego::Piezas(int piezas) {
   return out;
 }
 
-std::vector<FuenteIdioma> DefinicionesJuego::Fuentes() {
-  // A rounded face where the script has one (Comfortaa covers Latin and Cyrillic); Noto CJK
-  // for Chinese, Japanese and Korean. The language in each pattern makes fontconfig fall back to
-  // a face that covers the script when the named one is not installed.
-  struct Eleccion {
-    const char* idioma;
-    const char* familia;
-    const char* lang;  // fontconfig's language tag
-  };
-  constexpr Eleccion kElecciones[] = {
-      {"es", "Comfortaa", "es"}, {"en", "Comfortaa", "en"}, {"it", "Comfortaa", "it"},
-      {"fr", "Comfortaa", "fr"}, {"ru", "Comfortaa", "ru"}, {"de", "Comfortaa", "de"},
-      {"sv", "Comfortaa", "sv"}, {"pt", "Comfortaa", "pt"}, {"no", "Comfortaa", "nb"},
-      {"fi", "Comfortaa", "fi"}, {"da", "Comfortaa", "da"}, {"ca", "Comfortaa", "ca"},
-      {"cs", "Noto Sans CJK SC", "zh-cn"}, {"ct", "Noto Sans CJK TC", "zh-tw"},
-      {"ko", "Noto Sans CJK KR", "ko"}, {"jp", "Noto Sans CJK JP", "ja"},
-  };
-  std::vector<FuenteIdioma> out;
-  for (const Eleccion& e : kElecciones)
-    out.push_back({e.idioma, std::string(e.familia) + ":weight=bold:lang=" + e.lang});
-  return out;
+void DefinicionesJuego::Asignar(KelvoraManager& gm) {
+  gm.DefinicionColores = Colores();
+  gm.DefinicionFormas = Formas();
+  gm.DefinicionFormasAnimal = Animales();
+  gm.DefinicionNumeros = Numeros();
+  gm.Piezas2 = Piezas(2);
+  gm.Piezas4 = Piezas(4);
+  gm.Piezas6 = Piezas(6);
 }
 
 std::vector<FraseVoz> DefinicionesJuego::FrasesVoz() {
@@ -167,9 +154,9 @@ std::vector<FraseVoz> DefinicionesJuego::FrasesVoz() {
   Frases(out, kAnimales, "animal-");
   for (const ColorJuego& c : kColores)
     for (int i = 0; i < kIdiomasVoz; ++i) {
-      out.push_back({Clip(kVoces[i], std::string("color-") + c.slug), kVoces[i], c.dicho[i]});
+      out.push_back({Clip(Voz(i), std::string("color-") + c.slug), Voz(i), c.dicho[i]});
       if (c.femenino[i])
-        out.push_back({Clip(kVoces[i], std::string("color-") + c.slug + "-f"), kVoces[i], c.femenino[i]});
+        out.push_back({Clip(Voz(i), std::string("color-") + c.slug + "-f"), Voz(i), c.femenino[i]});
     }
   return out;
 }

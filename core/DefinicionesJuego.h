@@ -1,13 +1,12 @@
 #pragma once
 // The game's definition tables, as the start-up scene hands them to the game manager: eight
 // shapes, the numbers 0 to 4, eight animal pictures (one per shape index), eight colours, the
-// puzzle-piece picture names and a font per interface language. Also the words behind every
+// puzzle-piece picture names. Also the words behind every
 // voice-clip slot, for the voice generator.
 #include <string>
 #include <vector>
 
 #include "core/ColorDefinition.h"
-#include "core/FuenteIdioma.h"
 #include "core/ShapeDefinition.h"
 
 namespace kelvora {
@@ -18,6 +17,8 @@ struct FraseVoz {
   std::string idioma;
   std::string texto;
 };
+
+class KelvoraManager;
 
 class DefinicionesJuego {
 public:
@@ -33,7 +34,9 @@ public:
   static std::string NombrePieza(const std::string& forma, int piezas, int pieza);
   /// The file-name slugs of the shapes, by shape index ("cuadrado", ...).
   static std::vector<std::string> NombresFormas();
-  static std::vector<FuenteIdioma> Fuentes();
+  /// Hands every table above to the game manager (the fonts per language come from the
+  /// language layer).
+  static void Asignar(KelvoraManager& gm);
   /// Every clip named in the tables above with its words.
   static std::vector<FraseVoz> FrasesVoz();
 };

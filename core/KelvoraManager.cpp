@@ -4,6 +4,9 @@
 #include <array>
 
 #include "core/DataManager.h"
+#include "core/Formas.h"
+#include "core/NivelId.h"
+#include "core/Personajes.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Random.h"
@@ -16,20 +19,13 @@ using platform::Random;
 
 constexpr const char* kNivelPorDefecto = "1-1";
 
-// The interface languages the game ships; used only while no localization store is connected.
-constexpr std::array<std::string_view, 16> kIdiomas = {
-    "es", "en", "it", "fr", "ru", "de", "sv", "pt", "no", "fi", "da", "cs", "ct", "ko", "jp", "ca"};
-
 EnlaceLocalizacion& Enlace() {
   static EnlaceLocalizacion enlace;
   return enlace;
 }
 
-// Stand-in for the localization store's current language until one is connected.
-std::string& IdiomaSinLocalizacion() {
-  static std::string idioma = "es";
-  return idioma;
-}
+// The language the texts are written in, all there is while no localization store is connected.
+constexpr const char* kIdiomaSinLocalizacion = "es";
 
 }  // namespace
 
@@ -87,8 +83,7 @@ void KelvoraManager::SeleccionarBruja(int seleccion, bool minijuego) {
   BrujaSeleccionada = seleccion;
   DataManager::SetBrujaSeleccionada(seleccion);
   EstadoBruja = DataManager::GetEstadoBruja(seleccion);
-  Nivel = std::to_string(seleccion);
-  Nivel += minijuego ? std::string("-mj") : std::string(1, '-').append(std::to_string(EstadoBruja));
+  Nivel = (minijuego ? NivelId::Minijuego(seleccion) : NivelId::Nivel(seleccion, EstadoBruja)).Texto();
   LeerNivel(false);
 }
 
@@ -114,12 +109,13 @@ void KelvoraManager::LeerNivel(bool repetirForma) {
 }
 
 void KelvoraManager::sortearForma() {
-  ColorCorrecto = Random::RangeInclusive(0, 7);
+  ColorCorrecto = Random::RangeInclusive(0, kNumeroColores - 1);
   if (esNumeros()) {
-    FormaCorrecta = Random::RangeInclusive(0, 4);
+    FormaCorrecta = Random::RangeInclusive(0, kNumeroNumeros - 1);
   } else {
-    const int r = Random::RangeInclusive(0, 6);
-    FormaCorrecta = r < 4 ? r : r + 1;
+    // Every shape but the one never asked for, each as likely.
+    const int r = Random::RangeInclusive(0, kNumeroFormas - 2);
+    FormaCorrecta = r < Indice(kFormaNuncaObjetivo) ? r : r + 1;
   }
 }
 
@@ -216,6 +212,11 @@ std::string KelvoraManager::ObtenerNombreForma() const {
   return DefinicionFormas[static_cast<std::size_t>(FormaCorrecta)]._name;
 }
 
+std::string KelvoraManager::ObtenerNombreAnimal() const {
+  if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionFormasAnimal.size())) return {};
+  return DefinicionFormasAnimal[static_cast<std::size_t>(FormaCorrecta)]._name;
+}
+
 std::string KelvoraManager::ObtenerNombreNumero() const {
   if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionNumeros.size())) return {};
   return DefinicionNumeros[static_cast<std::size_t>(FormaCorrecta)]._name;
@@ -236,19 +237,19 @@ std::string KelvoraManager::ObtenerFuente() const {
 // ---------------------------------------------------------------- language
 
 std::string KelvoraManager::Idioma() const {
-  return Enlace() ? Enlace().idioma() : IdiomaSinLocalizacion();
+  return Enlace() ? Enlace().idioma() : kIdiomaSinLocalizacion;
 }
 
 void KelvoraManager::Idioma(const std::string& codigo) {
-  if (Enlace()) {
-    Enlace().cambiarIdioma(codigo);
-    return;
-  }
-  if (std::find(kIdiomas.begin(), kIdiomas.end(), codigo) != kIdiomas.end())
-    IdiomaSinLocalizacion() = codigo;
+  // Which codes exist is the store's to say; without it there is nothing to switch.
+  if (Enlace()) Enlace().cambiarIdioma(codigo);
 }
 
 void KelvoraManager::SeleccionarIdioma(const std::string& idioma) {
+  if (!Enlace()) {
+    Log::Warning("KelvoraManager: no localization store connected; the language stays as saved");
+    return;
+  }
   Idioma(idioma);
   DataManager::SetIdioma(Idioma());
 }
@@ -274,7 +275,7 @@ void KelvoraManager::SetPersonaje(int valor) {
 
 int KelvoraManager::GetPersonaje(bool LeerPref) {
   if (LeerPref) _personaje = DataManager::GetPersonaje();
-  return std::clamp(_personaje, 0, 3);
+  return std::clamp(_personaje, 0, kNumeroPersonajes - 1);
 }
 
 int KelvoraManager::Edad() {
@@ -291,16 +292,18 @@ int KelvoraManager::GetNivelSuma() const { return DataManager::GetNivelSuma(); }
 int KelvoraManager::GetNivelResta() const { return DataManager::GetNivelResta(); }
 
 int KelvoraManager::GetEstrellasNecesarias(int numJugador) const {
-  static constexpr std::array<int, 4> kEstrellas = {0, 15, 100, 600};
-  return kEstrellas[static_cast<std::size_t>(std::clamp(numJugador, 0, 3))];
+  static constexpr std::array<int, kNumeroPersonajes> kEstrellas = {0, 15, 100, 600};
+  return kEstrellas[static_cast<std::size_t>(std::clamp(numJugador, 0, kNumeroPersonajes - 1))];
 }
 
 // ---------------------------------------------------------------- locks and ads
 
 void KelvoraManager::ComprobarBloqueos() {
   for (int n = 1; n <= 6; ++n) DataManager::SetBloqueoBruja(n, false);
-  DataManager::SetBloqueoPersonaje(0, false);
-  for (int n = 1; n <= 3; ++n) DataManager::SetBloqueoPersonaje(n, !DataManager::GetMinijuego(n));
+  DataManager::SetBloqueoPersonaje(kPersonajeHeroe, false);
+  // Character n opens with the minigame of witch n.
+  for (int n = kPersonajePequenno; n < kNumeroPersonajes; ++n)
+    DataManager::SetBloqueoPersonaje(n, !DataManager::GetMinijuego(n));
   for (int i = 0; i <= 6; ++i) DataManager::SetBloqueoZonaDidactica(i, 0);
 }
 

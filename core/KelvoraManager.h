@@ -90,6 +90,8 @@ public:
   /// 2, 4 or 6 piece puzzle; numbers in the numbers kind.
   std::string ObtenerForma(bool correcta, int puzzle, int pieza);
   std::string ObtenerNombreForma() const;
+  /// The name of the animal drawn for the wanted shape (the animal minigame).
+  std::string ObtenerNombreAnimal() const;
   std::string ObtenerNombreNumero() const;
   std::string ObtenerNombreColor() const;
   /// Font pattern for the current interface language; "" when no entry matches.

@@ -3,10 +3,9 @@
 #include <array>
 #include <string>
 
-namespace kelvora {
+#include "core/IdiomasVoz.h"
 
-/// Voice languages in clip-array order: "en", "es", "ca".
-inline constexpr int kIdiomasVoz = 3;
+namespace kelvora {
 
 struct ShapeDefinition {
   /// Picture resource name (pictures/<name>.svg), drawn white so that a tint gives its colour.

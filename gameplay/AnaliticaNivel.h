@@ -1,6 +1,6 @@
 #pragma once
 // Where the level scene sends its analytics results. The analytics service lives in a layer beside
-// this one, so the scene registry connects it here at start-up; unconnected, results are dropped.
+// this one, so the composition root connects it here at start-up; unconnected, results are dropped.
 #include <functional>
 #include <string>
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Personajes.h"
+#include "gameplay/CapasNivel.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/Peligro.h"
 #include "gameplay/PlayerController.h"
@@ -23,8 +25,6 @@ using platform::Vector3;
 
 namespace {
 
-constexpr int kCapaPeligro = 13;
-
 struct Cosa {
   float x, y;
   bool buena;
@@ -34,7 +34,7 @@ struct Cosa {
 
 float AutoplayBot::ElegirAltura(Vector3 heroe) const {
   std::vector<Cosa> cosas;
-  const int mascara = (1 << ShapeController::kCapaBuena) | (1 << ShapeController::kCapaMala) | (1 << kCapaPeligro);
+  const int mascara = Mascara(kCapaBuena) | Mascara(kCapaMala) | Mascara(kCapaPeligro);
   for (Collider* c : platform::Physics2D::OverlapAreaAll({heroe.x - 0.3f, -6}, {heroe.x + Alcance, 6}, mascara)) {
     const Vector3 p = c->gameObject().transform().position();
     if (auto* s = c->gameObject().GetComponent<ShapeController>()) {
@@ -94,14 +94,14 @@ void AutoplayBot::Update() {
   // while the screen is held.
   bool pulsar;
   float dedo = _objetivo + heroe->OffsetControl;
-  const int personaje = heroe->Iniciado ? heroe->Personaje : (heroe->Personaje == 1 || heroe->Personaje == 2 ? 1 : 0);
+  const int personaje = heroe->Iniciado ? heroe->Personaje : (heroe->Personaje == kPersonajePequenno || heroe->Personaje == kPersonajeMadre ? 1 : 0);
   switch (personaje) {
     case 1: pulsar = p.y < _objetivo - 0.1f; break;
     case 2: pulsar = p.y > _objetivo + 0.1f; break;
     case 3: pulsar = true; break;
     default: pulsar = _objetivo > heroe->suelo() + 0.05f; break;
   }
-  if (personaje == 3 && _objetivo <= heroe->suelo()) dedo = heroe->suelo() - 1;
+  if (personaje == kPersonajePadre && _objetivo <= heroe->suelo()) dedo = heroe->suelo() - 1;
   // The finger stays over the hero, clear of the on-screen buttons at the top corners.
   const platform::Vector2 pantalla = cam->WorldToScreen({p.x, std::min(dedo, 3.2f), 0});
   if (pulsar)

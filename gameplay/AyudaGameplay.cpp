@@ -11,7 +11,10 @@ namespace kelvora {
 
 void AyudaGameplay::Start() {
   _sr = gameObject().GetComponentInChildren<platform::SpriteRenderer>(true);
-  _color = platform::Color::White();
+  // Hidden until the input controller asks for it: white at alpha 0, applied at once, so the
+  // first frame of a level never flashes the hint.
+  _color = platform::Color(1, 1, 1, 0);
+  if (_sr) _sr->SetColor(_color);
   _pos = transform().position();
   _p1 = {_pos.x - 2, -5};
   _p2 = {_pos.x + 0.5f, 5};

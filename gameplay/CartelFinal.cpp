@@ -1,5 +1,6 @@
 #include "gameplay/CartelFinal.h"
 
+#include "gameplay/CapasNivel.h"
 #include "gameplay/ShapeController.h"
 #include "language/MusicManager.h"
 #include "platform/anim/Animator.h"
@@ -14,7 +15,7 @@ void CartelFinal::Start() {
 }
 
 void CartelFinal::OnTriggerEnter(platform::Collider& other) {
-  if (_lanzado || other.gameObject().layer() != ShapeController::kCapaJugador) return;
+  if (_lanzado || other.gameObject().layer() != kCapaJugador) return;
   if (_anim) _anim->SetTrigger("Girar");
   if (_mm) _mm->DisparaSonido("Gong");
   _lanzado = true;

@@ -1,6 +1,7 @@
 #include "gameplay/InputController.h"
 
 #include "core/KelvoraManager.h"
+#include "core/Personajes.h"
 #include "gameplay/AyudaGameplay.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PlayerController.h"
@@ -56,7 +57,7 @@ void InputController::Update() {
   const bool pausado = _lm->JuegoEnPausa;
   bool pushed = false;
   for (const platform::Touch& touch : Input::Touches()) {
-    if (touch.phase == TouchPhase::Ended && _personaje == 0 && !_tutorialMostrado) {
+    if (touch.phase == TouchPhase::Ended && _personaje == kPersonajeHeroe && !_tutorialMostrado) {
       ContadorToques();
       continue;
     }

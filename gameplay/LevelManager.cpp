@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "core/TipoMinijuego.h"
 #include "gameplay/AnaliticaNivel.h"
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
@@ -130,7 +131,7 @@ void LevelManager::Start() {
   const std::string dificultad = _gm->ModoJuegoTexto();
   _minijuego = _gm->DefinicionNivel ? _gm->DefinicionNivel->Minijuego : 0;
   if (_animator) _animator->SetInteger("Minijuego", _minijuego);
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "inicio", 0, 0);
   } else {
     AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "inicio", 0);
@@ -139,10 +140,11 @@ void LevelManager::Start() {
   Invoke("_inicioDiferido", 5.f);
 
   _cambiarModeloInicio();
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
   if (TituloModelo) {
-    const std::string nombre = _minijuego == 2 ? _gm->ObtenerNombreColor()
-                               : (_minijuego == 0 && tipoNumeros) ? _gm->ObtenerNombreNumero()
+    const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
+                               : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
+                               : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
                                                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
   }
@@ -169,7 +171,7 @@ void LevelManager::Start() {
   _fxPool = Buscar<FXPool>("FXPoolGrupo");
   _ftFeedback = Buscar<FeedbackTexto>("FeedbackTextos");
 
-  if (_minijuego == 0)
+  if (_minijuego == kNivelNormal)
     _colocarFormas();
   else
     _colocarMinijuego();
@@ -182,34 +184,34 @@ void LevelManager::Start() {
 
 void LevelManager::_cambiarModeloInicio() {
   if (!ModeloInicio) return;
-  if (_minijuego == 3) {
+  if (_minijuego == kMinijuegoColoresVarios) {
     Mostrar(ColoresMinijuegoInicio, true);
     ModeloInicio->SetPicture(ObtenerFormaCorrecta(false));
     ModeloInicio->SetColor(platform::Color::Black());
-  } else if (_minijuego == 2) {
+  } else if (_minijuego == kMinijuegoFormasVarias) {
     Mostrar(ModeloInicio, false);
     if (MultiformaInicio) {
       MultiformaInicio->SetEnabled(true);
       MultiformaInicio->SetColor(ObtenerColorCorrecto());
     }
   } else {
-    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == 1));
+    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == kMinijuegoAnimales));
     ModeloInicio->SetColor(ObtenerColorCorrecto());
   }
 }
 
 void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
   if (!ModeloHUD) return;
-  if (_minijuego == 2) {
+  if (_minijuego == kMinijuegoFormasVarias) {
     ModeloHUD->SetPicture(Multiforma);
     ModeloHUD->SetColor(ColorSeleccionado(color));
     ModeloHUD->transform().SetLocalScale({1, -1, 1});
-  } else if (_minijuego == 3) {
+  } else if (_minijuego == kMinijuegoColoresVarios) {
     ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
     ModeloHUD->SetColor(platform::Color::Black());
     Mostrar(ColoresMinijuego, true);
   } else {
-    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != 0));
+    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != kNivelNormal));
     ModeloHUD->SetColor(ColorSeleccionado(color));
   }
 }
@@ -222,7 +224,7 @@ Object* LevelManager::GetAvatar() const {
 }
 
 platform::Transform* LevelManager::GetContadorDestino() const {
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
+  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
   if (_barraProgreso) return _barraProgreso->transform().parent();
   return nullptr;
 }
@@ -233,7 +235,7 @@ std::string LevelManager::FormaSeleccionada(int f, bool animal, bool /*minijuego
     const auto& tabla = tipoNumeros ? _gm->DefinicionNumeros : _gm->DefinicionFormas;
     f = Random::RangeInclusive(0, std::max(0, static_cast<int>(tabla.size()) - 2));
   }
-  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == 0);
+  return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == kNivelNormal);
 }
 
 platform::Color LevelManager::ColorSeleccionado(int c) const {
@@ -382,7 +384,7 @@ void LevelManager::_colocarMinijuego() {
   if (_barraProgreso && _barraProgreso->transform().parent()) _barraProgreso->transform().parent()->gameObject().SetActive(false);
   _colocarPowerUPs("Gigante", 20);
   if (_contadorBonus) {
-    _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
+    _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
     _contadorBonus->Aparecer();
   }
   for (int i = 0; i < 20; ++i) {
@@ -390,7 +392,7 @@ void LevelManager::_colocarMinijuego() {
       if (Object* o = _crear(Grupos_1[0], {0, -20, 0})) {
         if (auto* g = o->GetComponent<GroupController>()) {
           g->Minijuego = true;
-          g->AplicarEscala(_minijuego == 1 ? 0.4f : 0.3f);
+          g->AplicarEscala(_minijuego == kMinijuegoAnimales ? 0.4f : 0.3f);
           _vestirGrupoMinijuego(*g);
         }
         _formasMinijuego.emplace_back(o);
@@ -404,15 +406,16 @@ void LevelManager::_colocarMinijuego() {
 void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
   const int formas = static_cast<int>(_gm->DefinicionFormas.size());
   const int colores = static_cast<int>(_gm->DefinicionColores.size());
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     g.SetForma(_gm->FormaCorrecta, Random::RangeInclusive(0, std::max(0, colores - 1)), true, false, false, false);
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoFormasVarias)
     g.SetForma(Random::RangeInclusive(0, std::max(0, formas - 1)), _gm->ColorCorrecto, true, false, false, false);
   else
     g.SetForma(_gm->FormaCorrecta, _gm->ColorCorrecto, true, false, false, true);
 }
 
 void LevelManager::_alimentarMinijuego() {
+  if (Terminado()) return;
   if (MostrandoTutorial) {
     Invoke("_alimentarMinijuego", _intervaloMJ);
     return;
@@ -464,11 +467,13 @@ void LevelManager::SayAreYouReady() {
 
 void LevelManager::NombrarItemBuscado() {
   if (!_vm || !_gm) return;
-  if (_minijuego == 3)
+  if (_minijuego == kMinijuegoColoresVarios)
     _vm->NameShape(_gm->FormaCorrecta);
-  else if (_minijuego == 2)
+  else if (_minijuego == kMinijuegoAnimales)
+    _vm->NameAnimal(_gm->FormaCorrecta);  // the pieces are animals: a shape word would not fit
+  else if (_minijuego == kMinijuegoFormasVarias)
     _vm->NameColor(_gm->ColorCorrecto);
-  else if (_minijuego == 0 && tipoNumeros)
+  else if (_minijuego == kNivelNormal && tipoNumeros)
     _vm->NameNumber(_gm->FormaCorrecta);
   else
     _vm->NameShapeAndColor();
@@ -477,7 +482,7 @@ void LevelManager::NombrarItemBuscado() {
 void LevelManager::Pausar(bool _pausado) {
   if (Pausando) return;
   if (_pausado) {
-    if (_juegoFinalizado || JuegoEnPausa) return;
+    if (Terminado() || JuegoEnPausa) return;
     Pausando = true;
     if (PantallaPausa) PantallaPausa->SetActive(true);
     JuegoEnPausa = true;
@@ -491,6 +496,14 @@ void LevelManager::Pausar(bool _pausado) {
   }
 }
 
+// A pause being entered as the level ends gives way: the end sequence must not freeze under it.
+void LevelManager::_quitarPausa() {
+  if (!Pausando && !JuegoEnPausa) return;
+  CancelInvoke("_pausarFin");
+  Pausando = false;
+  Pausar(false);
+}
+
 void LevelManager::_pausarFin() {
   Time::SetTimeScale(0);
   if (_mm) _mm->SetPasos(false);
@@ -498,9 +511,11 @@ void LevelManager::_pausarFin() {
 }
 
 void LevelManager::AbortLevel() {
+  // Behind an end screen the result is already the child's; only that screen's buttons act.
+  if (Terminado()) return;
   if (_gm) {
     const std::string dificultad = _gm->ModoJuegoTexto();
-    if (_minijuego != 0)
+    if (_minijuego != kNivelNormal)
       AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _estrellas);
     else if (JuegoEnPausa)
       AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _puntuacion, _estrellas);
@@ -549,9 +564,9 @@ void LevelManager::RepetirLevel() {
 // ---------------------------------------------------------------- rules
 
 void LevelManager::SumarPuntos(int cantidad) {
-  if (_juegoFinalizado) return;
+  if (Terminado()) return;
   if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     _puntuacion += cantidad;
     if (_puntuacionAntes + _puntuacion > _puntuacionObjetivo) {
       if (!_modoBonus) {
@@ -561,15 +576,16 @@ void LevelManager::SumarPuntos(int cantidad) {
         else if (!_juegoFinalizado)
           ColocarFinNivel(false);
       }
-      _puntuacion = _puntuacionObjetivo - _puntuacionAntes;
+      // Points held above the objective leave nothing to win, never a negative score.
+      _puntuacion = std::max(0, _puntuacionObjetivo - _puntuacionAntes);
     }
     if (_puntuacionObjetivo > 0 && _barraProgreso2)
       _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
   }
   if (cantidad <= 0) return;
-  if ((_minijuego != 0 || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == 3) == 5) {
+  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == kMinijuegoColoresVarios) == 5) {
     SumarEstrella(false);
-    if (_minijuego != 0) {
+    if (_minijuego != kNivelNormal) {
       AplicarPowerUP(3);
       if (_fxPool) _fxPool->PlayFX(nullptr);
       if (_ftFeedback) _ftFeedback->Lanzar();
@@ -602,12 +618,14 @@ void LevelManager::ColocarFinNivel(bool bonus) {
 void LevelManager::SumarEstrella(bool globos) {
   _estrellas += 1;
   if (_contadorEstrellas) _contadorEstrellas->SetEstrellasProvisionales(_estrellas);
-  if (globos && _gm) _gm->_estrellas = _estrellas;
+  // Once the result has been handed over, a star that lands later (a balloon, or one still
+  // flying when the level ended) goes straight to the game manager: it was seen to land.
+  if ((globos || _resultadoEntregado) && _gm) _gm->_estrellas = _estrellas;
 }
 
 void LevelManager::AplicarPowerUP(int powerUP) {
   if (!_playerController) return;
-  const bool minijuego = _minijuego != 0;
+  const bool minijuego = _minijuego != kNivelNormal;
   switch (powerUP) {
     case 0:
       _playerController->SerGigante(minijuego);
@@ -621,10 +639,10 @@ void LevelManager::AplicarPowerUP(int powerUP) {
 }
 
 void LevelManager::Penalizar(bool formaMala) {
-  if ((_playerController && _playerController->Gigante) || _juegoFinalizado || _modoBonus) return;
+  if ((_playerController && _playerController->Gigante) || Terminado() || _modoBonus) return;
   if (_mm) _mm->DisparaSonido("Error");
   ++_penalizaciones;
-  if (_minijuego != 0) {
+  if (_minijuego != kNivelNormal) {
     const int v = _vidasMinijuego;
     _vidasMinijuego = v - 1;
     if (v == 2) {
@@ -632,12 +650,7 @@ void LevelManager::Penalizar(bool formaMala) {
     } else if (v == 3) {
       if (_playerController) _playerController->SerNormal();
     } else {
-      ColocarFinNivel(false);
-      if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
-      if (PantallaFinMinijuegos) {
-        PantallaFinMinijuegos->SetActive(true);
-        if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
-      }
+      _terminarMinijuego();
     }
     return;
   }
@@ -656,6 +669,30 @@ void LevelManager::Penalizar(bool formaMala) {
   }
 }
 
+// Lives are out: the end screen comes up at once with its button, so the result is handed over
+// now, and feeding, hits and catches stop behind it. The end marker still comes in and closes
+// the level (EndLevel) as the end sign spins.
+void LevelManager::_terminarMinijuego() {
+  ColocarFinNivel(false);
+  _finMinijuego = true;
+  _quitarPausa();
+  CancelInvoke("_alimentarMinijuego");
+  _entregarResultado();
+  if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
+  if (PantallaFinMinijuegos) {
+    PantallaFinMinijuegos->SetActive(true);
+    if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
+  }
+}
+
+void LevelManager::_entregarResultado() {
+  if (!_gm) return;
+  // The result slot's negative values are menu signals, never a score.
+  _gm->GuardarPuntuacion(std::max(0, _puntuacion));
+  _gm->_estrellas = _estrellas;
+  _resultadoEntregado = true;
+}
+
 void LevelManager::_perder() {
   if (PantallaFinJuegoPerdido) {
     PantallaFinJuegoPerdido->SetActive(true);
@@ -665,6 +702,7 @@ void LevelManager::_perder() {
   if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _estrellas);
   if (_animator) _animator->SetTrigger("EndLose");
   _juegoFinalizado = true;
+  _quitarPausa();
   _perdido = true;
 }
 
@@ -682,14 +720,14 @@ void LevelManager::EndLevel() {
   if (_juegoFinalizado) return;
   BonusSpeed = 0;
   _juegoFinalizado = true;
+  _quitarPausa();
   if (!_gm) return;
-  _gm->_puntuacion = _puntuacion;
-  _gm->_estrellas = _estrellas;
+  _entregarResultado();
   const std::string dificultad = _gm->ModoJuegoTexto();
-  if (_minijuego == 0) {
+  if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
     if (Globos) Globos->SetActive(true);
-    const bool exito = _puntuacion == _puntuacionObjetivo - _puntuacionAntes;
+    const bool exito = _puntuacionAntes + _puntuacion >= _puntuacionObjetivo;
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, exito ? "exito" : "fracaso", _puntuacion, _estrellas);
   } else {
     if (_playerController) _playerController->Bomba(true);
@@ -707,8 +745,8 @@ void LevelManager::_cambiarFormasMJ() {
   for (auto& o : _formasMinijuego)
     if (o)
       if (auto* g = o->GetComponent<GroupController>()) _vestirGrupoMinijuego(*g);
-  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == 1, _minijuego == 2, _minijuego == 3);
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == 1);
+  if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
+  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
 }
 
 }  // namespace kelvora

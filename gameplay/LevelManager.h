@@ -126,6 +126,9 @@ public:
   /// Penalties that counted (hits while not protected), for results and tests.
   int Penalizaciones() const { return _penalizaciones; }
   bool Perdido() const { return _perdido; }
+  /// Play is over: the level has ended or been lost, or a minigame's end screen is up. From
+  /// then on nothing counts, hurts, pauses or leaves through the HUD.
+  bool Terminado() const { return _juegoFinalizado || _finMinijuego; }
 
   // ---- Flow ----
   void MostrarTutorial();
@@ -168,12 +171,17 @@ private:
   void _actualizaModeloHUD(int forma, int color, bool animal);
   void _iniciarBonus();
   void _perder();
+  void _terminarMinijuego();
+  void _entregarResultado();
+  void _quitarPausa();
   const std::vector<platform::Template>& _plantillasGrupo(int tamanno) const;
   platform::Object* _crear(const platform::Template& t, platform::Vector3 posicion);
 
   static platform::Ref<LevelManager> s_levelManager;
   int _penalizaciones = 0;
   bool _perdido = false;
+  bool _finMinijuego = false;
+  bool _resultadoEntregado = false;
   bool _sinGestor = false;
 };
 

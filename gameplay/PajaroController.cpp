@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/CapasNivel.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/ShapeController.h"
 #include "platform/physics/Collider.h"
@@ -24,10 +25,10 @@ void PajaroController::Start() {
 
 void PajaroController::OnTriggerEnter(platform::Collider& other) {
   const int capa = other.gameObject().layer();
-  if (capa == ShapeController::kCapaDespertar) _activo = true;
-  if (capa == ShapeController::kCapaRetirar) _activo = false;
+  if (capa == kCapaDespertar) _activo = true;
+  if (capa == kCapaRetirar) _activo = false;
   // A bird costs life like every other hazard, awake or not.
-  if (capa == ShapeController::kCapaJugador)
+  if (capa == kCapaJugador)
     if (LevelManager* lm = LevelManager::Instance()) lm->Penalizar(false);
 }
 

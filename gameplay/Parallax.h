@@ -5,15 +5,16 @@
 #include "gameplay/ParallaxLayer.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
+#include "uianim/ParallaxSet.h"
 
 namespace kelvora {
 
-class Parallax : public platform::Component {
+class Parallax : public platform::Component, public ParallaxSet {
 public:
   std::vector<ParallaxLayer> ParallaxLayers;
 
   /// Translates every layer by `_movement` × its rate (world units).
-  void MoveLayers(platform::Vector3 _movement);
+  void MoveLayers(platform::Vector3 _movement) override;
 };
 
 }  // namespace kelvora

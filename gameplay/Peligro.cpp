@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/CapasNivel.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/ShapeController.h"
 #include "platform/physics/Collider.h"
@@ -31,13 +32,13 @@ void Peligro::Start() {
 
 void Peligro::OnTriggerEnter(platform::Collider& other) {
   switch (other.gameObject().layer()) {
-    case ShapeController::kCapaJugador:
+    case kCapaJugador:
       if (_lm) _lm->Penalizar(false);
       break;
-    case ShapeController::kCapaDespertar:
+    case kCapaDespertar:
       _activo = true;
       break;
-    case ShapeController::kCapaRetirar:
+    case kCapaRetirar:
       _activo = false;
       if (_lm) Soporte().SetPosition({_lm->_GetAvance() - 25, _posInicial.y, _posInicial.z});
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Personajes.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/ShapeController.h"
 #include "language/MusicManager.h"
@@ -90,9 +91,9 @@ void PlayerController::PushUp(bool push, Vector3 target) {
   const bool libre = !Blocked && !_bParalizado;
 
   bool subir;
-  if (!Iniciado || Personaje == 0 || Personaje == 1) {
+  if (!Iniciado || Personaje == kPersonajeHeroe || Personaje == kPersonajePequenno) {
     subir = push;
-  } else if (Personaje == 2) {
+  } else if (Personaje == kPersonajeMadre) {
     subir = !push;
   } else {
     if (!push) {
@@ -103,7 +104,7 @@ void PlayerController::PushUp(bool push, Vector3 target) {
     subir = ty > suelo;
   }
   // Sideways motion is character 3's own style, from the level's start on.
-  if (Personaje == 3 && Iniciado && libre) {
+  if (Personaje == kPersonajePadre && Iniciado && libre) {
     const float objetivo = std::clamp(std::clamp(target.x, -4.5f, 4.5f) - p.x, -1.f, 1.f) * VelocidadMaxima;
     _currentHorizSpeed = Hacia(_currentHorizSpeed, objetivo, Aceleracion * dt);
     p.x += _currentHorizSpeed * dt;
@@ -128,11 +129,11 @@ void PlayerController::PushUp(bool push, Vector3 target) {
     _animator->SetBool("Posado", false);
     Polvo(false);
     Trail(Personaje != 2);
-    const float velObjetivo = (Personaje == 1 || Personaje == 2)
+    const float velObjetivo = (Personaje == kPersonajePequenno || Personaje == kPersonajeMadre)
                                   ? VelocidadMaxima
                                   : std::clamp(ty - p.y, -1.f, 1.f) * VelocidadMaxima;
     _currentVertSpeed = Hacia(_currentVertSpeed, velObjetivo, (_currentVertSpeed < 0 ? Frenado : Aceleracion) * dt);
-    anguloObjetivo = Personaje == 1 ? -15.f : 15.f;
+    anguloObjetivo = Personaje == kPersonajePequenno ? -15.f : 15.f;
   } else {
     if (_mm) _mm->ActivarSonidoVuelo(false);
     _animator->SetBool("Subiendo", false);
@@ -143,7 +144,7 @@ void PlayerController::PushUp(bool push, Vector3 target) {
     } else if (p.y > suelo) {
       _currentVertSpeed -= Gravity * dt;
       Polvo(false);
-      if (Personaje == 2) {
+      if (Personaje == kPersonajeMadre) {
         Trail(true);
         if (_mm && !Pausado()) _mm->ActivarSonidoVuelo(true);
       } else {
@@ -184,7 +185,8 @@ void PlayerController::Update() {
   if (Iman) {
     const Vector3 p = transform().position();
     for (platform::Collider* c : platform::Physics2D::OverlapCircleAll(p.xy(), 10, MascaraIman))
-      if (auto* pieza = c->gameObject().GetComponent<ShapeController>()) pieza->SetIman(&transform());
+      if (auto* pieza = c->gameObject().GetComponent<ShapeController>(); pieza && pieza->Ayuda())
+        pieza->SetIman(&transform());
   }
 }
 
@@ -200,7 +202,7 @@ void PlayerController::IniciarCambio(float escala, Vector3 sombra, float suelo) 
 }
 
 void PlayerController::SerGigante(bool minijuego) {
-  const float escala = (Personaje == 2 || Personaje == 3) ? 1.5f : 2.f;
+  const float escala = (Personaje == kPersonajeMadre || Personaje == kPersonajePadre) ? 1.5f : 2.f;
   IniciarCambio(escala, Vector3::Scale(_escalaSombraNormal, {2, 1.3f, 1}), _giantGroundedVertPosition);
   MaxHeight = _maxHeightNormal - DiferenciaPosicionVerticalGigante;
   OffsetControl = _offsetControlNormal + DiferenciaPosicionVerticalGigante * 0.5f;
@@ -238,7 +240,7 @@ void PlayerController::QuitarIman() { Iman = false; }
 
 void PlayerController::Bomba(bool minijuego) {
   const Vector3 p = transform().position();
-  for (platform::Collider* c : platform::Physics2D::OverlapCircleAll(p.xy(), 14, MascaraIman))
+  for (platform::Collider* c : platform::Physics2D::OverlapCircleAll(p.xy(), 14, MascaraBomba))
     if (auto* pieza = c->gameObject().GetComponent<ShapeController>()) pieza->Estallar();
   if (!minijuego && _mm) _mm->DisparaSonido("Golpetazo");
 }

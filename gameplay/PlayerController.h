@@ -26,8 +26,11 @@ public:
   bool Iniciado = false;
   bool Gigante = false;
   bool Iman = false;
-  /// Piece layers pulled by the magnet and burst by the bomb.
+  /// Piece layers the magnet looks at: correct pieces (16) and stars (11, shared with wrong
+  /// pieces and power-ups, which it leaves alone).
   int MascaraIman = (1 << 11) | (1 << 16);
+  /// Piece layers the bomb bursts: wrong and correct pieces, stars and power-ups.
+  int MascaraBomba = (1 << 11) | (1 << 16);
   float Gravity = 20;
   float Aceleracion = 25;
   float Frenado = 50;

@@ -166,7 +166,7 @@ void ShapeController::OnTriggerEnter(platform::Collider& other) {
 }
 
 void ShapeController::Tocada() {
-  if (!_levelManager || _levelManager->_juegoFinalizado) return;
+  if (!_levelManager || _levelManager->Terminado()) return;
   if (!colliderActivo()) return;
   if (_powerUP) {
     _atraida = false;

@@ -3,6 +3,8 @@
 // waits hidden until the wake zone shows its group, bobs and sways on the scene's clock, and when
 // the hero touches it flies to the HUD, shrinks away or tumbles off; it is hidden again, never
 // destroyed.
+#include "core/Formas.h"
+#include "gameplay/CapasNivel.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -22,14 +24,14 @@ class LevelManager;
 
 class ShapeController : public platform::Component {
 public:
-  /// Contact layers of the level scene.
-  static constexpr int kCapaDespertar = 8;
-  static constexpr int kCapaRetirar = 9;
-  static constexpr int kCapaJugador = 10;
-  static constexpr int kCapaMala = 11;
-  static constexpr int kCapaBuena = 16;
+  /// Older names of the contact layers (gameplay/CapasNivel.h), kept for code that still uses them.
+  static constexpr int kCapaDespertar = kelvora::kCapaDespertar;
+  static constexpr int kCapaRetirar = kelvora::kCapaRetirar;
+  static constexpr int kCapaJugador = kelvora::kCapaJugador;
+  static constexpr int kCapaMala = kelvora::kCapaMala;
+  static constexpr int kCapaBuena = kelvora::kCapaBuena;
 
-  enum class Formas { Cuadrado = 0, Triangulo, Circulo, Elipse, Rectangulo, Rombo, Trapecio, Pentagono };
+  using Formas = kelvora::Formas;
 
   ShapeController();
 
@@ -64,6 +66,8 @@ public:
   bool buena() const { return _buena; }
   bool estrella() const { return _estrella; }
   bool powerUP() const { return _powerUP; }
+  /// What the magnet may pull: a correct piece or a star, never a wrong piece or a power-up.
+  bool Ayuda() const { return (_buena || _estrella) && !_powerUP; }
   bool volando() const { return _volar; }
   bool cayendo() const { return _caer; }
   bool atraida() const { return _atraida; }

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "language/Idiomas.h"
 #include "platform/base/Log.h"
 #include "platform/base/Unicode.h"
 #include "platform/services/Resources.h"
@@ -125,19 +126,19 @@ const std::vector<LocalizationString>& Entries() {
 
 }  // namespace
 
-const std::string LocalizationManager::KeyLanguage = "es";
+const std::string LocalizationManager::KeyLanguage{Idiomas::kIdiomaClave};
 
 const std::vector<std::string>& LocalizationManager::AvailableLanguages() {
-  static const std::vector<std::string> codes = {"en", "it", "fr", "ru", "de", "sv", "pt", "no",
-                                                 "fi", "da", "cs", "ct", "ko", "jp", "ca"};
+  static const std::vector<std::string> codes = [] {
+    std::vector<std::string> out;
+    for (const Idioma& i : Idiomas::Todos())
+      if (i.codigo != Idiomas::kIdiomaClave) out.emplace_back(i.codigo);
+    return out;
+  }();
   return codes;
 }
 
-bool LocalizationManager::IsLanguageCode(std::string_view code) {
-  if (code == KeyLanguage) return true;
-  const auto& codes = AvailableLanguages();
-  return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
+bool LocalizationManager::IsLanguageCode(std::string_view code) { return Idiomas::Buscar(code) != nullptr; }
 
 const std::string& LocalizationManager::Language() { return S().language; }
 
@@ -205,10 +206,8 @@ std::string LocalizationManager::Localize(std::string_view sourceString, std::st
 
 std::string LocalizationManager::RichTextLanguage() {
   const std::string& current = S().language;
-  for (const char* code : {"ru", "ct", "cs", "jp", "ko"}) {
-    if (current == code) return "en";
-  }
-  return current;
+  const Idioma* idioma = Idiomas::Buscar(current);
+  return idioma ? std::string(idioma->textoRico) : current;
 }
 
 std::string LocalizationManager::LocalizedStringAndFontToText(std::string_view stringToLocalize,

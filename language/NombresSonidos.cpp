@@ -1,5 +1,7 @@
 #include "language/NombresSonidos.h"
 
+#include "core/IdiomasVoz.h"
+
 namespace kelvora {
 
 const std::vector<std::string>& NombresSonidos::Temas() {
@@ -16,7 +18,7 @@ const std::vector<std::string>& NombresSonidos::Efectos() {
 }
 
 const std::vector<std::string>& NombresSonidos::IdiomasVoz() {
-  static const std::vector<std::string> idiomas = {"en", "es", "ca"};
+  static const std::vector<std::string> idiomas(kCodigosVoz.begin(), kCodigosVoz.end());
   return idiomas;
 }
 

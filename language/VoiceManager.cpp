@@ -16,7 +16,6 @@ int VoiceManager::_voiceIndex = 0;
 
 namespace {
 
-constexpr std::array<std::string_view, kIdiomasVoz> kIdiomas = {"en", "es", "ca"};
 
 template <class T>
 const T* Elemento(const std::vector<T>& tabla, int i, const char* que) {
@@ -50,11 +49,7 @@ const std::string& VoiceManager::VoiceLanguage() { return _voiceLanguage; }
 
 int VoiceManager::VoiceIndex() { return _voiceIndex; }
 
-int VoiceManager::IndiceIdiomaVoz(std::string_view code) {
-  for (int i = 0; i < kIdiomasVoz; ++i)
-    if (kIdiomas[static_cast<std::size_t>(i)] == code) return i;
-  return -1;
-}
+int VoiceManager::IndiceIdiomaVoz(std::string_view code) { return IndiceVoz(code); }
 
 void VoiceManager::VoiceLanguage(std::string_view code) {
   DataManager::IdiomaVoz(code);  // stores voice languages only
@@ -119,13 +114,19 @@ void VoiceManager::NameNumber(int number) {
   if (auto* d = Elemento(_gm->DefinicionNumeros, number, "number")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
 }
 
+void VoiceManager::NameAnimal(int animal) {
+  if (!_voiceEnabled || !_gm) return;
+  if (auto* d = Elemento(_gm->DefinicionFormasAnimal, animal, "animal"))
+    DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
+}
+
 std::array<std::string, 2> VoiceManager::PalabrasFormaYColor(const ShapeDefinition& forma, const ColorDefinition& color,
                                                               int idioma) {
   const auto i = static_cast<std::size_t>(idioma);
   std::string primera = forma._clips[i];
   std::string segunda = color._clips[i];
   if (forma._female[i] && !color._femaleClips[i].empty()) segunda = color._femaleClips[i];
-  if (kIdiomas[i] == "en") std::swap(primera, segunda);  // adjective first in English
+  if (kCodigosVoz[i] == "en") std::swap(primera, segunda);  // adjective first in English
   return {primera, segunda};
 }
 

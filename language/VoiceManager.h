@@ -67,6 +67,8 @@ public:
   void NameShape(int shape);
   void NameColor(int color);
   void NameNumber(int number);
+  /// One word: the animal drawn for shape index `animal`.
+  void NameAnimal(int animal);
   /// Shape and colour in the language's word order and gender; the second word starts when the
   /// first one ends. A new phrase does not cut one in progress.
   void NameShapeAndColor(int shape, int color);

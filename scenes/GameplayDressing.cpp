@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Personajes.h"
 #include "gameplay/AlinearHUD.h"
 #include "gameplay/AyudaGameplay.h"
 #include "gameplay/BackgroundMovement.h"
@@ -219,13 +220,13 @@ void Medidores(Scene& scene, LevelManager& lm) {
       Dibujo(relleno, "gameplay/hud/medidor-altura", "HUD", 2, Palette::Game(color).WithAlpha(0.85f));
       if (!baja) {
         auto& c = m.AddComponent<ControlKobyUI>();
-        c._personaje = p;
+        c._personaje = p == 0 ? kPersonajeHeroe : kPersonajePadre;
         c._character = heroe;
         c._fondoSlider = &pivote;
         c._min = 0.05f, c._max = 6, c._offset = -kSuelo;
       } else {
         auto& c = m.AddComponent<ControlRayUI>();
-        c._personaje = 1;
+        c._personaje = kPersonajePequenno;
         c._character = heroe;
         c._fondoSlider = &pivote;
         c._min = 0.05f, c._max = 6, c._offset = 0.5f;
@@ -236,7 +237,7 @@ void Medidores(Scene& scene, LevelManager& lm) {
       marca.transform().SetLocalScale({1, 6.f / alto * 0.8f, 1});
       Dibujo(marca, "gameplay/hud/medidor-marca", "HUD", 3);
       auto& c = m.AddComponent<ControlRiloUI>();
-      c._personaje = 2;
+      c._personaje = kPersonajeMadre;
       c._character = heroe;
       c._slider = &marca;
       c._minY = kSuelo + 0.15f, c._maxY = kTechoJuego - 0.15f, c._offsetY = 0;

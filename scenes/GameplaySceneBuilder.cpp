@@ -15,6 +15,7 @@
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/InputController.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/Parallax.h"
 #include "language/Localizator.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -34,6 +35,7 @@
 #include "scenes/templates/Heroes.h"
 #include "scenes/templates/Piezas.h"
 #include "scenes/templates/PlantillasNivel.h"
+#include "uianim/Zoom.h"
 
 namespace kelvora {
 namespace {
@@ -219,6 +221,23 @@ Object& Esquina(Object& hud, const std::string& nombre, bool horizontal, bool iz
   return e;
 }
 
+// A camera zoom carries the sky whole and the far scenery strips part of the way, by depth.
+void CapasZoom(Scene& scene, Object& camara) {
+  auto& parallax = camara.AddComponent<Parallax>();
+  auto capa = [&](Object* o, float ritmo) {
+    if (o) parallax.ParallaxLayers.push_back({o, ritmo});
+  };
+  capa(scene.Find("Cielo", true), 1);
+  for (int w = 1; w <= 6; ++w)
+    if (Object* fondo = scene.Find("FondoBruja" + std::to_string(w), true))
+      for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k);
+        if (platform::Transform* t = fondo->transform().Find("Lejos" + n)) capa(&t->gameObject(), 0.7f);
+        if (platform::Transform* t = fondo->transform().Find("Medio" + n)) capa(&t->gameObject(), 0.4f);
+      }
+  camara.AddComponent<Zoom>().ZoomTime = 1;
+}
+
 void Hud(Scene& scene, LevelManager& lm) {
   // Every item sits in the band kBandaHUD tall along the top edge, its centre line kFilaHUD
   // below it; the play area (and the hero's ceiling) stays under the band.
@@ -392,6 +411,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   lm.Multiforma = "gameplay/multiforma";
 
   Cielo(scene, lm);
+  CapasZoom(scene, camara);
   scene.CreateObject("Formas");
 
   Object& despertar = scene.CreateObject("ZonaDespertar");

@@ -1,6 +1,6 @@
 #pragma once
-// Registers every game scene with the engine under the names the game loads, and connects the
-// services of the layers below that need a layer above (progress-change reports).
+// Registers every game scene with the engine under the names the game loads. The hooks between
+// layers are connected apart from this, by ConnectLayers (app/CompositionRoot.h).
 namespace kelvora::platform {
 class Engine;
 }

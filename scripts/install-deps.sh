@@ -12,6 +12,7 @@ packages=(
   espeak-ng sox xdg-utils
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa
   postgresql wrk nginx-light
+  dpkg-dev lintian appstream
 )
 
 missing=()

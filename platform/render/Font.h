@@ -7,7 +7,7 @@ namespace kelvora::platform {
 
 struct Font {
   std::string family;    // "Comfortaa"; empty: FontLibrary's default family
-  std::string language;  // the game's language code ("ko", "jp", "cs", "ct", "ru" ...), optional
+  std::string language;  // a fontconfig language tag ("ja", "zh-cn", "zh-tw", "ko", "ru" ...), optional
   std::string file;      // a font file, used first when set
 
   static Font Family(std::string f) { return {std::move(f), {}, {}}; }

@@ -125,14 +125,6 @@ void ReportNone() {
 
 }  // namespace
 
-std::string FontLibrary::FontconfigLanguage(std::string_view code) {
-  static const std::map<std::string, std::string, std::less<>> map = {
-      {"jp", "ja"}, {"cs", "zh-cn"}, {"ct", "zh-tw"}, {"ko", "ko"}, {"ru", "ru"},
-      {"no", "nb"}, {"ca", "ca"},    {"es", "es"},    {"en", "en"}};
-  auto it = map.find(code);
-  return it == map.end() ? std::string(code) : it->second;
-}
-
 FontFace FontLibrary::FindFamily(std::string_view family) {
   std::string want = family.empty() ? S().defaultFamily : std::string(family);
   std::string key = "family|" + want;
@@ -157,7 +149,7 @@ FontFace FontLibrary::FindFor(std::string_view text, std::string_view preferredF
   for (FcChar32 c : sorted) key += std::to_string(c) + ",";
   if (auto it = S().choices.find(key); it != S().choices.end()) return it->second;
   FindFamily(family);  // reports a missing family once
-  FontFace face = Match(family, language.empty() ? std::string() : FontconfigLanguage(language), chars);
+  FontFace face = Match(family, std::string(language), chars);
   if (!face.valid()) ReportNone();
   S().choices[key] = face;
   return face;

@@ -15,7 +15,7 @@ public:
   /// The face of an installed family, or the closest one (logged once per family).
   static FontFace FindFamily(std::string_view family);
   /// A face that covers the characters of `text` (a sample of them), preferring
-  /// `preferredFamily` (empty: the default family) and an optional language code.
+  /// `preferredFamily` (empty: the default family) and an optional fontconfig language tag.
   static FontFace FindFor(std::string_view text, std::string_view preferredFamily,
                           std::string_view language = {});
   /// The face to draw `text` with in `font`.
@@ -32,8 +32,6 @@ public:
   static void UseSystemFonts();
   /// Closes every font and forgets every choice.
   static void Clear();
-  /// Maps the game's language codes to the ones fontconfig knows ("jp" -> "ja", "cs" -> "zh-cn").
-  static std::string FontconfigLanguage(std::string_view code);
 };
 
 }  // namespace kelvora::platform

@@ -10,8 +10,9 @@
 //   "_ShinePercentage" float: band position across the picture (-0.5 before it, 1.5 after it)
 //   "_ShineWidth"     float, default 0.343: band width as a fraction of the picture width
 //   "_Slope"          float, default 1.54: band slant (x shift per unit of height)
-//   "_Rect"           vector: the picture's rectangle in its texture (read by the shine only to
-//                     know the picture; pictures fill their texture so any value draws the same)
+//   "_Rect"           vector: the picture's rectangle in its texture (x min, y min, x max, y max as
+//                     fractions); the band runs across this rectangle. Zero or empty: the whole
+//                     texture. The band is drawn by ShineBand.
 // Texture coordinates run from the bottom-left corner of the picture.
 #include <map>
 #include <memory>

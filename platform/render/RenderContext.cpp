@@ -8,6 +8,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/ShineBand.h"
 #include "platform/scene/Transform.h"
 
 namespace kelvora::platform {
@@ -126,7 +127,8 @@ void RenderContext::DrawWithMaterial(PictureDraw d, const Material* m) {
   d.uvOffset = m->mainTextureOffset();
   float fill = m->GetFloat("_Fill", 1.f);
   if (fill < 1.f) d.shape.Clip(1, 0, std::max(0.f, fill));
-  Draw(d);
+  if (ShineBand::Shown(*m)) ShineBand::Draw(*this, d, *m);
+  else Draw(d);
   if (!d.texture || d.shape.empty()) return;
 
   PictureDraw extra = d;
@@ -135,19 +137,6 @@ void RenderContext::DrawWithMaterial(PictureDraw d, const Material* m) {
   float brillo = std::clamp(m->GetFloat("_Brillo", 0.f), 0.f, 1.f);
   if (brillo > 0) {
     Color c(brillo, brillo, brillo, 1);
-    extra.bottomColor = c.WithAlpha(d.bottomColor.a);
-    extra.topColor = c.WithAlpha(d.topColor.a);
-    Draw(extra);
-  }
-  if (m->GetFloat("_ShowShine", 0.f) >= 0.5f) {
-    float p = m->GetFloat("_ShinePercentage", -0.5f);
-    float half = std::max(0.f, m->GetFloat("_ShineWidth", 0.343f)) * 0.5f;
-    float slope = m->GetFloat("_Slope", 1.54f);
-    // The band's centre line rises `slope` per unit across: s = p + (t - 0.5) / slope.
-    float k = std::fabs(slope) < 0.01f ? 0.f : 1.f / slope;
-    extra.shape = d.shape;
-    extra.shape.Clip(1, -k, p + half - 0.5f * k).Clip(-1, k, -(p - half - 0.5f * k));
-    Color c(0.7f, 0.7f, 0.7f, 1);
     extra.bottomColor = c.WithAlpha(d.bottomColor.a);
     extra.topColor = c.WithAlpha(d.topColor.a);
     Draw(extra);

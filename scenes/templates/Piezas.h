@@ -3,6 +3,7 @@
 // trigger box, a text. They only assemble objects; behaviour lives in the components.
 #include <string>
 
+#include "gameplay/CapasNivel.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 
@@ -14,18 +15,6 @@ class TextMesh;
 }  // namespace kelvora::platform
 
 namespace kelvora::plantillas {
-
-/// Contact layers of the level scene.
-inline constexpr int kCapaBotones = 5;
-inline constexpr int kCapaDespertar = 8;
-inline constexpr int kCapaRetirar = 9;
-inline constexpr int kCapaJugador = 10;
-inline constexpr int kCapaMala = 11;
-inline constexpr int kCapaFin = 12;
-inline constexpr int kCapaPeligro = 13;
-inline constexpr int kCapaDetector = 15;
-inline constexpr int kCapaBuena = 16;
-inline constexpr int kCapaRepetir = 19;
 
 /// The HUD's band along the top edge of the view, in world units; the top edge is never lower
 /// than 5 (the reference view, and every wider one), so the play area ends at kTechoJuego.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/CompositionRoot.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "platform/base/Log.h"
@@ -14,12 +15,13 @@ using namespace kelvora;
 
 namespace {
 
-TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenuPlaceholder) {
+TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
   platform::Preferences::OpenAt(":memory:");
   platform::Resources::UseSourceTree(KELVORA_SOURCE_DIR, std::string(KELVORA_BINARY_DIR) + "/generated");
   platform::LogCapture log;
   {
     platform::Engine engine;
+    ConnectLayers();
     RegisterGameScenes(engine);
     engine.LoadSceneNow("company");
     KelvoraManager* gm = KelvoraManager::Instance();
@@ -29,48 +31,14 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenuPlaceholder) {
     ASSERT_TRUE(gm->DefinicionNivel);
     for (int i = 0; i < 60; ++i) engine.Step(1.f / 50);
     EXPECT_EQ(engine.activeScene().name(), "Menu");
-    EXPECT_NE(platform::Object::Find("MenuProvisional"), nullptr);
+    EXPECT_NE(platform::Object::Find("MenuManager"), nullptr);
     EXPECT_EQ(platform::Object::Find("GameManager"), &gm->gameObject());
-    EXPECT_TRUE(log.Contains("Menu: placeholder scene"));
 
     // Progress changes reach the progress-sync entry point, which has no instance yet.
     DataManager::SetEstrellas(DataManager::GetEstrellas() + 1, false);
     EXPECT_EQ(log.Count("ProgressManager: Instance is null"), 1);
   }
   EXPECT_EQ(KelvoraManager::Instance(), nullptr);
-  DataManager::SetProgressChangedHandler(nullptr);
-}
-
-}  // namespace
-
-#include "platform/render/Palette.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SdlOffscreenBackend.h"
-
-namespace {
-
-TEST(CompanySceneTest, MenuPlaceholderSaysSoOnScreen) {
-  platform::Preferences::OpenAt(":memory:");
-  platform::Engine engine;
-  std::string error;
-  auto backend = platform::SdlOffscreenBackend::Create(480, 270, &error);
-  ASSERT_TRUE(backend) << error;
-  auto* screen = backend.get();
-  platform::RenderSystem::Install(engine, std::move(backend));
-  RegisterGameScenes(engine);
-  engine.LoadSceneNow("Menu");
-  engine.Step(0.02f);
-  // Dark text on the light sky, in the middle of the screen; the corners show the sky.
-  int textPixels = 0;
-  for (int y = 60; y < 220; ++y)
-    for (int x = 60; x < 420; ++x) {
-      const platform::Color c = screen->PixelAt(x, y);
-      if (c.r + c.g + c.b < 1.2f) ++textPixels;
-    }
-  EXPECT_GT(textPixels, 300);
-  const platform::Color corner = screen->PixelAt(5, 5);
-  EXPECT_NEAR(corner.b, platform::Palette::Sky(1).b, 0.02);
-  EXPECT_NEAR(corner.r, platform::Palette::Sky(1).r, 0.02);
   DataManager::SetProgressChangedHandler(nullptr);
 }
 

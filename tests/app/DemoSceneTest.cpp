@@ -100,6 +100,21 @@ TEST(Program, AutoplaysALevelToItsEndAndPrintsItsResult) {
   EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
 }
 
+TEST(Program, SaysItsVersionAndRefusesADataFolderWithoutTheGame) {
+  std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
+  FILE* p = popen((exe + " --version").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[128] = {};
+  std::string out = fgets(buf, sizeof buf, p) ? buf : "";
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_EQ(out, std::string("kelvora ") + KELVORA_VERSION + "\n");
+  // A data folder given by hand that holds no game is an error, not a silent fallback.
+  const auto empty = std::filesystem::temp_directory_path() / "kelvora-no-game-here";
+  std::filesystem::create_directories(empty);
+  std::string cmd = exe + " --headless --frames 1 --data-dir " + empty.string() + " 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+}
+
 TEST(Program, WritesTheTouchAreasOfTheLastFrame) {
   std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
   const auto dir = std::filesystem::temp_directory_path() / ("kelvora-touch-" + std::to_string(getpid()));

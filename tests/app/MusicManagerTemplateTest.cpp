@@ -1,5 +1,6 @@
 // The start-up scene as the game builds it, with the generated sounds: the music manager is there,
 // survives the change to "Menu" and plays the real theme; a speaking scene says the real prompts.
+#include "app/CompositionRoot.h"
 #include "scenes/MusicManagerTemplate.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ protected:
     auto backend = std::make_unique<platform::NullAudioBackend>();
     null = backend.get();
     engine.AddSystem(std::make_unique<platform::AudioSystem>(std::move(backend)));
+    ConnectLayers();
     RegisterGameScenes(engine);
   }
   void TearDown() override {

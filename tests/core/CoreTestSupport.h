@@ -33,9 +33,9 @@ protected:
     DataManager::SetSystemLanguageSource(nullptr);
     // The in-memory store stays open: closing it would send a stray read to the real file.
   }
-  static void UseDeviceLanguage(std::string language, std::string region = "") {
-    DataManager::SetSystemLanguageSource(
-        [language, region] { return std::pair{language, region}; });
+  /// The device's language as the game's code ("jp", "ct").
+  static void UseDeviceLanguage(std::string codigo) {
+    DataManager::SetSystemLanguageSource([codigo] { return codigo; });
   }
 };
 

@@ -227,22 +227,19 @@ TEST_F(DataManagerTest, OnlyOneCountsAsYesWhenAMinigameFlagIsCompared) {
 
 TEST_F(DataManagerTest, DeviceLanguageChoosesTheInterfaceAndVoiceLanguages) {
   struct Case {
-    const char* language;
-    const char* region;
+    const char* dispositivo;  // the device's language as the game's code
     const char* idioma;
     const char* voz;
     bool vozActiva;
   };
   const std::vector<Case> cases = {
-      {"de", "DE", "de", "en", false}, {"ca", "ES", "ca", "ca", true}, {"ja", "JP", "jp", "en", false},
-      {"es", "", "es", "es", true},    {"en", "GB", "en", "en", true}, {"zh", "TW", "ct", "en", false},
-      {"zh", "CN", "cs", "en", false}, {"zh", "", "cs", "en", false},  {"nb", "NO", "no", "en", false},
-      {"ko", "", "ko", "en", false},   {"pt", "BR", "pt", "en", false}, {"eu", "ES", "en", "en", true},
+      {"de", "de", "en", false}, {"ca", "ca", "ca", true}, {"jp", "jp", "en", false}, {"es", "es", "es", true},
+      {"en", "en", "en", true},  {"ct", "ct", "en", false}, {"no", "no", "en", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
+    SCOPED_TRACE(c.dispositivo);
     Preferences::DeleteAll();
-    UseDeviceLanguage(c.language, c.region);
+    UseDeviceLanguage(c.dispositivo);
     EXPECT_EQ(DataManager::GetIdioma(), c.idioma);
     EXPECT_EQ(Preferences::GetString("Idioma", ""), c.idioma);
     EXPECT_EQ(DataManager::IdiomaVoz(), c.voz);

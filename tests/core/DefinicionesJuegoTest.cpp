@@ -96,14 +96,4 @@ TEST_F(DefinicionesJuegoTest, GameColoursAreFarApart) {
   EXPECT_GT(maxLuma - minLuma, 0.5);
 }
 
-TEST_F(DefinicionesJuegoTest, EveryLanguageHasAFont) {
-  std::set<std::string> languages;
-  for (const auto& f : DefinicionesJuego::Fuentes()) {
-    EXPECT_FALSE(f.Fuente.empty());
-    languages.insert(f.Idioma);
-  }
-  EXPECT_EQ(languages, (std::set<std::string>{"es", "en", "it", "fr", "ru", "de", "sv", "pt", "no", "fi",
-                                              "da", "cs", "ct", "ko", "jp", "ca"}));
-}
-
 }  // namespace

@@ -39,14 +39,8 @@ protected:
     engine = std::make_unique<Engine>();
     engine->RegisterScene("company", [](Scene& s) {
       auto& gm = s.CreateObject("GameManager").AddComponent<KelvoraManager>();
-      gm.DefinicionColores = DefinicionesJuego::Colores();
-      gm.DefinicionFormas = DefinicionesJuego::Formas();
-      gm.DefinicionFormasAnimal = DefinicionesJuego::Animales();
-      gm.DefinicionNumeros = DefinicionesJuego::Numeros();
-      gm.Piezas2 = DefinicionesJuego::Piezas(2);
-      gm.Piezas4 = DefinicionesJuego::Piezas(4);
-      gm.Piezas6 = DefinicionesJuego::Piezas(6);
-      gm.FuentesIdioma = DefinicionesJuego::Fuentes();
+      DefinicionesJuego::Asignar(gm);
+      gm.FuentesIdioma = {{"jp", "Noto Sans CJK JP:weight=bold:lang=ja"}, {"de", "Comfortaa:weight=bold:lang=de"}};
     });
     for (const char* name : {"Menu", "ZonaDidactica", "Gameplay"})
       engine->RegisterScene(name, [](Scene&) {});
@@ -73,7 +67,11 @@ TEST_F(KelvoraManagerTest, StartUpRestoresTheSavedWitchAndLoadsTheMenuOneSecondL
   DataManager::SetEstadoBruja(3, 2, true);
   DataManager::SetPersonaje(2);
   DataManager::SetIdioma("fr");
+  std::string idioma = "es", cargado;
+  KelvoraManager::SetLocalizacion({[&](const std::string& p) { cargado = p; }, [&] { return idioma; },
+                                   [&](const std::string& c) { idioma = c; }});
   KelvoraManager& gm = Start();
+  EXPECT_EQ(cargado, "XML/cadenas");
   EXPECT_EQ(gm.Nivel, "3-2");
   EXPECT_EQ(gm.BrujaSeleccionada, 3);
   EXPECT_EQ(gm.EstadoBruja, 2);
@@ -310,12 +308,13 @@ TEST_F(KelvoraManagerTest, LocksFollowTheCompletedMinigames) {
 }
 
 TEST_F(KelvoraManagerTest, LanguageWithoutAndWithALocalizationStore) {
+  DataManager::SetIdioma("fr");
   KelvoraManager& gm = Start();
+  // Without a store there is nothing to switch, and the saved choice is kept.
   gm.SeleccionarIdioma("jp");
-  EXPECT_EQ(DataManager::GetIdioma(), "jp");
-  EXPECT_EQ(gm.ObtenerFuente(), "Noto Sans CJK JP:weight=bold:lang=ja");
-  gm.SeleccionarIdioma("xx");
-  EXPECT_EQ(DataManager::GetIdioma(), "jp");
+  EXPECT_EQ(gm.Idioma(), "es");
+  EXPECT_EQ(DataManager::GetIdioma(), "fr");
+  EXPECT_EQ(gm.ObtenerFuente(), "");
 
   std::string current = "es", loadedPath;
   KelvoraManager::SetLocalizacion({[&](const std::string& p) { loadedPath = p; },
@@ -329,6 +328,8 @@ TEST_F(KelvoraManagerTest, LanguageWithoutAndWithALocalizationStore) {
   gm.SeleccionarIdioma("zz");
   EXPECT_EQ(DataManager::GetIdioma(), "de");
   EXPECT_EQ(gm.ObtenerFuente(), "Comfortaa:weight=bold:lang=de");
+  gm.SeleccionarIdioma("jp");
+  EXPECT_EQ(gm.ObtenerFuente(), "Noto Sans CJK JP:weight=bold:lang=ja");
 }
 
 TEST_F(KelvoraManagerTest, ObjectiveFollowsTheMode) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
@@ -54,7 +55,11 @@ protected:
     engine_ = std::make_unique<platform::Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+    ConnectLayers();
     RegisterGameScenes(*engine_);
+    // The forest reads and clears the level's handover as it opens; these tests read the
+    // handover itself, so "Menu" is an empty stand-in here (the menu's tests play the real one).
+    engine_->RegisterScene("Menu", [](platform::Scene&) {});
   }
   void TearDown() override {
     engine_.reset();
@@ -148,10 +153,44 @@ protected:
   void Pulsar(const std::string& nombre) {
     platform::Object* o = platform::Object::Find(nombre);
     ASSERT_NE(o, nullptr) << nombre;
-    const platform::Vector3 p = o->transform().position();
-    Dedo(p, true);
+    // The screen point is taken once: the press may already have left the scene.
+    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(o->transform().position());
+    platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
     Pasos(1);
-    Soltar(p);
+    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
+    Pasos(1);
+  }
+
+  /// Catches `n` pooled minigame shapes as they come in; the fed animals are kept harmless
+  /// meanwhile. Returns how many were caught.
+  int AtraparMinijuego(int n) {
+    const bool gigante = Heroe()->Gigante;
+    Heroe()->Gigante = true;
+    int atrapadas = 0;
+    for (int intento = 0; intento < 2400 && atrapadas < n; ++intento) {
+      Pasos(1);
+      for (auto& ref : lm_->_formasMinijuego) {
+        auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
+        ShapeController* p = g ? g->Piezas()[0] : nullptr;
+        if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8 &&
+            p->transform().position().x > -8) {
+          Tocar(*p, 0.05f);
+          ++atrapadas;
+          break;
+        }
+      }
+    }
+    Heroe()->Gigante = gigante;
+    return atrapadas;
+  }
+  /// Brings a pooled ground animal of the minigame onto the hero, then back off the screen.
+  void GolpeDeAnimal(std::size_t i) {
+    platform::Object& gato = *lm_->_gatosMinijuego.at(i % lm_->_gatosMinijuego.size());
+    platform::Object& cuerpo = gato.transform().Find("Cuerpo")->gameObject();
+    const platform::Vector3 desfase = cuerpo.transform().position() - gato.transform().position();
+    gato.transform().SetPosition(Heroe()->transform().position() - desfase);
+    Pasos(2);
+    gato.transform().SetPosition({0, -20, 0});
     Pasos(1);
   }
 

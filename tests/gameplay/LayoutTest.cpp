@@ -61,12 +61,12 @@ TEST_F(GameplayTest, EveryEntryIsPlacedOnceAndStarsFormAFormation) {
       ++correctos;
       EXPECT_EQ(p->MiForma, 0);
       EXPECT_EQ(p->MiColor, 0);
-      EXPECT_EQ(p->gameObject().layer(), ShapeController::kCapaBuena);
+      EXPECT_EQ(p->gameObject().layer(), kCapaBuena);
     } else {
       ++malos;
       EXPECT_NE(p->MiForma, 0);
       EXPECT_NE(p->MiForma, 4) << "a wrong shape is never the rectangle";
-      EXPECT_EQ(p->gameObject().layer(), ShapeController::kCapaMala);
+      EXPECT_EQ(p->gameObject().layer(), kCapaMala);
     }
   }
   EXPECT_EQ(correctos, 2);

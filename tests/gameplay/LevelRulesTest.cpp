@@ -4,6 +4,10 @@
 
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
+#include "language/LocalizationManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/render/TextMesh.h"
 
 namespace kelvora::testing {
 namespace {
@@ -217,22 +221,7 @@ TEST_F(GameplayTest, AGiantPotionInAMinigameGivesALifeAndTheNextHitRestoresTheSi
 TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
   Jugar({}, 200, 0, 0, 3, "3-mj");
   const int forma = gm().FormaCorrecta, color = gm().ColorCorrecto;
-  // The fed ground animals must not end the minigame while the test catches.
-  Heroe()->Gigante = true;
-  int atrapadas = 0;
-  for (int intento = 0; intento < 2400 && atrapadas < 5; ++intento) {
-    Pasos(1);
-    for (auto& ref : lm()._formasMinijuego) {
-      auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
-      ShapeController* p = g ? g->Piezas()[0] : nullptr;
-      if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8) {
-        Tocar(*p, 0.05f);
-        ++atrapadas;
-        break;
-      }
-    }
-  }
-  ASSERT_EQ(atrapadas, 5);
+  ASSERT_EQ(AtraparMinijuego(5), 5);
   Segundos(2);
   EXPECT_EQ(lm()._estrellas, 1);
   EXPECT_EQ(lm()._estrellasMinijuego, 1);
@@ -240,6 +229,21 @@ TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
   EXPECT_NE(gm().ColorCorrecto, color);
   auto* g = lm()._formasMinijuego[0]->GetComponent<GroupController>();
   EXPECT_EQ(g->Piezas()[0]->MiForma, gm().FormaCorrecta) << "the pool is dressed for the new target";
+}
+
+TEST_F(GameplayTest, TheAnimalMinigameNamesAndCaptionsTheAnimalNotAShape) {
+  DataManager::Voz(true);
+  DataManager::IdiomaVoz("en");
+  Jugar({}, 200, 0, 0, /*minijuego=*/1, "1-mj");
+  auto* audio = dynamic_cast<platform::NullAudioBackend*>(&platform::AudioSystem::Find()->backend());
+  ASSERT_NE(audio, nullptr);
+  Segundos(3);  // the opening names what is wanted
+  const std::string& animal = gm().DefinicionFormasAnimal.at(0)._clips[0];
+  EXPECT_EQ(audio->CountPlays(animal), 1) << animal;
+  EXPECT_EQ(audio->CountPlays(gm().DefinicionFormas.at(0)._clips[0]), 0) << "no shape word over an animal";
+  EXPECT_EQ(audio->CountPlays(gm().DefinicionColores.at(0)._clips[0]), 0);
+  const std::string titulo = Object::FindIncludingInactive("TituloModelo")->GetComponent<platform::TextMesh>()->text();
+  EXPECT_EQ(titulo, LocalizationManager::Localize("Gato", "")) << "the caption names the animal";
 }
 
 }  // namespace

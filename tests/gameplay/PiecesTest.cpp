@@ -74,6 +74,37 @@ TEST_F(GameplayTest, AMagnetPullsShownPiecesToTheHeroWhereTheyAreCaught) {
   ASSERT_TRUE(Hasta([&] { return lm()._puntuacion == 6; }, 6)) << lm()._puntuacion;
 }
 
+TEST_F(GameplayTest, TheMagnetPullsOnlyWhatHelps) {
+  Jugar({Entrada("Diferente", "Diferente", 1, 3), Entrada("Estrella", "Diferente", 1, 1), Entrada("Igual", "Igual", 1, 3)},
+        200);
+  auto grupos = Grupos();
+  ASSERT_EQ(grupos.size(), 3u);
+  for (GroupController* g : grupos) ASSERT_TRUE(EsperarVisible(*g));
+  Heroe()->SerIman();
+  bool malaAtraida = false;
+  for (int i = 0; i < 150; ++i) {
+    Pasos(1);
+    for (GroupController* g : grupos)
+      for (ShapeController* p : g->Piezas())
+        if (!p->buena() && !p->estrella() && p->atraida()) malaAtraida = true;
+  }
+  EXPECT_FALSE(malaAtraida) << "a wrong shape was pulled into the hero";
+  EXPECT_EQ(lm().Penalizaciones(), 0);
+  EXPECT_FLOAT_EQ(lm().BarraVida, 1);
+  Segundos(2);
+  EXPECT_EQ(lm()._estrellas, 1) << "the star is pulled in and caught";
+  EXPECT_EQ(lm()._puntuacion, 6) << "the correct group is pulled in and caught";
+}
+
+TEST_F(GameplayTest, TheBombBurstsWrongPiecesAroundTheHero) {
+  Jugar({Entrada("Diferente", "Diferente", 1, 3)}, 200);
+  GroupController& g = *Grupos().at(0);
+  ASSERT_TRUE(EsperarVisible(g));
+  Hasta([&] { return g.transform().position().x < 4; }, 5);
+  Heroe()->Bomba(false);
+  for (ShapeController* p : g.Piezas()) EXPECT_FALSE(p->visible());
+}
+
 TEST_F(GameplayTest, APieceTouchedAfterTheEndStaysWhereItIs) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
   GroupController& g = *Grupos().at(0);

@@ -1,5 +1,6 @@
 // The hero and the touch input through the real scene: scripted fingers, on-screen buttons, the
 // back key, the tap counter and the help hint.
+#include "platform/render/SpriteRenderer.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 #include "gameplay/AyudaGameplay.h"
@@ -161,6 +162,18 @@ TEST_P(HelpHint, ShowsAfterFiveIdleSecondsForTheFirstCharacterOnly) {
   Dedo({-6, 0, 0}, true);
   Pasos(1);
   EXPECT_FALSE(ayuda->visible());
+}
+
+TEST_F(PlayerInput, TheHelpHintIsNotDrawnWhenTheLevelOpens) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  auto* dibujo = Object::Find("Ayuda")->GetComponentInChildren<platform::SpriteRenderer>(true);
+  ASSERT_NE(dibujo, nullptr);
+  float mayor = dibujo->color().a;
+  for (int i = 0; i < 60; ++i) {
+    Pasos(1);
+    mayor = std::max(mayor, dibujo->color().a);
+  }
+  EXPECT_FLOAT_EQ(mayor, 0) << "the hint flashed as the level opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(Personajes, HelpHint, ::testing::Values(CasoAyuda{0, true}, CasoAyuda{1, false}));

@@ -14,6 +14,7 @@
 
 #include "core/DefinicionesJuego.h"
 #include "language/FuenteDesdePatron.h"
+#include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/services/Resources.h"
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(FontCoverage, EveryLanguageHasAFontThatDrawsAllItsTexts) {
   std::map<std::string, std::string> patterns;
-  for (const FuenteIdioma& f : DefinicionesJuego::Fuentes()) patterns.emplace(f.Idioma, f.Fuente);
+  for (const FuenteIdioma& f : Idiomas::Fuentes()) patterns.emplace(f.Idioma, f.Fuente);
   std::vector<std::string> codes = {LocalizationManager::KeyLanguage};
   for (const auto& code : LocalizationManager::AvailableLanguages()) codes.push_back(code);
   const auto& entries = *LocalizationManager::Strings();
@@ -107,7 +108,7 @@ TEST_F(FontCoverage, EachScriptGetsItsOwnFaceAndLatinTheRoundedOne) {
   // Han characters are drawn differently in each region; the language picks the right face.
   const std::map<std::string, std::string> cjk = {
       {"cs", "Noto Sans CJK SC"}, {"ct", "Noto Sans CJK TC"}, {"jp", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"}};
-  for (const FuenteIdioma& f : DefinicionesJuego::Fuentes()) {
+  for (const FuenteIdioma& f : Idiomas::Fuentes()) {
     SCOPED_TRACE(f.Idioma);
     std::string sample = LocalizationManager::Localize("¡Gracias por jugar!", f.Idioma);
     platform::FontFace face = platform::FontLibrary::Resolve(FuenteDesdePatron(f.Fuente), sample);

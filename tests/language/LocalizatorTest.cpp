@@ -35,7 +35,7 @@ protected:
     platform::Resources::AddRoot(KELVORA_SOURCE_DIR);  // level files and pictures
     platform::Resources::AddRoot(std::filesystem::path(KELVORA_SOURCE_DIR) / "assets");
     platform::Preferences::OpenAt(":memory:");
-    DataManager::SetSystemLanguageSource([] { return std::pair<std::string, std::string>{"es", ""}; });
+    DataManager::SetSystemLanguageSource([] { return std::string("es"); });
     KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
     engine.RegisterScene("Prueba", [this](Scene& scene) { Build(scene); });
     engine.LoadSceneNow("Prueba");

@@ -29,7 +29,7 @@ protected:
   void SetUp() override {
     SoundFixture::SetUp();
     VoiceManager::ResetForTests();
-    DataManager::SetSystemLanguageSource([] { return std::pair<std::string, std::string>("es", "ES"); });
+    DataManager::SetSystemLanguageSource([] { return std::string("es"); });
     formas = DefinicionesJuego::Formas();
     colores = DefinicionesJuego::Colores();
     numeros = DefinicionesJuego::Numeros();

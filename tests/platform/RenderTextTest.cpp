@@ -84,7 +84,7 @@ TEST_F(RenderTextTest, FontsAreChosenToCoverTheText) {
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(TTF_GlyphIsProvided32(font, c.sample)) << f.family;
   }
-  auto& t = Mesh("日本語", Font::ForLanguage("jp"));
+  auto& t = Mesh("日本語", Font::ForLanguage("ja"));
   Frame();
   EXPECT_GT(Count(t, Color(1, 1, 0)), 20);
 }

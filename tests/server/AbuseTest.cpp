@@ -123,8 +123,8 @@ TEST_F(Abuse, BruteForcedCodeDies) {
   ASSERT_TRUE(code);
   int wrong = 0;
   for (int guess = 0; wrong < 5; ++guess) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06d", guess);
+    std::string text = std::to_string(guess);
+    text.insert(0, 6 - text.size(), '0');
     if (text == *code) continue;
     EXPECT_EQ(Result(path::kCode, CodeRequest{d.mail, text, d.device, "m", 2, ""}.ToForm(salt)), "no");
     ++wrong;

@@ -1,12 +1,12 @@
 #pragma once
-// "Menu" until the forest menu is built: one object that says so.
+// "quickLoadScene": one object that brings up the start-up scene (menus/CargaRapida.h).
 namespace kelvora::platform {
 class Scene;
 }
 
 namespace kelvora {
 
-class MenuPlaceholderSceneBuilder {
+class MenuQuickLoadSceneBuilder {
 public:
   static void Build(platform::Scene& scene);
 };

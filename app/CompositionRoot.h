@@ -1,0 +1,12 @@
+#pragma once
+// The one place where the layers are wired together. A layer never calls up into a layer above
+// it; where it must reach one, it offers a hook (a function it calls) and this file connects every
+// such hook at start-up. Reading ConnectLayers() shows each way a lower layer reaches a higher one.
+namespace kelvora {
+
+/// Connects every cross-layer hook for the run. Call once, before the first scene loads.
+void ConnectLayers();
+/// Leaves every hook empty again, as a test that wants a layer on its own expects.
+void DisconnectLayers();
+
+}  // namespace kelvora

@@ -1,0 +1,12 @@
+#pragma once
+// A flag of the language panel: the language code and the flag's picture resource.
+#include <string>
+
+namespace kelvora {
+
+struct Bandera {
+  std::string Idioma;
+  std::string Boton;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,15 @@
+#pragma once
+// Closes the settings panel and opens the game's privacy page.
+#include "platform/scene/Component.h"
+
+namespace kelvora {
+
+class BotonPoliticaPrivacidad : public platform::Component {
+public:
+  void Pulsar();
+
+protected:
+  void OnTouched() override { Pulsar(); }
+};
+
+}  // namespace kelvora

@@ -1,0 +1,19 @@
+#pragma once
+// A witch's play, replay or minigame button in the forest.
+#include "platform/scene/Component.h"
+
+namespace kelvora {
+
+class BotonSeleccion : public platform::Component {
+public:
+  int NumeroBruja = 1;
+  bool BotonReinicio = false;
+  bool BotonMinijuego = false;
+
+  void Pulsar();
+
+protected:
+  void OnTouched() override { Pulsar(); }
+};
+
+}  // namespace kelvora

@@ -1,0 +1,15 @@
+#pragma once
+// Closes the settings panel and opens the parental gate, past which the sign-in screens open.
+#include "platform/scene/Component.h"
+
+namespace kelvora {
+
+class BotonUsuario : public platform::Component {
+public:
+  void Pulsar();
+
+protected:
+  void OnTouched() override { Pulsar(); }
+};
+
+}  // namespace kelvora

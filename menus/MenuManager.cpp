@@ -1,0 +1,929 @@
+#include "menus/MenuManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DataManager.h"
+#include "core/KelvoraGameStatic.h"
+#include "core/KelvoraManager.h"
+#include "language/Localizator.h"
+#include "language/LogoPebblo.h"
+#include "language/MusicManager.h"
+#include "language/VoiceManager.h"
+#include "menus/BotonIdioma.h"
+#include "menus/EstrellaEntregada.h"
+#include "menus/FormaEntregada.h"
+#include "menus/MenuEnlaces.h"
+#include "platform/anim/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/input/Input.h"
+#include "platform/math/Color.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Time.h"
+#include "platform/services/UrlOpener.h"
+#include "uianim/BarraProgreso.h"
+#include "uianim/ContadorEstrellas.h"
+
+namespace kelvora {
+
+using platform::Animator;
+using platform::Color;
+using platform::Input;
+using platform::Log;
+using platform::Object;
+using platform::TouchPhase;
+using platform::Vector3;
+using E = MenuManager::EstadosMenu;
+
+platform::Ref<MenuManager> MenuManager::s_instance;
+
+namespace {
+
+const Color kIconoActivo = Color::White();
+const Color kIconoApagado = Color(0.55f, 0.55f, 0.6f, 1);
+
+// A routine that gives a pressed title object its scale back a tenth of a second later.
+platform::Routine RestaurarEscala(platform::Ref<Object> objeto, Vector3 escala) {
+  co_await platform::WaitSeconds(0.1f);
+  if (objeto) objeto->transform().SetLocalScale(escala);
+}
+
+void Activar(const platform::Ref<Object>& o, bool activo) {
+  if (o) o->SetActive(activo);
+}
+
+}  // namespace
+
+const char* MenuManager::Nombre(EstadosMenu e) {
+  switch (e) {
+    case E::Cero: return "Cero";
+    case E::Titulo: return "Titulo";
+    case E::Cinematica: return "Cinematica";
+    case E::Configuracion: return "Configuracion";
+    case E::Bosque: return "Bosque";
+    case E::PedirForma: return "PedirForma";
+    case E::CargaGameplay: return "CargaGameplay";
+    case E::EntregaFormas: return "EntregaFormas";
+    case E::CargaEdicion: return "CargaEdicion";
+    case E::ConfirmarReinicio: return "ConfirmarReinicio";
+    case E::SeleccionPersonaje: return "SeleccionPersonaje";
+    case E::CargaCreditos: return "CargaCreditos";
+    case E::SeleccionIdioma: return "SeleccionIdioma";
+    case E::CambiandoPersonaje: return "CambiandoPersonaje";
+    case E::MensajeBloqueoPeronaje: return "MensajeBloqueoPeronaje";
+    case E::Varlorar: return "Varlorar";
+  }
+  return "?";
+}
+
+MenuManager::MenuManager() { DefinirOperaciones(); }
+
+MenuManager::~MenuManager() {
+  if (s_instance.Get() == this) s_instance.Reset();
+}
+
+MenuManager* MenuManager::Instance() { return s_instance.Get(); }
+
+void MenuManager::DefinirOperaciones() {
+  // Operations taking a text read it from the animation event that calls them.
+  auto texto = [] {
+    const platform::AnimationEvent* e = Animator::CurrentEvent();
+    return e ? e->stringParameter : std::string();
+  };
+  DefineOperation("entregarFormas", [this] { entregarFormas(); });
+  DefineOperation("finEntregarFormas", [this] { finEntregarFormas(); });
+  DefineOperation("finEntregarEstrellas", [this] { finEntregarEstrellas(); });
+  DefineOperation("esconderBotonesBrujas", [this] { esconderBotonesBrujas(); });
+  DefineOperation("AnimacionDino", [this, texto] { AnimacionDino(texto()); });
+  DefineOperation("AnimacionDinoPrincipal", [this, texto] { AnimacionDinoPrincipal(texto()); });
+  DefineOperation("AnimacionDinoState", [this] { AnimacionDinoState(); });
+  DefineOperation("animarBrujaBuena", [this, texto] { animarBrujaBuena(texto()); });
+  DefineOperation("_disparaSonido", [this, texto] { _disparaSonido(texto()); });
+  DefineOperation("_decirTitulo", [this] { _decirTitulo(); });
+  DefineOperation("_reestablecerPersonajes", [this] { _reestablecerPersonajes(); });
+  DefineOperation("Recolocar", [this] { Recolocar(); });
+  DefineOperation("CargarEscena", [this, texto] { CargarEscena(texto()); });
+  DefineOperation("EntradaMenuNoFeedback", [this, texto] { EntradaMenuNoFeedback(texto()); });
+  DefineOperation("_desbloqueo", [this] { _bloqueado = false; });
+  DefineOperation("_autoOcultarMensaje", [this] { MaquinaEstados("ocultar-mensaje"); });
+  DefineOperation("_finSalidaPersonaje", [this] { _finSalidaPersonaje(); });
+  DefineOperation("_finEntradaPersonaje", [this] { MaquinaEstados("personaje-dentro"); });
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void MenuManager::Awake() {
+  s_instance = this;
+  _animator = gameObject().GetComponent<Animator>();
+  _gm = KelvoraManager::Instance();
+}
+
+void MenuManager::OnDisable() {
+  if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void MenuManager::Start() {
+  if (!s_instance) s_instance = this;
+  Input::SetTouchesAsMouse(true);
+  UnlockFirstEnemy();
+  InitializeSelectionPivot();
+  _estado = E::Titulo;
+  _gm = KelvoraManager::Instance();
+  if (!_gm) {
+    Log::Warning("MenuManager: no game manager; loading quickLoadScene");
+    CargarEscena("quickLoadScene");
+    return;
+  }
+  _tieneGestor = true;
+  if (!DataManager::GetCinematica()) {
+    // With no film to show the menu goes on as if it had been seen this once.
+    if (platform::Engine::Current().HasScene("Cinematica")) {
+      EntradaMenu("cinematica");
+      return;
+    }
+    Log::Info("MenuManager: the cinematic scene is not built; the menu starts without it");
+  }
+  _mm = MusicManager::Instance();
+  MenuEnlaces::HideBanner();
+  _gm->ComprobarBloqueos();
+  _gm->SetZonaDidactica(false, 1, 0);
+
+  if (Object* modo = Object::Find("Texto_dificultad"))
+    if (auto* loc = modo->GetComponent<Localizator>()) loc->Localizar(DataManager::GetModo() == 1 ? "Modo\nNormal" : "Modo\nFácil");
+  if (Object* o = Object::Find("AudioIcono")) _iconoSonido = o->GetComponent<platform::SpriteRenderer>();
+  if (Object* o = Object::Find("VozIcono")) _iconoVoz = o->GetComponent<platform::SpriteRenderer>();
+  RefrescarIconos();
+
+  mostrarFormas();
+  cambiarBandera(DataManager::GetIdioma());
+
+  _puntuacion = _gm->LeerPuntuacion();
+  _estrellas = _gm->LeerEstrellas();
+  if (_estrellas < 0) {
+    Log::Warning("MenuManager: negative star count handed over (" + std::to_string(_estrellas) + "); none delivered");
+    _estrellas = 0;
+  }
+  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(false));
+  _brujaFoco = std::clamp(_gm->BrujaSeleccionada, 1, std::max(1, static_cast<int>(PresentacionBrujas.size())));
+  if (_brujaFoco != _gm->BrujaSeleccionada)
+    Log::Warning("MenuManager: selected witch " + std::to_string(_gm->BrujaSeleccionada) + " is not in the forest; witch " +
+                 std::to_string(_brujaFoco) + " is focused");
+  _actualizarHUD();
+  if (!PresentacionBrujas.empty()) {
+    _maxPivote = PresentacionBrujas.front().PosicionPivote;
+    _minPivote = PresentacionBrujas.back().PosicionPivote;
+  }
+
+  if (_puntuacion >= 0) {
+    _estado = E::EntregaFormas;
+    const int objetivo = ObjetivoNivel();
+    if (objetivo > 0 && BarraDeProgreso2)
+      BarraDeProgreso2->ActualizaBarra(static_cast<float>(_puntuacion + std::max(0, DataManager::GetPuntosBruja(_brujaFoco))) /
+                                           static_cast<float>(objetivo),
+                                       true);
+  } else if (_puntuacion <= -2 && _puntuacion >= -4) {
+    EntradaFoco(_brujaFoco, true);
+    _estado = E::Bosque;
+    OfertaValorar();
+    if (_puntuacion != -2) {
+      _bloqueado = true;
+      Invoke("_desbloqueo", 4);
+      const PresentacionBruja* p = Presentacion(_brujaFoco);
+      if (_puntuacion == -4) {
+        if (p && p->Bruja) LanzarFXMinijuego(p->Bruja->transform().position());
+      } else if (_brujaFoco > 5) {
+        CargarEscena("creditos");
+      } else if (p && p->Minijuego) {
+        LanzarFXMinijuego(p->Minijuego->transform().position());
+      }
+    }
+  } else if (_puntuacion != -1) {
+    Log::Warning("MenuManager: unknown handover value " + std::to_string(_puntuacion) + "; title screen");
+  }
+  EntradaFoco(_brujaFoco, true);
+  visualizacionBrujas(1);
+  ActualizarEstadoAnimador();
+}
+
+void MenuManager::InitializeSelectionPivot() {
+  if (selectionScreenPivot) _posicionPivote = _objetivoPivote = selectionScreenPivot->transform().position();
+  _moviendoPivote = false;
+}
+
+void MenuManager::ColocarPivote(Vector3 p) {
+  if (selectionScreenPivot) selectionScreenPivot->transform().SetPosition(p);
+}
+
+// ---------------------------------------------------------------- per-frame input
+
+void MenuManager::Update() {
+  if (!_tieneGestor) return;
+  if (MenuEnlaces::EntradaBloqueada()) return;
+  if (_moviendoPivote) {
+    TocaPivote();
+  } else if (_estado == E::Bosque) {
+    Arrastrar();
+  } else if (_estado == E::Titulo) {
+    PulsacionesTitulo();
+  }
+  TeclaAtras();
+}
+
+bool MenuManager::TocaPivote() {
+  const float t = std::clamp(_velocidadPivote * platform::Time::DeltaTime(), 0.f, 1.f);
+  _posicionPivote = _posicionPivote + (_objetivoPivote - _posicionPivote) * t;
+  if (Vector3::Distance(_objetivoPivote, _posicionPivote) < 0.01f) {
+    _posicionPivote = _objetivoPivote;
+    _moviendoPivote = false;
+  }
+  ColocarPivote(_posicionPivote);
+  return _moviendoPivote;
+}
+
+void MenuManager::Arrastrar() {
+  platform::Camera* cam = platform::Camera::Main();
+  if (!cam || !selectionScreenPivot) return;
+  if (_arrastrando) {
+    bool hay = false;
+    platform::Vector2 pos;
+    for (const platform::Touch& t : Input::Touches())
+      if (t.fingerId == _dedoActual) {
+        hay = true;
+        pos = t.position;
+        break;
+      }
+    if (!hay && _dedoActual == -1 && Input::GetMouseButton(0)) {
+      hay = true;
+      pos = Input::MousePosition();
+    }
+    if (hay) {
+      const float x = std::clamp(cam->ScreenToWorld(pos).x - _offsetToque, _minPivote, _maxPivote);
+      _posicionPivote.x = x;
+      ColocarPivote(_posicionPivote);
+      return;
+    }
+    _arrastrando = false;
+  }
+  for (const platform::Touch& t : Input::Touches()) {
+    if (t.phase != TouchPhase::Began) continue;
+    _arrastrando = true;
+    _dedoActual = t.fingerId;
+    _posicionPivote = selectionScreenPivot->transform().position();
+    _offsetToque = cam->ScreenToWorld(t.position).x - _posicionPivote.x;
+    return;
+  }
+  if (Input::GetMouseButtonDown(0)) {
+    _arrastrando = true;
+    _dedoActual = -1;
+    _posicionPivote = selectionScreenPivot->transform().position();
+    _offsetToque = cam->ScreenToWorld(Input::MousePosition()).x - _posicionPivote.x;
+  }
+}
+
+void MenuManager::PulsacionesTitulo() {
+  platform::Camera* cam = platform::Camera::Main();
+  if (!cam) return;
+  // The ray from the camera is 20 units long; the title's objects lie well within it.
+  auto rayo = [&](platform::Vector2 pantalla) {
+    const Vector3 w = cam->ScreenToWorld(pantalla);
+    platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
+    if (hit.collider) ProcesarPulsacion(hit.collider->gameObject());
+  };
+  if (Input::GetMouseButtonDown(0)) rayo(Input::MousePosition());
+  for (const platform::Touch& t : Input::Touches())
+    if (t.phase == TouchPhase::Ended) rayo(t.position);
+}
+
+void MenuManager::ProcesarPulsacion(Object& objeto) {
+  const Vector3 escala = objeto.transform().localScale();
+  objeto.transform().SetLocalScale(escala * 0.7f);
+  StartRoutine(RestaurarEscala(&objeto, escala));
+  if (objeto.name() == "ContenedorBotonPlay") EntradaMenu("play-titulo");
+}
+
+void MenuManager::TeclaAtras() {
+  if (!Input::BackPressed()) return;
+  switch (_estado) {
+    case E::Titulo:
+      Log::Info("MenuManager: back key on the title screen; quitting");
+      MenuEnlaces::Quit();
+      break;
+    case E::Configuracion: MaquinaEstados("atras-config"); break;
+    case E::Bosque: MaquinaEstados("atras-seleccion"); break;
+    case E::PedirForma: MaquinaEstados("seleccion-casa"); break;
+    case E::ConfirmarReinicio: MaquinaEstados("cancela-reinicio"); break;
+    case E::SeleccionPersonaje: MaquinaEstados("atras-avatar"); break;
+    case E::SeleccionIdioma: MaquinaEstados("idioma"); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- state machine
+
+bool MenuManager::EntradaMenu(std::string_view entrada) {
+  const bool efecto = MaquinaEstados(entrada);
+  if (efecto && _mm) _mm->DisparaSonido("Boton");
+  return efecto;
+}
+
+void MenuManager::EntradaMenuNoFeedback(std::string_view entrada) { MaquinaEstados(entrada); }
+
+bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
+  std::string entrada(entradaOriginal);
+  Log::Info(std::string("MenuManager.MaquinaEstados: estado ") + Nombre(_estado) + ", entrada " + entrada);
+  const E alEntrar = _estado;
+  bool efecto = false;
+  bool fin = false;
+
+  switch (_estado) {
+    case E::Configuracion:
+      if (entrada == "musica") {
+        if (_mm) _mm->SetSilencio(!_mm->GetSilencio());
+        RefrescarIconos();
+        efecto = true;
+        fin = true;
+      } else if (entrada == "voz") {
+        VoiceManager::VoiceEnabled(!VoiceManager::VoiceEnabled());
+        RefrescarIconos();
+        for (BotonIdioma* b : gameObject().GetComponentsInChildren<BotonIdioma>(true))
+          if (b->Voz) b->ComprobarActivacion();
+        efecto = true;
+        fin = true;
+      } else if (entrada == "creditos") {
+        _estado = E::CargaCreditos;
+        fin = true;
+      } else {
+        if (settingsScreenAnimator) settingsScreenAnimator->SetTrigger("Cambiar");
+        _estado = E::Titulo;
+        if (entrada == "config") entrada.clear();
+      }
+      break;
+    case E::SeleccionIdioma:
+      if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", false);
+      _estado = E::Titulo;
+      if (entrada == "idioma") entrada.clear();
+      break;
+    case E::MensajeBloqueoPeronaje: {
+      CancelInvoke("_autoOcultarMensaje");
+      static constexpr const char* kPersonajes[] = {"selec-dino", "selec-peque", "selec-mama", "selec-papa"};
+      bool personaje = false;
+      for (int n = 0; n < 4; ++n)
+        if (entrada == kPersonajes[n]) {
+          _cambiarPersonaje(n);
+          personaje = true;
+          efecto = true;
+        }
+      if (!personaje && entrada == "valorar") {
+        _valorar();
+        _cambiarPersonaje(1);
+        efecto = true;
+      } else if (!personaje) {
+        if (MensajesBloqueoPersonajes) MensajesBloqueoPersonajes->SetTrigger("Ocultar");
+        _estado = E::PedirForma;
+      }
+      break;
+    }
+    default: break;
+  }
+
+  if (!fin) {
+    switch (_estado) {
+      case E::Titulo:
+        if (entrada == "play-titulo") {
+          if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", false);
+          _estado = E::Bosque;
+        } else if (entrada == "cinematica") {
+          CargarEscena("Cinematica");
+          efecto = true;
+        } else if (entrada == "config") {
+          if (settingsScreenAnimator) settingsScreenAnimator->SetTrigger("Cambiar");
+          _estado = E::Configuracion;
+        } else if (entrada == "idioma") {
+          if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", true);
+          _estado = E::SeleccionIdioma;
+        } else if (entrada == "valorar") {
+          _valorar();
+          efecto = true;
+        } else if (entrada == "CambiarModo") {
+          CargarEscena("EleccionNivel");
+          efecto = true;
+        }
+        break;
+      case E::Bosque:
+        if (entrada == "atras-seleccion" || entrada == "atras-casa") {
+          _estado = E::Titulo;
+        } else if (entrada == "seleccion-bruja") {
+          _estado = E::PedirForma;
+        } else if (entrada == "reinicio-bruja") {
+          if (ConfirmacionReinicioBruja) {
+            if (platform::Camera* cam = platform::Camera::Main()) {
+              const Vector3 c = cam->transform().position();
+              ConfirmacionReinicioBruja->transform().SetPosition({c.x, c.y, -2});
+            }
+            ConfirmacionReinicioBruja->SetBool("Visible", true);
+          }
+          _estado = E::ConfirmarReinicio;
+        } else if (entrada == "seleccionar-avatar") {
+          if (SeleccionAvatar) SeleccionAvatar->SetTrigger("ActivarPantalla");
+          _estado = E::SeleccionPersonaje;
+        } else if (entrada == "zonadidactica") {
+          MenuEnlaces::EnviarEvento("ZonaDidactica", {{"modo", _gm ? _gm->ModoJuegoTexto() : "F"}});
+          CargarEscena("ZonaDidactica");
+        }
+        break;
+      case E::PedirForma:
+        if (entrada == "atras-casa") {
+          _estado = E::Titulo;
+        } else if (entrada == "seleccion-casa") {
+          _estado = E::Bosque;
+        } else if (entrada == "ok-casa") {
+          if (VoiceManager* vm = VoiceManager::Instance()) vm->PlayLetsGo();
+          _estado = E::CargaGameplay;
+        } else if (entrada == "selec-dino") {
+          _cambiarPersonaje(0);
+        } else if (entrada == "selec-peque") {
+          _cambiarPersonaje(1);
+        } else if (entrada == "selec-mama") {
+          _cambiarPersonaje(2);
+        } else if (entrada == "selec-papa") {
+          _cambiarPersonaje(3);
+        }
+        break;
+      case E::EntregaFormas:
+        if (entrada == "recoge-continua")
+          _estado = E::PedirForma;
+        else if (entrada == "recoge-fin")
+          _estado = E::CargaEdicion;
+        else if (entrada == "recoge-fin-minijuego")
+          _estado = E::Bosque;
+        break;
+      case E::ConfirmarReinicio:
+        if (entrada == "cancela-reinicio") {
+          if (ConfirmacionReinicioBruja) ConfirmacionReinicioBruja->SetBool("Visible", false);
+          MenuEnlaces::ShowBanner();
+          _estado = E::Bosque;
+        } else if (entrada == "confirma-reinicio") {
+          DataManager::SetEstadoBruja(_brujaFoco, 1, false);
+          if (_gm) _gm->GuardarPuntuacion(-4);
+          CargarEscena("Menu");
+          efecto = true;
+        }
+        break;
+      case E::SeleccionPersonaje:
+        if (entrada == "confirmar-avatar") {
+          if (_gm) _gm->SeleccionarBruja(_brujaFoco, true);
+          CargarEscena("Gameplay");
+          efecto = true;
+        } else if (entrada == "atras-avatar") {
+          if (SeleccionAvatar) SeleccionAvatar->SetTrigger("DesactivarPantalla");
+          MenuEnlaces::ShowBanner();
+          _estado = E::Bosque;
+        }
+        break;
+      case E::CambiandoPersonaje:
+        if (entrada == "personaje-dentro") {
+          MenuEnlaces::ShowBanner();
+          _estado = E::PedirForma;
+        }
+        break;
+      case E::Varlorar:
+        if (entrada == "valorar-ok" || entrada == "valorar-no" || entrada == "valorar-nunca") {
+          const std::string resultado = entrada.substr(8);
+          RespuestaValorar(resultado);
+          if (resultado != "no") DataManager::OfrecerValorar(false);
+          if (resultado == "ok") _valorar();
+          Activar(PantallaValorar, false);
+          _estado = E::Bosque;
+        }
+        break;
+      default: break;
+    }
+  }
+
+  const bool resultado = _estado != alEntrar || efecto;
+  if (_estado != E::Bosque && _estado != E::PedirForma) MenuEnlaces::HideBanner();
+  ActualizarEstadoAnimador();
+  return resultado;
+}
+
+void MenuManager::ActualizarEstadoAnimador() {
+  if (_animator) _animator->SetInteger("Estado", static_cast<int>(_estado));
+}
+
+// ---------------------------------------------------------------- characters
+
+void MenuManager::_cambiarPersonaje(int n) {
+  Log::Info("numeroPersonaje = " + std::to_string(n));
+  if (DataManager::GetBloqueoPersonaje(n)) {
+    if (MensajesBloqueoPersonajes) {
+      MensajesBloqueoPersonajes->SetInteger("TipoMensaje", DataManager::GetMinijuego(n) ? 2 : 1);
+      MensajesBloqueoPersonajes->SetInteger("Personaje", n);
+      MensajesBloqueoPersonajes->SetTrigger("Mostrar");
+    }
+    Invoke("_autoOcultarMensaje", 5);
+    _estado = E::MensajeBloqueoPeronaje;
+    return;
+  }
+  if (_estado == E::MensajeBloqueoPeronaje && MensajesBloqueoPersonajes) MensajesBloqueoPersonajes->SetTrigger("Ocultar");
+  _estado = E::PedirForma;
+  if (!_gm || n == _gm->GetPersonaje(false)) return;
+  _gm->SetPersonaje(n);
+  if (houseDinoAnimator) {
+    houseDinoAnimator->SetInteger("Personaje", n);
+    houseDinoAnimator->SetTrigger("Salir");
+  }
+  Invoke("_finSalidaPersonaje", 1.25f);
+  _estado = E::CambiandoPersonaje;
+  _actualizarHUD();
+}
+
+void MenuManager::_finSalidaPersonaje() {
+  if (houseDinoAnimator) houseDinoAnimator->SetTrigger("Entrar");
+  Invoke("_finEntradaPersonaje", 1.125f);
+}
+
+void MenuManager::_actualizarBotonesPersonajes() {
+  const int actual = _gm ? _gm->GetPersonaje(false) : 0;
+  for (int n = 0; n < static_cast<int>(BotonesPersonaje.size()); ++n) {
+    BotonPersonaje& b = BotonesPersonaje[static_cast<std::size_t>(n)];
+    if (b.Candado) b.Candado->SetEnabled(DataManager::GetBloqueoPersonaje(n));
+    if (b.Fondo) b.Fondo->SetPicture(n == actual ? MarcoPersonajeActivo : MarcoPersonajeInatcivo);
+    if (b.Halo) b.Halo->SetEnabled(n == actual);
+  }
+}
+
+void MenuManager::_reestablecerPersonajes() {
+  if (!_gm) return;
+  const int p = _gm->GetPersonaje(true);
+  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", p);
+  _actualizarBotonesPersonajes();
+}
+
+// ---------------------------------------------------------------- rating
+
+void MenuManager::_valorar() {
+  DataManager::OfrecerValorar(false);
+  platform::UrlOpener::Open(KelvoraGameStatic::GetAppReviewPage());
+  if (_gm) _gm->ComprobarBloqueos();
+  _actualizarBotonesPersonajes();
+}
+
+void MenuManager::OfertaValorar() {
+  if (!DataManager::OfrecerValorar()) return;
+  const int veces = DataManager::NumeroOportunidadValorar() + 1;
+  DataManager::NumeroOportunidadValorar(veces);
+  const int momento = DataManager::MomentoDeOfrecerValorar();
+  if (veces < momento) return;
+  DataManager::MomentoDeOfrecerValorar(momento + 2);
+  Activar(PantallaValorar, true);
+  _estado = E::Varlorar;
+}
+
+void MenuManager::RespuestaValorar(const std::string& resultado) {
+  MenuEnlaces::EnviarEvento("PantallaValorar" + std::to_string(DataManager::MomentoDeOfrecerValorar()),
+                            {{"resultado", resultado}});
+}
+
+// ---------------------------------------------------------------- settings and language
+
+void MenuManager::RefrescarIconos() {
+  if (_iconoSonido) _iconoSonido->SetColor(_mm && _mm->GetSilencio() ? kIconoApagado : kIconoActivo);
+  if (_iconoVoz) _iconoVoz->SetColor(VoiceManager::VoiceEnabled() ? kIconoActivo : kIconoApagado);
+}
+
+void MenuManager::CambiarIdioma(std::string_view idioma) {
+  if (_gm) _gm->SeleccionarIdioma(std::string(idioma));
+  cambiarBandera(idioma);
+  if (Object* logo = Object::Find("Pebblo_texto"))
+    if (auto* l = logo->GetComponent<LogoPebblo>()) l->CambiarLogo();
+  Localizar();
+}
+
+void MenuManager::Localizar() {
+  for (Localizator* l : gameObject().GetComponentsInChildren<Localizator>(true)) l->Localizar("");
+}
+
+void MenuManager::CambiarIdiomaVoz(std::string_view idioma) {
+  if (idioma.empty()) {
+    VoiceManager::VoiceEnabled(false);
+  } else {
+    VoiceManager::VoiceLanguage(idioma);
+    VoiceManager::VoiceEnabled(true);
+  }
+  RefrescarIconos();
+}
+
+void MenuManager::cambiarBandera(std::string_view idioma) {
+  for (const Bandera& b : Banderas)
+    if (b.Idioma == idioma) {
+      if (languageButton) languageButton->SetPicture(b.Boton);
+      return;
+    }
+  Log::Warning("MenuManager: no flag for language \"" + std::string(idioma) + "\"; the flag stays as it is");
+}
+
+// ---------------------------------------------------------------- scenes
+
+void MenuManager::CargarEscena(std::string_view nombre) {
+  std::string escena(nombre);
+  if (escena == "Didactico") {
+    const int tipo = _gm ? _gm->tipoPuzle : 1;
+    if (DataManager::GetModo() == 1)
+      escena = tipo > 2 ? "Didactico3" : tipo == 2 ? "Didactico2" : "Didactico";
+    else
+      escena = tipo > 1 ? "Didactico2" : "Didactico";
+  }
+  CancelInvoke();
+  if (!platform::Engine::Exists() || !platform::Engine::Current().HasScene(escena)) {
+    // A scene not in this build: the child stays in the menu, back in the forest when the menu
+    // was on its way out, so nothing is left waiting for a load that will never come.
+    Log::Warning("MenuManager: scene \"" + escena + "\" is not available; staying in the menu");
+    if (_estado == E::CargaEdicion || _estado == E::CargaCreditos || _estado == E::CargaGameplay ||
+        _estado == E::ConfirmarReinicio || _estado == E::SeleccionPersonaje) {
+      if (SeleccionAvatar && _estado == E::SeleccionPersonaje) SeleccionAvatar->SetTrigger("DesactivarPantalla");
+      if (ConfirmacionReinicioBruja && _estado == E::ConfirmarReinicio) ConfirmacionReinicioBruja->SetBool("Visible", false);
+      _estado = _estado == E::CargaCreditos ? E::Titulo : E::Bosque;
+      _bloqueado = false;
+      visualizacionBrujas(1);
+      _actualizarHUD();
+      ActualizarEstadoAnimador();
+    }
+    return;
+  }
+  LoadScene(escena);
+}
+
+// ---------------------------------------------------------------- focus and scrolling
+
+void MenuManager::EntradaFoco(int numero, bool inicio) {
+  if (!inicio && (_estado != E::Bosque || _bloqueado)) return;
+  if (!Presentacion(numero)) return;
+  _brujaFoco = numero;
+  _objetivoPivote.x = Presentacion(numero)->PosicionPivote;
+  if (inicio) {
+    _posicionPivote = _objetivoPivote;
+    ColocarPivote(_posicionPivote);
+  } else {
+    _moviendoPivote = true;
+  }
+  visualizacionBrujas(0);
+}
+
+void MenuManager::Recolocar() { EntradaFoco(_brujaFoco, false); }
+
+void MenuManager::EntradaSeleccion(int numero) {
+  if (_estado != E::Bosque || _bloqueado || !Presentacion(numero)) return;
+  EntradaFoco(numero, false);
+  if (_mm) _mm->DisparaSonido("Boton");
+  if (_gm) _gm->SeleccionarBruja(numero, false);
+  mostrarFormas();
+  if (selectedEnemyButton) selectedEnemyButton->SetPicture(Presentacion(numero)->FotoBruja);
+  _actualizarHUD();
+  MaquinaEstados("seleccion-bruja");
+}
+
+void MenuManager::EntradaReinicio(int numero) {
+  if (_estado != E::Bosque || _bloqueado || !Presentacion(numero)) return;
+  EntradaFoco(numero, false);
+  EntradaMenu("reinicio-bruja");
+}
+
+void MenuManager::EntradaMinijuego(int numero) {
+  if (_estado != E::Bosque || _bloqueado || !Presentacion(numero)) return;
+  EntradaFoco(numero, false);
+  EntradaMenu("seleccionar-avatar");
+}
+
+void MenuManager::ActualizarVisualizacionEstado() {
+  _actualizarHUD();
+  visualizacionBrujas(1);
+}
+
+void MenuManager::LanzarFXMinijuego(Vector3 pos) {
+  if (!FXMinijuego) return;
+  FXMinijuego->gameObject().SetActive(true);
+  FXMinijuego->transform().SetPosition(pos);
+  FXMinijuego->Play();
+  if (_mm) _mm->DisparaSonido("Fanfarria");
+}
+
+void MenuManager::UnlockFirstEnemy() { DataManager::SetBloqueoBruja(1, false); }
+
+// ---------------------------------------------------------------- witches and samples
+
+const PresentacionBruja* MenuManager::Presentacion(int bruja) const {
+  if (bruja < 1 || bruja > static_cast<int>(PresentacionBrujas.size())) return nullptr;
+  return &PresentacionBrujas[static_cast<std::size_t>(bruja - 1)];
+}
+
+int MenuManager::EstadoGuardado(int bruja) const {
+  const int e = DataManager::GetEstadoBruja(bruja);
+  if (e < 1) {
+    Log::Warning("MenuManager: saved state " + std::to_string(e) + " of witch " + std::to_string(bruja) + " is below 1; 1 is used");
+    DataManager::SetEstadoBruja(bruja, 1, false);
+    return 1;
+  }
+  return e;
+}
+
+int MenuManager::ObjetivoNivel() const {
+  return _gm && _gm->DefinicionNivel ? _gm->DefinicionNivel->Objetivo() : 0;
+}
+
+bool MenuManager::NivelMinijuego() const {
+  return _gm && _gm->DefinicionNivel && _gm->DefinicionNivel->Minijuego > 0;
+}
+
+void MenuManager::visualizacionBrujas(int actualizarAnimaciones) {
+  if (_gm) _gm->SeleccionarBruja(_brujaFoco, NivelMinijuego());
+  for (int i = 0; i < static_cast<int>(PresentacionBrujas.size()); ++i) {
+    const PresentacionBruja& p = PresentacionBrujas[static_cast<std::size_t>(i)];
+    const int n = i + 1;
+    if (DataManager::GetBloqueoBruja(n)) {
+      Activar(p.BotonRepetir, false);
+      Activar(p.BotonPlay, false);
+      Activar(p.Minijuego, false);
+      Activar(p.Carcel, true);
+      Activar(p.Candado, true);
+      if (actualizarAnimaciones && p.Animacion) {
+        p.Animacion->SetInteger("Estado", 1);
+        p.Animacion->SetTrigger("EstablecerEstado");
+      }
+      continue;
+    }
+    Activar(p.Candado, false);
+    int e = EstadoGuardado(n);
+    if (e < p.UltimoEstado) {
+      Activar(p.BotonPlay, true);
+      Activar(p.BotonRepetir, false);
+    } else {
+      if (e > p.UltimoEstado) {
+        Log::Warning("MenuManager: saved state " + std::to_string(e) + " of witch " + std::to_string(n) + " is past her last (" +
+                     std::to_string(p.UltimoEstado) + "); brought down");
+        DataManager::SetEstadoBruja(n, p.UltimoEstado, false);
+      }
+      Activar(p.BotonPlay, false);
+      Activar(p.BotonRepetir, true);
+      e = p.UltimoEstado;
+    }
+    Activar(p.Bruja, true);
+    if (actualizarAnimaciones && p.Animacion) {
+      p.Animacion->SetInteger("Estado", e);
+      p.Animacion->SetTrigger("EstablecerEstado");
+    }
+    const bool completa = DataManager::GetMinijuego(n);
+    Activar(p.Carcel, !completa);
+    Activar(p.Minijuego, completa);
+    if (completa) Activar(p.BotonPlayMinijuego, true);
+  }
+}
+
+void MenuManager::mostrarFormas() {
+  if (!_gm) return;
+  const std::string forma = _gm->ObtenerForma(true, 1, 0);
+  const Color color = _gm->ObtenerColor(true);
+  for (auto& m : Muestras) {
+    if (!m) continue;
+    m->SetPicture(forma);
+    m->SetColor(color);
+  }
+}
+
+void MenuManager::_actualizarHUD() {
+  const int objetivo = ObjetivoNivel();
+  const int bruja = _gm ? _gm->BrujaSeleccionada : _brujaFoco;
+  int puntos = DataManager::GetPuntosBruja(bruja);
+  if (puntos < 0) {
+    Log::Warning("MenuManager: saved points " + std::to_string(puntos) + " of witch " + std::to_string(bruja) + " are negative; 0 is used");
+    DataManager::SetPuntosBruja(bruja, 0, false);
+    puntos = 0;
+  }
+  if (objetivo > 0 && BarraDeProgreso)
+    BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), true);
+  if (BarraDeProgreso2) BarraDeProgreso2->ActualizaBarra(0, true);
+  const int estrellas = DataManager::GetEstrellas();
+  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasDefinitivas(estrellas);
+  if (_contadorEstrellasBosque) _contadorEstrellasBosque->SetEstrellasDefinitivas(estrellas);
+  if (selectedEnemyButton)
+    if (const PresentacionBruja* p = Presentacion(_brujaFoco)) selectedEnemyButton->SetPicture(p->FotoBruja);
+  _actualizarBotonesPersonajes();
+}
+
+// ---------------------------------------------------------------- delivery
+
+void MenuManager::entregarFormas() {
+  if (!_gm) return;
+  const int bruja = _gm->BrujaSeleccionada;
+  const int objetivo = ObjetivoNivel();
+  const int guardados = std::max(0, DataManager::GetPuntosBruja(bruja));
+  const int p = std::max(0, std::min(std::max(0, _puntuacion), objetivo - guardados));
+
+  if (_estrellas > 0) {
+    Invoke("finEntregarEstrellas", 1.5f);
+    int quedan = _estrellas;
+    for (EstrellaEntregada* e : gameObject().GetComponentsInChildren<EstrellaEntregada>(true)) {
+      if (quedan-- <= 0) break;
+      e->Entregar();
+    }
+  }
+
+  const float velocidad = BarraDeProgreso ? BarraDeProgreso->VelocidadCrecimiento : 0.1f;
+  const float t = objetivo > 0 && velocidad > 0 ? (static_cast<float>(p) / velocidad) / static_cast<float>(objetivo) : 0.f;
+  if (t > 0) {
+    for (FormaEntregada* f : gameObject().GetComponentsInChildren<FormaEntregada>(true)) f->Comenzar(t);
+    if (objetivo > 0 && BarraDeProgreso)
+      BarraDeProgreso->ActualizaBarra(static_cast<float>(p + guardados) / static_cast<float>(objetivo), false);
+    DataManager::SetPuntosBruja(bruja, p + guardados, false);
+    Invoke("finEntregarFormas", t + 2);
+  } else if (NivelMinijuego()) {
+    Invoke("finEntregarFormas", 2);
+  } else {
+    finEntregarFormas();
+  }
+}
+
+void MenuManager::finEntregarFormas() {
+  if (!_gm) return;
+  _gm->LeerNivel(false);
+  mostrarFormas();
+  const int bruja = _gm->BrujaSeleccionada;
+  if (NivelMinijuego()) {
+    if (_mm) _mm->CambiaA("AmbienteBosque");
+    MaquinaEstados("recoge-fin-minijuego");
+    return;
+  }
+  if (DataManager::GetPuntosBruja(bruja) < ObjetivoNivel()) {
+    if (_mm) _mm->CambiaA("SoloPercusion");
+    MaquinaEstados("recoge-continua");
+    return;
+  }
+  if (_mm) _mm->CambiaA("VictoriaCoro");
+  if (const PresentacionBruja* p = Presentacion(bruja)) {
+    const int i = _gm->EstadoBruja - 1;
+    if (Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
+    _gm->EstadoBruja += 1;
+    DataManager::SetEstadoBruja(bruja, _gm->EstadoBruja, false);
+    DataManager::SetPuntosBruja(bruja, 0, false);
+    if (_gm->EstadoBruja >= p->UltimoEstado) DataManager::SetMinijuego(bruja, true, false);
+  } else {
+    _gm->EstadoBruja += 1;
+    DataManager::SetEstadoBruja(bruja, _gm->EstadoBruja, false);
+    DataManager::SetPuntosBruja(bruja, 0, false);
+  }
+  MaquinaEstados("recoge-fin");
+}
+
+void MenuManager::finEntregarEstrellas() {
+  const int total = DataManager::GetEstrellas() + _estrellas;
+  DataManager::SetEstrellas(total, false);
+  if (_gm) _gm->ComprobarBloqueos();
+  _actualizarBotonesPersonajes();
+  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasDefinitivas(total);
+  if (_contadorEstrellasBosque) _contadorEstrellasBosque->SetEstrellasDefinitivas(total);
+  _estrellas = 0;
+}
+
+// ---------------------------------------------------------------- animation events
+
+void MenuManager::esconderBotonesBrujas() {
+  for (const PresentacionBruja& p : PresentacionBrujas) {
+    Activar(p.Candado, false);
+    Activar(p.BotonPlay, false);
+    Activar(p.BotonRepetir, false);
+    Activar(p.BotonPlayMinijuego, false);
+  }
+  MenuEnlaces::HideBanner();
+}
+
+void MenuManager::AnimacionDino(std::string_view cadena) {
+  if (houseDinoAnimator) houseDinoAnimator->SetTrigger(cadena);
+}
+
+void MenuManager::AnimacionDinoPrincipal(std::string_view cadena) {
+  if (mainMenuDinoAnimator) mainMenuDinoAnimator->SetTrigger(cadena);
+}
+
+void MenuManager::AnimacionDinoState() {
+  if (mainMenuDinoAnimator) mainMenuDinoAnimator->Play("Derrapando_principal");
+}
+
+void MenuManager::animarBrujaBuena(std::string_view accion) {
+  if (AnimacionBrujaBuena) AnimacionBrujaBuena->SetTrigger(accion);
+}
+
+void MenuManager::_disparaSonido(std::string_view sonido) {
+  if (_mm) _mm->DisparaSonido(sonido);
+}
+
+void MenuManager::_decirTitulo() {
+  if (VoiceManager* vm = VoiceManager::Instance()) vm->PlayTitle();
+}
+
+}  // namespace kelvora

@@ -1,0 +1,184 @@
+#pragma once
+// The forest menu ("Menu" scene): title, settings, languages, the forest of witches, the house,
+// the delivery after a level, the reset confirmation, the character screen and the rate offer,
+// all driven by one state machine fed with short named inputs ("play-titulo", "ok-casa", ...)
+// from buttons, the back key, timed calls and the menu's own animation clips. Each state is
+// also the integer "Estado" of the menu's animator, whose clips move the camera and panels and
+// call back into the menu by operation name.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menus/Bandera.h"
+#include "menus/BotonPersonaje.h"
+#include "menus/PresentacionBruja.h"
+#include "platform/math/Vector2.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace kelvora::platform {
+class Animator;
+class Object;
+class ParticleEffect;
+class SpriteRenderer;
+class Transform;
+}  // namespace kelvora::platform
+
+namespace kelvora {
+
+class BarraProgreso;
+class ContadorEstrellas;
+class KelvoraManager;
+class MusicManager;
+
+class MenuManager : public platform::Component {
+public:
+  enum class EstadosMenu {
+    Cero = 0,
+    Titulo = 1,
+    Cinematica = 2,
+    Configuracion = 3,
+    Bosque = 4,
+    PedirForma = 5,
+    CargaGameplay = 6,
+    EntregaFormas = 7,
+    CargaEdicion = 8,
+    ConfirmarReinicio = 9,
+    SeleccionPersonaje = 10,
+    CargaCreditos = 13,
+    SeleccionIdioma = 14,
+    CambiandoPersonaje = 15,
+    MensajeBloqueoPeronaje = 16,
+    Varlorar = 18,
+  };
+  static const char* Nombre(EstadosMenu estado);
+
+  MenuManager();
+  ~MenuManager() override;
+
+  /// The live menu, or nullptr.
+  static MenuManager* Instance();
+
+  // ---- Fields, in declaration order; set by the scene unless a default is given ----
+  int _mascaraBotones = ~0;
+  platform::Ref<platform::Object> PantallaValorar;
+  bool _arrastrando = false;
+  int _dedoActual = -1;
+  float _offsetToque = 0;
+  bool _moviendoPivote = false;
+  platform::Vector3 _posicionPivote;
+  platform::Vector3 _objetivoPivote;
+  float _velocidadPivote = 3;
+  platform::Ref<BarraProgreso> BarraDeProgreso;
+  platform::Ref<BarraProgreso> BarraDeProgreso2;
+  platform::Ref<ContadorEstrellas> _contadorEstrellas;
+  platform::Ref<ContadorEstrellas> _contadorEstrellasBosque;
+  std::vector<platform::Ref<platform::SpriteRenderer>> Muestras;
+  platform::Ref<platform::Animator> houseDinoAnimator;
+  platform::Ref<platform::Animator> mainMenuDinoAnimator;
+  platform::Ref<platform::Animator> SeleccionAvatar;
+  std::vector<BotonPersonaje> BotonesPersonaje;
+  /// Picture resources of the current character's frame and of the others.
+  std::string MarcoPersonajeActivo;
+  std::string MarcoPersonajeInatcivo;
+  platform::Ref<platform::Animator> MensajesBloqueoPersonajes;
+  platform::Ref<platform::ParticleEffect> FXMinijuego;
+  platform::Ref<platform::Animator> AnimacionBrujaBuena;
+  platform::Ref<platform::SpriteRenderer> Hechizo;
+  platform::Ref<platform::SpriteRenderer> languageButton;
+  platform::Ref<platform::Animator> languageSelectionAnimator;
+  std::vector<Bandera> Banderas;
+  platform::Ref<platform::Animator> settingsScreenAnimator;
+  platform::Ref<platform::Object> selectionScreenPivot;
+  platform::Ref<platform::SpriteRenderer> selectedEnemyButton;
+  platform::Ref<platform::Animator> ConfirmacionReinicioBruja;
+  std::vector<PresentacionBruja> PresentacionBrujas;
+  platform::Ref<platform::Animator> _animator;
+  EstadosMenu _estado = EstadosMenu::Titulo;
+  platform::Ref<KelvoraManager> _gm;
+  platform::Ref<MusicManager> _mm;
+  int _brujaFoco = 1;
+  int _puntuacion = -1;
+  int _estrellas = 0;
+  bool _bloqueado = false;
+  platform::Ref<platform::SpriteRenderer> _iconoSonido;
+  platform::Ref<platform::SpriteRenderer> _iconoVoz;
+  float _minPivote = 0;
+  float _maxPivote = 0;
+
+  // ---- Inputs ----
+  /// Feeds `entrada`; plays "Boton" when it had an effect. Buttons show feedback on true.
+  bool EntradaMenu(std::string_view entrada);
+  void EntradaMenuNoFeedback(std::string_view entrada);
+  /// One step of the state machine; true when the state changed or the input had an effect.
+  bool MaquinaEstados(std::string_view entrada);
+  void EntradaSeleccion(int numero);
+  void EntradaReinicio(int numero);
+  void EntradaMinijuego(int numero);
+  void EntradaFoco(int numero, bool inicio);
+  void Recolocar();
+  /// Loads a scene ("Didactico" picks the exercise scene), cancelling the menu's timed calls.
+  /// A scene that is not built is logged and the menu goes on in the forest.
+  void CargarEscena(std::string_view escena);
+  void CambiarIdioma(std::string_view idioma);
+  void CambiarIdiomaVoz(std::string_view idioma);
+  void ActualizarVisualizacionEstado();
+  void LanzarFXMinijuego(platform::Vector3 pos);
+  static void UnlockFirstEnemy();
+
+  // ---- Witches, samples and delivery ----
+  void visualizacionBrujas(int actualizarAnimaciones);
+  void mostrarFormas();
+  void _actualizarHUD();
+  void entregarFormas();
+  void finEntregarFormas();
+  void finEntregarEstrellas();
+
+  // ---- Animation events ----
+  void esconderBotonesBrujas();
+  void AnimacionDino(std::string_view cadena);
+  void AnimacionDinoPrincipal(std::string_view cadena);
+  void AnimacionDinoState();
+  void animarBrujaBuena(std::string_view accion);
+  void _disparaSonido(std::string_view sonido);
+  void _decirTitulo();
+  void _reestablecerPersonajes();
+
+  EstadosMenu estado() const { return _estado; }
+  /// The witch's saved state brought into 1..her last state (a bad saved value is logged).
+  int EstadoGuardado(int bruja) const;
+
+protected:
+  void Awake() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+private:
+  void DefinirOperaciones();
+  void InitializeSelectionPivot();
+  void ColocarPivote(platform::Vector3 p);
+  bool TocaPivote();
+  void Arrastrar();
+  void PulsacionesTitulo();
+  void ProcesarPulsacion(platform::Object& objeto);
+  void TeclaAtras();
+  void _cambiarPersonaje(int numeroPersonaje);
+  void _finSalidaPersonaje();
+  void _valorar();
+  void OfertaValorar();
+  void RespuestaValorar(const std::string& resultado);
+  void _actualizarBotonesPersonajes();
+  void cambiarBandera(std::string_view idioma);
+  void RefrescarIconos();
+  void Localizar();
+  void ActualizarEstadoAnimador();
+  int ObjetivoNivel() const;
+  bool NivelMinijuego() const;
+  const PresentacionBruja* Presentacion(int bruja) const;
+
+  static platform::Ref<MenuManager> s_instance;
+  bool _tieneGestor = false;
+};
+
+}  // namespace kelvora
