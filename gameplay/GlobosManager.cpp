@@ -1,11 +1,13 @@
 #include "gameplay/GlobosManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gameplay/GloboScript.h"
 #include "gameplay/LevelManager.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Random.h"
@@ -25,6 +27,18 @@ void Orden(Object& o, const char* hijo, int orden) {
 
 }  // namespace
 
+float GlobosManager::EnCarril(float x, float escala) const {
+  const platform::Camera* cam = platform::Camera::Main();
+  const float mitad = cam ? cam->halfExtents().x : 8.9f;
+  const float centro = cam ? cam->transform().position().x : 0.f;
+  // The picture is one unit across at scale 1, its touch circle 1.2.
+  const float borde = 0.6f * escala;
+  const float desde = AnchoLibre + borde, hasta = std::max(desde, mitad - borde);
+  const float t = x < 0 ? (x + 8) / 7 : x / 7;  // 0..1 within its lane
+  const float d = desde + (hasta - desde) * std::clamp(t, 0.f, 1.f);
+  return centro + (x < 0 ? -d : d);
+}
+
 void GlobosManager::OnEnable() {
   if (_lanzado) return;
   _lanzado = true;
@@ -41,11 +55,12 @@ void GlobosManager::Lanzar() {
     const auto& plantilla = PlantillasGlobo[static_cast<std::size_t>(Random::RangeInclusive(0, 1))];
     Object& globo = gameObject().scene().Instantiate(plantilla, nullptr, transform().position());
     globo.transform().SetRotation(transform().rotation());
-    const float x = static_cast<float>(Random::RangeInclusive(-8, 7));
+    float x = static_cast<float>(Random::RangeInclusive(-8, 7));
     const float y = static_cast<float>(Random::RangeInclusive(-15, -10));
-    globo.transform().SetPosition({x, y, -0.1f - static_cast<float>(i) / 100.f});
     if (auto* rb = globo.GetComponent<platform::Rigidbody>()) rb->SetGravityScale(rb->gravityScale() - Random::Range(4.f, 10.f));
-    const float s = Random::Range(0.5f, 0.8f);
+    const float s = Random::Range(0.5f, 0.8f) * EscalaGlobos;
+    if (AnchoLibre > 0) x = EnCarril(x, s);
+    globo.transform().SetPosition({x, y, -0.1f - static_cast<float>(i) / 100.f});
     globo.transform().SetLocalScale({s, s, 1});
     if (i % 4 == 0 && i <= 20)
       if (auto* g = globo.GetComponent<GloboScript>()) g->ActivarEstrella(_lm.Get());
@@ -56,6 +71,8 @@ void GlobosManager::Lanzar() {
     }
     Orden(globo, "brillo1", base - 1);
     Orden(globo, "brillo2", base);
+    // A star balloon's star is drawn over its own body (and under the balloons made after it).
+    Orden(globo, "Estrella", base - 1);
     _globos.emplace_back(&globo);
   }
 }

@@ -15,6 +15,8 @@
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/InputController.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/ResultadoNivel.h"
+#include "gameplay/TapaHUD.h"
 #include "gameplay/Parallax.h"
 #include "language/Localizator.h"
 #include "platform/anim/AnimationClip.h"
@@ -306,7 +308,15 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& fin = Panel(nivel, "PantallaFin", "gameplay/pantallas/fin");
   dressing::HaloFin(fin);
-  TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.3f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5);
+  Object& tituloFin = TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.55f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5);
+  // The stars won: a star and its count, under the title.
+  Object& estrella = Hijo(fin, "EstrellaFin", {-0.75f, -0.35f, -0.1f});
+  estrella.transform().SetLocalScale({0.8f, 0.8f, 1});
+  Dibujo(estrella, "gameplay/estrella", "UI", 5);
+  Object& numeroFin = Hijo(fin, "NumeroEstrellasFin", {0.45f, -0.35f, -0.1f});
+  auto& resultado = fin.AddComponent<ResultadoNivel>();
+  resultado.Titulo = tituloFin.GetComponent<Localizator>();
+  resultado.NumeroEstrellas = &Texto(numeroFin, "× 0", 0.8f, Palette::TextDark, "UI", 5);
   BotonFin(fin, "goToMenu", "ok", {-1.2f, -1.6f, -0.5f});
   BotonFin(fin, "RepetirGameplay", "repetir", {1.2f, -1.6f, -0.5f});
   fin.SetActive(false);
@@ -330,6 +340,18 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   BotonFin(minijuego, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   minijuego.SetActive(false);
   lm.PantallaFinMinijuegos = &minijuego;
+
+  // Under an end screen the HUD's play buttons catch no touch; its replay button gives way to
+  // the screen's own.
+  std::vector<platform::Ref<Object>> botones, ocultar;
+  for (const char* n : {"HUDIzquierda/BotonAtras", "HUDDerecha/BotonPausa"})
+    if (platform::Transform* t = scene.Find("HUD")->transform().Find(n)) botones.emplace_back(&t->gameObject());
+  if (platform::Transform* t = scene.Find("HUD")->transform().Find("HUDDerecha/BotonRepetir")) ocultar.emplace_back(&t->gameObject());
+  for (Object* pantalla : {&fin, &perdido, &minijuego}) {
+    auto& tapa = pantalla->AddComponent<TapaHUD>();
+    tapa.Botones = botones;
+    tapa.Ocultar = ocultar;
+  }
 }
 
 // The start picture, the tutorial hand: children of the level engine, whose animator plays them.

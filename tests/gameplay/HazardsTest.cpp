@@ -153,8 +153,10 @@ TEST_F(Globos, TwentyOneRiseAndTheFirstOfEveryFourHoldsAStar) {
     Object& g = *lluvia.globos()[i];
     EXPECT_EQ(g.GetComponent<GloboScript>()->EstrellaActivada, i % 4 == 0) << i;
     const Vector3 p = g.transform().position();
-    EXPECT_GE(p.x, -8);
-    EXPECT_LE(p.x, 7);
+    // Clear of the end panel's middle band, wholly inside the view.
+    const float r = 0.6f * g.transform().localScale().x;
+    EXPECT_GE(std::fabs(p.x) - r, 4.3f - 1e-3f) << i;
+    EXPECT_LE(std::fabs(p.x) + r, platform::Camera::Main()->halfExtents().x + 1e-3f) << i;
     EXPECT_GE(p.y, -15.5f);
     EXPECT_LT(g.GetComponent<platform::Rigidbody>()->gravityScale(), -2.9f);
     const int o = g.GetComponent<platform::SpriteRenderer>()->sortingOrder();

@@ -1,0 +1,202 @@
+// The level scene on every screen shape a child may hold: the touch targets, the HUD, the end
+// screen and the balloons, looked at through the built scene.
+#include <nlohmann/json.hpp>
+
+#include "gameplay/GloboScript.h"
+#include "gameplay/GlobosManager.h"
+#include "language/Localizator.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/TouchAreas.h"
+#include "scenes/templates/Piezas.h"
+#include "tests/gameplay/GameplayFixture.h"
+
+namespace kelvora::testing {
+namespace {
+
+using platform::Object;
+using platform::SpriteRenderer;
+
+struct Pantalla {
+  float w, h;
+};
+
+std::string Nombre(const Pantalla& p) {
+  return std::to_string(static_cast<int>(p.w)) + "x" + std::to_string(static_cast<int>(p.h));
+}
+
+class Disposicion : public GameplayTest, public ::testing::WithParamInterface<Pantalla> {
+protected:
+  // The engine draws to a screen of the size under test (the drawing sets the screen size).
+  void SetUp() override {
+    GameplayTest::SetUp();
+    engine_.reset();
+    engine_ = std::make_unique<platform::Engine>();
+    InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(static_cast<int>(GetParam().w), static_cast<int>(GetParam().h)), true);
+    RegisterGameScenes(*engine_);
+  }
+
+  /// Every touch area now: none overlaps another or sits closer than a small gap, and each is
+  /// at least 4.5 % of the screen's width across. Balloons may drift over one another (a tap
+  /// pops the one in front), never over a button.
+  void ComprobarToques(const std::string& momento, const std::vector<std::string>& esperados) {
+    SCOPED_TRACE(momento + " at " + Nombre(GetParam()));
+    std::vector<platform::TouchArea> areas = platform::CollectTouchAreas();
+    const float ancho = GetParam().w;
+    auto globo = [](const platform::TouchArea& a) { return a.name.rfind("Globo", 0) == 0; };
+    for (const std::string& n : esperados)
+      EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [&](auto& a) { return a.name == n; })) << n << " missing";
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      const auto& a = areas[i];
+      const bool cortada = a.x <= 0.5f || a.y <= 0.5f || a.x + a.w >= ancho - 0.5f || a.y + a.h >= GetParam().h - 0.5f;
+      if (!cortada || !globo(a)) {  // a balloon rising in from the bottom edge is cut by it
+        EXPECT_GE(a.w, 0.045f * ancho) << a.name;
+        EXPECT_GE(a.h, 0.045f * ancho) << a.name;
+      }
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        if (globo(a) && globo(areas[j])) continue;
+        EXPECT_FALSE(platform::TouchAreasTooClose(a, areas[j], 0.005f * ancho))
+            << a.name << " and " << areas[j].name << " touch or overlap";
+      }
+    }
+  }
+
+  /// Every picture shown by the HUD lies wholly on screen.
+  void ComprobarHUD(const std::string& momento) {
+    SCOPED_TRACE(momento + " at " + Nombre(GetParam()));
+    const platform::Rect vista = platform::Camera::Main()->viewRect();
+    int vistos = 0;
+    for (const char* raiz : {"HUD", "Medidores"}) {
+      Object* o = Object::Find(raiz);
+      ASSERT_NE(o, nullptr) << raiz;
+      for (SpriteRenderer* sr : o->GetComponentsInChildren<SpriteRenderer>()) {
+        if (!sr->enabled() || !sr->picture()) continue;
+        const platform::Rect r = sr->worldBounds();
+        ++vistos;
+        EXPECT_TRUE(r.min.x >= vista.min.x - 1e-3f && r.max.x <= vista.max.x + 1e-3f && r.min.y >= vista.min.y - 1e-3f &&
+                    r.max.y <= vista.max.y + 1e-3f)
+            << sr->gameObject().name() << " [" << r.min.x << ", " << r.max.x << "] x [" << r.min.y << ", " << r.max.y
+            << "] leaves the view";
+        // The HUD's band: nothing of it reaches down into the play area.
+        EXPECT_GE(r.min.y, std::string(raiz) == "HUD" ? vista.max.y - plantillas::kBandaHUD - 1e-3f : -3.6f)
+            << sr->gameObject().name();
+      }
+    }
+    EXPECT_GT(vistos, 8);
+  }
+};
+
+TEST_P(Disposicion, TouchTargetsAndHudFitEveryScreenThroughPlayPauseAndTheEnd) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Segundos(4);  // the opening is over
+  ComprobarToques("play", {"BotonAtras", "BotonRepetir", "BotonPausa"});
+  ComprobarHUD("play");
+  ASSERT_EQ(platform::Camera::Main()->aspect(), GetParam().w / GetParam().h);
+
+  lm().Pausar(true);
+  Segundos(0.3f);
+  ASSERT_TRUE(lm().JuegoEnPausa);
+  ASSERT_FALSE(lm().Pausando);
+  ComprobarToques("pause", {"BotonAtras", "BotonContinuar", "BotonRepetir"});
+  lm().Pausar(false);
+  Pasos(2);
+  // The hero's head stays under the HUD, held at the top.
+  Dedo({-6, 4.9f, 0}, true);
+  for (int i = 0; i < 240; ++i) {
+    Dedo({-6, 4.9f, 0}, false);
+    Pasos(1);
+  }
+  Soltar({-6, 4.9f, 0});
+  Pasos(1);
+  const float techo = platform::Camera::Main()->viewRect().max.y - plantillas::kBandaHUD;
+  for (SpriteRenderer* sr : Heroe()->gameObject().GetComponentsInChildren<SpriteRenderer>())
+    EXPECT_LE(sr->worldBounds().max.y, techo + 0.05f) << "the hero flies into the HUD";
+
+
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  Segundos(3);
+  ASSERT_NE(Object::Find("PantallaFin"), nullptr);
+  for (int i = 0; i < 8; ++i) {  // the balloons rise through the screen
+    ComprobarToques("end, balloons rising " + std::to_string(i), {"BotonMenu"});
+    Segundos(0.5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pantallas, Disposicion,
+                         ::testing::Values(Pantalla{1024, 768}, Pantalla{1280, 720}, Pantalla{2400, 1080}),
+                         [](const auto& caso) { return Nombre(caso.param); });
+
+// ---------------------------------------------------------------- the end screen
+
+class PantallaFinal : public GameplayTest {
+protected:
+  std::string Titulo() {
+    return Object::Find("PantallaFin")->transform().Find("Titulo")->gameObject().GetComponent<Localizator>()->_textoInicial;
+  }
+  std::string Estrellas() {
+    return Object::Find("NumeroEstrellasFin")->GetComponent<platform::TextMesh>()->text();
+  }
+  /// A real tap on a balloon where it is on screen now.
+  void TocarGlobo(Object& globo) {
+    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(globo.transform().position() + platform::Vector3{0, 0.2f, 0});
+    platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
+    Pasos(1);
+    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
+    Pasos(1);
+  }
+};
+
+TEST_F(PantallaFinal, SaysSoCloseWhenTheObjectiveWasMissedAndCountsTheStarsWon) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  Segundos(2.7f);
+  ASSERT_NE(Object::Find("PantallaFin"), nullptr);
+  EXPECT_EQ(Titulo(), "¡Casi lo consigues!");
+  EXPECT_EQ(Estrellas(), "× " + std::to_string(lm()._estrellas));
+  const int antes = lm()._estrellas;
+  // A star balloon popped by a tap adds its star to the count on the screen.
+  Object* estrella = nullptr;
+  ASSERT_TRUE(Hasta(
+      [&] {
+        for (auto& g : Object::FindIncludingInactive("Globos")->GetComponent<GlobosManager>()->globos()) {
+          auto* s = g->GetComponent<GloboScript>();
+          const float y = g->transform().position().y;
+          if (s->EstrellaActivada && !s->explotado() && y > -3 && y < 3) estrella = g.Get();
+        }
+        return estrella != nullptr;
+      },
+      10));
+  TocarGlobo(*estrella);
+  EXPECT_TRUE(estrella->GetComponent<GloboScript>()->explotado());
+  EXPECT_EQ(lm()._estrellas, antes + 1);
+  EXPECT_EQ(Estrellas(), "× " + std::to_string(antes + 1));
+}
+
+TEST_F(PantallaFinal, SaysLevelCompleteWhenTheObjectiveWasReached) {
+  DataManager::SetBrujaSeleccionada(1);
+  DataManager::SetPuntosBruja(1, 50, false);
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 50);
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  Segundos(2.7f);
+  ASSERT_NE(Object::Find("PantallaFin"), nullptr);
+  EXPECT_EQ(Titulo(), "¡Nivel superado!");
+}
+
+TEST_F(PantallaFinal, EveryStarBalloonShowsItsStarInFrontOfItsOwnBody) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  Pasos(2);
+  int estrellas = 0;
+  for (auto& g : Object::FindIncludingInactive("Globos")->GetComponent<GlobosManager>()->globos()) {
+    if (!g->GetComponent<GloboScript>()->EstrellaActivada) continue;
+    ++estrellas;
+    const int cuerpo = g->GetComponent<SpriteRenderer>()->sortingOrder();
+    Object& e = g->transform().Find("Estrella")->gameObject();
+    EXPECT_TRUE(e.activeSelf());
+    EXPECT_GT(e.GetComponent<SpriteRenderer>()->sortingOrder(), cuerpo) << g->name();
+  }
+  EXPECT_EQ(estrellas, 6);
+}
+
+}  // namespace
+}  // namespace kelvora::testing
