@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/AjusteTexto.h"
 #include "gameplay/AlinearHUD.h"
 #include "gameplay/AyudaGameplay.h"
 #include "uianim/BarraProgreso.h"
@@ -179,13 +180,20 @@ Object& BotonFin(Object& padre, const std::string& operacion, const std::string&
   return b;
 }
 
+// A translated text that shrinks, when it must, to fit `caja` (world units, its own space).
 Object& TextoLocalizado(Object& padre, const std::string& nombre, const std::string& clave, platform::Vector3 pos,
-                        float tam, Color color, const std::string& capa, int orden) {
+                        float tam, Color color, const std::string& capa, int orden, platform::Vector2 caja) {
   Object& o = Hijo(padre, nombre, pos);
   Texto(o, clave, tam, color, capa, orden);
   o.AddComponent<Localizator>();
+  auto& ajuste = o.AddComponent<AjusteTexto>();
+  ajuste.Caja = caja;
+  ajuste.Tamanno = tam;
   return o;
 }
+
+// Inside a screen's panel (8 wide), clear of its rim.
+constexpr platform::Vector2 kCajaPanel{6.6f, 1.f};
 
 Object& Panel(Object& padre, const std::string& nombre, const std::string& picture) {
   Object& p = Hijo(padre, nombre, {0, 0, -1});
@@ -293,13 +301,16 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
   Object& texto = Hijo(o, "Texto");
   auto& t = Texto(texto, "", 1.2f, arriba, "HUD", 20);
   t.SetBottomColor(abajo);
+  auto& ajuste = texto.AddComponent<AjusteTexto>();
+  ajuste.Caja = {12, 1.6f};
+  ajuste.Tamanno = 1.2f;
   texto.SetActive(false);
   return f;
 }
 
 void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   Object& pausa = Panel(*&scene.CreateObject("PantallaPausa"), "Contenido", "gameplay/pantallas/pausa");
-  TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5);
+  TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5, {6.6f, 1.1f});
   Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.6f, -0.5f}, "UI");
   Boton(pausa, "BotonContinuar", "continuar", {0, -1.6f, -0.5f}, "UI");
   Boton(pausa, "BotonRepetir", "repetir", {2.2f, -1.6f, -0.5f}, "UI");
@@ -308,7 +319,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& fin = Panel(nivel, "PantallaFin", "gameplay/pantallas/fin");
   dressing::HaloFin(fin);
-  Object& tituloFin = TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.55f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5);
+  Object& tituloFin = TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.55f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5, kCajaPanel);
   // The stars won: a star and its count, under the title.
   Object& estrella = Hijo(fin, "EstrellaFin", {-0.75f, -0.35f, -0.1f});
   estrella.transform().SetLocalScale({0.8f, 0.8f, 1});
@@ -323,7 +334,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& perdido = Panel(nivel, "PantallaPerdido", "gameplay/pantallas/perdido");
   perdido.AddComponent<platform::Animator>(ControladorPantalla("GameplayNoSuperado"));
-  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, kCajaPanel);
   BotonFin(perdido, "goToMenu", "casa", {-1.2f, -1.8f, -0.5f});
   BotonFin(perdido, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   perdido.SetActive(false);
@@ -331,7 +342,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& minijuego = Panel(nivel, "PantallaFinMinijuegos", "gameplay/pantallas/fin-minijuego");
   minijuego.AddComponent<platform::Animator>(ControladorPantalla("GameplaySuperado"));
-  TextoLocalizado(minijuego, "Titulo", "¡Minijuego terminado!", {0, -0.4f, -0.1f}, 0.75f, Palette::TextDark, "UI", 5);
+  TextoLocalizado(minijuego, "Titulo", "¡Minijuego terminado!", {0, -0.4f, -0.1f}, 0.75f, Palette::TextDark, "UI", 5, {6.6f, 0.9f});
   // The count stands right of the panel's big star.
   Object& numero = Hijo(minijuego, "NumeroEstrellasMinijuegos", {0.7f, 1.0f, -0.1f});
   lm.NumeroEstrellasMinijuegos = &Texto(numero, "0", 1.5f, Palette::Accent, "UI", 5);
@@ -371,7 +382,7 @@ void Secuencias(Object& nivel, LevelManager& lm) {
   colores.transform().SetLocalScale({1.6f, 1.6f, 1});
   lm.ColoresMinijuegoInicio = &Dibujo(colores, "gameplay/multicolor", "HUD", 33);
   lm.ColoresMinijuegoInicio->SetEnabled(false);
-  Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.3f, Palette::TextDark, "HUD", 34);
+  Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.3f, Palette::TextDark, "HUD", 34, {10, 1.6f});
   lm.TituloModelo = titulo.GetComponent<Localizator>();
 
   Object& tutorial = Hijo(nivel, "Tutorial", {kHeroeX + 3.5f, -0.5f, 0});

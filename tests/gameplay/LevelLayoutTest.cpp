@@ -2,8 +2,11 @@
 // screen and the balloons, looked at through the built scene.
 #include <nlohmann/json.hpp>
 
+#include "gameplay/AjusteTexto.h"
+#include "gameplay/FeedbackTexto.h"
 #include "gameplay/GloboScript.h"
 #include "gameplay/GlobosManager.h"
+#include "language/LocalizationManager.h"
 #include "language/Localizator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -196,6 +199,70 @@ TEST_F(PantallaFinal, EveryStarBalloonShowsItsStarInFrontOfItsOwnBody) {
     EXPECT_GT(e.GetComponent<SpriteRenderer>()->sortingOrder(), cuerpo) << g->name();
   }
   EXPECT_EQ(estrellas, 6);
+}
+
+}  // namespace
+}  // namespace kelvora::testing
+
+// ---------------------------------------------------------------- texts in every language
+
+namespace kelvora::testing {
+namespace {
+
+class TextosNivel : public GameplayTest {};
+
+TEST_F(TextosNivel, EveryTextOfEveryLanguageFitsItsBox) {
+  const std::vector<std::string> idiomas = {"es", "en", "it", "fr", "ru", "de", "sv", "pt",
+                                            "no", "fi", "da", "cs", "ct", "ko", "jp", "ca"};
+  for (const std::string& idioma : idiomas) {
+    SCOPED_TRACE(idioma);
+    DataManager::SetIdioma(idioma);
+    Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+    LocalizationManager::SetLanguage(idioma);
+    for (const char* pantalla : {"PantallaPausa", "PantallaFin", "PantallaPerdido", "PantallaFinMinijuegos", "Inicio"})
+      Object::FindIncludingInactive(pantalla)->SetActive(true);
+    Pasos(1);
+    // Every text the level may show, with each key it may be given.
+    std::vector<std::string> nombres;
+    for (const auto& f : gm().DefinicionFormas) nombres.push_back(f._name);
+    for (const auto& f : gm().DefinicionFormasAnimal) nombres.push_back(f._name);
+    for (const auto& f : gm().DefinicionNumeros) nombres.push_back(f._name);
+    for (const auto& c : gm().DefinicionColores) nombres.push_back(c.nombre);
+    int textos = 0;
+    for (auto& o : engine_->activeScene().objects()) {
+      auto* mesh = o->GetComponent<platform::TextMesh>();
+      if (!mesh || !o->activeInHierarchy()) continue;
+      auto* loc = o->GetComponent<Localizator>();
+      FeedbackTexto* elogio = o->transform().parent() ? o->transform().parent()->gameObject().GetComponent<FeedbackTexto>() : nullptr;
+      if (!loc && !elogio) continue;  // numbers and counts, not words
+      auto* ajuste = o->GetComponent<AjusteTexto>();
+      ASSERT_NE(ajuste, nullptr) << o->name() << " has no box to fit";
+      std::vector<std::string> textosPosibles;
+      if (elogio) {
+        textosPosibles = elogio->Textos;  // already translated when the scene started
+      } else if (o->name() == "TituloModelo") {
+        for (const std::string& n : nombres) textosPosibles.push_back(LocalizationManager::Localize(n, ""));
+      } else if (o->transform().parent() && o->transform().parent()->gameObject().name() == "PantallaFin") {
+        for (const char* k : {"¡Nivel superado!", "¡Casi lo consigues!"}) textosPosibles.push_back(LocalizationManager::Localize(k, ""));
+      } else {
+        textosPosibles.push_back(mesh->text());
+      }
+      for (const std::string& t : textosPosibles) {
+        ++textos;
+        mesh->SetText(t);
+        ajuste->Ajustar();
+        const platform::Vector2 b = mesh->blockSize();
+        EXPECT_FALSE(t.empty() || t == " ") << o->name();
+        EXPECT_LE(b.x, ajuste->Caja.x + 1e-3f) << o->name() << ": \"" << t << "\"";
+        EXPECT_LE(b.y, ajuste->Caja.y + 1e-3f) << o->name() << ": \"" << t << "\"";
+        // Shrunk, but still large enough for a child to read.
+        EXPECT_GE(mesh->size(), 0.5f * ajuste->Tamanno) << o->name() << ": \"" << t << "\"";
+      }
+    }
+    EXPECT_GT(textos, 30);
+    engine_->LoadSceneNow("company");
+  }
+  DataManager::SetIdioma("es");
 }
 
 }  // namespace
