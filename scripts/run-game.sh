@@ -10,7 +10,7 @@ fi
 server_pid=
 if [ -x "$build/server/kelvora-server" ]; then
   mkdir -p "$HOME/.local/share/kelvora/server"
-  "$build/server/kelvora-server" --data "$HOME/.local/share/kelvora/server" \
+  KELVORA_SERVER_DEVELOPMENT=true "$build/server/kelvora-server" --data "$HOME/.local/share/kelvora/server" \
     >"$HOME/.local/share/kelvora/server/server.log" 2>&1 &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT

@@ -1,8 +1,14 @@
 #include "server/AccountServer.h"
 
-#include "platform/base/Hash.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/base/Log.h"
-#include "platform/base/SecureRandom.h"
 #include "server/AccountService.h"
 #include "server/AdsCatalog.h"
 #include "server/CachedStorage.h"
@@ -13,6 +19,7 @@
 #include "server/ServerRoutes.h"
 #include "server/SmtpMailer.h"
 #include "server/StorageFactory.h"
+#include "server/StorageHealth.h"
 #include "server/StoragePool.h"
 
 namespace kelvora::server {
@@ -23,14 +30,75 @@ AccountServer::AccountServer(ServerSettings settings) : settings_(std::move(sett
 
 AccountServer::~AccountServer() { Shutdown(); }
 
+std::optional<std::string> AccountServer::LockDataFolder() {
+  std::string folder = settings_.SqliteFolder();
+  std::error_code ec;
+  if (!std::filesystem::exists(folder)) {
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot create the data folder " + folder + ": " + ec.message();
+  }
+  // Only its owner may enter the folder that holds the accounts.
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+    ::chmod(folder.c_str(), 0700);
+  std::string path = folder + "/kelvora.lock";
+  folderLock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (folderLock_ < 0) return "cannot create the lock file " + path;
+  if (::flock(folderLock_, LOCK_EX | LOCK_NB) != 0) {
+    ::close(folderLock_);
+    folderLock_ = -1;
+    return "another kelvora-server is already using the data folder " + folder;
+  }
+  std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(folderLock_, 0) == 0 && ::write(folderLock_, pid.data(), pid.size()) < 0) {
+    // the pid is only a hint for the operator
+  }
+  return std::nullopt;
+}
+
+void AccountServer::FitOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY) return;
+  // Beside the connections: the database files and connections, the log, the mail relays.
+  long long others = 64 + 4LL * (settings_.dbThreads + settings_.ioThreads) + 2LL * settings_.mailThreads;
+  long long fit = static_cast<long long>(limit.rlim_cur) - others;
+  if (fit < 1) fit = 1;
+  if (settings_.maxConnections > fit) {
+    Log::Warning("Server: the open-file limit is " + std::to_string(limit.rlim_cur) + ", so max_connections is " +
+                 std::to_string(fit) + " instead of " + std::to_string(settings_.maxConnections) +
+                 " (raise LimitNOFILE or ulimit -n to allow more)");
+    settings_.maxConnections = static_cast<int>(fit);
+  }
+}
+
 std::optional<std::string> AccountServer::Start() {
-  std::string error;
+  auto problems = settings_.Problems();
+  if (!problems.empty()) {
+    std::string text = "the settings are not complete: " + problems.front();
+    for (std::size_t i = 1; i < problems.size(); ++i) text += "; " + problems[i];
+    return text;
+  }
+  FitOpenFileLimit();
   // SQLite is owned by this process alone, so device checks can be remembered here; instances
   // sharing PostgreSQL always ask the database, as a link may change on another instance.
   const bool ownsDatabase = settings_.databaseUrl.empty();
+  if (ownsDatabase) {
+    if (auto error = LockDataFolder()) return error;
+  }
+  std::string error;
+  auto codeKey = settings_.LoadCodeKey(&error);
+  if (!codeKey) return error;
+
+  health_ = std::make_shared<StorageHealth>();
   auto authCache = std::make_shared<DeviceAuthCache>();
   auto open = [&](bool migrate) -> std::unique_ptr<Storage> {
-    auto storage = StorageFactory::Open(settings_, migrate, &error);
+    auto storage = StorageFactory::Open(settings_, migrate, &error, health_.get());
     if (!storage || !ownsDatabase) return storage;
     return std::make_unique<CachedStorage>(std::move(storage), authCache);
   };
@@ -40,15 +108,8 @@ std::optional<std::string> AccountServer::Start() {
     if (!storage) return error;
     connections.push_back(std::move(storage));
   }
-  std::string codeKey = settings_.codeKey;
-  if (codeKey.empty()) {
-    auto key = connections.front()->Secret("code_key", [] {
-      auto bytes = platform::SecureRandom::Bytes(32);
-      return bytes ? platform::Hash::Hex(*bytes) : std::string();
-    });
-    if (!key) return std::string("cannot read or create the code key in the database");
-    codeKey = *key;
-  }
+  probeStorage_ = StorageFactory::Open(settings_, false, &error);
+  if (!probeStorage_) return error;
 
   std::unique_ptr<Mailer> mailer;
   if (settings_.smtpUrl.empty()) {
@@ -58,8 +119,11 @@ std::optional<std::string> AccountServer::Start() {
     mailer = std::make_unique<SmtpMailer>(settings_.smtpUrl, settings_.smtpUser, settings_.smtpPassword,
                                           settings_.mailFrom);
   }
-  mail_ = std::make_unique<MailQueue>(std::move(mailer), 1000);
-  pool_ = std::make_unique<StoragePool>(std::move(connections), static_cast<std::size_t>(settings_.dbQueueLimit));
+  mail_ = std::make_unique<MailQueue>(std::move(mailer), static_cast<std::size_t>(settings_.mailQueueLimit),
+                                      settings_.mailThreads);
+  pool_ = std::make_unique<StoragePool>(std::move(connections), static_cast<std::size_t>(settings_.dbQueueLimit),
+                                        std::chrono::seconds(settings_.dbWaitSeconds),
+                                        ownsDatabase ? static_cast<std::size_t>(settings_.groupCommitMax) : 1);
   if (ownsDatabase) {
     std::vector<std::unique_ptr<Storage>> readers;
     for (int i = 0; i < settings_.ioThreads; ++i) {
@@ -69,9 +133,9 @@ std::optional<std::string> AccountServer::Start() {
     }
     pool_->AddInlineReaders(std::move(readers));
   }
-  accounts_ = std::make_unique<AccountService>(settings_, *mail_, codeKey);
+  accounts_ = std::make_unique<AccountService>(settings_, *codeKey);
   ads_ = std::make_unique<AdsCatalog>();
-  routes_ = std::make_unique<ServerRoutes>(*accounts_, *ads_, *pool_);
+  routes_ = std::make_unique<ServerRoutes>(*accounts_, *ads_, *pool_, *mail_, *health_);
   http_ = std::make_unique<HttpServer>(settings_, *routes_);
   if (auto listenError = http_->Listen()) {
     Shutdown();
@@ -79,23 +143,60 @@ std::optional<std::string> AccountServer::Start() {
   }
   if (settings_.port == 0) settings_.port = http_->Port();  // so the public address names the real port
   *ads_ = AdsCatalog::Load(settings_.adsFile, settings_.PublicBaseUrl());
+  prober_ = std::thread([this] { Probe(); });
   http_->Run();
   Log::Info("Server: listening on " + settings_.bind + ":" + std::to_string(http_->Port()) + " with " +
-            (settings_.databaseUrl.empty() ? "SQLite " + settings_.SqlitePath() : std::string("PostgreSQL")));
+            (settings_.databaseUrl.empty() ? "SQLite " + settings_.SqlitePath() : std::string("PostgreSQL")) +
+            (settings_.TlsEnabled() ? ", HTTPS" : ", plain HTTP") + ", up to " +
+            std::to_string(settings_.maxConnections) + " connections" +
+            (settings_.development ? " (development)" : ""));
   return std::nullopt;
 }
 
+void AccountServer::Probe() {
+  std::unique_lock lock(probeMutex_);
+  while (!probeStop_) {
+    lock.unlock();
+    bool reachable = probeStorage_->Ping();
+    if (health_->Reachable() != reachable)
+      Log::Warning(reachable ? "Server: the database answers again" : "Server: the database does not answer");
+    health_->SetReachable(reachable);
+    lock.lock();
+    probeWake_.wait_for(lock, std::chrono::seconds(2), [this] { return probeStop_; });
+  }
+}
+
+std::optional<std::string> AccountServer::ReloadTls() {
+  if (!http_) return std::nullopt;
+  return http_->ReloadTls();
+}
+
 void AccountServer::Shutdown() {
-  // Order matters: the front stops first, then the database work it handed over, then the mail.
-  if (http_) http_->Shutdown();
+  // Order matters: the front stops first, then the database work it handed over, then the mail;
+  // nothing of it may run past the grace time.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings_.shutdownGraceSeconds);
+  if (pool_) pool_->SetShutdownDeadline(deadline);
+  if (mail_) mail_->SetShutdownDeadline(deadline);
+  if (http_) http_->Shutdown(deadline);
   if (pool_) pool_->Stop();
   if (mail_) mail_->Stop();
+  {
+    std::lock_guard lock(probeMutex_);
+    probeStop_ = true;
+  }
+  probeWake_.notify_all();
+  if (prober_.joinable()) prober_.join();
   http_.reset();
   routes_.reset();
   pool_.reset();
   accounts_.reset();
   ads_.reset();
   mail_.reset();
+  probeStorage_.reset();
+  if (folderLock_ >= 0) {
+    ::close(folderLock_);
+    folderLock_ = -1;
+  }
 }
 
 std::uint16_t AccountServer::Port() const { return http_ ? http_->Port() : 0; }

@@ -53,8 +53,15 @@ std::string Lang(const std::string& lang) { return lang.size() <= kMaxLangBytes 
 
 }  // namespace
 
-AccountService::AccountService(const ServerSettings& settings, MailQueue& mail, std::string codeKey)
-    : settings_(settings), mail_(mail), codeKey_(std::move(codeKey)) {}
+AccountService::AccountService(const ServerSettings& settings, std::string codeKey)
+    : settings_(settings),
+      codeKey_(std::move(codeKey)),
+      skewWarnings_(std::make_unique<LogThrottle>(std::chrono::seconds(settings.logIntervalSeconds))) {}
+
+CodeLimits AccountService::Limits() const {
+  return {settings_.rateWindowSeconds, settings_.codeRequestsPerAddress, settings_.codeRequestsPerAddressTotal,
+          settings_.codeRequestsPerClient};
+}
 
 std::string AccountService::MailKey(std::string_view mail) {
   std::string key(mail);
@@ -69,38 +76,40 @@ std::string AccountService::CodeHash(std::int64_t accountId, std::string_view co
 
 std::string AccountService::PasskeyHash(std::string_view passkey) { return Hash::Sha256Hex(passkey); }
 
-bool AccountService::IssueCode(Storage& storage, const Account& account, const std::string& lang) const {
+std::optional<CodeMail> AccountService::IssueCode(Storage& storage, const Account& account,
+                                                  const std::string& lang) const {
   auto n = SecureRandom::Uniform(0, 999999);
-  if (!n) return false;
+  if (!n) return std::nullopt;
   std::string code = std::to_string(*n);
   code.insert(0, 6 - code.size(), '0');
   if (!storage.StoreCode(account.id, CodeHash(account.id, code), Now() + settings_.codeTtlSeconds,
-                         settings_.codeMaxTries))
-    return false;
+                         settings_.codeTriesTotal))
+    return std::nullopt;
   int minutes = (settings_.codeTtlSeconds + 59) / 60;
-  mail_.Enqueue(CodeMail{account.mail, std::move(code), Lang(lang), minutes});
-  return true;
+  return CodeMail{account.mail, std::move(code), Lang(lang), minutes};
 }
 
-HttpResponse AccountService::Mail(Storage& storage, const Form& form, const std::string& client) const {
+Answer AccountService::Mail(Storage& storage, const Form& form, const std::string& client) const {
   auto request = MailRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
   if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
   if (!FieldCheck::IsMailAddress(request->mail)) return No("bad-address");
   std::string key = MailKey(request->mail);
   // Counted before the lookup, so that probing for addresses is limited too.
-  auto admitted = storage.AdmitCodeRequest(key, client, Now(), settings_.rateWindowSeconds,
-                                           settings_.codeRequestsPerAddress, settings_.codeRequestsPerClient);
+  auto admitted = storage.AdmitCodeRequest(key, client, Now(), Limits());
   if (!admitted) return Failed();
   if (!*admitted) return Limited();
   auto account = storage.FindAccount(key);
   if (!account) return Failed();
   if (!*account) return No("unknown-address");
-  if (!IssueCode(storage, **account, request->lang)) return Failed();
-  return Ok();
+  auto mail = IssueCode(storage, **account, request->lang);
+  if (!mail) return Failed();
+  Answer answer(Ok());
+  answer.mail = std::move(mail);
+  return answer;
 }
 
-HttpResponse AccountService::Register(Storage& storage, const Form& form, const std::string& client) const {
+Answer AccountService::Register(Storage& storage, const Form& form, const std::string& client) const {
   auto request = RegisterRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
   if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
@@ -108,16 +117,19 @@ HttpResponse AccountService::Register(Storage& storage, const Form& form, const 
   // An account for a child's progress needs the privacy terms accepted.
   if (!request->acceptsPrivacy) return No("privacy-not-accepted");
   std::string key = MailKey(request->mail);
-  auto admitted = storage.AdmitCodeRequest(key, client, Now(), settings_.rateWindowSeconds,
-                                           settings_.codeRequestsPerAddress, settings_.codeRequestsPerClient);
+  auto admitted = storage.AdmitCodeRequest(key, client, Now(), Limits());
   if (!admitted) return Failed();
   if (!*admitted) return Limited();
   auto account = storage.CreateAccount(request->mail, key, Now());
-  if (!account || !IssueCode(storage, *account, request->lang)) return Failed();
-  return Ok();
+  if (!account) return Failed();
+  auto mail = IssueCode(storage, *account, request->lang);
+  if (!mail) return Failed();
+  Answer answer(Ok());
+  answer.mail = std::move(mail);
+  return answer;
 }
 
-HttpResponse AccountService::Code(Storage& storage, const Form& form) const {
+HttpResponse AccountService::Code(Storage& storage, const Form& form, const std::string& client) const {
   auto request = CodeRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
   if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
@@ -126,15 +138,22 @@ HttpResponse AccountService::Code(Storage& storage, const Form& form) const {
       request->model.size() > kMaxModelBytes)
     return No("malformed");
   if (!FieldCheck::IsCode(request->otp)) return No("wrong-code");
+  auto admitted = storage.AdmitAttempt("otp", client, Now(), settings_.rateWindowSeconds, settings_.otpRequestsPerClient);
+  if (!admitted) return Failed();
+  if (!*admitted) return Limited();
   auto account = storage.FindAccount(MailKey(request->mail));
   if (!account) return Failed();
-  if (!*account) return No("unknown-address");
+  // An unknown address goes the same way as a known one without a live code (account 0 has
+  // none), so that neither the answer nor its timing tells which addresses have accounts.
+  std::int64_t accountId = *account ? (*account)->id : 0;
   auto secret = SecureRandom::Bytes(32);
   if (!secret) return Failed();
   std::string passkey = Hash::Hex(*secret);
   DeviceLink link{request->device, request->app, request->model, PasskeyHash(passkey)};
-  auto check = storage.RedeemCode((*account)->id, CodeHash((*account)->id, request->otp), Now(), link);
+  auto check = storage.RedeemCode(accountId, CodeHash(accountId, request->otp), Now(), link, client,
+                                  settings_.codeMaxTries);
   if (!check) return Failed();
+  if (!*account) return No("unknown-address");
   switch (*check) {
     case CodeCheck::Accepted: {
       AccountReply reply{std::string(result::kOk), passkey, ""};
@@ -179,7 +198,7 @@ HttpResponse AccountService::Login(Storage& storage, const Form& form) const {
   return HttpResponse::Json(200, AccountReply::LoginOk(request->device, settings_.salt).ToJson(), "ok");
 }
 
-HttpResponse AccountService::Unlink(Storage& storage, const Form& form) const {
+HttpResponse AccountService::Unlink(Storage& storage, const Form& form, const std::string& client) const {
   auto request = PasskeyRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
   if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
@@ -187,11 +206,17 @@ HttpResponse AccountService::Unlink(Storage& storage, const Form& form) const {
   if (!FieldCheck::IsMailAddress(request->mail) || !FieldCheck::IsDeviceId(request->device) ||
       request->passkey.size() > kMaxPasskeyBytes)
     return No("malformed");
+  auto admitted =
+      storage.AdmitAttempt("unlink", client, Now(), settings_.rateWindowSeconds, settings_.unlinkRequestsPerClient);
+  if (!admitted) return Failed();
+  if (!*admitted) return Limited();
   auto account = storage.FindAccount(MailKey(request->mail));
   if (!account) return Failed();
-  if (!*account) return No("unknown-address");
-  auto removed = storage.UnlinkDevice((*account)->id, request->device, request->app, PasskeyHash(request->passkey));
+  // Unknown addresses take the same path (account 0 links no device): same answer, same time.
+  std::int64_t accountId = *account ? (*account)->id : 0;
+  auto removed = storage.UnlinkDevice(accountId, request->device, request->app, PasskeyHash(request->passkey));
   if (!removed) return Failed();
+  if (!*account) return No("unknown-address");
   return *removed ? Ok() : No("not-linked");
 }
 
@@ -208,14 +233,14 @@ HttpResponse AccountService::Progress(Storage& storage, const Form& form) const 
     if (!parsed) return No("bad-timestamp");
     stamp = *parsed;
   }
+  auto who = Identify(storage, settings_, request->mail, request->device, request->app, request->passkey);
+  if (who.failure) return *who.failure;
   std::int64_t now = Now();
   if (stamp > now + settings_.maxFutureSkewSeconds) {
     // A clock far ahead would otherwise win against every later change of the other devices.
-    Log::Warning("Progress: a time stamp far in the future was taken as now");
+    skewWarnings_->Warning("Progress: a time stamp far in the future was taken as now");
     stamp = now;
   }
-  auto who = Identify(storage, settings_, request->mail, request->device, request->app, request->passkey);
-  if (who.failure) return *who.failure;
   auto outcome = storage.ExchangeProgress(who.accountId, request->app, StoredProgress{record->ToJson(), stamp},
                                           request->setup, now);
   if (!outcome) return Failed();

@@ -2,26 +2,36 @@
 // The account requests and the progress exchange. Each operation runs on a database worker with
 // that worker's Storage, checks the form and its "cs", and builds the reply. A wrong checksum, an
 // unknown account, a wrong passkey or a malformed field all answer "no".
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "online/protocol/Form.h"
+#include "server/CodeMail.h"
 #include "server/HttpExchange.h"
-#include "server/MailQueue.h"
+#include "server/LogThrottle.h"
 #include "server/ServerSettings.h"
 #include "server/Storage.h"
 
 namespace kelvora::server {
 
+/// A reply, and the code mail that must be handed over before the reply may say "ok".
+struct Answer {
+  Answer(HttpResponse r) : response(std::move(r)) {}  // NOLINT: every plain reply is an answer
+  HttpResponse response;
+  std::optional<CodeMail> mail;
+};
+
 class AccountService {
 public:
-  /// `codeKey` keys the stored code hashes. The settings and the queue must outlive the service.
-  AccountService(const ServerSettings& settings, MailQueue& mail, std::string codeKey);
+  /// `codeKey` keys the stored code hashes. The settings must outlive the service.
+  AccountService(const ServerSettings& settings, std::string codeKey);
 
-  HttpResponse Mail(Storage& storage, const protocol::Form& form, const std::string& client) const;
-  HttpResponse Register(Storage& storage, const protocol::Form& form, const std::string& client) const;
-  HttpResponse Code(Storage& storage, const protocol::Form& form) const;
+  Answer Mail(Storage& storage, const protocol::Form& form, const std::string& client) const;
+  Answer Register(Storage& storage, const protocol::Form& form, const std::string& client) const;
+  HttpResponse Code(Storage& storage, const protocol::Form& form, const std::string& client) const;
   HttpResponse Login(Storage& storage, const protocol::Form& form) const;
-  HttpResponse Unlink(Storage& storage, const protocol::Form& form) const;
+  HttpResponse Unlink(Storage& storage, const protocol::Form& form, const std::string& client) const;
   HttpResponse Progress(Storage& storage, const protocol::Form& form) const;
 
   /// The identity of an address: ASCII letters folded to lower case.
@@ -32,12 +42,13 @@ public:
   static std::string PasskeyHash(std::string_view passkey);
 
 private:
-  /// Mints a code, stores its hash and queues the mail. Nothing when storage or the generator failed.
-  bool IssueCode(Storage& storage, const Account& account, const std::string& lang) const;
+  /// Mints a code and stores its hash; the mail to send. Nothing when storage or the generator failed.
+  std::optional<CodeMail> IssueCode(Storage& storage, const Account& account, const std::string& lang) const;
+  CodeLimits Limits() const;
 
   const ServerSettings& settings_;
-  MailQueue& mail_;
   std::string codeKey_;
+  std::unique_ptr<LogThrottle> skewWarnings_;
 };
 
 }  // namespace kelvora::server

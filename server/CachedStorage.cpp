@@ -3,8 +3,9 @@
 namespace kelvora::server {
 
 std::optional<CodeCheck> CachedStorage::RedeemCode(std::int64_t accountId, std::string_view codeHash,
-                                                   std::int64_t now, const DeviceLink& link) {
-  auto result = inner_->RedeemCode(accountId, codeHash, now, link);
+                                                   std::int64_t now, const DeviceLink& link,
+                                                   std::string_view client, int clientTries) {
+  auto result = inner_->RedeemCode(accountId, codeHash, now, link, client, clientTries);
   // A redeemed code replaces the device's passkey; forget after the change is committed.
   if (result && *result == CodeCheck::Accepted) cache_->Invalidate();
   return result;

@@ -22,14 +22,19 @@ public:
     return inner_->CreateAccount(mail, mailKey, now);
   }
   std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
-                                       int windowSeconds, int perAddress, int perClient) override {
-    return inner_->AdmitCodeRequest(mailKey, client, now, windowSeconds, perAddress, perClient);
+                                       const CodeLimits& limits) override {
+    return inner_->AdmitCodeRequest(mailKey, client, now, limits);
+  }
+  std::optional<bool> AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
+                                   int windowSeconds, int limit) override {
+    return inner_->AdmitAttempt(kind, client, now, windowSeconds, limit);
   }
   bool StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt, int tries) override {
     return inner_->StoreCode(accountId, codeHash, expiresAt, tries);
   }
   std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash, std::int64_t now,
-                                      const DeviceLink& link) override;
+                                      const DeviceLink& link, std::string_view client = "",
+                                      int clientTries = 1 << 30) override;
   std::optional<std::optional<std::int64_t>> AuthenticateDevice(std::string_view mailKey, std::string_view device,
                                                                 std::int32_t app,
                                                                 std::string_view passkeyHash) override;
@@ -51,6 +56,12 @@ public:
     return inner_->Secret(name, make);
   }
   bool Ping() override { return inner_->Ping(); }
+  bool BeginBatch() override { return inner_->BeginBatch(); }
+  bool EndBatch() override {
+    bool committed = inner_->EndBatch();
+    if (!committed) cache_->Invalidate();  // answers read inside the batch may not have lasted
+    return committed;
+  }
 
 private:
   std::unique_ptr<Storage> inner_;

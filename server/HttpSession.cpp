@@ -24,43 +24,92 @@ std::string Printable(std::string_view text, std::size_t limit) {
   return out;
 }
 
+// Every value of a header that may be repeated, joined as one list.
+std::string Joined(const http::request_parser<http::string_body>::value_type& header, beast::string_view name) {
+  std::string out;
+  auto range = header.equal_range(name);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (!out.empty()) out += ',';
+    out.append(it->value().data(), it->value().size());
+  }
+  return out;
+}
+
+template <class Stream>
+constexpr bool kIsTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+template <class Stream>
+Stream MakeStream(net::ip::tcp::socket&& socket, const std::shared_ptr<net::ssl::context>& tls) {
+  if constexpr (kIsTls<Stream>) {
+    return Stream(std::move(socket), *tls);
+  } else {
+    (void)tls;
+    return Stream(std::move(socket));
+  }
+}
+
 }  // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, HttpServer& server)
-    : stream_(std::move(socket)), server_(server) {
-  boost::system::error_code ec;
-  auto remote = stream_.socket().remote_endpoint(ec);
-  client_ = ec ? "unknown" : remote.address().to_string();
+template <class Stream>
+HttpSession<Stream>::HttpSession(net::ip::tcp::socket&& socket, HttpServer& server, std::string peer,
+                                 std::shared_ptr<net::ssl::context> tls)
+    : tls_(std::move(tls)),
+      stream_(MakeStream<Stream>(std::move(socket), tls_)),
+      server_(server),
+      peer_(std::move(peer)),
+      client_(peer_) {}
+
+template <class Stream>
+HttpSession<Stream>::~HttpSession() {
+  server_.Unregister(this, peer_);
 }
 
-HttpSession::~HttpSession() { server_.Unregister(this); }
-
-void HttpSession::Start() {
-  net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadHeader(); });
+template <class Stream>
+void HttpSession<Stream>::Start() {
+  net::dispatch(Tcp().get_executor(), [self = Self()] {
+    if constexpr (kIsTls<Stream>) {
+      self->Tcp().expires_after(std::chrono::seconds(self->server_.Settings().firstRequestTimeoutSeconds));
+      self->stream_.async_handshake(net::ssl::stream_base::server, [self](beast::error_code ec) {
+        if (ec) {
+          self->server_.CountFailedHandshake();
+          return self->Close();
+        }
+        self->ReadHeader();
+      });
+    } else {
+      self->ReadHeader();
+    }
+  });
 }
 
-void HttpSession::RequestShutdown() {
-  net::post(stream_.get_executor(), [self = shared_from_this()] {
+template <class Stream>
+void HttpSession<Stream>::RequestShutdown() {
+  net::post(Tcp().get_executor(), [self = Self()] {
     if (!self->busy_) self->Close();
   });
 }
 
-void HttpSession::ReadHeader() {
+template <class Stream>
+void HttpSession<Stream>::ReadHeader() {
   if (server_.IsStopping()) return Close();
   busy_ = false;
   parser_.emplace();
   parser_->header_limit(kHeaderLimit);
   parser_->body_limit(static_cast<std::uint64_t>(server_.Settings().maxBodyBytes));
-  // One deadline for the idle wait and the whole request, so a trickling client cannot hold on.
-  stream_.expires_after(std::chrono::seconds(server_.Settings().requestTimeoutSeconds));
+  // One deadline for the idle wait and the whole request, so a trickling client cannot hold on;
+  // a connection that has not sent its first request yet gets the shorter one.
+  int seconds = first_ ? server_.Settings().firstRequestTimeoutSeconds : server_.Settings().requestTimeoutSeconds;
+  Tcp().expires_after(std::chrono::seconds(seconds));
   http::async_read_header(stream_, buffer_, *parser_,
-                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+                          [self = Self()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
 }
 
-void HttpSession::OnHeader(beast::error_code ec) {
+template <class Stream>
+void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::operation_aborted ||
-      ec == net::error::connection_reset || ec == net::error::eof)
+      ec == net::error::connection_reset || ec == net::error::eof || ec == net::ssl::error::stream_truncated)
     return Close();
+  first_ = false;
   busy_ = true;
   started_ = std::chrono::steady_clock::now();
   if (ec == http::error::body_limit) return Fail(413, "too-large");
@@ -72,11 +121,14 @@ void HttpSession::OnHeader(beast::error_code ec) {
   path_ = std::string(target.substr(0, target.find('?')));
   version_ = header.version();
   keepAlive_ = header.keep_alive();
+  // Behind a trusted proxy one connection may carry many clients: decide per request.
+  client_ = server_.Proxies().ClientOf(peer_, Joined(header, "Forwarded"),
+                                       Joined(header, "X-Forwarded-For"));
   auto expect = header[http::field::expect];
   if (beast::iequals(expect, "100-continue")) {
     // Clients that wait for the go-ahead before sending the body.
     auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, version_);
-    http::async_write(stream_, *cont, [self = shared_from_this(), cont](beast::error_code wec, std::size_t) {
+    http::async_write(stream_, *cont, [self = Self(), cont](beast::error_code wec, std::size_t) {
       if (wec) return self->Close();
       self->ReadBody();
     });
@@ -85,7 +137,8 @@ void HttpSession::OnHeader(beast::error_code ec) {
   ReadBody();
 }
 
-void HttpSession::ReadBody() {
+template <class Stream>
+void HttpSession<Stream>::ReadBody() {
   // A small request usually arrives whole with its header: parse what is buffered first and
   // skip another trip through the reactor when that completes it.
   while (!parser_->is_done() && buffer_.size() > 0) {
@@ -98,38 +151,43 @@ void HttpSession::ReadBody() {
   }
   if (parser_->is_done()) return OnBody({});
   http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnBody(ec); });
+                   [self = Self()](beast::error_code ec, std::size_t) { self->OnBody(ec); });
 }
 
-void HttpSession::OnBody(beast::error_code ec) {
+template <class Stream>
+void HttpSession<Stream>::OnBody(beast::error_code ec) {
   if (ec == beast::error::timeout || ec == net::error::operation_aborted || ec == http::error::end_of_stream ||
-      ec == net::error::connection_reset || ec == net::error::eof || ec == http::error::partial_message)
+      ec == net::error::connection_reset || ec == net::error::eof || ec == http::error::partial_message ||
+      ec == net::ssl::error::stream_truncated)
     return Close();
   if (ec == http::error::body_limit) return Fail(413, "too-large");
   if (ec) return Fail(400, "bad-http");
   Dispatch();
 }
 
-void HttpSession::Fail(int status, const char* outcome) {
+template <class Stream>
+void HttpSession<Stream>::Fail(int status, const char* outcome) {
   keepAlive_ = false;
   if (method_.empty()) method_ = "-";
   if (path_.empty()) path_ = "-";
   Respond(HttpResponse::Json(status, R"({"result":"no"})", outcome));
 }
 
-void HttpSession::Dispatch() {
-  stream_.expires_never();  // the handler's own limits apply while it works
+template <class Stream>
+void HttpSession<Stream>::Dispatch() {
+  Tcp().expires_never();  // the handler's own limits apply while it works
   auto message = parser_->release();
   HttpRequest request{method_, path_, std::move(message.body()), client_};
-  auto self = shared_from_this();
+  auto self = Self();
   // dispatch: a handler that answers at once, on this strand, replies without another queue hop.
   server_.Handler().Handle(std::move(request), [self](HttpResponse response) {
-    net::dispatch(self->stream_.get_executor(),
+    net::dispatch(self->Tcp().get_executor(),
                   [self, response = std::move(response)]() mutable { self->Respond(std::move(response)); });
   });
 }
 
-void HttpSession::Respond(HttpResponse response) {
+template <class Stream>
+void HttpSession<Stream>::Respond(HttpResponse response) {
   bool keepAlive = keepAlive_ && !server_.IsStopping();
   response_ = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(response.status), version_);
   response_->set(http::field::server, "kelvora-server");
@@ -139,34 +197,41 @@ void HttpSession::Respond(HttpResponse response) {
   response_->body() = std::move(response.body);
   response_->prepare_payload();
   if (server_.Settings().accessLog) WriteAccessLog(response);
-  stream_.expires_after(std::chrono::seconds(server_.Settings().writeTimeoutSeconds));
-  http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+  Tcp().expires_after(std::chrono::seconds(server_.Settings().writeTimeoutSeconds));
+  http::async_write(stream_, *response_, [self = Self(), keepAlive](beast::error_code ec, std::size_t) {
     self->OnWrite(keepAlive, ec);
   });
 }
 
-void HttpSession::OnWrite(bool keepAlive, beast::error_code ec) {
+template <class Stream>
+void HttpSession<Stream>::OnWrite(bool keepAlive, beast::error_code ec) {
   response_.reset();
   if (ec || !keepAlive) return Close();
   ReadHeader();
 }
 
-void HttpSession::Close() {
+template <class Stream>
+void HttpSession<Stream>::Close() {
   busy_ = false;
   beast::error_code ec;
-  stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ec);
-  stream_.close();
+  Tcp().socket().shutdown(net::ip::tcp::socket::shutdown_send, ec);
+  Tcp().close();
 }
 
-void HttpSession::WriteAccessLog(const HttpResponse& response) {
+template <class Stream>
+void HttpSession<Stream>::WriteAccessLog(const HttpResponse& response) {
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.2f", ms);
   // Paths only, never bodies or queries: those carry codes and passkeys.
-  platform::Log::Info("access client=" + client_ + " method=" + Printable(method_, 16) + " path=" +
+  std::string via = client_ == peer_ ? std::string() : " via=" + peer_;
+  platform::Log::Info("access client=" + client_ + via + " method=" + Printable(method_, 16) + " path=" +
                       Printable(path_, 128) + " status=" + std::to_string(response.status) +
                       " outcome=" + (response.outcome.empty() ? "-" : response.outcome) +
                       " bytes_out=" + std::to_string(response_->body().size()) + " ms=" + elapsed);
 }
+
+template class HttpSession<beast::tcp_stream>;
+template class HttpSession<beast::ssl_stream<beast::tcp_stream>>;
 
 }  // namespace kelvora::server

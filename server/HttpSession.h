@@ -1,11 +1,16 @@
 #pragma once
-// One client connection: reads a request within the deadline, hands it to the handler, writes
-// the response and, with keep-alive, waits for the next. All its work runs on its own strand.
+// One client connection: (for HTTPS, a handshake first) reads a request within the deadline,
+// hands it to the handler, writes the response and, with keep-alive, waits for the next. All its
+// work runs on the I/O thread of its connection. A connection that has sent nothing yet gets a
+// shorter deadline than an idle keep-alive one.
+#include <boost/asio/ssl/context.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "server/HttpExchange.h"
 
@@ -13,18 +18,30 @@ namespace kelvora::server {
 
 class HttpServer;
 
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+class HttpSessionBase : public std::enable_shared_from_this<HttpSessionBase> {
 public:
-  HttpSession(boost::asio::ip::tcp::socket&& socket, HttpServer& server);
-  ~HttpSession();
-
-  void Start();
+  virtual ~HttpSessionBase() = default;
+  virtual void Start() = 0;
   /// Closes the connection if it is waiting for a request; otherwise it closes after replying.
-  void RequestShutdown();
+  virtual void RequestShutdown() = 0;
+};
+
+template <class Stream>
+class HttpSession final : public HttpSessionBase {
+public:
+  /// `peer` is the connection's remote address; `tls` is the context of an HTTPS connection.
+  HttpSession(boost::asio::ip::tcp::socket&& socket, HttpServer& server, std::string peer,
+              std::shared_ptr<boost::asio::ssl::context> tls = nullptr);
+  ~HttpSession() override;
+
+  void Start() override;
+  void RequestShutdown() override;
 
 private:
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
+  std::shared_ptr<HttpSession> Self() { return std::static_pointer_cast<HttpSession>(shared_from_this()); }
+  boost::beast::tcp_stream& Tcp() { return boost::beast::get_lowest_layer(stream_); }
   void ReadHeader();
   void OnHeader(boost::beast::error_code ec);
   void ReadBody();
@@ -36,8 +53,10 @@ private:
   void Close();
   void WriteAccessLog(const HttpResponse& response);
 
-  boost::beast::tcp_stream stream_;
+  std::shared_ptr<boost::asio::ssl::context> tls_;  // before the stream, which refers to it
+  Stream stream_;
   HttpServer& server_;
+  std::string peer_;
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
   std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
@@ -47,7 +66,11 @@ private:
   unsigned version_ = 11;
   bool keepAlive_ = false;
   bool busy_ = false;
+  bool first_ = true;
   std::chrono::steady_clock::time_point started_;
 };
+
+using PlainSession = HttpSession<boost::beast::tcp_stream>;
+using TlsSession = HttpSession<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
 
 }  // namespace kelvora::server

@@ -15,6 +15,7 @@ using platform::Log;
 OutboxMailer::OutboxMailer(std::string folder) : folder_(std::move(folder)) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
+  if (!ec) std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
   if (ec) Log::Error("Mail: cannot create the outbox folder " + folder_ + ": " + ec.message());
   sequence_ = std::chrono::duration_cast<std::chrono::milliseconds>(
                   std::chrono::system_clock::now().time_since_epoch())
@@ -49,6 +50,7 @@ bool OutboxMailer::Send(const CodeMail& mail) {
   std::error_code ec;
   if (ok) std::filesystem::rename(tmp, path, ec);
   if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);  // no half-written mail left behind
     Log::Error("Mail: cannot write into the outbox folder " + folder_);
     return false;
   }

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include "platform/base/Log.h"
+#include "server/StorageHealth.h"
 
 namespace kelvora::server {
 
@@ -123,18 +124,25 @@ bool PostgresConnection::ExecuteScript(std::string_view script) {
 }
 
 bool PostgresConnection::Begin() {
-  if (!EnsureConnected()) return false;
+  if (!EnsureConnected()) {
+    if (health) health->RecordWrite(false);
+    return false;
+  }
   inTransaction_ = ExecuteScript("BEGIN");
+  if (!inTransaction_ && health) health->RecordWrite(false);
   return inTransaction_;
 }
 
 bool PostgresConnection::Commit() {
   inTransaction_ = false;
-  return ExecuteScript("COMMIT");
+  bool ok = ExecuteScript("COMMIT");
+  if (health) health->RecordWrite(ok);
+  return ok;
 }
 
 void PostgresConnection::Rollback() {
   inTransaction_ = false;
+  if (health) health->RecordWrite(false);
   if (PQstatus(conn_) == CONNECTION_OK) ExecuteScript("ROLLBACK");
 }
 

@@ -16,20 +16,47 @@ HttpResponse NotFound() { return HttpResponse::Json(404, R"({"result":"no"})", "
 HttpResponse WrongMethod() { return HttpResponse::Json(405, R"({"result":"no"})", "wrong-method"); }
 HttpResponse Busy() { return HttpResponse::Json(503, R"({"result":"busy"})", "busy"); }
 HttpResponse BadForm() { return HttpResponse::Json(400, R"({"result":"no"})", "bad-form"); }
+HttpResponse NotDurable() { return HttpResponse::Json(503, R"({"result":"error"})", "storage-error"); }
+HttpResponse MailFailed() { return HttpResponse::Json(503, R"({"result":"error"})", "mail-failed"); }
 
 }  // namespace
 
-ServerRoutes::ServerRoutes(const AccountService& accounts, const AdsCatalog& ads, StoragePool& pool)
-    : accounts_(accounts), ads_(ads), pool_(pool) {}
+ServerRoutes::ServerRoutes(const AccountService& accounts, const AdsCatalog& ads, StoragePool& pool, MailQueue& mail,
+                           const StorageHealth& health)
+    : accounts_(accounts), ads_(ads), pool_(pool), mail_(mail), health_(health) {}
 
 void ServerRoutes::RunOnDatabase(const HttpRequest& request, AccountCall call, Done done, bool readOnly) {
   if (request.method != "POST") return done(WrongMethod());
   auto form = Form::Decode(request.body);
   if (!form) return done(BadForm());
-  auto job = [this, call, form = std::move(*form), client = request.client, done](Storage& storage) {
-    done(call(accounts_, storage, form, client));
+  auto run = [this, call, form = std::move(*form), client = request.client, done](Storage& storage) {
+    auto answer = std::make_shared<Answer>(call(accounts_, storage, form, client));
+    // The reply waits for its transaction to be durable, and then for its mail to be handed over.
+    StoragePool::Deliver([this, answer, done](bool durable) {
+      if (!durable) return done(NotDurable());
+      if (!answer->mail) return done(std::move(answer->response));
+      auto response = std::move(answer->response);
+      bool queued = mail_.Enqueue(std::move(*answer->mail), [done, response](bool sent) {
+        done(sent ? response : MailFailed());
+      });
+      if (!queued) done(MailFailed());
+    });
   };
-  if (!(readOnly ? pool_.SubmitRead(std::move(job)) : pool_.Submit(std::move(job)))) done(Busy());
+  auto reject = [done] { done(Busy()); };
+  bool queued = readOnly ? pool_.SubmitRead(std::move(run), reject) : pool_.Submit(std::move(run), reject);
+  if (!queued) done(Busy());
+}
+
+HttpResponse ServerRoutes::Health() {
+  bool writable = !health_.LastWriteFailed();
+  bool reachable = health_.Reachable();
+  std::string body = std::string(R"({"status":")") + (writable && reachable ? "ok" : "failing") +
+                     R"(","database":")" + (reachable ? "reachable" : "unreachable") + R"(","last_write":")" +
+                     (health_.LastWriteAgeMs() < 0 ? "none" : writable ? "ok" : "failed") +
+                     R"(","last_write_age_ms":)" + std::to_string(health_.LastWriteAgeMs()) +
+                     R"(,"queue":)" + std::to_string(pool_.QueueLength()) + R"(,"oldest_wait_ms":)" +
+                     std::to_string(pool_.OldestWait().count()) + "}";
+  return HttpResponse::Json(writable && reachable ? 200 : 503, body, writable && reachable ? "ok" : "unhealthy");
 }
 
 void ServerRoutes::Handle(HttpRequest request, Done done) {
@@ -43,20 +70,20 @@ void ServerRoutes::Handle(HttpRequest request, Done done) {
       return a.Register(s, f, c);
     }, std::move(done));
   if (p == path::kCode)
-    return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
-      return a.Code(s, f);
+    return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string& c) {
+      return Answer(a.Code(s, f, c));
     }, std::move(done));
   if (p == path::kLogin)
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
-      return a.Login(s, f);
+      return Answer(a.Login(s, f));
     }, std::move(done), true);
   if (p == path::kUnlink)
-    return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
-      return a.Unlink(s, f);
+    return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string& c) {
+      return Answer(a.Unlink(s, f, c));
     }, std::move(done));
   if (p == path::kProgress)
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
-      return a.Progress(s, f);
+      return Answer(a.Progress(s, f));
     }, std::move(done));
 
   if (p == path::kFileTime) {
@@ -78,12 +105,7 @@ void ServerRoutes::Handle(HttpRequest request, Done done) {
   }
   if (p == path::kHealth) {
     if (request.method != "GET") return done(WrongMethod());
-    auto job = [done](Storage& storage) {
-      done(storage.Ping() ? HttpResponse::Json(200, R"({"status":"ok"})", "ok")
-                          : HttpResponse::Json(503, R"({"status":"database unreachable"})", "storage-error"));
-    };
-    if (!pool_.Submit(std::move(job))) done(Busy());
-    return;
+    return done(Health());
   }
   done(NotFound());
 }

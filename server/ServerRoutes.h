@@ -1,9 +1,12 @@
 #pragma once
-// Maps each address to its work. Account and progress requests go to the database workers;
-// the clock, the ads list, the ad pictures and the health check answer here or after one query.
+// Maps each address to its work. Account and progress requests go to the database workers; a
+// code mail is handed over before its request is answered. The clock, the ads list, the ad
+// pictures and the health check answer here at once: /health never waits for the database.
 #include "server/AccountService.h"
 #include "server/AdsCatalog.h"
+#include "server/MailQueue.h"
 #include "server/RequestHandler.h"
+#include "server/StorageHealth.h"
 #include "server/StoragePool.h"
 
 namespace kelvora::server {
@@ -11,16 +14,20 @@ namespace kelvora::server {
 class ServerRoutes final : public RequestHandler {
 public:
   /// Every argument must outlive the routes.
-  ServerRoutes(const AccountService& accounts, const AdsCatalog& ads, StoragePool& pool);
+  ServerRoutes(const AccountService& accounts, const AdsCatalog& ads, StoragePool& pool, MailQueue& mail,
+               const StorageHealth& health);
   void Handle(HttpRequest request, Done done) override;
 
 private:
-  using AccountCall = HttpResponse (*)(const AccountService&, Storage&, const protocol::Form&, const std::string&);
+  using AccountCall = Answer (*)(const AccountService&, Storage&, const protocol::Form&, const std::string&);
   void RunOnDatabase(const HttpRequest& request, AccountCall call, Done done, bool readOnly = false);
+  HttpResponse Health();
 
   const AccountService& accounts_;
   const AdsCatalog& ads_;
   StoragePool& pool_;
+  MailQueue& mail_;
+  const StorageHealth& health_;
 };
 
 }  // namespace kelvora::server

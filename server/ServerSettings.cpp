@@ -2,14 +2,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <variant>
 
 #include "online/protocol/FieldCheck.h"
 #include "online/protocol/ProtocolDefaults.h"
+#include "platform/base/Hash.h"
 #include "platform/base/Log.h"
+#include "platform/base/SecureRandom.h"
+#include "server/TrustedProxies.h"
+
+extern char** environ;
 
 namespace kelvora::server {
 namespace {
@@ -34,6 +43,24 @@ std::vector<Entry> Entries(ServerSettings& s) {
       {"salt", &s.salt},
       {"app_id", &s.appId, INT32_MIN, INT32_MAX},
       {"code_key", &s.codeKey},
+      {"code_key_file", &s.codeKeyFile},
+      {"development", &s.development},
+      {"log_file", &s.logFile},
+      {"max_connections_per_client", &s.maxConnectionsPerClient, 1, 1000000},
+      {"connection_reserve", &s.connectionReserve, 0, 1000000},
+      {"first_request_timeout_seconds", &s.firstRequestTimeoutSeconds, 1, 3600},
+      {"log_interval_seconds", &s.logIntervalSeconds, 1, 3600},
+      {"trusted_proxies", &s.trustedProxies},
+      {"tls_certificate_file", &s.tlsCertificateFile},
+      {"tls_key_file", &s.tlsKeyFile},
+      {"db_wait_seconds", &s.dbWaitSeconds, 1, 3600},
+      {"group_commit_max", &s.groupCommitMax, 1, 100000},
+      {"mail_threads", &s.mailThreads, 1, 64},
+      {"mail_queue_limit", &s.mailQueueLimit, 1, 1000000},
+      {"code_tries_total", &s.codeTriesTotal, 1, 10000},
+      {"code_requests_per_address_total", &s.codeRequestsPerAddressTotal, 1, 1000000},
+      {"otp_requests_per_client", &s.otpRequestsPerClient, 1, 1000000},
+      {"unlink_requests_per_client", &s.unlinkRequestsPerClient, 1, 1000000},
       {"smtp_url", &s.smtpUrl},
       {"smtp_user", &s.smtpUser},
       {"smtp_password", &s.smtpPassword},
@@ -127,7 +154,13 @@ std::string ServerSettings::PublicBaseUrl() const {
   return "http://" + host + ":" + std::to_string(port);
 }
 
-std::optional<std::string> ServerSettings::Apply(const std::string& configFile, const EnvLookup& env) {
+std::string ServerSettings::SqliteFolder() const {
+  auto parent = std::filesystem::path(SqlitePath()).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::optional<std::string> ServerSettings::Apply(const std::string& configFile, const EnvLookup& env,
+                                                 const std::vector<std::string>* envNames) {
   auto entries = Entries(*this);
   if (!configFile.empty()) {
     std::ifstream in(configFile);
@@ -148,6 +181,14 @@ std::optional<std::string> ServerSettings::Apply(const std::string& configFile, 
       if (auto error = FromJson(*found, it.value(), configFile)) return error;
     }
   }
+  if (envNames) {
+    for (const auto& name : *envNames) {
+      if (!name.starts_with("KELVORA_SERVER_")) continue;
+      bool known = false;
+      for (const auto& e : entries) known = known || name == "KELVORA_SERVER_" + Upper(e.key);
+      if (!known) platform::Log::Warning("Settings: unknown environment variable " + name + " (ignored)");
+    }
+  }
   if (env) {
     for (const auto& e : entries) {
       std::string name = "KELVORA_SERVER_" + Upper(e.key);
@@ -156,10 +197,136 @@ std::optional<std::string> ServerSettings::Apply(const std::string& configFile, 
       }
     }
   }
-  if (salt.empty()) return std::string("the checksum salt must not be empty");
-  if (salt.size() != 7)
+  if (salt.size() != 7 && !salt.empty())
     platform::Log::Warning("Settings: the checksum salt is not 7 characters long; the game must use the same one");
   return std::nullopt;
+}
+
+namespace {
+
+// scheme://host[:port][/path]; the host is a name, an IPv4 address or an [IPv6] address.
+bool IsMailRelayUrl(const std::string& url) {
+  std::string rest;
+  if (url.starts_with("smtp://")) rest = url.substr(7);
+  else if (url.starts_with("smtps://")) rest = url.substr(8);
+  else return false;
+  std::string authority = rest.substr(0, rest.find('/'));
+  if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  std::string host = authority, port;
+  if (authority.starts_with("[")) {
+    auto close = authority.find(']');
+    if (close == std::string::npos) return false;
+    host = authority.substr(1, close - 1);
+    std::string after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after[0] != ':') return false;
+      port = after.substr(1);
+      if (port.empty()) return false;
+    }
+  } else if (auto colon = authority.find(':'); colon != std::string::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+    if (port.empty()) return false;
+  }
+  if (host.empty()) return false;
+  for (unsigned char c : host)
+    if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '_')) return false;
+  if (!port.empty()) {
+    auto n = protocol::FieldCheck::ParseDecimal(port);
+    if (!n || *n < 1 || *n > 65535) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ReadKeyFile(const std::string& path, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    *error = "code_key_file " + path + " cannot be read";
+    return std::nullopt;
+  }
+  if ((st.st_mode & 077) != 0) {
+    *error = "code_key_file " + path + " must be readable by its owner only (chmod 600)";
+    return std::nullopt;
+  }
+  std::ifstream in(path);
+  std::string key;
+  if (!in || !std::getline(in, key)) {
+    *error = "code_key_file " + path + " cannot be read";
+    return std::nullopt;
+  }
+  while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+  if (key.size() < 16) {
+    *error = "code_key_file " + path + " must hold a key of at least 16 characters";
+    return std::nullopt;
+  }
+  return key;
+}
+
+}  // namespace
+
+std::vector<std::string> ServerSettings::Problems() const {
+  std::vector<std::string> problems;
+  if (salt.empty())
+    problems.push_back("salt is not set: give the checksum salt that the game uses");
+  else if (salt == protocol::defaults::kSalt && !development)
+    problems.push_back("salt is the built-in development salt: set your own (the game must use the same), "
+                       "or turn on development for a server on a developer's machine");
+  if (!codeKey.empty()) {
+    if (codeKey.size() < 16) problems.push_back("code_key must be at least 16 characters long");
+  } else if (!codeKeyFile.empty()) {
+    std::string error;
+    if (!ReadKeyFile(codeKeyFile, &error)) problems.push_back(error);
+  } else if (!development) {
+    problems.push_back("code_key or code_key_file is not set: give a long random key (e.g. openssl rand -hex 32)");
+  }
+  if (!smtpUrl.empty() && !IsMailRelayUrl(smtpUrl))
+    problems.push_back("smtp_url \"" + smtpUrl + "\" is not smtp://host[:port] or smtps://host[:port]");
+  if (smtpUrl.empty() && (!smtpUser.empty() || !smtpPassword.empty()))
+    problems.push_back("smtp_user and smtp_password are set but smtp_url is not");
+  if (TlsEnabled()) {
+    if (tlsCertificateFile.empty() || tlsKeyFile.empty())
+      problems.push_back("tls_certificate_file and tls_key_file must be set together");
+    for (const auto* file : {&tlsCertificateFile, &tlsKeyFile})
+      if (!file->empty() && !std::ifstream(*file)) problems.push_back("cannot read " + *file);
+  }
+  std::string error;
+  if (!TrustedProxies::Parse(trustedProxies, &error)) problems.push_back("trusted_proxies: " + error);
+  return problems;
+}
+
+std::optional<std::string> ServerSettings::LoadCodeKey(std::string* error) const {
+  if (!codeKey.empty()) return codeKey;
+  if (!codeKeyFile.empty()) return ReadKeyFile(codeKeyFile, error);
+  if (!development) {
+    *error = "code_key or code_key_file is not set";
+    return std::nullopt;
+  }
+  // A developer's server keeps its own key in its data folder, never in the database.
+  std::string path = SqliteFolder() + "/code.key";
+  if (!std::filesystem::exists(path)) {
+    auto bytes = platform::SecureRandom::Bytes(32);
+    if (!bytes) {
+      *error = "cannot make a code key";
+      return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(SqliteFolder(), ec);
+    mode_t old = umask(077);
+    { std::ofstream(path) << platform::Hash::Hex(*bytes) << "\n"; }
+    umask(old);
+    ::chmod(path.c_str(), 0600);
+    platform::Log::Info("Settings: development: made a code key in " + path);
+  }
+  return ReadKeyFile(path, error);
+}
+
+std::vector<std::string> ServerSettings::ProcessEnvironmentNames() {
+  std::vector<std::string> names;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry(*e);
+    names.push_back(entry.substr(0, entry.find('=')));
+  }
+  return names;
 }
 
 ServerSettings::EnvLookup ServerSettings::ProcessEnvironment() {

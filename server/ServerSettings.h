@@ -20,7 +20,10 @@ struct ServerSettings {
   std::string databaseUrl;  ///< a libpq connection string; when set, PostgreSQL replaces SQLite
   std::string salt{protocol::defaults::kSalt};  ///< the checksum salt shared with the game
   std::int32_t appId = 2;
-  std::string codeKey;      ///< key of the code hashes; empty: one kept in the database
+  std::string codeKey;      ///< key of the code hashes (never kept in the database)
+  std::string codeKeyFile;  ///< or a file holding it, readable by its owner only (mode 0600)
+  /// A developer's machine: the built-in salt is accepted and a code key is made in the data folder.
+  bool development = false;
 
   std::string smtpUrl;  ///< e.g. smtp://relay.example:587; empty: codes go to the outbox folder
   std::string smtpUser;
@@ -40,22 +43,52 @@ struct ServerSettings {
   int writeTimeoutSeconds = 15;
   int shutdownGraceSeconds = 10;
   bool accessLog = true;
+  std::string logFile;  ///< empty: standard error; reopened on SIGHUP
+
+  int maxConnectionsPerClient = 32;   ///< open connections from one peer address
+  int connectionReserve = 100;        ///< of max_connections, kept for peers that have none open
+  int firstRequestTimeoutSeconds = 5; ///< for a new connection to send its first request
+  int logIntervalSeconds = 10;        ///< refusals and repeated warnings are summed up this often
+  std::string trustedProxies;         ///< addresses or CIDR ranges, separated by commas or spaces
+  std::string tlsCertificateFile;     ///< with tls_key_file: serve HTTPS (PEM, chain first)
+  std::string tlsKeyFile;
+  int dbWaitSeconds = 5;              ///< longest a request waits for the database before 503
+  int groupCommitMax = 256;           ///< writes committed together on SQLite; 1 turns it off
+  int mailThreads = 4;
+  int mailQueueLimit = 1000;
 
   int codeTtlSeconds = 600;
   int codeMaxTries = 5;
-  int codeRequestsPerAddress = 5;  ///< codes mailed to one address per rate window
+  int codeTriesTotal = 20;         ///< wrong tries on one code from all clients together
+  int codeRequestsPerAddress = 5;  ///< codes one client may have mailed to one address per window
+  int codeRequestsPerAddressTotal = 50;  ///< codes mailed to one address per window, all clients
   int codeRequestsPerClient = 30;  ///< mail and registration requests from one client address
+  int otpRequestsPerClient = 60;     ///< code checks from one client address per window
+  int unlinkRequestsPerClient = 60;  ///< unlink requests from one client address per window
   int rateWindowSeconds = 3600;
   int maxFutureSkewSeconds = 86400;  ///< progress time stamps further ahead are taken as "now"
 
   std::string SqlitePath() const;
+  /// The folder that holds the SQLite file (locked by the running server).
+  std::string SqliteFolder() const;
+  bool TlsEnabled() const { return !tlsCertificateFile.empty() || !tlsKeyFile.empty(); }
   std::string OutboxDir() const;
   std::string PublicBaseUrl() const;
 
   using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
   /// Applies the file (when `configFile` is not empty) and then the environment. Returns an
   /// error text for an unreadable file, a value of the wrong type or out of range.
-  std::optional<std::string> Apply(const std::string& configFile, const EnvLookup& env);
+  /// `envNames`, when given, lists the environment's variable names so that unknown
+  /// KELVORA_SERVER_* ones are warned about.
+  std::optional<std::string> Apply(const std::string& configFile, const EnvLookup& env,
+                                   const std::vector<std::string>* envNames = nullptr);
+  /// What keeps these settings from running a server (empty salt, missing key, bad mail relay
+  /// address, ...), one text per problem; empty when they are fine. Reads the key file.
+  std::vector<std::string> Problems() const;
+  /// The code key from code_key or code_key_file; nothing (with `error`) when neither works.
+  std::optional<std::string> LoadCodeKey(std::string* error) const;
+  /// Names of the process environment's variables.
+  static std::vector<std::string> ProcessEnvironmentNames();
   /// The real process environment.
   static EnvLookup ProcessEnvironment();
   /// The setting names used in the file and, upper-cased, in the environment.

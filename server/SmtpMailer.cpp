@@ -56,7 +56,9 @@ bool SmtpMailer::Send(const CodeMail& mail) {
   curl_slist* recipients = curl_slist_append(nullptr, ("<" + mail.to + ">").c_str());
   std::string from = "<" + from_ + ">";
   curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  // Credentials never travel in the clear: with them, TLS is a must (smtps:// from the start,
+  // smtp:// through STARTTLS, and a relay that does not offer it gets nothing).
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(user_.empty() && password_.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
   if (!user_.empty()) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, user_.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password_.c_str());
@@ -66,8 +68,8 @@ bool SmtpMailer::Send(const CodeMail& mail) {
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadChunk);
   curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   CURLcode rc = curl_easy_perform(curl);
   curl_slist_free_all(recipients);

@@ -1,6 +1,7 @@
 #pragma once
-// Sends code mails through an SMTP relay with libcurl, upgrading to TLS when the relay offers it
-// (smtps:// addresses are TLS from the start).
+// Sends code mails through an SMTP relay with libcurl. smtps:// addresses are TLS from the start;
+// on smtp:// the mail is upgraded with STARTTLS, which is required whenever credentials are set
+// (a relay that does not offer it is never sent them).
 #include <string>
 
 #include "server/Mailer.h"

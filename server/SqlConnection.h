@@ -11,6 +11,8 @@
 
 namespace kelvora::server {
 
+class StorageHealth;
+
 class SqlValue {
 public:
   SqlValue(std::nullptr_t) {}
@@ -40,9 +42,17 @@ public:
   virtual bool ExecuteScript(std::string_view script) = 0;
   /// Opens a transaction that takes the write lock at once (SQLite) or a plain one (PostgreSQL,
   /// where rows are locked with SELECT ... FOR UPDATE).
+  /// Inside a batch, Begin, Commit and Rollback work on a savepoint of the batch's transaction.
   virtual bool Begin() = 0;
   virtual bool Commit() = 0;
   virtual void Rollback() = 0;
+  /// Opens one transaction for many jobs (group commit); false when not supported or failed.
+  virtual bool BeginBatch() { return false; }
+  /// Commits the batch: true when everything done in it is durable.
+  virtual bool EndBatch() { return false; }
+
+  /// Where write outcomes are reported (may be null).
+  StorageHealth* health = nullptr;
 };
 
 /// Rolls back on destruction unless committed.

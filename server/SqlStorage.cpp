@@ -61,6 +61,20 @@ const Migration kMigrations[] = {
         CREATE INDEX code_requests_at ON code_requests (at);
         CREATE TABLE secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL);)",
      nullptr},  // same text on both
+    // Wrong code tries per client, attempts per client, and the code key out of the database
+    // (it comes from the settings now; codes pending at the upgrade are refused).
+    {3,
+     R"(CREATE TABLE code_tries (
+          account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+          client TEXT NOT NULL,
+          wrong INTEGER NOT NULL,
+          PRIMARY KEY (account_id, client));
+        CREATE TABLE attempts (kind TEXT NOT NULL, client TEXT NOT NULL, at BIGINT NOT NULL);
+        CREATE INDEX attempts_client ON attempts (kind, client, at);
+        CREATE INDEX attempts_at ON attempts (at);
+        CREATE INDEX code_requests_pair ON code_requests (mail_key, client, at);
+        DELETE FROM secrets WHERE name = 'code_key';)",
+     nullptr},
 };
 
 std::int64_t ToInt(const std::optional<std::string>& cell) {
@@ -102,7 +116,10 @@ bool SqlStorage::Migrate(std::string* error) {
       if (error) *error = "cannot read the schema version";
       return false;
     }
-    if (*version >= m.version) continue;
+    if (*version >= m.version) {
+      tx.Commit();
+      continue;
+    }
     const char* script = postgres && m.postgres ? m.postgres : m.sqlite;
     if (!db_->ExecuteScript(script) ||
         !db_->Run("INSERT INTO schema_version (version, applied_at) VALUES ($1, $2)",
@@ -147,16 +164,19 @@ std::optional<Account> SqlStorage::CreateAccount(std::string_view mail, std::str
 }
 
 std::optional<bool> SqlStorage::AdmitCodeRequest(std::string_view mailKey, std::string_view client,
-                                                 std::int64_t now, int windowSeconds, int perAddress,
-                                                 int perClient) {
+                                                 std::int64_t now, const CodeLimits& limits) {
   SqlTransaction tx(*db_);
   if (!tx.IsOpen()) return std::nullopt;
-  std::int64_t since = now - windowSeconds;
+  std::int64_t since = now - limits.windowSeconds;
   if (!db_->Run("DELETE FROM code_requests WHERE at <= $1", {since})) return std::nullopt;
+  auto byPair = db_->Run("SELECT COUNT(*) FROM code_requests WHERE mail_key = $1 AND client = $2 AND at > $3",
+                         {mailKey, client, since});
   auto byAddress = db_->Run("SELECT COUNT(*) FROM code_requests WHERE mail_key = $1 AND at > $2", {mailKey, since});
   auto byClient = db_->Run("SELECT COUNT(*) FROM code_requests WHERE client = $1 AND at > $2", {client, since});
-  if (!byAddress || !byClient || byAddress->empty() || byClient->empty()) return std::nullopt;
-  if (ToInt((*byAddress)[0][0]) >= perAddress || ToInt((*byClient)[0][0]) >= perClient) {
+  if (!byPair || !byAddress || !byClient || byPair->empty() || byAddress->empty() || byClient->empty())
+    return std::nullopt;
+  if (ToInt((*byPair)[0][0]) >= limits.perPair || ToInt((*byAddress)[0][0]) >= limits.perAddress ||
+      ToInt((*byClient)[0][0]) >= limits.perClient) {
     if (!tx.Commit()) return std::nullopt;
     return false;
   }
@@ -166,24 +186,42 @@ std::optional<bool> SqlStorage::AdmitCodeRequest(std::string_view mailKey, std::
   return true;
 }
 
+std::optional<bool> SqlStorage::AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
+                                             int windowSeconds, int limit) {
+  SqlTransaction tx(*db_);
+  if (!tx.IsOpen()) return std::nullopt;
+  std::int64_t since = now - windowSeconds;
+  if (!db_->Run("DELETE FROM attempts WHERE at <= $1", {since})) return std::nullopt;
+  auto count = db_->Run("SELECT COUNT(*) FROM attempts WHERE kind = $1 AND client = $2 AND at > $3",
+                        {kind, client, since});
+  if (!count || count->empty()) return std::nullopt;
+  bool admitted = ToInt((*count)[0][0]) < limit;
+  if (admitted && !db_->Run("INSERT INTO attempts (kind, client, at) VALUES ($1, $2, $3)", {kind, client, now}))
+    return std::nullopt;
+  if (!tx.Commit()) return std::nullopt;
+  return admitted;
+}
+
 bool SqlStorage::StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt, int tries) {
   SqlTransaction tx(*db_);
   if (!tx.IsOpen() || !LockAccount(accountId)) return false;
   if (!db_->Run("INSERT INTO codes (account_id, code_hash, expires_at, tries_left) VALUES ($1, $2, $3, $4) "
                 "ON CONFLICT (account_id) DO UPDATE SET code_hash = excluded.code_hash, "
                 "expires_at = excluded.expires_at, tries_left = excluded.tries_left",
-                {accountId, codeHash, expiresAt, tries}))
+                {accountId, codeHash, expiresAt, tries}) ||
+      !db_->Run("DELETE FROM code_tries WHERE account_id = $1", {accountId}))
     return false;
   return tx.Commit();
 }
 
 std::optional<CodeCheck> SqlStorage::RedeemCode(std::int64_t accountId, std::string_view codeHash,
-                                                std::int64_t now, const DeviceLink& link) {
+                                                std::int64_t now, const DeviceLink& link, std::string_view client,
+                                                int clientTries) {
   SqlTransaction tx(*db_);
   if (!tx.IsOpen() || !LockAccount(accountId)) return std::nullopt;
   auto rows = db_->Run("SELECT code_hash, expires_at, tries_left FROM codes WHERE account_id = $1", {accountId});
   if (!rows) return std::nullopt;
-  if (rows->empty()) return CodeCheck::Missing;
+  if (rows->empty()) return tx.Commit() ? std::optional<CodeCheck>(CodeCheck::Missing) : std::nullopt;
   std::string stored = (*rows)[0][0].value_or("");
   std::int64_t expiresAt = ToInt((*rows)[0][1]);
   std::int64_t triesLeft = ToInt((*rows)[0][2]);
@@ -191,14 +229,24 @@ std::optional<CodeCheck> SqlStorage::RedeemCode(std::int64_t accountId, std::str
     if (!tx.Commit()) return std::nullopt;
     return check;
   };
-  auto removeCode = [&] { return db_->Run("DELETE FROM codes WHERE account_id = $1", {accountId}).has_value(); };
+  auto removeCode = [&] {
+    return db_->Run("DELETE FROM codes WHERE account_id = $1", {accountId}).has_value() &&
+           db_->Run("DELETE FROM code_tries WHERE account_id = $1", {accountId}).has_value();
+  };
   if (expiresAt <= now) return removeCode() ? finish(CodeCheck::Expired) : std::nullopt;
   if (triesLeft <= 0) return removeCode() ? finish(CodeCheck::Exhausted) : std::nullopt;
+  auto mine = db_->Run("SELECT wrong FROM code_tries WHERE account_id = $1 AND client = $2", {accountId, client});
+  if (!mine) return std::nullopt;
+  if (!mine->empty() && ToInt((*mine)[0][0]) >= clientTries) return finish(CodeCheck::Exhausted);
   if (!Hash::ConstantTimeEquals(stored, codeHash)) {
     bool ok = triesLeft <= 1
                   ? removeCode()
                   : db_->Run("UPDATE codes SET tries_left = tries_left - 1 WHERE account_id = $1", {accountId})
-                        .has_value();
+                            .has_value() &&
+                        db_->Run("INSERT INTO code_tries (account_id, client, wrong) VALUES ($1, $2, 1) "
+                                 "ON CONFLICT (account_id, client) DO UPDATE SET wrong = code_tries.wrong + 1",
+                                 {accountId, client})
+                            .has_value();
     return ok ? finish(CodeCheck::Wrong) : std::nullopt;
   }
   if (!removeCode() ||

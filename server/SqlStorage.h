@@ -21,10 +21,13 @@ public:
   std::optional<std::optional<Account>> FindAccount(std::string_view mailKey) override;
   std::optional<Account> CreateAccount(std::string_view mail, std::string_view mailKey, std::int64_t now) override;
   std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
-                                       int windowSeconds, int perAddress, int perClient) override;
+                                       const CodeLimits& limits) override;
+  std::optional<bool> AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
+                                   int windowSeconds, int limit) override;
   bool StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt, int tries) override;
   std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash, std::int64_t now,
-                                      const DeviceLink& link) override;
+                                      const DeviceLink& link, std::string_view client = "",
+                                      int clientTries = 1 << 30) override;
   std::optional<std::optional<std::int64_t>> AuthenticateDevice(std::string_view mailKey, std::string_view device,
                                                                 std::int32_t app, std::string_view passkeyHash) override;
   std::optional<bool> CheckDevice(std::int64_t accountId, std::string_view device, std::int32_t app,
@@ -37,6 +40,8 @@ public:
   std::optional<StoredProgress> LoadProgress(std::int64_t accountId, std::int32_t app) override;
   std::optional<std::string> Secret(std::string_view name, const std::function<std::string()>& make) override;
   bool Ping() override;
+  bool BeginBatch() override { return db_->BeginBatch(); }
+  bool EndBatch() override { return db_->EndBatch(); }
 
 private:
   /// Serialises work on one account across connections (and server instances).

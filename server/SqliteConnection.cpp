@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 #include "platform/base/Log.h"
+#include "server/JobDeadline.h"
+#include "server/StorageHealth.h"
 
 namespace kelvora::server {
 
@@ -20,8 +24,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, 5000);
   std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
+  sqlite3_busy_handler(db, &SqliteConnection::OnBusy, connection.get());
   // WAL lets readers run beside the one writer; FULL makes every commit durable.
   if (!connection->ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;")) {
     if (error) *error = "cannot set up the database " + path + ": " + sqlite3_errmsg(db);
@@ -110,29 +114,101 @@ bool SqliteConnection::ExecuteScript(std::string_view script) {
 }
 
 namespace {
-std::mutex& WriteTurn() {
-  static std::mutex turn;
+std::timed_mutex& WriteTurn() {
+  static std::timed_mutex turn;
   return turn;
 }
+// Without a job deadline (start-up, migrations) a lock is waited for this long.
+constexpr std::chrono::seconds kDefaultBusyWait{5};
 }  // namespace
 
+int SqliteConnection::OnBusy(void* self, int count) {
+  auto* c = static_cast<SqliteConnection*>(self);
+  auto now = std::chrono::steady_clock::now();
+  if (count == 0) c->busySince_ = now;
+  auto deadline = JobDeadline::Get();
+  if (deadline == std::chrono::steady_clock::time_point::max()) deadline = c->busySince_ + kDefaultBusyWait;
+  if (now >= deadline) return 0;  // give up: the statement fails with SQLITE_BUSY
+  auto pause = std::chrono::microseconds(std::min(10000, 100 << std::min(count, 7)));
+  std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+  return 1;
+}
+
+void SqliteConnection::Record(bool ok) {
+  if (health) health->RecordWrite(ok);
+}
+
+bool SqliteConnection::TakeWriteTurn() {
+  writeTurn_ = std::unique_lock(WriteTurn(), std::defer_lock);
+  auto deadline = JobDeadline::Get();
+  if (deadline == std::chrono::steady_clock::time_point::max()) {
+    writeTurn_.lock();
+    return true;
+  }
+  if (writeTurn_.try_lock_until(deadline)) return true;
+  Log::Warning("Storage: gave up waiting for the database write lock");
+  return false;
+}
+
 bool SqliteConnection::Begin() {
-  writeTurn_ = std::unique_lock(WriteTurn());
+  if (batch_) {
+    // The batch's transaction must still be open: a failure may have rolled it back whole.
+    if (sqlite3_get_autocommit(db_)) return false;
+    return Run("SAVEPOINT job", {}).has_value();
+  }
+  if (!TakeWriteTurn()) {
+    Record(false);
+    return false;
+  }
   if (Run("BEGIN IMMEDIATE", {})) return true;
   writeTurn_.unlock();
+  Record(false);
   return false;
 }
 
 bool SqliteConnection::Commit() {
+  if (batch_) {
+    if (sqlite3_get_autocommit(db_)) return false;
+    return Run("RELEASE job", {}).has_value();
+  }
   bool ok = Run("COMMIT", {}).has_value();
   if (!ok && !sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
   if (writeTurn_.owns_lock()) writeTurn_.unlock();
+  Record(ok);
   return ok;
 }
 
 void SqliteConnection::Rollback() {
+  Record(false);
+  if (batch_) {
+    if (!sqlite3_get_autocommit(db_)) ExecuteScript("ROLLBACK TO job; RELEASE job;");
+    return;
+  }
   if (!sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
   if (writeTurn_.owns_lock()) writeTurn_.unlock();
+}
+
+bool SqliteConnection::BeginBatch() {
+  if (!TakeWriteTurn()) {
+    Record(false);
+    return false;
+  }
+  if (!Run("BEGIN IMMEDIATE", {})) {
+    writeTurn_.unlock();
+    Record(false);
+    return false;
+  }
+  batch_ = true;
+  return true;
+}
+
+bool SqliteConnection::EndBatch() {
+  batch_ = false;
+  bool ok = !sqlite3_get_autocommit(db_) && Run("COMMIT", {}).has_value();
+  if (!ok && !sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
+  if (writeTurn_.owns_lock()) writeTurn_.unlock();
+  Record(ok);
+  return ok;
 }
 
 }  // namespace kelvora::server

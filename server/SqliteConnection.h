@@ -1,6 +1,9 @@
 #pragma once
-// SQLite in WAL mode with full synchronisation: a committed transaction is on disk.
+// SQLite in WAL mode with full synchronisation: a committed transaction is on disk. Waits for
+// the write lock end at the running job's deadline (JobDeadline). In a batch, many jobs share
+// one transaction, each in a savepoint of its own, and one commit makes them all durable.
 #include <memory>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -24,16 +27,23 @@ public:
   bool Begin() override;
   bool Commit() override;
   void Rollback() override;
+  bool BeginBatch() override;
+  bool EndBatch() override;
 
 private:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
   sqlite3_stmt* Prepare(std::string_view sql);
+  bool TakeWriteTurn();
+  void Record(bool ok);
+  static int OnBusy(void* self, int count);
 
   sqlite3* db_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   /// Held from Begin to Commit/Rollback: writers of this process queue here in turn instead of
   /// in SQLite's sleeping busy handler, which makes for long, unfair waits under load.
-  std::unique_lock<std::mutex> writeTurn_;
+  std::unique_lock<std::timed_mutex> writeTurn_;
+  bool batch_ = false;
+  std::chrono::steady_clock::time_point busySince_;
 };
 
 }  // namespace kelvora::server

@@ -26,6 +26,15 @@ struct DeviceLink {
 
 enum class CodeCheck { Accepted, Wrong, Expired, Missing, Exhausted };
 
+/// How many code mails a window allows: one client for one address, one address from all
+/// clients together, and one client for all addresses.
+struct CodeLimits {
+  int windowSeconds = 3600;
+  int perPair = 5;
+  int perAddress = 50;
+  int perClient = 30;
+};
+
 struct StoredProgress {
   std::string progress;        ///< canonical progress record JSON
   std::int64_t timestamp = 0;  ///< Unix seconds of the change that produced it
@@ -45,18 +54,24 @@ public:
   /// privacy acceptance at `now` (Unix seconds).
   virtual std::optional<Account> CreateAccount(std::string_view mail, std::string_view mailKey,
                                                std::int64_t now) = 0;
-  /// Counts a request for a code, unless the address or the client already made their limit
-  /// within the window ending at `now`; true when admitted.
+  /// Counts a request for a code, unless one of the limits was already reached within the
+  /// window ending at `now`; true when admitted.
   virtual std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client,
-                                               std::int64_t now, int windowSeconds, int perAddress,
-                                               int perClient) = 0;
-  /// Replaces any earlier code of the account.
+                                               std::int64_t now, const CodeLimits& limits) = 0;
+  /// Counts an attempt of a kind ("otp", "unlink") from a client, unless it already made
+  /// `limit` of them within the window; true when admitted.
+  virtual std::optional<bool> AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
+                                           int windowSeconds, int limit) = 0;
+  /// Replaces any earlier code of the account; `tries` wrong tries (from all clients) kill it.
   virtual bool StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt,
                          int tries) = 0;
   /// Checks a code's hash against the account's live code. A right one is used up and links
-  /// the device in the same transaction; a wrong one costs a try.
+  /// the device in the same transaction; a wrong one costs a try of the code and one of the
+  /// client's own `clientTries` on it (a client that has used those up is answered Exhausted,
+  /// while the code stays good for everyone else).
   virtual std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash,
-                                              std::int64_t now, const DeviceLink& link) = 0;
+                                              std::int64_t now, const DeviceLink& link,
+                                              std::string_view client = "", int clientTries = 1 << 30) = 0;
   /// The account whose address key is `mailKey` when `device` is linked to it with that passkey
   /// hash (one query: the hot path of login and progress); none otherwise.
   virtual std::optional<std::optional<std::int64_t>> AuthenticateDevice(std::string_view mailKey,
@@ -78,6 +93,11 @@ public:
                                             const std::function<std::string()>& make) = 0;
   /// True while the database answers.
   virtual bool Ping() = 0;
+  /// Group commit: the operations until EndBatch share one transaction, committed at the end.
+  /// False when this storage does not batch (each operation then commits on its own).
+  virtual bool BeginBatch() { return false; }
+  /// True when the batch's work is durable; false means none of it is.
+  virtual bool EndBatch() { return false; }
 };
 
 }  // namespace kelvora::server

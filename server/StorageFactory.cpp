@@ -1,5 +1,9 @@
 #include "server/StorageFactory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "server/PostgresConnection.h"
@@ -8,7 +12,8 @@
 
 namespace kelvora::server {
 
-std::unique_ptr<Storage> StorageFactory::Open(const ServerSettings& settings, bool migrate, std::string* error) {
+std::unique_ptr<Storage> StorageFactory::Open(const ServerSettings& settings, bool migrate, std::string* error,
+                                              StorageHealth* health) {
   std::unique_ptr<SqlConnection> connection;
   if (!settings.databaseUrl.empty()) {
     connection = PostgresConnection::Open(settings.databaseUrl, error);
@@ -16,14 +21,26 @@ std::unique_ptr<Storage> StorageFactory::Open(const ServerSettings& settings, bo
     std::string path = settings.SqlitePath();
     auto parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty() && !std::filesystem::exists(parent)) {
+      std::filesystem::create_directories(parent, ec);
+      if (!ec) std::filesystem::permissions(parent, std::filesystem::perms::owner_all, ec);
+    }
     if (ec) {
       if (error) *error = "cannot create the data folder " + parent.string() + ": " + ec.message();
       return nullptr;
     }
+    // SQLite gives its -wal and -shm files the mode of the database file: make that 0600 first.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::string file = path + suffix;
+      struct stat st {};
+      if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(file.c_str(), 0600);
+    }
     connection = SqliteConnection::Open(path, error);
   }
   if (!connection) return nullptr;
+  connection->health = health;
   auto storage = std::make_unique<SqlStorage>(std::move(connection));
   if (migrate && !storage->Migrate(error)) return nullptr;
   return storage;

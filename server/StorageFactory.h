@@ -8,11 +8,16 @@
 
 namespace kelvora::server {
 
+class StorageHealth;
+
 class StorageFactory {
 public:
   /// Opens one connection. With `migrate`, first brings the schema up to date (the database file
   /// and its folder are created when missing). Nothing, with `error` set, on failure.
-  static std::unique_ptr<Storage> Open(const ServerSettings& settings, bool migrate, std::string* error);
+  /// The SQLite file is created readable by its owner only, in a folder only its owner may
+  /// enter. Write outcomes are reported to `health` when given.
+  static std::unique_ptr<Storage> Open(const ServerSettings& settings, bool migrate, std::string* error,
+                                       StorageHealth* health = nullptr);
 };
 
 }  // namespace kelvora::server

@@ -1,19 +1,28 @@
 #include "server/StoragePool.h"
 
+#include "server/JobDeadline.h"
+
 namespace kelvora::server {
 
-StoragePool::StoragePool(std::vector<std::unique_ptr<Storage>> connections, std::size_t queueLimit)
-    : connections_(std::move(connections)), queueLimit_(queueLimit) {
+namespace {
+// The replies held back while a group commit is open on this thread.
+thread_local std::vector<StoragePool::Reply>* heldReplies = nullptr;
+}  // namespace
+
+StoragePool::StoragePool(std::vector<std::unique_ptr<Storage>> connections, std::size_t queueLimit,
+                         std::chrono::milliseconds wait, std::size_t batchMax)
+    : connections_(std::move(connections)), queueLimit_(queueLimit), wait_(wait), batchMax_(std::max<std::size_t>(batchMax, 1)) {
   for (auto& c : connections_) workers_.emplace_back([this, s = c.get()] { Work(*s); });
 }
 
 StoragePool::~StoragePool() { Stop(); }
 
-bool StoragePool::Submit(Job job) {
+bool StoragePool::Submit(Run run, Reject reject) {
+  auto now = Clock::now();
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || queue_.size() >= queueLimit_) return false;
-    queue_.push_back(std::move(job));
+    queue_.push_back(Job{std::move(run), std::move(reject), now, now + wait_});
   }
   wake_.notify_one();
   return true;
@@ -27,7 +36,7 @@ void StoragePool::AddInlineReaders(std::vector<std::unique_ptr<Storage>> connect
   }
 }
 
-bool StoragePool::SubmitRead(Job job) {
+bool StoragePool::SubmitRead(Run run, Reject reject) {
   Storage* reader = nullptr;
   {
     std::lock_guard lock(readersMutex_);
@@ -36,11 +45,29 @@ bool StoragePool::SubmitRead(Job job) {
       idleReaders_.pop_back();
     }
   }
-  if (!reader) return Submit(std::move(job));
-  job(*reader);
+  if (!reader) return Submit(std::move(run), std::move(reject));
+  JobDeadline::Set(Clock::now() + wait_);
+  run(*reader);
+  JobDeadline::Set(Clock::time_point::max());
   std::lock_guard lock(readersMutex_);
   idleReaders_.push_back(reader);
   return true;
+}
+
+void StoragePool::Deliver(Reply reply) {
+  if (heldReplies)
+    heldReplies->push_back(std::move(reply));
+  else
+    reply(true);
+}
+
+void StoragePool::SetShutdownDeadline(Clock::time_point deadline) {
+  shutdownDeadline_ = deadline.time_since_epoch().count();
+  wake_.notify_all();
+}
+
+StoragePool::Clock::time_point StoragePool::ShutdownDeadline() const {
+  return Clock::time_point(Clock::duration(shutdownDeadline_.load()));
 }
 
 void StoragePool::Stop() {
@@ -54,17 +81,85 @@ void StoragePool::Stop() {
   workers_.clear();
 }
 
+std::size_t StoragePool::QueueLength() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+std::chrono::milliseconds StoragePool::OldestWait() {
+  std::lock_guard lock(mutex_);
+  if (queue_.empty()) return std::chrono::milliseconds(0);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - queue_.front().queued);
+}
+
+void StoragePool::RunOne(Storage& storage, Job& job) {
+  auto now = Clock::now();
+  if (now >= job.deadline || now >= ShutdownDeadline()) return job.reject();
+  JobDeadline::Set(job.deadline);
+  job.run(storage);
+  JobDeadline::Set(Clock::time_point::max());
+}
+
+void StoragePool::RunBatch(Storage& storage) {
+  // The write turn and the transaction come first, and only then the jobs: everything that
+  // arrived while the last batch was being committed goes into this one.
+  Clock::time_point earliest;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return;
+    earliest = queue_.front().deadline;
+  }
+  JobDeadline::Set(earliest);
+  bool open = storage.BeginBatch();
+  JobDeadline::Set(Clock::time_point::max());
+  std::vector<Job> jobs;
+  {
+    std::lock_guard lock(mutex_);
+    // Without a transaction (the lock was not had in time, or the database cannot be written)
+    // the waiting jobs are answered as busy rather than tried again and again.
+    while (!queue_.empty() && jobs.size() < batchMax_) {
+      jobs.push_back(std::move(queue_.front()));
+      queue_.pop_front();
+    }
+  }
+  if (!open) {
+    for (auto& job : jobs) job.reject();
+    return;
+  }
+  std::vector<Reply> replies;
+  heldReplies = &replies;
+  for (auto& job : jobs) RunOne(storage, job);
+  heldReplies = nullptr;
+  bool durable = storage.EndBatch();
+  for (auto& reply : replies) reply(durable);
+}
+
 void StoragePool::Work(Storage& storage) {
+  JobDeadline::SetShutdown(&shutdownDeadline_);
+  // Probe once whether this storage batches at all.
+  bool batches = false;
+  if (batchMax_ > 1) {
+    batches = storage.BeginBatch();
+    if (batches) storage.EndBatch();
+  }
   for (;;) {
-    Job job;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (queue_.empty()) return;  // stopping, and nothing left to do
+    }
+    if (batches) {
+      RunBatch(storage);
+      continue;
+    }
+    Job job;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) continue;
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    job(storage);
+    RunOne(storage, job);
   }
 }
 

@@ -1,13 +1,18 @@
 // kelvora-server: the account and ads server. Settings: defaults, then --config FILE, then the
-// KELVORA_SERVER_* environment, then the flags below. Stops gracefully on SIGTERM or SIGINT.
+// KELVORA_SERVER_* environment, then the flags below. Stops gracefully on SIGTERM or SIGINT;
+// SIGHUP reopens the log file and reloads the TLS certificate.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "online/protocol/FieldCheck.h"
 #include "platform/base/Log.h"
@@ -17,8 +22,12 @@
 #ifndef KELVORA_SERVER_ASSETS
 #define KELVORA_SERVER_ASSETS "assets/server"
 #endif
+#ifndef KELVORA_VERSION
+#define KELVORA_VERSION "0.0.0"
+#endif
 
 using kelvora::platform::Log;
+using kelvora::platform::LogLevel;
 using kelvora::server::AccountServer;
 using kelvora::server::ServerSettings;
 
@@ -27,26 +36,89 @@ namespace {
 void PrintHelp() {
   std::printf(
       "Usage: kelvora-server [--data DIR] [--config FILE] [--port N] [--bind ADDRESS]\n"
+      "       kelvora-server --check-config [--config FILE] | --version | --help\n"
       "\n"
       "The Kelvora account and ads server.\n"
       "  --data DIR       folder for the SQLite database and the mail outbox (default: .)\n"
       "  --config FILE    settings file (JSON)\n"
       "  --port N         port to listen on (default 8470)\n"
       "  --bind ADDRESS   address to listen on (default 127.0.0.1)\n"
+      "  --check-config   say what is wrong with the settings and exit (status 1 when something is)\n"
+      "  --version        print the version and exit\n"
       "  --help           this text\n"
       "\n"
       "Every setting can also be given as KELVORA_SERVER_<NAME> in the environment, e.g.\n"
       "KELVORA_SERVER_DATABASE_URL for PostgreSQL or KELVORA_SERVER_SMTP_URL for a mail relay.\n"
+      "Signals: SIGTERM or SIGINT stop it gracefully, SIGHUP reopens the log file and reloads the\n"
+      "TLS certificate. See docs/operating.md.\n"
       "Settings:");
   for (const auto& key : ServerSettings::Keys()) std::printf(" %s", key.c_str());
   std::printf("\n");
 }
+
+// The log sink: every line with a UTC time stamp, on standard error or in the log file, which
+// SIGHUP reopens (after log rotation). Buffered, flushed a few times a second and at once for
+// warnings and errors: one write per access line would cost a quarter of the throughput.
+class LogSink {
+public:
+  bool Open(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    path_ = path;
+    return Reopen();
+  }
+  bool ReopenFile() {
+    std::lock_guard lock(mutex_);
+    return Reopen();
+  }
+  void Write(const kelvora::platform::LogLine& line) {
+    char stamp[40];
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    std::size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
+    std::snprintf(stamp + n, sizeof stamp - n, ".%03dZ", static_cast<int>(ms));
+    const char* level = line.level == LogLevel::Info ? "info" : line.level == LogLevel::Warning ? "warning" : "error";
+    std::lock_guard lock(mutex_);
+    std::fprintf(out_, "%s [%s] %s\n", stamp, level, line.text.c_str());
+    if (line.level != LogLevel::Info || interactive_) std::fflush(out_);
+  }
+  void Flush() {
+    std::lock_guard lock(mutex_);
+    std::fflush(out_);
+  }
+
+private:
+  bool Reopen() {
+    if (path_.empty()) {
+      out_ = stderr;
+      interactive_ = isatty(STDERR_FILENO);
+      if (!interactive_) std::setvbuf(stderr, buffer_, _IOFBF, sizeof buffer_);
+      return true;
+    }
+    std::FILE* f = std::fopen(path_.c_str(), "a");
+    if (!f) return false;
+    if (out_ && out_ != stderr) std::fclose(out_);
+    out_ = f;
+    std::setvbuf(out_, nullptr, _IOFBF, 1 << 16);
+    return true;
+  }
+  std::mutex mutex_;
+  std::string path_;
+  std::FILE* out_ = nullptr;
+  bool interactive_ = false;
+  char buffer_[1 << 16];
+};
+
+LogSink sink;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string configFile;
   std::optional<std::string> data, port, bind;
+  bool checkOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::optional<std::string>& target) {
@@ -59,6 +131,11 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       PrintHelp();
       return 0;
+    } else if (arg == "--version") {
+      std::printf("kelvora-server %s\n", KELVORA_VERSION);
+      return 0;
+    } else if (arg == "--check-config") {
+      checkOnly = true;
     } else if (arg == "--data") {
       value(data);
     } else if (arg == "--config") {
@@ -75,62 +152,87 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Whatever the server creates (database, its journal, mails, keys, logs) is its owner's alone.
+  ::umask(077);
+  Log::SetPrinting(false);
+  sink.Open("");
+  Log::AddListener([](const kelvora::platform::LogLine& line) { sink.Write(line); });
+
   ServerSettings settings;
   settings.adsFile = std::string(KELVORA_SERVER_ASSETS) + "/ads.json";
-  if (auto error = settings.Apply(configFile, ServerSettings::ProcessEnvironment())) {
-    Log::Error("Server: " + *error);
+  auto envNames = ServerSettings::ProcessEnvironmentNames();
+  auto applied = settings.Apply(configFile, ServerSettings::ProcessEnvironment(), &envNames);
+  if (!applied) {
+    if (data) settings.dataDir = *data;
+    if (bind) settings.bind = *bind;
+    if (port) {
+      auto n = kelvora::protocol::FieldCheck::ParseDecimal(*port);
+      if (!n || *n < 0 || *n > 65535)
+        applied = "--port must be a number from 0 to 65535";
+      else
+        settings.port = static_cast<std::uint16_t>(*n);
+    }
+  }
+  if (checkOnly) {
+    std::vector<std::string> problems;
+    if (applied) problems.push_back(*applied);
+    else problems = settings.Problems();
+    for (const auto& p : problems) std::printf("kelvora-server: %s\n", p.c_str());
+    if (problems.empty()) std::printf("kelvora-server: the settings are complete\n");
+    return problems.empty() ? 0 : 1;
+  }
+  if (applied) {
+    Log::Error("Server: " + *applied);
+    sink.Flush();
     return 1;
   }
-  if (data) settings.dataDir = *data;
-  if (bind) settings.bind = *bind;
-  if (port) {
-    auto n = kelvora::protocol::FieldCheck::ParseDecimal(*port);
-    if (!n || *n < 0 || *n > 65535) {
-      Log::Error("Server: --port must be a number from 0 to 65535");
-      return 2;
-    }
-    settings.port = static_cast<std::uint16_t>(*n);
+  if (!settings.logFile.empty() && !sink.Open(settings.logFile)) {
+    Log::Error("Server: cannot open the log file " + settings.logFile);
+    sink.Flush();
+    return 1;
   }
 
   // Signals are taken by this thread alone; the server's threads inherit the blocked mask.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGUSR1, SIG_IGN);
+  std::signal(SIGUSR2, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);  // a file over its size limit is a failed write, not an end
 
-  // With the log going to a file, one write per access line would cost a quarter of the
-  // throughput: buffer it, flush a few times a second, and flush warnings and errors at once.
-  static char logBuffer[1 << 16];
-  std::atomic<bool> logFlusherStop{false};
-  std::thread logFlusher;
-  if (!isatty(STDERR_FILENO)) {
-    std::setvbuf(stderr, logBuffer, _IOFBF, sizeof logBuffer);
-    kelvora::platform::Log::AddListener([](const kelvora::platform::LogLine& line) {
-      if (line.level != kelvora::platform::LogLevel::Info) std::fflush(stderr);
-    });
-    logFlusher = std::thread([&logFlusherStop] {
-      while (!logFlusherStop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        std::fflush(stderr);  // stdio locks the stream, so this may run beside a writer
-      }
-    });
-  }
+  std::atomic<bool> flusherStop{false};
+  std::thread flusher([&flusherStop] {
+    while (!flusherStop) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      sink.Flush();
+    }
+  });
+  auto stopFlusher = [&] {
+    flusherStop = true;
+    if (flusher.joinable()) flusher.join();
+    sink.Flush();
+  };
 
   AccountServer server(settings);
-  auto stopFlusher = [&] {
-    logFlusherStop = true;
-    if (logFlusher.joinable()) logFlusher.join();
-    std::fflush(stderr);
-  };
   if (auto error = server.Start()) {
     Log::Error("Server: cannot start: " + *error);
     stopFlusher();
     return 1;
   }
   int signal = 0;
-  sigwait(&stopSignals, &signal);
+  for (;;) {
+    sigwait(&signals, &signal);
+    if (signal != SIGHUP) break;
+    if (!settings.logFile.empty() && !sink.ReopenFile())
+      Log::Error("Server: SIGHUP: cannot reopen the log file " + settings.logFile + ", keeping the old one");
+    if (auto error = server.ReloadTls())
+      Log::Error("Server: SIGHUP: " + *error + "; the old certificate stays in use");
+    Log::Info("Server: SIGHUP: log reopened" + std::string(settings.TlsEnabled() ? ", TLS files reloaded" : ""));
+  }
   Log::Info(std::string("Server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received, finishing requests in flight");
   server.Shutdown();
   Log::Info("Server: stopped");

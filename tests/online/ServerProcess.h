@@ -26,6 +26,7 @@ public:
     if (pid_ == 0) {
       if (!std::freopen(log_.c_str(), "a", stderr)) _exit(126);
       setenv("KELVORA_SERVER_ACCESS_LOG", "false", 1);
+      setenv("KELVORA_SERVER_DEVELOPMENT", "true", 1);  // the built-in salt is the game's too
       unsetenv("KELVORA_SERVER_SALT");  // the server's own default must agree with the game's settings file
       std::string binary = Binary();
       execl(binary.c_str(), binary.c_str(), "--data", dataDir_.c_str(), "--port", "0", static_cast<char*>(nullptr));

@@ -35,6 +35,7 @@ protected:
   ServerSettings Settings() {
     auto s = TestSettings(dir.Path());
     s.requestTimeoutSeconds = 1;
+    s.firstRequestTimeoutSeconds = 1;
     s.maxBodyBytes = 4096;
     return s;
   }

@@ -34,57 +34,6 @@ std::string Stars(int n) {
   return r.ToJson();
 }
 
-// The real binary, started on a free port; its log goes to a file in the data folder.
-class ServerProcess {
-public:
-  explicit ServerProcess(const std::string& dataDir)
-      : log_(dataDir + "/server-" + std::to_string(++started_) + ".log") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      std::FILE* f = std::freopen(log_.c_str(), "a", stderr);
-      (void)f;
-      setenv("KELVORA_SERVER_ACCESS_LOG", "false", 1);
-      execl(KELVORA_SERVER_BINARY, KELVORA_SERVER_BINARY, "--data", dataDir.c_str(), "--port", "0",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // The port is in the start-up line.
-    for (int i = 0; i < 500 && port_ == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      std::ifstream in(log_);
-      std::stringstream s;
-      s << in.rdbuf();
-      std::string text = s.str();
-      auto at = text.rfind("listening on 127.0.0.1:");
-      if (at != std::string::npos) port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + 23)));
-    }
-  }
-  ~ServerProcess() {
-    if (pid_ > 0) Signal(SIGKILL);
-  }
-  std::uint16_t Port() const { return port_; }
-  /// Sends a signal and waits for the exit; returns the exit status (or -signal).
-  int Signal(int sig) {
-    kill(pid_, sig);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-  std::string Log() const {
-    std::ifstream in(log_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-private:
-  static inline int started_ = 0;
-  std::string log_;
-  pid_t pid_ = -1;
-  std::uint16_t port_ = 0;
-};
-
 }  // namespace
 
 TEST(Durability, DataSurvivesARestart) {
@@ -156,7 +105,9 @@ TEST(Durability, KillNineDuringWritesLosesNothingAnswered) {
           if (r.status == 0) return;  // the server is gone
         }
       });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Kill in the middle of the stream, once a fair number of writes were answered.
+    for (int i = 0; i < 1000 && lastAcknowledged < 20; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(process.Signal(SIGKILL), -SIGKILL);
     stop = true;
     for (auto& t : writers) t.join();

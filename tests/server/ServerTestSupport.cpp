@@ -6,9 +6,14 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "online/protocol/AccountReply.h"
 #include "online/protocol/Checksum.h"
@@ -41,6 +46,7 @@ TempDir::~TempDir() {
 
 struct TestClient::Impl {
   std::uint16_t port;
+  std::string source;
   net::io_context ioc;
   std::optional<beast::tcp_stream> stream;
   beast::flat_buffer buffer;
@@ -48,7 +54,11 @@ struct TestClient::Impl {
   bool Connect() {
     stream.emplace(ioc);
     beast::error_code ec;
-    stream->socket().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+    if (!source.empty()) {
+      stream->socket().open(tcp::v4(), ec);
+      if (!ec) stream->socket().bind(tcp::endpoint(net::ip::make_address(source), 0), ec);
+    }
+    if (!ec) stream->socket().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
     if (ec) stream.reset();
     buffer.clear();
     return stream.has_value();
@@ -72,7 +82,10 @@ struct TestClient::Impl {
   }
 };
 
-TestClient::TestClient(std::uint16_t port) : impl_(std::make_unique<Impl>()) { impl_->port = port; }
+TestClient::TestClient(std::uint16_t port, std::string source) : impl_(std::make_unique<Impl>()) {
+  impl_->port = port;
+  impl_->source = std::move(source);
+}
 TestClient::~TestClient() = default;
 
 Reply TestClient::Post(std::string_view path, const std::string& body) {
@@ -113,6 +126,7 @@ ServerSettings TestSettings(const std::string& dataDir) {
   s.dbThreads = 2;
   s.accessLog = false;
   s.shutdownGraceSeconds = 5;
+  s.development = true;  // the built-in salt, and a code key made in the data folder
   s.adsFile = std::string(KELVORA_SOURCE_DIR) + "/assets/server/ads.json";
   return s;
 }
@@ -162,6 +176,82 @@ int MailCountIn(const std::string& outbox, const std::string& mail) {
   return n;
 }
 
+ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
+    : log_(dataDir + "/server-" + std::to_string(++started_) + ".log") {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  pid_ = fork();
+  if (pid_ == 0) {
+    std::FILE* f = std::freopen(log_.c_str(), "a", stderr);
+    (void)f;
+    setenv("KELVORA_SERVER_ACCESS_LOG", "false", 1);
+    setenv("KELVORA_SERVER_DEVELOPMENT", "true", 1);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+    if (options.inChild) options.inChild();
+    std::vector<std::string> args = {KELVORA_SERVER_BINARY, "--data", dataDir, "--port", "0", "--bind",
+                                     options.bindAddress};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(KELVORA_SERVER_BINARY, argv.data());
+    _exit(127);
+  }
+  // The port is in the start-up line.
+  std::string marker = "listening on " + options.bindAddress + ":";
+  for (int i = 0; i < 2000 && port_ == 0; ++i) {
+    std::string text = Log();
+    auto at = text.rfind(marker);
+    if (at != std::string::npos) {
+      port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + marker.size())));
+      break;
+    }
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ServerProcess::~ServerProcess() {
+  if (pid_ > 0) Signal(SIGKILL);
+}
+
+int ServerProcess::Signal(int sig) {
+  if (pid_ <= 0) return -1000;
+  kill(pid_, sig);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+void ServerProcess::Send(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
+}
+
+std::optional<int> ServerProcess::WaitExit(std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (pid_ > 0) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
+std::string ServerProcess::Log() const {
+  std::ifstream in(log_);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 std::optional<std::string> RunningServer::LatestCode(const std::string& mail) {
   server_->FlushMail();
   return LatestCodeIn(settings_.OutboxDir(), mail);
@@ -188,6 +278,31 @@ bool SignIn(RunningServer& server, TestClient& client, Device& device, const std
     return false;
   }
   auto code = server.LatestCode(device.mail);
+  if (!code) return false;
+  CodeRequest otp{device.mail, *code, device.device, "Test tablet", 2, ""};
+  auto reply = AccountReply::Parse(client.PostForm(path::kCode, otp.ToForm(salt)).body);
+  if (!reply || reply->result != "ok" || reply->passkey.empty()) return false;
+  device.passkey = reply->passkey;
+  return true;
+}
+
+bool SignIn(ServerProcess&, TestClient& client, Device& device, const std::string& outbox, const std::string& salt) {
+  using namespace protocol;
+  int before = MailCountIn(outbox, device.mail);
+  auto mail = AccountReply::Parse(client.PostForm(path::kMail, MailRequest{device.mail, "en", ""}.ToForm(salt)).body);
+  if (!mail) return false;
+  if (mail->result == "no") {
+    auto reg = AccountReply::Parse(
+        client.PostForm(path::kRegister, RegisterRequest{device.mail, true, "en", ""}.ToForm(salt)).body);
+    if (!reg || reg->result != "ok") return false;
+  } else if (mail->result != "ok") {
+    return false;
+  }
+  std::optional<std::string> code;
+  for (int i = 0; i < 500 && (!code || MailCountIn(outbox, device.mail) <= before); ++i) {
+    code = LatestCodeIn(outbox, device.mail);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   if (!code) return false;
   CodeRequest otp{device.mail, *code, device.device, "Test tablet", 2, ""};
   auto reply = AccountReply::Parse(client.PostForm(path::kCode, otp.ToForm(salt)).body);

@@ -1,7 +1,10 @@
 #pragma once
 // Helpers for the server tests: a temporary folder, a small HTTP client over loopback, an
 // in-process server on a free port, and the sign-in steps a device goes through.
+#include <sys/types.h>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +37,8 @@ struct Reply {
 /// One connection, kept alive between requests; reconnects when the server closed it.
 class TestClient {
 public:
-  explicit TestClient(std::uint16_t port);
+  /// `source`: the local address to connect from (another 127.x.y.z is another client).
+  explicit TestClient(std::uint16_t port, std::string source = "");
   ~TestClient();
   Reply Post(std::string_view path, const std::string& body);
   Reply PostForm(std::string_view path, const protocol::Form& form) { return Post(path, form.Encode()); }
@@ -80,8 +84,51 @@ struct Device {
 std::optional<std::string> LatestCodeIn(const std::string& outbox, const std::string& mail);
 int MailCountIn(const std::string& outbox, const std::string& mail);
 
+/// How to start the real binary: environment (beyond the test defaults), flags, and what to do
+/// in the child before exec (resource limits).
+struct ProcessOptions {
+  std::vector<std::pair<std::string, std::string>> env;
+  std::vector<std::string> args;
+  std::function<void()> inChild;
+  std::string bindAddress = "127.0.0.1";
+};
+
+/// The real kelvora-server binary on a free port, with `dataDir` as its data folder and its log
+/// (standard error) in a file beside it. Killed with SIGKILL when this goes, if still running.
+class ServerProcess {
+public:
+  explicit ServerProcess(const std::string& dataDir, ProcessOptions options = {});
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+  /// 0 when the server did not come up.
+  std::uint16_t Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
+  /// Sends a signal and waits for the exit; returns the exit status (or -signal).
+  int Signal(int sig);
+  /// Sends a signal without waiting.
+  void Send(int sig);
+  /// Waits for the process to end; its status, or nothing when it still runs after `timeout`.
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout);
+  std::string Log() const;
+  const std::string& LogPath() const { return log_; }
+
+private:
+  static inline int started_ = 0;
+  std::string log_;
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+/// A fresh test key, since a server without the development setting needs one.
+inline constexpr const char* kTestCodeKey = "test-code-key-0123456789abcdef";
+
 /// Runs mail (registering when unknown), code and keeps the passkey. False on any step failing.
 bool SignIn(RunningServer& server, TestClient& client, Device& device, const std::string& salt);
+
+/// Signs a device in against a server process, reading the code from its outbox folder.
+bool SignIn(ServerProcess& server, TestClient& client, Device& device, const std::string& outbox,
+            const std::string& salt);
 
 /// Progress request as the game builds it.
 protocol::Form ProgressForm(const Device& device, const std::string& progress, const std::string& timestamp,

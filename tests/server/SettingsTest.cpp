@@ -5,7 +5,14 @@
 #include <fstream>
 #include <map>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 #include "ServerTestSupport.h"
+#include "online/protocol/ProtocolDefaults.h"
 #include "platform/base/Log.h"
 #include "server/AdsCatalog.h"
 
@@ -55,7 +62,6 @@ TEST(ServerSettings, BadValuesAreClearErrors) {
   const std::pair<std::string, std::string> files[] = {
       {R"({"port": "eighty"})", "port"},
       {R"({"port": 70000})", "port"},
-      {R"({"salt": ""})", "salt"},
       {R"([1, 2])", "JSON object"},
       {"{not json", "JSON object"},
   };
@@ -75,6 +81,107 @@ TEST(ServerSettings, BadValuesAreClearErrors) {
   ServerSettings unknown;
   EXPECT_FALSE(unknown.Apply(Write(dir, R"({"prot": 1})"), nullptr));
   EXPECT_TRUE(capture.Contains(kelvora::platform::LogLevel::Warning, "unknown key \"prot\""));
+}
+
+// What keeps settings from running a server, each said in words an operator can act on.
+TEST(ServerSettings, ProblemsNameWhatIsMissingOrWrong) {
+  TempDir dir;
+  std::string looseKey = dir.Path() + "/loose.key", tightKey = dir.Path() + "/tight.key";
+  std::ofstream(looseKey) << "0123456789abcdef0123\n";
+  std::ofstream(tightKey) << "0123456789abcdef0123\n";
+  std::filesystem::permissions(looseKey, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  std::filesystem::permissions(tightKey, std::filesystem::perms::owner_read);
+  auto complete = [&] {
+    ServerSettings s;
+    s.salt = "s3cr3t!";
+    s.codeKey = "0123456789abcdef0123";
+    return s;
+  };
+  EXPECT_TRUE(complete().Problems().empty());
+  struct Case {
+    const char* name;
+    std::function<void(ServerSettings&)> change;
+    const char* said;  ///< empty: no problem
+  };
+  const Case cases[] = {
+      {"empty salt", [](auto& s) { s.salt = ""; }, "salt is not set"},
+      {"development salt", [](auto& s) { s.salt = std::string(kelvora::protocol::defaults::kSalt); }, "development salt"},
+      {"development salt on a developer's machine",
+       [](auto& s) { s.salt = std::string(kelvora::protocol::defaults::kSalt); s.development = true; }, ""},
+      {"no key", [](auto& s) { s.codeKey = ""; }, "code_key or code_key_file"},
+      {"short key", [](auto& s) { s.codeKey = "short"; }, "at least 16"},
+      {"key file others can read", [&](auto& s) { s.codeKey = ""; s.codeKeyFile = looseKey; }, "chmod 600"},
+      {"key file of its owner", [&](auto& s) { s.codeKey = ""; s.codeKeyFile = tightKey; }, ""},
+      {"missing key file", [&](auto& s) { s.codeKey = ""; s.codeKeyFile = dir.Path() + "/none"; }, "cannot be read"},
+      {"relay without scheme", [](auto& s) { s.smtpUrl = "relay.example:587"; }, "smtp_url"},
+      {"relay with a bad port", [](auto& s) { s.smtpUrl = "smtp://relay.example:99999"; }, "smtp_url"},
+      {"relay without host", [](auto& s) { s.smtpUrl = "smtps://:465"; }, "smtp_url"},
+      {"relay", [](auto& s) { s.smtpUrl = "smtps://relay.example:465"; }, ""},
+      {"credentials without relay", [](auto& s) { s.smtpUser = "me"; }, "smtp_url is not"},
+      {"certificate without key", [&](auto& s) { s.tlsCertificateFile = tightKey; }, "set together"},
+      {"unreadable certificate", [&](auto& s) { s.tlsCertificateFile = dir.Path() + "/no.pem"; s.tlsKeyFile = tightKey; }, "cannot read"},
+      {"bad proxy range", [](auto& s) { s.trustedProxies = "10.0.0.0/8, 10.1.2.300"; }, "trusted_proxies"},
+      {"bad proxy prefix", [](auto& s) { s.trustedProxies = "10.0.0.0/33"; }, "trusted_proxies"},
+      {"proxies", [](auto& s) { s.trustedProxies = "10.0.0.0/8 ::1, 192.168.1.7"; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = complete();
+    c.change(s);
+    auto problems = s.Problems();
+    if (std::string(c.said).empty()) {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+    } else {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_NE(problems[0].find(c.said), std::string::npos) << problems[0];
+    }
+  }
+}
+
+TEST(ServerSettings, UnknownEnvironmentVariablesAreWarnedAbout) {
+  kelvora::platform::LogCapture capture;
+  ServerSettings s;
+  std::vector<std::string> names = {"PATH", "KELVORA_SERVER_PORT", "KELVORA_SERVER_POTR"};
+  ASSERT_FALSE(s.Apply("", Env({{"KELVORA_SERVER_PORT", "9001"}}), &names));
+  EXPECT_EQ(s.port, 9001);
+  EXPECT_TRUE(capture.Contains(kelvora::platform::LogLevel::Warning, "KELVORA_SERVER_POTR"));
+  EXPECT_FALSE(capture.Contains("KELVORA_SERVER_PORT"));
+  EXPECT_FALSE(capture.Contains("PATH"));
+}
+
+// The shipped settings file leaves the secrets empty: the server says so and does not start.
+TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
+  TempDir dir;
+  std::string shipped = std::string(KELVORA_SOURCE_DIR) + "/dist/server/server.json";
+  auto run = [&](const std::string& args, const std::string& env = "") {
+    std::string command = "env -u KELVORA_SERVER_DEVELOPMENT KELVORA_SERVER_DATA_DIR=" + dir.Path() + " " + env +
+                          " " + KELVORA_SERVER_BINARY + " " + args + " 2>&1";
+    std::string out;
+    std::FILE* p = popen(command.c_str(), "r");
+    char buffer[512];
+    while (p && std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    int status = p ? pclose(p) : -1;
+    return std::make_pair(WEXITSTATUS(status), out);
+  };
+  auto [checkStatus, checkOut] = run("--check-config --config " + shipped);
+  EXPECT_EQ(checkStatus, 1);
+  EXPECT_NE(checkOut.find("salt is not set"), std::string::npos) << checkOut;
+  EXPECT_NE(checkOut.find("code_key or code_key_file"), std::string::npos) << checkOut;
+  auto [startStatus, startOut] = run("--config " + shipped + " --port 0");
+  EXPECT_EQ(startStatus, 1);
+  EXPECT_NE(startOut.find("cannot start: the settings are not complete: salt is not set"), std::string::npos) << startOut;
+  EXPECT_EQ(std::count(startOut.begin(), startOut.end(), '\n'), 1) << startOut;
+
+  std::string key = dir.Path() + "/code.key";
+  std::ofstream(key) << "0123456789abcdef0123456789\n";
+  std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  auto [okStatus, okOut] =
+      run("--check-config --config " + shipped, "KELVORA_SERVER_SALT=abcdefg KELVORA_SERVER_CODE_KEY_FILE=" + key);
+  EXPECT_EQ(okStatus, 0) << okOut;
+  EXPECT_NE(okOut.find("the settings are complete"), std::string::npos) << okOut;
+  auto [versionStatus, versionOut] = run("--version");
+  EXPECT_EQ(versionStatus, 0);
+  EXPECT_EQ(versionOut.rfind("kelvora-server ", 0), 0u) << versionOut;
 }
 
 TEST(ServerStart, PortTakenIsAClearError) {

@@ -119,12 +119,20 @@ void ProgressFollowsTheRule(const Maker& make) {
 
 void CodeRequestsAreCountedInAWindow(const Maker& make) {
   auto s = make();
-  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow, 60, 2, 3), true);
-  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow + 1, 60, 2, 3), true);
-  EXPECT_EQ(s->AdmitCodeRequest("a", "2.2.2.2", kNow + 2, 60, 2, 3), false);  // per address
-  EXPECT_EQ(s->AdmitCodeRequest("b", "1.1.1.1", kNow + 3, 60, 2, 3), true);
-  EXPECT_EQ(s->AdmitCodeRequest("c", "1.1.1.1", kNow + 4, 60, 2, 3), false);  // per client
-  EXPECT_EQ(s->AdmitCodeRequest("a", "2.2.2.2", kNow + 61, 60, 2, 3), true);   // window moved on
+  const CodeLimits limits{60, 2, 3, 3};  // window, per pair, per address, per client
+  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow, limits), true);
+  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow + 1, limits), true);
+  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow + 1, limits), false);  // per pair
+  EXPECT_EQ(s->AdmitCodeRequest("a", "2.2.2.2", kNow + 2, limits), true);   // another client still may
+  EXPECT_EQ(s->AdmitCodeRequest("a", "3.3.3.3", kNow + 2, limits), false);  // per address, all clients
+  EXPECT_EQ(s->AdmitCodeRequest("b", "1.1.1.1", kNow + 3, limits), true);
+  EXPECT_EQ(s->AdmitCodeRequest("c", "1.1.1.1", kNow + 4, limits), false);  // per client
+  EXPECT_EQ(s->AdmitCodeRequest("a", "3.3.3.3", kNow + 61, limits), true);  // window moved on
+  EXPECT_EQ(s->AdmitAttempt("otp", "1.1.1.1", kNow, 60, 2), true);
+  EXPECT_EQ(s->AdmitAttempt("otp", "1.1.1.1", kNow, 60, 2), true);
+  EXPECT_EQ(s->AdmitAttempt("otp", "1.1.1.1", kNow, 60, 2), false);
+  EXPECT_EQ(s->AdmitAttempt("unlink", "1.1.1.1", kNow, 60, 2), true);  // kinds count apart
+  EXPECT_EQ(s->AdmitAttempt("otp", "1.1.1.1", kNow + 61, 60, 2), true);
 }
 
 void SecretsAreMadeOnce(const Maker& make) {

@@ -1,0 +1,124 @@
+#include "server/TrustedProxies.h"
+
+#include <boost/asio/ip/address.hpp>
+
+#include "online/protocol/FieldCheck.h"
+
+namespace kelvora::server {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char separator) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    auto at = s.find(separator);
+    parts.push_back(Trim(s.substr(0, at)));
+    if (at == std::string_view::npos) break;
+    s.remove_prefix(at + 1);
+  }
+  return parts;
+}
+
+// The node of one "for=" value: "192.0.2.1", "192.0.2.1:4711", "\"[2001:db8::1]:4711\"".
+std::string NodeAddress(std::string_view node) {
+  if (node.size() >= 2 && node.front() == '"' && node.back() == '"') node = node.substr(1, node.size() - 2);
+  if (node.starts_with("[")) {
+    auto close = node.find(']');
+    return close == std::string_view::npos ? std::string() : std::string(node.substr(1, close - 1));
+  }
+  if (node.find(':') != node.rfind(':')) return std::string(node);  // a bare IPv6 address
+  return std::string(node.substr(0, node.find(':')));
+}
+
+}  // namespace
+
+std::optional<std::array<std::uint8_t, 16>> TrustedProxies::ToBytes(std::string_view text) {
+  boost::system::error_code ec;
+  auto address = boost::asio::ip::make_address(std::string(text), ec);
+  if (ec) return std::nullopt;
+  if (address.is_v4()) return boost::asio::ip::make_address_v6(boost::asio::ip::v4_mapped, address.to_v4()).to_bytes();
+  return address.to_v6().to_bytes();
+}
+
+std::optional<TrustedProxies> TrustedProxies::Parse(std::string_view text, std::string* error) {
+  TrustedProxies proxies;
+  std::string normalised(text);
+  for (auto& c : normalised)
+    if (c == ',' || c == '\t' || c == '\n') c = ' ';
+  for (auto part : Split(normalised, ' ')) {
+    if (part.empty()) continue;
+    auto slash = part.find('/');
+    auto bytes = ToBytes(part.substr(0, slash));
+    if (!bytes) {
+      if (error) *error = "\"" + std::string(part) + "\" is not an address or CIDR range";
+      return std::nullopt;
+    }
+    bool v4 = part.substr(0, slash).find(':') == std::string_view::npos;
+    Range range{*bytes, 128};
+    if (slash != std::string_view::npos) {
+      auto bits = protocol::FieldCheck::ParseDecimal(part.substr(slash + 1));
+      if (!bits || *bits < 0 || *bits > (v4 ? 32 : 128)) {
+        if (error) *error = "\"" + std::string(part) + "\" has a bad prefix length";
+        return std::nullopt;
+      }
+      range.prefix = static_cast<int>(*bits) + (v4 ? 96 : 0);
+    }
+    proxies.ranges_.push_back(range);
+  }
+  return proxies;
+}
+
+bool TrustedProxies::Contains(std::string_view address) const {
+  if (ranges_.empty()) return false;
+  auto bytes = ToBytes(address);
+  if (!bytes) return false;
+  for (const auto& r : ranges_) {
+    int full = r.prefix / 8, rest = r.prefix % 8;
+    bool match = std::equal(r.bytes.begin(), r.bytes.begin() + full, bytes->begin());
+    if (match && rest) {
+      auto mask = static_cast<std::uint8_t>(0xFF << (8 - rest));
+      match = (r.bytes[full] & mask) == ((*bytes)[full] & mask);
+    }
+    if (match) return true;
+  }
+  return false;
+}
+
+std::string TrustedProxies::ClientOf(const std::string& peer, std::string_view forwarded,
+                                     std::string_view forwardedFor) const {
+  if (!Contains(peer)) return peer;
+  std::vector<std::string> hops;
+  if (!Trim(forwarded).empty()) {
+    for (auto element : Split(forwarded, ',')) {
+      std::string node;
+      for (auto pair : Split(element, ';')) {
+        if (pair.size() > 4 && (pair.substr(0, 4) == "for=" || pair.substr(0, 4) == "For=" || pair.substr(0, 4) == "FOR="))
+          node = NodeAddress(Trim(pair.substr(4)));
+      }
+      hops.push_back(node);
+    }
+  } else if (!Trim(forwardedFor).empty()) {
+    for (auto hop : Split(forwardedFor, ',')) hops.push_back(NodeAddress(hop));
+  }
+  // Walk from the proxy next to us towards the client; stop at the first hop we do not trust.
+  std::string client = peer;
+  for (auto it = hops.rbegin(); it != hops.rend(); ++it) {
+    if (!ToBytes(*it)) break;  // unreadable ("unknown", a name): keep the last address we know
+    client = *it;
+    if (!Contains(*it)) break;
+  }
+  // Plain form, so that "::ffff:10.0.0.1" and "10.0.0.1" count as one client.
+  boost::system::error_code ec;
+  auto address = boost::asio::ip::make_address(client, ec);
+  if (!ec && address.is_v6() && address.to_v6().is_v4_mapped())
+    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6()).to_string();
+  return ec ? client : address.to_string();
+}
+
+}  // namespace kelvora::server
