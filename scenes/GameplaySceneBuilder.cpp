@@ -11,6 +11,7 @@
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
 #include "gameplay/BotonNivel.h"
+#include "gameplay/ContornoTexto.h"
 #include "uianim/ContadorEstrellas.h"
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
@@ -304,6 +305,8 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
   auto& ajuste = texto.AddComponent<AjusteTexto>();
   ajuste.Caja = {12, 1.6f};
   ajuste.Tamanno = 1.2f;
+  // A dark outline: bright praise reads on every sky.
+  texto.AddComponent<ContornoTexto>().Color = Palette::TextDark;
   texto.SetActive(false);
   return f;
 }
@@ -485,9 +488,9 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   dressing::Globos(scene, lm);
   dressing::Medidores(scene, lm);
 
-  lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(4), Palette::Game(0));
+  lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(2), Palette::Game(4));
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
-           {0, 2.2f, 0}, Palette::Game(5), Palette::Game(6));
+           {0, 2.2f, 0}, Palette::Game(6), Palette::Game(4));
   Pools(scene);
 
   scene.CreateObject("InputController").AddComponent<InputController>();

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/AjusteTexto.h"
+#include "gameplay/ContornoTexto.h"
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GloboScript.h"
 #include "gameplay/GlobosManager.h"
 #include "language/LocalizationManager.h"
 #include "language/Localizator.h"
+#include "platform/render/Palette.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/TouchAreas.h"
@@ -263,6 +265,62 @@ TEST_F(TextosNivel, EveryTextOfEveryLanguageFitsItsBox) {
     engine_->LoadSceneNow("company");
   }
   DataManager::SetIdioma("es");
+}
+
+}  // namespace
+}  // namespace kelvora::testing
+
+// ---------------------------------------------------------------- praise
+
+namespace kelvora::testing {
+namespace {
+
+float Luminancia(platform::Color c) {
+  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contraste(platform::Color a, platform::Color b) {
+  const float la = Luminancia(a), lb = Luminancia(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class Elogios : public GameplayTest {};
+
+TEST_F(Elogios, PraiseIsOutlinedToReadOnEverySkyAndShowsOneAtATime) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  auto* bonus = Object::Find("TextoBonus")->GetComponent<FeedbackTexto>();
+  auto* elogio = Object::Find("FeedbackTextos")->GetComponent<FeedbackTexto>();
+  for (FeedbackTexto* f : {bonus, elogio}) {
+    Object& texto = f->gameObject().transform().Find("Texto")->gameObject();
+    auto* mesh = texto.GetComponent<platform::TextMesh>();
+    auto* contorno = texto.GetComponent<ContornoTexto>();
+    ASSERT_NE(contorno, nullptr) << f->gameObject().name();
+    f->Lanzar();
+    Pasos(2);
+    ASSERT_TRUE(texto.activeInHierarchy());
+    ASSERT_EQ(contorno->copias().size(), 8u);
+    for (auto& c : contorno->copias()) {
+      EXPECT_EQ(c->text(), mesh->text()) << "the outline spells the praise";
+      EXPECT_FLOAT_EQ(c->size(), mesh->size());
+      EXPECT_LT(c->sortingOrder(), mesh->sortingOrder()) << "drawn behind the letters";
+    }
+    // The outline stands out from every witch's sky, the letters from the outline.
+    for (int w = 1; w <= 6; ++w)
+      EXPECT_GE(Contraste(contorno->Color, platform::Palette::Sky(w)), 4.5f) << "sky " << w;
+    EXPECT_GE(Contraste(mesh->topColor(), contorno->Color), 4.5f) << f->gameObject().name();
+    EXPECT_GE(Contraste(mesh->bottomColor(), contorno->Color), 4.5f) << f->gameObject().name();
+  }
+  // Launched one after the other, only the last shows.
+  bonus->Lanzar();
+  Pasos(2);
+  elogio->Lanzar();
+  Pasos(2);
+  EXPECT_FALSE(bonus->gameObject().transform().Find("Texto")->gameObject().activeSelf());
+  EXPECT_TRUE(elogio->gameObject().transform().Find("Texto")->gameObject().activeSelf());
+  Segundos(1.5f);
+  bonus->Lanzar();
+  Pasos(2);
+  EXPECT_TRUE(bonus->gameObject().transform().Find("Texto")->gameObject().activeSelf()) << "and it can show again";
 }
 
 }  // namespace
