@@ -160,14 +160,15 @@ void ContadorBonus(Object& hud, float x, float y) {
     f.Hueco->SetEnabled(false);
     f.Forma = &Dibujo(Hijo(slot, "Forma"), "", "HUD", 7);
     f.Forma->SetEnabled(false);
-    f.Multicolor = &Dibujo(Hijo(slot, "Multicolor"), "gameplay/multicolor", "HUD", 8);
+    // Any colour: the ring shows round the black shape, behind it, so a filled slot shows its shape.
+    f.Multicolor = &Dibujo(Hijo(slot, "Multicolor"), "gameplay/multicolor", "HUD", 6);
     f.Multicolor->SetEnabled(false);
     // The flying copies sit in front of the whole HUD while they travel to the star frame.
     Object& vuelo = Hijo(contador, "Vuelo" + std::to_string(i), {sx, 0, 0});
     vuelo.transform().SetLocalScale({0.62f, 0.62f, 1});
     f.FormaFX = &Dibujo(vuelo, "", "HUD", 15);
     f.FormaFX->SetEnabled(false);
-    f.MulticolorFX = &Dibujo(Hijo(vuelo, "MulticolorFX"), "gameplay/multicolor", "HUD", 16);
+    f.MulticolorFX = &Dibujo(Hijo(vuelo, "MulticolorFX"), "gameplay/multicolor", "HUD", 14);
     f.MulticolorFX->SetEnabled(false);
     Object& fxObj = Hijo(slot, "FX");
     auto& fx = fxObj.AddComponent<platform::ParticleEffect>();

@@ -15,6 +15,7 @@
 #include "uianim/ContadorEstrellas.h"
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
+#include "gameplay/GirarDispositivo.h"
 #include "gameplay/InputController.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/ResultadoNivel.h"
@@ -267,11 +268,12 @@ void Hud(Scene& scene, LevelManager& lm) {
   Object& marco = Hijo(centro, "MarcoModelo", {0.6f, -kFilaHUD, 0});
   marco.transform().SetLocalScale({0.8f, 0.8f, 1});
   Dibujo(marco, "gameplay/hud/marco-modelo", "HUD", 1);
+  // Any colour (minigame 3): the ring of colours goes round the black shape, behind it.
   Object& modelo = Hijo(marco, "ModeloHUD");
-  lm.ModeloHUD = &Dibujo(modelo, "", "HUD", 2);
+  lm.ModeloHUD = &Dibujo(modelo, "", "HUD", 3);
   Object& colores = Hijo(marco, "ColoresMinijuego");
-  colores.transform().SetLocalScale({0.9f, 0.9f, 1});
-  lm.ColoresMinijuego = &Dibujo(colores, "gameplay/multicolor", "HUD", 3);
+  colores.transform().SetLocalScale({1.05f, 1.05f, 1});
+  lm.ColoresMinijuego = &Dibujo(colores, "gameplay/multicolor", "HUD", 2);
   lm.ColoresMinijuego->SetEnabled(false);
   modelo.transform().SetLocalScale({0.6f, 0.6f, 1});
 
@@ -376,14 +378,14 @@ void Secuencias(Object& nivel, LevelManager& lm) {
   Dibujo(halo, "gameplay/fx/halo", "HUD", 30);
   Object& forma = Hijo(modelo, "ModeloInicio");
   forma.transform().SetLocalScale({1.2f, 1.2f, 1});
-  lm.ModeloInicio = &Dibujo(forma, "", "HUD", 31);
+  lm.ModeloInicio = &Dibujo(forma, "", "HUD", 32);
   Object& multi = Hijo(modelo, "MultiformaInicio");
   multi.transform().SetLocalScale({1.3f, 1.3f, 1});
-  lm.MultiformaInicio = &Dibujo(multi, "gameplay/multiforma", "HUD", 32);
+  lm.MultiformaInicio = &Dibujo(multi, "gameplay/multiforma", "HUD", 33);
   lm.MultiformaInicio->SetEnabled(false);
   Object& colores = Hijo(modelo, "ColoresMinijuegoInicio");
-  colores.transform().SetLocalScale({1.6f, 1.6f, 1});
-  lm.ColoresMinijuegoInicio = &Dibujo(colores, "gameplay/multicolor", "HUD", 33);
+  colores.transform().SetLocalScale({2.1f, 2.1f, 1});
+  lm.ColoresMinijuegoInicio = &Dibujo(colores, "gameplay/multicolor", "HUD", 31);
   lm.ColoresMinijuegoInicio->SetEnabled(false);
   Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.3f, Palette::TextDark, "HUD", 34, {10, 1.6f});
   lm.TituloModelo = titulo.GetComponent<Localizator>();
@@ -494,6 +496,18 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   Pools(scene);
 
   scene.CreateObject("InputController").AddComponent<InputController>();
+
+  // An upright screen: a clear picture asks for the device to be turned.
+  Object& girar = scene.CreateObject("GirarDispositivo");
+  Object& aviso = Hijo(girar, "Aviso", {0, 0, -2});
+  Object& veloGirar = Hijo(aviso, "Velo");
+  veloGirar.AddComponent<CubrirVista>().Tamanno = {4, 4};
+  Dibujo(veloGirar, "gameplay/pantallas/velo", "UI", 900, Color(1, 1, 1, 0.9f));
+  Object& dibujoGirar = Hijo(aviso, "Dibujo");
+  dibujoGirar.transform().SetLocalScale({2.2f, 2.2f, 1});
+  Dibujo(dibujoGirar, "gameplay/girar-dispositivo", "UI", 901);
+  aviso.SetActive(false);
+  girar.AddComponent<GirarDispositivo>().Aviso = &aviso;
   VoiceManagerTemplate::Create(scene);
 }
 

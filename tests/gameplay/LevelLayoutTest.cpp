@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/AjusteTexto.h"
+#include "gameplay/BonusCounter.h"
 #include "gameplay/ContornoTexto.h"
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GloboScript.h"
 #include "gameplay/GlobosManager.h"
 #include "language/LocalizationManager.h"
 #include "language/Localizator.h"
+#include "platform/anim/Animator.h"
 #include "platform/render/Palette.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -321,6 +323,100 @@ TEST_F(Elogios, PraiseIsOutlinedToReadOnEverySkyAndShowsOneAtATime) {
   bonus->Lanzar();
   Pasos(2);
   EXPECT_TRUE(bonus->gameObject().transform().Find("Texto")->gameObject().activeSelf()) << "and it can show again";
+}
+
+}  // namespace
+}  // namespace kelvora::testing
+
+// ---------------------------------------------------------------- minigame pictures, gauges, upright screens
+
+namespace kelvora::testing {
+namespace {
+
+class Dibujos : public GameplayTest {
+protected:
+  SpriteRenderer* Dibujo(const char* nombre) {
+    Object* o = Object::FindIncludingInactive(nombre);
+    return o ? o->GetComponent<SpriteRenderer>() : nullptr;
+  }
+};
+
+TEST_F(Dibujos, AnyColourShowsTheBlackShapeInsideItsRingOfColours) {
+  DataManager::SetBrujaSeleccionada(3);
+  Jugar({}, 200, 0, 0, 3, "3-mj");
+  Pasos(2);
+  SpriteRenderer* forma = Dibujo("ModeloHUD");
+  SpriteRenderer* anillo = Dibujo("ColoresMinijuego");
+  ASSERT_TRUE(forma && anillo);
+  ASSERT_TRUE(anillo->enabled());
+  EXPECT_LT(anillo->sortingOrder(), forma->sortingOrder()) << "the ring is drawn behind the shape";
+  // The colours show all round the shape (the ring reaches 154 of its 160 half-width), and
+  // the ring stays inside the badge.
+  const platform::Rect r = anillo->worldBounds(), f = forma->worldBounds(), b = Dibujo("MarcoModelo")->worldBounds();
+  const float borde = r.size().x * 0.5f * 154.f / 160.f;
+  EXPECT_GE(borde - std::max(f.size().x, f.size().y) * 0.5f, 0.1f);
+  EXPECT_LE(r.size().x, b.size().x);
+  // A filled bonus slot shows its shape over the ring too.
+  auto& contador = *Object::FindIncludingInactive("ContadorBonus")->GetComponent<BonusCounter>();
+  EXPECT_LT(contador.FormasBonus[0].Multicolor->sortingOrder(), contador.FormasBonus[0].Forma->sortingOrder());
+}
+
+TEST_F(Dibujos, AnyShapeShowsItsIconUprightInsideTheBadge) {
+  DataManager::SetBrujaSeleccionada(2);
+  Jugar({}, 200, 0, 0, 2, "2-mj");
+  Pasos(2);
+  Object* icono = Object::Find("ModeloHUD");
+  ASSERT_NE(icono, nullptr);
+  EXPECT_GT(icono->transform().lossyScale().y, 0) << "upside down";
+  const platform::Rect i = icono->GetComponent<SpriteRenderer>()->worldBounds();
+  const platform::Rect b = Dibujo("MarcoModelo")->worldBounds();
+  EXPECT_TRUE(i.min.x >= b.min.x && i.max.x <= b.max.x && i.min.y >= b.min.y && i.max.y <= b.max.y) << "sticks out of its badge";
+}
+
+TEST_F(Dibujos, TheAnimalMinigamesGroundHazardIsNeverAnAnimalToCatch) {
+  DataManager::SetBrujaSeleccionada(1);
+  Jugar({}, 200, 0, 0, 1, "1-mj");
+  Pasos(2);
+  ASSERT_FALSE(lm()._gatosMinijuego.empty());
+  for (auto& g : lm()._gatosMinijuego) {
+    Object& cuerpo = g->transform().Find("Cuerpo")->gameObject();
+    EXPECT_NE(cuerpo.GetComponent<platform::Animator>()->GetInteger("NumeroBruja"), 1) << "witch 1's cat is a piece here";
+  }
+}
+
+TEST_F(Dibujos, TheFatherHasAHeightGaugeThatFollowsHim) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200, 0, 3);
+  for (int p = 0; p < 3; ++p)
+    EXPECT_FALSE(Object::FindIncludingInactive("Medidor" + std::to_string(p))->activeInHierarchy()) << p;
+  Object* m = Object::Find("Medidor3");
+  ASSERT_NE(m, nullptr);
+  Object& fondo = m->transform().Find("Fondo")->gameObject();
+  Pasos(1);
+  const float suelo = fondo.transform().localScale().y;
+  Heroe()->transform().SetPosition({-6, 1, 0});
+  Pasos(1);
+  EXPECT_GT(fondo.transform().localScale().y, suelo + 1) << "the fill rises with him";
+}
+
+TEST_F(Dibujos, AnUprightScreenAsksForTheDeviceToBeTurned) {
+  engine_.reset();
+  engine_ = std::make_unique<platform::Engine>();
+  InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(720, 1280), true);
+  RegisterGameScenes(*engine_);
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Pasos(1);
+  Object* aviso = Object::FindIncludingInactive("Aviso");
+  ASSERT_NE(aviso, nullptr);
+  EXPECT_TRUE(aviso->activeInHierarchy());
+  const platform::Rect vista = platform::Camera::Main()->viewRect();
+  const platform::Rect dibujo = aviso->transform().Find("Dibujo")->gameObject().GetComponent<SpriteRenderer>()->worldBounds();
+  EXPECT_TRUE(dibujo.min.x >= vista.min.x && dibujo.max.x <= vista.max.x) << "the picture shows whole";
+}
+
+TEST_F(Dibujos, ALandscapeScreenShowsNoTurnPicture) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Pasos(1);
+  EXPECT_FALSE(Object::FindIncludingInactive("Aviso")->activeInHierarchy());
 }
 
 }  // namespace
