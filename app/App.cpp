@@ -8,12 +8,14 @@
 #include <memory>
 #include <thread>
 
+#include "app/AdsAndAnalytics.h"
 #include "app/AppOptions.h"
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
 #include "app/CompositionRoot.h"
 #include "app/GameRun.h"
 #include "app/LevelRun.h"
+#include "app/ZoneRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
@@ -37,7 +39,6 @@
 #include "platform/services/ScreenSleep.h"
 #include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
-#include "menus/MenuEnlaces.h"
 #include "scenes/SceneRegistry.h"
 
 namespace kelvora {
@@ -86,6 +87,7 @@ void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> displa
   engine.AddSystem(std::make_unique<AudioSystem>(CreateAudioBackend(silent)));
   RenderSystem::Install(engine, std::move(display));
   engine.SetPointerPicker(PickUnderPointer);
+  ConnectLayers();
 }
 
 int RunApp(const std::vector<std::string>& args) {
@@ -153,7 +155,11 @@ int RunApp(const std::vector<std::string>& args) {
   Engine engine;
   DisplayBackend* backend = display.get();
   InstallEngineSystems(engine, std::move(display), headless);
-  ConnectLayers();
+  StartAdsAndAnalytics(engine);
+  struct StopAdsAtExit {
+    ~StopAdsAtExit() { StopAdsAndAnalytics(); }
+  } stopAds;
+  ConnectLayers([] { g_quit = true; });  // again, now with the program's own way to quit
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
@@ -172,9 +178,17 @@ int RunApp(const std::vector<std::string>& args) {
   const bool levelRun = first == "Gameplay" || !o.level.empty();
   // --autoplay alone plays the whole game from the start-up scene.
   const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
-  MenuEnlaces::Salir = [] { g_quit = true; };
+  // A scene of the didactic zone also goes through the start-up scene, played from the zone.
+  const bool zoneRun = !gameRun && !levelRun && IsZoneScene(first);
   if (gameRun) {
     StartGameRun(engine);
+  } else if (zoneRun) {
+    std::string error;
+    if (!StartZoneScene(engine, {first, o.kind, o.mode}, headlessDt, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
   } else if (levelRun) {
     LevelRunOptions run;
     if (!o.level.empty()) run.level = o.level;
@@ -191,7 +205,7 @@ int RunApp(const std::vector<std::string>& args) {
   }
 
   // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
-  const bool autoplay = levelRun && o.autoplay;
+  const bool autoplay = (levelRun || zoneRun) && o.autoplay;
   constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
   constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
   const long long frames = o.frames > 0 ? o.frames
@@ -217,16 +231,23 @@ int RunApp(const std::vector<std::string>& args) {
     engine.Step(dt);
     played = frame + 1;
     if (gameRun && GameRunStep()) break;
-    if (autoplay && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
+    if (autoplay && zoneRun && ZoneRunLeft()) {
+      endedAt = frame + 1;
+      break;
+    }
+    if (autoplay && !zoneRun && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
     if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
-  if (autoplay) std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  if (autoplay && zoneRun)
+    std::printf("%s\n", ZoneResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  else if (autoplay)
+    std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
   if (gameRun) {
     std::printf("%s\n", GameRunJson(played).c_str());
     StopGameRun();
   }
-  MenuEnlaces::Salir = nullptr;
+  DisconnectLayers();
   if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
 
   if (!o.screenshot.empty()) {

@@ -21,7 +21,8 @@ void ConfigureResources(const AssetLocation& assets);
 /// Resource roots found for the running program ($KELVORA_ASSETS_DIR, installed, or its build
 /// tree); false, with an error logged, when there is no game data.
 bool ConfigureResources();
-/// The engine systems the game runs with, in their frame order; tests use the same set.
+/// The engine systems the game runs with, in their frame order, and the layers' hooks
+/// (ConnectLayers, without quitting); tests use the same set.
 void InstallEngineSystems(platform::Engine& engine, std::unique_ptr<platform::DisplayBackend> display,
                           bool silent);
 

@@ -34,6 +34,7 @@ std::string AppUsage() {
          "                       start-up scene; the result is printed as one JSON line\n"
          "  --mode F|N           with --level: easy or normal mode (saved as the game mode)\n"
          "  --character N        with --level: the character 0..3 (saved)\n"
+         "  --kind N             with a zone scene: the exercise kind (1 tiles, 2-4 puzzles, 3-5 sums)\n"
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
 "  --touch-areas FILE  after the last frame, write every touch target on screen as JSON\n"
@@ -94,6 +95,9 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!value(v)) break;
       if (!ParseNumber(v, o.character) || o.character < 0 || o.character > 3)
         r.error = "--character takes 0, 1, 2 or 3";
+    } else if (a == "--kind") {
+      if (!value(v)) break;
+      if (!ParseNumber(v, o.kind)) r.error = "--kind takes a whole number";
     } else if (a == "--input") {
       if (!value(o.inputFile)) break;
     } else if (a == "--screenshot") {

@@ -23,6 +23,8 @@ struct AppOptions {
   int mode = -1;
   /// With --level: the character 0..3 (saved); -1 keeps the saved one.
   int character = -1;
+  /// With a zone scene: the exercise kind handed to it (1 tiles, 2-4 puzzles, 3-5 sums); 0 its own.
+  int kind = 0;
   int width = 1280, height = 720;
   bool help = false;
   bool version = false;

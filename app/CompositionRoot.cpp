@@ -1,42 +1,28 @@
 #include "app/CompositionRoot.h"
 
-#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
+#include "ads/AdManager.h"
+#include "ads/AnalyticsManager.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
-#include "core/Manager.h"  // IWYU pragma: keep (its hook is listed below)
+#include "core/Manager.h"
 #include "gameplay/AnaliticaNivel.h"
 #include "language/Idiomas.h"
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
+#include "menus/MenuEnlaces.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
 #include "uianim/AnimCurvePlayer.h"
+#include "zone/BannerZona.h"
 
 namespace kelvora {
-namespace {
 
-// Level results under the game's event names ("Nivel-1-1-F" with "resultado", "puntos",
-// "estrellas"; "Minijuego-2-N" with "resultado", "estrellas").
-void EnviarNivel(const std::string& nivel, const std::string& dificultad, const std::string& resultado, int puntos,
-                 int estrellas) {
-  platform::AnalyticsSink::LogEvent("Nivel-" + nivel + "-" + dificultad,
-                                    {{"resultado", resultado},
-                                     {"puntos", static_cast<std::int64_t>(puntos)},
-                                     {"estrellas", static_cast<std::int64_t>(estrellas)}});
-}
-
-void EnviarMinijuego(const std::string& nivel, const std::string& dificultad, const std::string& resultado,
-                     int estrellas) {
-  platform::AnalyticsSink::LogEvent("Minijuego-" + nivel + "-" + dificultad,
-                                    {{"resultado", resultado}, {"estrellas", static_cast<std::int64_t>(estrellas)}});
-}
-
-}  // namespace
-
-void ConnectLayers() {
+void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
   // language, but the translation store sits in the language layer above it.
   KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
@@ -47,23 +33,53 @@ void ConnectLayers() {
     return std::string(Idiomas::DesdeSistema(platform::Device::SystemLanguage(), platform::Device::SystemRegion()));
   });
 
+  // uianim -> language: a curve player's timed sound cues are effects of the music manager,
+  // which sits in the language layer, a sibling the animation toolkit may not include.
+  AnimCurvePlayer::SetSoundPlayer([](const std::string& efecto) {
+    if (MusicManager* musica = MusicManager::Instance()) musica->DisparaSonido(efecto);
+  });
+
   // core -> online: every saved change of progress is reported to progress sync, which talks
   // to the server from the online layer.
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
 
-  // gameplay -> ads: the level scene reports its results; analytics is a sibling layer that the
-  // level may not include. Until the analytics manager exists, events go straight to the sink.
-  AnaliticaNivel::Conectar(&EnviarNivel, &EnviarMinijuego);
+  // gameplay -> ads: the level scene reports its results to the analytics manager, which sits in
+  // a sibling layer that the level may not include.
+  AnaliticaNivel::Conectar(&AnalyticsManager::EnviarResultadoNivel, &AnalyticsManager::EnviarResultadoMinijuego);
 
-  // uianim -> language: a curve player's timed sounds are game effects, played by the music
-  // manager of the language layer, a sibling the toolkit may not include.
-  AnimCurvePlayer::SetSoundPlayer([](const std::string& sonido) {
-    if (MusicManager* mm = MusicManager::Instance()) mm->DisparaSonido(sonido);
+  // menus -> ads: the forest shows and hides the ad banner by its states and reports the
+  // rate-the-app answers; the ad manager and analytics live in the ads layer, a sibling.
+  MenuEnlaces::MostrarBanner = [] {
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner();
+  };
+  MenuEnlaces::OcultarBanner = [] {
+    if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
+  };
+  MenuEnlaces::Evento = [](const std::string& nombre, const std::map<std::string, std::string>& parametros) {
+    platform::AnalyticsParams p;
+    for (const auto& [k, v] : parametros) p.emplace_back(k, v);
+    platform::AnalyticsSink::LogEvent(nombre, p);
+  };
+
+  // menus -> app: the back key on the title screen quits, which only the program's loop can do.
+  MenuEnlaces::Salir = std::move(salir);
+
+  // core -> ads: the zone's scene managers ask for an interstitial when the game manager's
+  // counter says so; the ad manager is in the ads layer, above the core.
+  Manager::SetInterstitialRequester([](bool showAdImmediately) {
+    if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(showAdImmediately);
   });
 
-  // core -> ads: the zone's scene managers ask for an interstitial when they leave
-  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
-  // not connected and a request is logged and dropped.
+  // zone -> ads: the hub shows the banner and the exercises hide it; the ad manager is in the
+  // ads layer, a sibling of the zone.
+  BannerZona::Conectar([](bool mostrar) {
+    if (AdManager* ads = AdManager::Instance()) mostrar ? ads->ShowBanner() : ads->HideBanner();
+  });
+
+  // Not connected yet, because the layer that answers them is still empty:
+  // - menus -> online: the menu takes no touches while the sign-in screens or the parental gate
+  //   are up (MenuEnlaces::LoginVisible, ControlParentalVisible), and its user button opens the
+  //   gate (MenuEnlaces::AbrirAcceso); until those screens exist both count as hidden.
 }
 
 void DisconnectLayers() {
@@ -71,8 +87,13 @@ void DisconnectLayers() {
   DataManager::SetSystemLanguageSource(nullptr);
   DataManager::SetProgressChangedHandler(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
-  Manager::SetInterstitialRequester(nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
+  MenuEnlaces::MostrarBanner = nullptr;
+  MenuEnlaces::OcultarBanner = nullptr;
+  MenuEnlaces::Evento = nullptr;
+  BannerZona::Conectar(nullptr);
+  Manager::SetInterstitialRequester(nullptr);
+  MenuEnlaces::Salir = nullptr;
 }
 
 }  // namespace kelvora

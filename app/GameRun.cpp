@@ -1,5 +1,8 @@
 #include "app/GameRun.h"
 
+#include "ads/InHouseAdDisplayer.h"
+#include "platform/ads/AdNetwork.h"
+
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -118,6 +121,9 @@ std::string GameRunJson(long long frames) {
   j["points"] = puntos;
   j["stars"] = DataManager::GetEstrellas();
   j["frames"] = frames;
+  j["ads"] = {{"banners", platform::AdNetwork::BannersShown()},
+              {"interstitials", platform::AdNetwork::InterstitialsShown()},
+              {"inhouse", InHouseAdDisplayer::Shown()}};
   return j.dump();
 }
 

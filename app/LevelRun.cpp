@@ -46,7 +46,7 @@ void EnableAutoplay(platform::Engine& engine) { EnableSceneBots(engine); }
 
 bool LevelEnded() {
   LevelManager* lm = LevelManager::Instance();
-  return lm && lm->_juegoFinalizado;
+  return lm && lm->Reglas().juegoFinalizado();
 }
 
 std::string LevelResultJson(long long frames) {
@@ -55,14 +55,14 @@ std::string LevelResultJson(long long frames) {
   LevelManager* lm = LevelManager::Instance();
   j["level"] = gm ? gm->Nivel : "";
   j["mode"] = gm ? gm->ModoJuegoTexto() : "";
-  j["points"] = lm ? lm->_puntuacion : 0;
-  j["stars"] = lm ? lm->_estrellas : 0;
+  j["points"] = lm ? lm->Reglas().puntuacion() : 0;
+  j["stars"] = lm ? lm->Reglas().estrellas() : 0;
   j["penalties"] = lm ? lm->Penalizaciones() : 0;
   std::string result = "timeout";
-  if (lm && lm->_juegoFinalizado) {
+  if (lm && lm->Reglas().juegoFinalizado()) {
     if (lm->Perdido())
       result = "lost";
-    else if (lm->_minijuego != kNivelNormal || lm->_puntuacion == lm->_puntuacionObjetivo - lm->_puntuacionAntes)
+    else if (lm->_minijuego != kNivelNormal || lm->Reglas().ObjetivoAlcanzado())
       result = "completed";
     else
       result = "ended";

@@ -1,5 +1,7 @@
 #include "app/SceneBots.h"
 
+#include "app/AdBot.h"
+
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
@@ -8,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "zone/BotZonaDidactica.h"
 
 namespace kelvora {
 namespace {
@@ -45,11 +48,19 @@ void RegisterSceneBots() {
   // One line per scene; each bot lives in its subsystem's folder.
   RegisterSceneBot("Gameplay", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<AutoplayBot>(); });
   RegisterSceneBot("Menu", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<MenuBot>(); });
+  RegisterSceneBot("ZonaDidactica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Didactico", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Didactico2", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Didactico3", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
 }
 
 void EnableSceneBots(platform::Engine& engine) {
   RegisterSceneBots();
-  engine.OnSceneLoaded([](platform::Scene& scene) { Attach(scene); });
+  engine.OnSceneLoaded([](platform::Scene& scene) {
+    Attach(scene);
+    AdBot::Enable();
+  });
+  AdBot::Enable();
   // A scene loaded just now by LoadSceneNow was announced before this listener existed.
   Attach(engine.activeScene());
 }

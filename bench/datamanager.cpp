@@ -1,5 +1,6 @@
 // Cost of one saved-data read and one save, against the bare preferences store measured in the
-// same run: a read is one store lookup plus a SHA-1 check, a save two durable writes.
+// same run: a read is one store lookup plus a SHA-1 check, a save one durable transaction of the
+// value and its check.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

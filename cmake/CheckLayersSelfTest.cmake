@@ -29,7 +29,8 @@ set(faults
   "server/Arriba.cpp|#include \"platform/render/Camera.h\"|server/Arriba.cpp: includes platform/render/Camera.h: server may not use platform"
   "platform/Arriba.h|#include \"core/KelvoraManager.h\"|platform/Arriba.h: includes core/KelvoraManager.h: platform may not use core"
   "menus/Motor.cpp|#include <SDL2/SDL.h>|menus/Motor.cpp: includes <SDL2/SDL.h>: only platform/ wraps that library"
-  "zone/Motor.h|#include <box2d/box2d.h>|zone/Motor.h: includes <box2d/box2d.h>: only platform/ wraps that library")
+  "zone/Motor.h|#include <box2d/box2d.h>|zone/Motor.h: includes <box2d/box2d.h>: only platform/ wraps that library"
+  "core/Rodeo.h|#include \"../gameplay/LevelManager.h\"|core/Rodeo.h: includes ../gameplay/LevelManager.h: core may not use gameplay")
 foreach(fault IN LISTS faults)
   string(REPLACE "|" ";" parts "${fault}")
   list(GET parts 0 file)

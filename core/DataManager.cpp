@@ -102,20 +102,24 @@ std::string DataManager::Inicializar() {
   return key;
 }
 
-void DataManager::Guardar(std::string_view nombrePP, int valor) {
+// A value and its check go in one transaction: a crash leaves both old or both new, never a
+// value that fails its check and so reads as its default.
+bool DataManager::Guardar(std::string_view nombrePP, int valor) {
   const std::string c = Check(std::to_string(valor));
-  Preferences::SetInt(nombrePP, valor);
-  Preferences::SetString(ClaveCheck(nombrePP), c);
+  const std::string claveCheck = ClaveCheck(nombrePP);
+  if (Preferences::SetAll({{nombrePP, valor}, {claveCheck, std::string_view(c)}})) return true;
+  platform::Log::Error("DataManager: saving \"" + std::string(nombrePP) + "\" failed; it keeps its last saved value");
+  return false;
 }
 
-void DataManager::Guardar(std::string_view nombrePP, bool valor) {
-  Guardar(nombrePP, valor ? 1 : 0);
-}
+bool DataManager::Guardar(std::string_view nombrePP, bool valor) { return Guardar(nombrePP, valor ? 1 : 0); }
 
-void DataManager::Guardar(std::string_view nombrePP, std::string_view valor) {
+bool DataManager::Guardar(std::string_view nombrePP, std::string_view valor) {
   const std::string c = Check(valor);
-  Preferences::SetString(nombrePP, valor);
-  Preferences::SetString(ClaveCheck(nombrePP), c);
+  const std::string claveCheck = ClaveCheck(nombrePP);
+  if (Preferences::SetAll({{nombrePP, valor}, {claveCheck, std::string_view(c)}})) return true;
+  platform::Log::Error("DataManager: saving \"" + std::string(nombrePP) + "\" failed; it keeps its last saved value");
+  return false;
 }
 
 int DataManager::Leer(std::string_view nombrePP, int fallbackValue) {

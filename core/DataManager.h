@@ -29,11 +29,13 @@ public:
   // ---- Primitives ----
   /// The install key, made first when "Juego" is missing.
   static std::string Inicializar();
-  static void Guardar(std::string_view nombrePP, int valor);
-  static void Guardar(std::string_view nombrePP, bool valor);
-  static void Guardar(std::string_view nombrePP, std::string_view valor);
-  static void Guardar(std::string_view nombrePP, const char* valor) {
-    Guardar(nombrePP, std::string_view(valor));
+  /// Saves the value and its check together; false (logged) when the store could not, and the
+  /// key then keeps its last saved value.
+  static bool Guardar(std::string_view nombrePP, int valor);
+  static bool Guardar(std::string_view nombrePP, bool valor);
+  static bool Guardar(std::string_view nombrePP, std::string_view valor);
+  static bool Guardar(std::string_view nombrePP, const char* valor) {
+    return Guardar(nombrePP, std::string_view(valor));
   }
   static int Leer(std::string_view nombrePP, int fallbackValue);
   static bool Leer(std::string_view nombrePP, bool fallbackValue);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Formas.h"
 #include "core/KelvoraManager.h"
 #include "platform/render/Palette.h"
 
@@ -10,61 +11,62 @@ namespace {
 
 const char* Voz(int i) { return kCodigosVoz[static_cast<std::size_t>(i)].data(); }
 
+// What a word says aloud is its caption: the display key as the strings file translates it into
+// each voice language, so the picture's caption and its voice never name it differently.
 struct Palabra {
   const char* slug;     // file-name part of pictures and clips
   const char* clave;    // display key (Spanish text)
-  std::array<const char*, kIdiomasVoz> dicho;     // spoken, by voice language
   std::array<bool, kIdiomasVoz> femenino;
 };
 
-constexpr std::array<Palabra, 8> kFormas = {{
-    {"cuadrado", "Cuadrado", {"square", "cuadrado", "quadrat"}, {false, false, false}},
-    {"triangulo", "Triángulo", {"triangle", "triángulo", "triangle"}, {false, false, false}},
-    {"circulo", "Círculo", {"circle", "círculo", "cercle"}, {false, false, false}},
-    {"elipse", "Elipse", {"ellipse", "elipse", "el·lipse"}, {false, true, true}},
-    {"rectangulo", "Rectángulo", {"rectangle", "rectángulo", "rectangle"}, {false, false, false}},
-    {"rombo", "Rombo", {"rhombus", "rombo", "rombe"}, {false, false, false}},
-    {"trapecio", "Trapecio", {"trapezium", "trapecio", "trapezi"}, {false, false, false}},
-    {"pentagono", "Pentágono", {"pentagon", "pentágono", "pentàgon"}, {false, false, false}},
+constexpr std::array<Palabra, kNumeroFormas> kFormas = {{
+    {"cuadrado", "Cuadrado", {false, false, false}},
+    {"triangulo", "Triángulo", {false, false, false}},
+    {"circulo", "Círculo", {false, false, false}},
+    {"elipse", "Elipse", {false, true, true}},
+    {"rectangulo", "Rectángulo", {false, false, false}},
+    {"rombo", "Rombo", {false, false, false}},
+    {"trapecio", "Trapecio", {false, false, false}},
+    {"pentagono", "Pentágono", {false, false, false}},
 }};
 
-constexpr std::array<Palabra, 5> kNumeros = {{
-    {"0", "Cero", {"zero", "cero", "zero"}, {false, false, false}},
-    {"1", "Uno", {"one", "uno", "u"}, {false, false, false}},
-    {"2", "Dos", {"two", "dos", "dos"}, {false, false, false}},
-    {"3", "Tres", {"three", "tres", "tres"}, {false, false, false}},
-    {"4", "Cuatro", {"four", "cuatro", "quatre"}, {false, false, false}},
+constexpr std::array<Palabra, kNumeroNumeros> kNumeros = {{
+    {"0", "Cero", {false, false, false}},
+    {"1", "Uno", {false, false, false}},
+    {"2", "Dos", {false, false, false}},
+    {"3", "Tres", {false, false, false}},
+    {"4", "Cuatro", {false, false, false}},
 }};
 
 // Each animal is drawn on the outline of the shape with the same index.
-constexpr std::array<Palabra, 8> kAnimales = {{
-    {"gato", "Gato", {"cat", "gato", "gat"}, {false, false, false}},
-    {"pollito", "Pollito", {"chick", "pollito", "pollet"}, {false, false, false}},
-    {"mariquita", "Mariquita", {"ladybird", "mariquita", "marieta"}, {false, true, true}},
-    {"raton", "Ratón", {"mouse", "ratón", "ratolí"}, {false, false, false}},
-    {"perro", "Perro", {"dog", "perro", "gos"}, {false, false, false}},
-    {"pez", "Pez", {"fish", "pez", "peix"}, {false, false, false}},
-    {"tortuga", "Tortuga", {"turtle", "tortuga", "tortuga"}, {false, true, true}},
-    {"buho", "Búho", {"owl", "búho", "mussol"}, {false, false, false}},
+constexpr std::array<Palabra, kNumeroFormas> kAnimales = {{
+    {"gato", "Gato", {false, false, false}},
+    {"pollito", "Pollito", {false, false, false}},
+    {"mariquita", "Mariquita", {false, true, true}},
+    {"raton", "Ratón", {false, false, false}},
+    {"perro", "Perro", {false, false, false}},
+    {"pez", "Pez", {false, false, false}},
+    {"tortuga", "Tortuga", {false, true, true}},
+    {"buho", "Búho", {false, false, false}},
 }};
 
 struct ColorJuego {
   const char* slug;
-  const char* nombre;
-  std::array<const char*, kIdiomasVoz> dicho;
-  std::array<const char*, kIdiomasVoz> femenino;  // nullptr: same as the plain form
+  const char* nombre;  // display key, said as its caption
+  // The feminine form said after a feminine noun; it has no caption. nullptr: same as the plain form.
+  std::array<const char*, kIdiomasVoz> femenino;
 };
 
 // Names and voices of the eight game colours; the colours themselves are the palette's.
-constexpr std::array<ColorJuego, 8> kColores = {{
-    {"rojo", "Rojo", {"red", "rojo", "vermell"}, {nullptr, "roja", "vermella"}},
-    {"azul", "Azul", {"blue", "azul", "blau"}, {nullptr, nullptr, "blava"}},
-    {"amarillo", "Amarillo", {"yellow", "amarillo", "groc"}, {nullptr, "amarilla", "groga"}},
-    {"verde", "Verde", {"green", "verde", "verd"}, {nullptr, nullptr, "verda"}},
-    {"naranja", "Naranja", {"orange", "naranja", "taronja"}, {nullptr, nullptr, nullptr}},
-    {"morado", "Morado", {"purple", "morado", "lila"}, {nullptr, "morada", nullptr}},
-    {"rosa", "Rosa", {"pink", "rosa", "rosa"}, {nullptr, nullptr, nullptr}},
-    {"marron", "Marrón", {"brown", "marrón", "marró"}, {nullptr, nullptr, nullptr}},
+constexpr std::array<ColorJuego, kNumeroColores> kColores = {{
+    {"rojo", "Rojo", {nullptr, "roja", "vermella"}},
+    {"azul", "Azul", {nullptr, nullptr, "blava"}},
+    {"amarillo", "Amarillo", {nullptr, "amarilla", "groga"}},
+    {"verde", "Verde", {nullptr, nullptr, "verda"}},
+    {"naranja", "Naranja", {nullptr, nullptr, nullptr}},
+    {"morado", "Morado", {nullptr, "morada", nullptr}},
+    {"rosa", "Rosa", {nullptr, nullptr, nullptr}},
+    {"marron", "Marrón", {nullptr, nullptr, nullptr}},
 }};
 
 std::string Clip(const char* idioma, const std::string& nombre) {
@@ -92,7 +94,7 @@ template <std::size_t N>
 void Frases(std::vector<FraseVoz>& out, const std::array<Palabra, N>& palabras, const char* prefijoClip) {
   for (const Palabra& p : palabras)
     for (int i = 0; i < kIdiomasVoz; ++i)
-      out.push_back({Clip(Voz(i), std::string(prefijoClip) + p.slug), Voz(i), p.dicho[i]});
+      out.push_back({Clip(Voz(i), std::string(prefijoClip) + p.slug), Voz(i), p.clave, {}});
 }
 
 }  // namespace
@@ -154,9 +156,9 @@ std::vector<FraseVoz> DefinicionesJuego::FrasesVoz() {
   Frases(out, kAnimales, "animal-");
   for (const ColorJuego& c : kColores)
     for (int i = 0; i < kIdiomasVoz; ++i) {
-      out.push_back({Clip(Voz(i), std::string("color-") + c.slug), Voz(i), c.dicho[i]});
+      out.push_back({Clip(Voz(i), std::string("color-") + c.slug), Voz(i), c.nombre, {}});
       if (c.femenino[i])
-        out.push_back({Clip(Voz(i), std::string("color-") + c.slug + "-f"), Voz(i), c.femenino[i]});
+        out.push_back({Clip(Voz(i), std::string("color-") + c.slug + "-f"), Voz(i), {}, c.femenino[i]});
     }
   return out;
 }

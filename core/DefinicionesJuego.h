@@ -11,10 +11,12 @@
 
 namespace kelvora {
 
-/// One voice clip: its resource name, voice language ("en", "es", "ca") and the words it says.
+/// One voice clip: its resource name, voice language ("en", "es", "ca") and what it says: the
+/// caption of a display key in that language (`clave`), or words with no caption (`texto`).
 struct FraseVoz {
   std::string clip;
   std::string idioma;
+  std::string clave;
   std::string texto;
 };
 
@@ -37,7 +39,8 @@ public:
   /// Hands every table above to the game manager (the fonts per language come from the
   /// language layer).
   static void Asignar(KelvoraManager& gm);
-  /// Every clip named in the tables above with its words.
+  /// Every clip named in the tables above with what it says; the language layer puts the
+  /// captions into words (FrasesVozDichas).
   static std::vector<FraseVoz> FrasesVoz();
 };
 

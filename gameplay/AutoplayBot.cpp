@@ -83,7 +83,7 @@ void AutoplayBot::Update() {
   platform::Camera* cam = platform::Camera::Main();
   platform::Object* avatar = lm ? lm->GetAvatar() : nullptr;
   PlayerController* heroe = avatar ? avatar->GetComponentInChildren<PlayerController>() : nullptr;
-  if (!lm || !cam || !heroe || lm->_juegoFinalizado || lm->JuegoEnPausa) {
+  if (!lm || !cam || !heroe || lm->Reglas().juegoFinalizado() || lm->JuegoEnPausa) {
     if (_pulsando && cam) Input::FeedTouch(0, TouchPhase::Ended, cam->WorldToScreen({-6, 0, 0}));
     _pulsando = false;
     return;

@@ -4,7 +4,7 @@
 // animated change starts. In the bonus run and in minigames it is hidden for good.
 #include <string>
 
-#include "uianim/PalpitoBarra.h"
+#include "uianim/RellenoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -30,24 +30,23 @@ public:
   void ActualizaBarra(float porcentaje, bool inmediato);
   /// Hides the bar, the portrait and the empty bar for the rest of the level.
   void DesaparecerPorBonus();
-  float objetivo() const { return _objetivo; }
-  float tamActual() const { return _tamActual; }
-  bool palpitando() const { return _palpito.activo; }
+  float objetivo() const { return _relleno.objetivo; }
+  float tamActual() const { return _relleno.tamActual; }
+  bool palpitando() const { return _relleno.palpito.activo; }
   bool oculta() const { return _modoBonus; }
   /// The fill picture for the current target.
   const std::string& materialActual() const;
 
 protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
 private:
-  void Aplicar(float tam);
   platform::SpriteRenderer* Relleno() const;
 
-  float _objetivo = 1;
-  float _tamActual = 0;
-  PalpitoBarra _palpito;
+  // Horizontal; the target starts full and the fill empty, so the bar fills as a level opens.
+  RellenoBarra _relleno{true, 1, 0, {}};
   bool _modoBonus = false;
 };
 

@@ -1,5 +1,6 @@
 #include "gameplay/BonusCounter.h"
 
+#include "core/TipoMinijuego.h"
 #include "gameplay/LevelManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Object.h"
@@ -18,6 +19,15 @@ BonusCounter::BonusCounter() { DefineOperation("_resetHuecos", [this] { _resetHu
 void BonusCounter::Start() {
   _contadorEstrellas = platform::Object::Find("MarcoEstrellas");
   if (platform::Object* o = platform::Object::Find("LevelManager")) _lm = o->GetComponent<LevelManager>();
+  if (!_lm) return;
+  // The rules say when the counter shows and when a slot fills.
+  platform::Ref<BonusCounter> yo(this);
+  _lm->Reglas().BonusEmpieza.Escuchar([yo] {
+    if (yo) yo->Aparecer();
+  });
+  _lm->Reglas().Relleno.Escuchar([yo] {
+    if (yo && yo->_lm) yo->Rellenar(yo->_lm->Reglas().minijuego() == kMinijuegoColoresVarios);
+  });
 }
 
 FormaBonus* BonusCounter::Hueco(int i) {

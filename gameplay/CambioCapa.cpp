@@ -1,6 +1,9 @@
 #include "gameplay/CambioCapa.h"
 
 #include "language/MusicManager.h"
+#include "platform/anim/AnimationEvent.h"
+#include "platform/anim/Animator.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 
@@ -9,11 +12,23 @@ namespace kelvora {
 CambioCapa::CambioCapa() {
   DefineOperation("SonarEntrada", [this] { SonarEntrada(); });
   DefineOperation("SonarSalida", [this] { SonarSalida(); });
+  // From a clip: the event's whole-number parameter is the new drawing order.
+  DefineOperation("CambiarCapa", [this] {
+    if (const platform::AnimationEvent* e = platform::Animator::CurrentEvent())
+      CambiarCapa(e->intParameter);
+    else
+      platform::Log::Warning("CambioCapa: CambiarCapa needs a drawing order; called without an animation event");
+  });
 }
 
 void CambioCapa::Start() {
-  if (auto* sr = gameObject().GetComponent<platform::SpriteRenderer>()) _capaBase = sr->sortingOrder();
   for (auto* sr : gameObject().GetComponentsInChildren<platform::SpriteRenderer>(true)) _srCh.emplace_back(sr);
+  // The base is the object's own picture; an object drawn only by its children (a hero and its
+  // poses) takes its first picture's.
+  if (auto* sr = gameObject().GetComponent<platform::SpriteRenderer>())
+    _capaBase = sr->sortingOrder();
+  else if (!_srCh.empty())
+    _capaBase = _srCh.front()->sortingOrder();
   if (platform::Object* o = platform::Object::Find("MusicManager")) _mm = o->GetComponent<MusicManager>();
 }
 

@@ -1,22 +1,16 @@
 #pragma once
 // The height gauge of the hero: its background grows with the hero's height.
-// Switched off when the scene starts if another character is played.
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "gameplay/ControlAlturaUI.h"
 
 namespace kelvora {
 
-class ControlKobyUI : public platform::Component {
+class ControlKobyUI : public ControlAlturaUI {
 public:
-  /// Which character (0 to 3) the gauge belongs to.
-  int _personaje = 0;
-  platform::Ref<platform::Object> _character;
   platform::Ref<platform::Object> _fondoSlider;
   float _min = 0, _max = 1, _offset = 0;
 
 protected:
-  void Start() override;
-  void LateUpdate() override;
+  void Seguir(float y) override;
 };
 
 }  // namespace kelvora

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
-#include "core/KelvoraManager.h"
 #include "platform/scene/Object.h"
 
 namespace kelvora {
 
-void ControlRayUI::Start() {
-  KelvoraManager* gm = KelvoraManager::Instance();
-  if (gm && gm->GetPersonaje(false) != _personaje) gameObject().SetActive(false);
-}
-
-void ControlRayUI::LateUpdate() {
-  if (!_character || !_fondoSlider) return;
+void ControlRayUI::Seguir(float y) {
+  if (!_fondoSlider) return;
   platform::Vector3 s = _fondoSlider->transform().localScale();
-  s.y = std::clamp(_max - _character->transform().position().y - _offset, _min, _max);
+  s.y = std::clamp(_max - y - _offset, _min, _max);
   _fondoSlider->transform().SetLocalScale(s);
 }
 

@@ -1,10 +1,13 @@
 #include "gameplay/GloboScript.h"
 
+#include <algorithm>
+
 #include "gameplay/LevelManager.h"
 #include "language/MusicManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 
 namespace kelvora {
@@ -32,7 +35,12 @@ void GloboScript::Explotar() {
   if (_rgGlobo) _rgGlobo->SetGravityScale(0.5f);
   if (!EstrellaActivada) {
     if (_animator) _animator->SetTrigger("ExplosionGlobo");
-    if (_psGlobo) _psGlobo->SetSortingLayerName("FX");
+    // The burst stays with its balloon, in front of it: the balloons float over the end
+    // screen, so the effects layer (under the screen's veil) would hide it.
+    if (auto* globo = gameObject().GetComponent<platform::SpriteRenderer>(); _psGlobo && globo) {
+      _psGlobo->SetSortingLayerName(globo->sortingLayerName());
+      _psGlobo->SetSortingOrder(std::max(_psGlobo->sortingOrder(), globo->sortingOrder() + 3));
+    }
     return;
   }
   if (_animator) _animator->SetTrigger("ExplosionGloboEstrella");

@@ -1,6 +1,7 @@
 #include "gameplay/LevelEnder.h"
 
 #include "core/KelvoraManager.h"
+#include "gameplay/CapasNivel.h"
 #include "gameplay/LevelManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Object.h"
@@ -20,10 +21,8 @@ void LevelEnder::OnTriggerEnter(platform::Collider& other) {
   if (capa == kCapaFin) {
     _lm->EndLevel();
   } else if (capa == kCapaRepetir) {
-    if (_lm->_modoBonus)
-      _lm->EndLevel();
-    else
-      _lm->_repeticionNivel = true;
+    // Ends the bonus run, otherwise the level goes round.
+    _lm->RepetirLevel();
     const platform::Vector3 aqui = transform().position();
     other.gameObject().transform().SetPosition({_lm->_GetAvance() - 25, aqui.y, aqui.z});
   }

@@ -1,7 +1,6 @@
 #pragma once
 // The hero's end detector: the end marker ends the level; the repeat marker turns it round
 // (or ends it during the bonus run) and is parked to come back with the content.
-#include "gameplay/CapasNivel.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -11,11 +10,6 @@ class KelvoraManager;
 class LevelManager;
 
 class LevelEnder : public platform::Component {
-public:
-  /// Older names of the contact layers (gameplay/CapasNivel.h), kept for code that still uses them.
-  static constexpr int kCapaFin = kelvora::kCapaFin;
-  static constexpr int kCapaRepetir = kelvora::kCapaRepetir;
-
 protected:
   void Start() override;
   void OnTriggerEnter(platform::Collider& other) override;

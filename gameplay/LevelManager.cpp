@@ -58,6 +58,7 @@ int OtroQue(int excluido, int n) {
 }  // namespace
 
 LevelManager::LevelManager() {
+  _escucharReglas();
   DefineOperation("_inicioDiferido", [this] {
     if (_playerController) _playerController->Iniciado = true;
   });
@@ -152,10 +153,14 @@ void LevelManager::Start() {
   _gm->ColorEntregado = ObtenerColorCorrecto();
   if (_contadorBonus) _contadorBonus->InicializarFormas(false, false, false);
 
-  _puntuacionObjetivo = _gm->DefinicionNivel ? _gm->DefinicionNivel->Objetivo() : _puntuacionObjetivo;
-  _puntuacionAntes = _gm->ModoJuego() == 1 ? 0 : DataManager::GetPuntosBruja(DataManager::GetBrujaSeleccionada());
-  if (_puntuacionObjetivo > 0) {
-    const float f = static_cast<float>(_puntuacionAntes) / static_cast<float>(_puntuacionObjetivo);
+  ReglasNivel::Nivel nivel;
+  nivel.minijuego = _minijuego;
+  nivel.modoNormal = _gm->ModoJuego() == 1;
+  if (_gm->DefinicionNivel) nivel.objetivo = _gm->DefinicionNivel->Objetivo();
+  nivel.puntosAntes = nivel.modoNormal ? 0 : DataManager::GetPuntosBruja(DataManager::GetBrujaSeleccionada());
+  _reglas.Empezar(nivel);
+  if (nivel.objetivo > 0) {
+    const float f = static_cast<float>(nivel.puntosAntes) / static_cast<float>(nivel.objetivo);
     if (_barraProgreso) _barraProgreso->ActualizaBarra(f, true);
     if (_barraProgreso2) _barraProgreso2->ActualizaBarra(f, true);
   }
@@ -224,7 +229,7 @@ Object* LevelManager::GetAvatar() const {
 }
 
 platform::Transform* LevelManager::GetContadorDestino() const {
-  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
+  if ((_minijuego != kNivelNormal || _reglas.modoBonus()) && _contadorBonus) return _contadorBonus->GetDestinoVuelo();
   if (_barraProgreso) return _barraProgreso->transform().parent();
   return nullptr;
 }
@@ -516,10 +521,10 @@ void LevelManager::AbortLevel() {
   if (_gm) {
     const std::string dificultad = _gm->ModoJuegoTexto();
     if (_minijuego != kNivelNormal)
-      AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _estrellas);
+      AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _reglas.estrellas());
     else if (JuegoEnPausa)
-      AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _puntuacion, _estrellas);
-    _gm->_puntuacion = 0;
+      AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _reglas.puntuacion(), _reglas.estrellas());
+    _gm->GuardarPuntuacion(0);
     _gm->_estrellas = 0;
   }
   BonusSpeed = 0;
@@ -554,184 +559,143 @@ void LevelManager::RepetirGameplay() {
   LoadScene("Gameplay");
 }
 
-void LevelManager::RepetirLevel() {
-  if (_modoBonus)
-    EndLevel();
-  else
-    _repeticionNivel = true;
-}
+void LevelManager::RepetirLevel() { _reglas.RepetirLevel(); }
 
 // ---------------------------------------------------------------- rules
 
-void LevelManager::SumarPuntos(int cantidad) {
-  if (Terminado()) return;
-  if (cantidad > 0 && _mm) _mm->DisparaSonido("Acierto");
-  if (_minijuego == kNivelNormal) {
-    _puntuacion += cantidad;
-    if (_puntuacionAntes + _puntuacion > _puntuacionObjetivo) {
-      if (!_modoBonus) {
-        if (_vm) _vm->GiveCompliment();
-        if (!_repeticionNivel)
-          _iniciarBonus();
-        else if (!_juegoFinalizado)
-          ColocarFinNivel(false);
-      }
-      // Points held above the objective leave nothing to win, never a negative score.
-      _puntuacion = std::max(0, _puntuacionObjetivo - _puntuacionAntes);
-    }
-    if (_puntuacionObjetivo > 0 && _barraProgreso2)
-      _barraProgreso2->ActualizaBarra(static_cast<float>(_puntuacionAntes + _puntuacion) / static_cast<float>(_puntuacionObjetivo), false);
-  }
-  if (cantidad <= 0) return;
-  if ((_minijuego != kNivelNormal || _modoBonus) && _contadorBonus && _contadorBonus->Rellenar(_minijuego == kMinijuegoColoresVarios) == 5) {
-    SumarEstrella(false);
-    if (_minijuego != kNivelNormal) {
-      AplicarPowerUP(3);
-      if (_fxPool) _fxPool->PlayFX(nullptr);
-      if (_ftFeedback) _ftFeedback->Lanzar();
-      _estrellasMinijuego += 1;
-      Invoke("_cambiarFormasMJ", 0.75f);
-    }
-  }
+void LevelManager::SumarPuntos(int cantidad) { _reglas.SumarPuntos(cantidad); }
+void LevelManager::SumarEstrella(bool globos) { _reglas.SumarEstrella(globos); }
+void LevelManager::AplicarPowerUP(int powerUP) { _reglas.AplicarPowerUP(powerUP); }
+void LevelManager::Penalizar(bool formaMala) {
+  _reglas.Penalizar(formaMala, _playerController && _playerController->Gigante);
+}
+void LevelManager::ColocarFinNivel(bool bonus) { _reglas.ColocarFinNivel(bonus); }
+void LevelManager::EndLevel() { _reglas.EndLevel(); }
+void LevelManager::ReponeVida() { _reglas.ReponeVida(); }
+void LevelManager::_finPenalizacion() {
+  if (_playerController) _playerController->SetParalizado(false);
 }
 
-void LevelManager::_iniciarBonus() {
-  _modoBonus = true;
-  Mostrar(FiltroBonus, true);
-  if (_barraProgresoVida) _barraProgresoVida->DesaparecerPorBonus();
-  BonusSpeed = 3;
-  if (TextoBonus) TextoBonus->Lanzar();
-  if (_contadorBonus) _contadorBonus->Aparecer();
-  if (_gm && _gm->ModoJuego() == 1) {
-    if (_goFin) _goFin->SetActive(false);
-    ColocarFinNivel(true);
-  }
+// What the rules decide, shown and played by the scene. The bars and the bonus counter listen
+// for themselves; everything else the level engine owns is wired here.
+void LevelManager::_escucharReglas() {
+  platform::Ref<LevelManager> yo(this);
+  auto en = [yo](auto fn) {
+    return [yo, fn](auto... args) {
+      if (LevelManager* lm = yo.Get()) fn(*lm, args...);
+    };
+  };
+  _reglas.Acierto.Escuchar(en([](LevelManager& lm) {
+    if (lm._mm) lm._mm->DisparaSonido("Acierto");
+  }));
+  _reglas.Error.Escuchar(en([](LevelManager& lm) {
+    if (lm._mm) lm._mm->DisparaSonido("Error");
+  }));
+  _reglas.Elogio.Escuchar(en([](LevelManager& lm) {
+    if (lm._vm) lm._vm->GiveCompliment();
+  }));
+  _reglas.Progreso.Escuchar(en([](LevelManager& lm, float f) {
+    if (lm._barraProgreso2) lm._barraProgreso2->ActualizaBarra(f, false);
+  }));
+  _reglas.Estrellas.Escuchar(en([](LevelManager& lm, int n) {
+    if (lm._contadorEstrellas) lm._contadorEstrellas->SetEstrellasProvisionales(n);
+  }));
+  _reglas.BonusEmpieza.Escuchar(en([](LevelManager& lm) {
+    Mostrar(lm.FiltroBonus, true);
+    lm.BonusSpeed = 3;
+    if (lm.TextoBonus) lm.TextoBonus->Lanzar();
+    // In normal mode the run ends at its own marker, far ahead: the repeat marker goes.
+    if (lm._gm && lm._gm->ModoJuego() == 1 && lm._goFin) lm._goFin->SetActive(false);
+  }));
+  _reglas.FinColocado.Escuchar(en([](LevelManager& lm, bool bonus) {
+    if (!bonus && lm._playerController) lm._playerController->Bomba(true);
+    const float x = bonus ? 70.f : 10.f;
+    if (Object* fin = lm._crear(lm.EndLevelTemplate, {x, 0, 0})) fin->transform().SetPosition({x, 0, 0});
+  }));
+  _reglas.FilaMinijuego.Escuchar(en([](LevelManager& lm) {
+    if (lm._fxPool) lm._fxPool->PlayFX(nullptr);
+    if (lm._ftFeedback) lm._ftFeedback->Lanzar();
+    lm.Invoke("_cambiarFormasMJ", 0.75f);
+  }));
+  _reglas.PowerUp.Escuchar(en([](LevelManager& lm, int n, bool minijuego) { lm._aplicarAlHeroe(n, minijuego); }));
+  _reglas.GolpeMinijuego.Escuchar(en([](LevelManager& lm, int vidasAntes) {
+    if (!lm._playerController) return;
+    if (vidasAntes == 2)
+      lm._playerController->SerDiminuto(true);
+    else
+      lm._playerController->SerNormal();
+  }));
+  _reglas.Paralizar.Escuchar(en([](LevelManager& lm) {
+    if (lm._playerController) lm._playerController->SetParalizado(true);
+    lm.CancelInvoke("_finPenalizacion");
+    lm.Invoke("_finPenalizacion", 1.f);
+  }));
+  _reglas.VidaAgotada.Escuchar(en([](LevelManager& lm) {
+    if (lm._animBrujaBuena) lm._animBrujaBuena->SetTrigger("ReponerVida");
+    lm.Invoke("ReponeVida", 1.5f);
+  }));
+  _reglas.Entrega.Escuchar(en([](LevelManager& lm, int puntos, int estrellas) {
+    if (!lm._gm) return;
+    lm._gm->GuardarPuntuacion(puntos);
+    lm._gm->_estrellas = estrellas;
+  }));
+  _reglas.EstrellasEntregadas.Escuchar(en([](LevelManager& lm, int estrellas) {
+    if (lm._gm) lm._gm->_estrellas = estrellas;
+  }));
+  _reglas.MinijuegoTerminado.Escuchar(en([](LevelManager& lm) { lm._alTerminarMinijuego(); }));
+  _reglas.Perdido.Escuchar(en([](LevelManager& lm) { lm._alPerder(); }));
+  _reglas.FinNivel.Escuchar(en([](LevelManager& lm) { lm._alTerminar(); }));
 }
 
-void LevelManager::ColocarFinNivel(bool bonus) {
-  if (_finNivelColocado) return;
-  _finNivelColocado = true;
-  if (!bonus && _playerController) _playerController->Bomba(true);
-  if (Object* fin = _crear(EndLevelTemplate, {bonus ? 70.f : 10.f, 0, 0})) fin->transform().SetPosition({bonus ? 70.f : 10.f, 0, 0});
-}
-
-void LevelManager::SumarEstrella(bool globos) {
-  _estrellas += 1;
-  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasProvisionales(_estrellas);
-  // Once the result has been handed over, a star that lands later (a balloon, or one still
-  // flying when the level ended) goes straight to the game manager: it was seen to land.
-  if ((globos || _resultadoEntregado) && _gm) _gm->_estrellas = _estrellas;
-}
-
-void LevelManager::AplicarPowerUP(int powerUP) {
+void LevelManager::_aplicarAlHeroe(int n, bool minijuego) {
   if (!_playerController) return;
-  const bool minijuego = _minijuego != kNivelNormal;
-  switch (powerUP) {
-    case 0:
-      _playerController->SerGigante(minijuego);
-      if (minijuego) _vidasMinijuego += 1;
-      break;
+  switch (n) {
+    case 0: _playerController->SerGigante(minijuego); break;
     case 1: _playerController->SerIman(); break;
     case 2: _playerController->SerDiminuto(false); break;
     case 3: _playerController->Bomba(minijuego); break;
-    default: Log::Warning("LevelManager: unknown power-up " + std::to_string(powerUP)); break;
+    default: Log::Warning("LevelManager: unknown power-up " + std::to_string(n)); break;
   }
 }
 
-void LevelManager::Penalizar(bool formaMala) {
-  if ((_playerController && _playerController->Gigante) || Terminado() || _modoBonus) return;
-  if (_mm) _mm->DisparaSonido("Error");
-  ++_penalizaciones;
-  if (_minijuego != kNivelNormal) {
-    const int v = _vidasMinijuego;
-    _vidasMinijuego = v - 1;
-    if (v == 2) {
-      if (_playerController) _playerController->SerDiminuto(true);
-    } else if (v == 3) {
-      if (_playerController) _playerController->SerNormal();
-    } else {
-      _terminarMinijuego();
-    }
-    return;
-  }
-  if (_playerController) _playerController->SetParalizado(true);
-  CancelInvoke("_finPenalizacion");
-  Invoke("_finPenalizacion", 1.f);
-  BarraVida -= formaMala ? 0.05f : 0.125f;
-  if (_barraProgresoVida) _barraProgresoVida->ActualizaBarra(BarraVida, false);
-  if (BarraVida <= 0) {
-    if (_gm && _gm->ModoJuego() == 1) {
-      _perder();
-    } else {
-      if (_animBrujaBuena) _animBrujaBuena->SetTrigger("ReponerVida");
-      Invoke("ReponeVida", 1.5f);
-    }
-  }
-}
-
-// Lives are out: the end screen comes up at once with its button, so the result is handed over
-// now, and feeding, hits and catches stop behind it. The end marker still comes in and closes
-// the level (EndLevel) as the end sign spins.
-void LevelManager::_terminarMinijuego() {
-  ColocarFinNivel(false);
-  _finMinijuego = true;
+// The lives are out: the end screen shows at once, with the result already handed over;
+// feeding stops behind it.
+void LevelManager::_alTerminarMinijuego() {
   _quitarPausa();
   CancelInvoke("_alimentarMinijuego");
-  _entregarResultado();
-  if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_estrellasMinijuego));
+  if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_reglas.estrellasMinijuego()));
   if (PantallaFinMinijuegos) {
     PantallaFinMinijuegos->SetActive(true);
     if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
   }
 }
 
-void LevelManager::_entregarResultado() {
-  if (!_gm) return;
-  // The result slot's negative values are menu signals, never a score.
-  _gm->GuardarPuntuacion(std::max(0, _puntuacion));
-  _gm->_estrellas = _estrellas;
-  _resultadoEntregado = true;
-}
-
-void LevelManager::_perder() {
+void LevelManager::_alPerder() {
   if (PantallaFinJuegoPerdido) {
     PantallaFinJuegoPerdido->SetActive(true);
     if (auto* a = PantallaFinJuegoPerdido->GetComponent<platform::Animator>()) a->SetTrigger("GameplayNoSuperado");
   }
   if (_playerController) _playerController->Bomba(true);
-  if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _estrellas);
+  if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _reglas.estrellas());
   if (_animator) _animator->SetTrigger("EndLose");
-  _juegoFinalizado = true;
   _quitarPausa();
-  _perdido = true;
 }
 
-void LevelManager::_finPenalizacion() {
-  if (_playerController) _playerController->SetParalizado(false);
-}
-
-void LevelManager::ReponeVida() {
-  BarraVida = 1;
-  if (_barraProgresoVida) _barraProgresoVida->ActualizaBarra(1, false);
-}
-
-void LevelManager::EndLevel() {
-  // A level ends once: a lost level reaching its marker, or a second marker, reports nothing.
-  if (_juegoFinalizado) return;
+// The level has ended and its result has been handed over (through the game manager's
+// GuardarPuntuacion): balloons or the last burst, analytics, fanfare and the end sequence.
+void LevelManager::_alTerminar() {
   BonusSpeed = 0;
-  _juegoFinalizado = true;
   _quitarPausa();
   if (!_gm) return;
-  _entregarResultado();
   const std::string dificultad = _gm->ModoJuegoTexto();
   if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
     if (Globos) Globos->SetActive(true);
-    const bool exito = _puntuacionAntes + _puntuacion >= _puntuacionObjetivo;
-    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, exito ? "exito" : "fracaso", _puntuacion, _estrellas);
+    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, _reglas.ObjetivoAlcanzado() ? "exito" : "fracaso",
+                                         _reglas.puntuacion(), _reglas.estrellas());
   } else {
     if (_playerController) _playerController->Bomba(true);
-    AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "exito", _estrellas);
+    AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "exito", _reglas.estrellas());
   }
   if (_mm) _mm->CambiaA("FanfarriaVictoriaCorta");
   if (_animator) _animator->SetTrigger("End");

@@ -2,11 +2,13 @@
 // Runs one level of the level scene ("Gameplay"). When the scene starts it dresses the scene for
 // the character, witch and target and lays the whole level out at once inside the container
 // "Formas", which then slides left every frame; a minigame instead feeds pooled shapes and
-// hazards in from the right at a rising pace. It also holds the level's rules: points, the bonus
-// run after the objective, stars, power-ups, penalties and life, and how the level ends.
+// hazards in from the right at a rising pace. The level's rules (points, the bonus run after the
+// objective, stars, power-ups, penalties and life, and how the level ends) live in ReglasNivel:
+// the named operations below forward to them, and the engine shows what they decide.
 #include <string>
 #include <vector>
 
+#include "gameplay/rules/ReglasNivel.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
@@ -50,7 +52,6 @@ public:
   platform::Template EndLevelTemplate;               // scene
   platform::Template RepeatLevelTemplate;            // scene
   platform::Ref<platform::Object> _goFin;
-  bool _finNivelColocado = false;
   platform::Ref<platform::Object> PantallaFinJuegoPerdido;  // scene
   float LevelSpeed = 6;                               // scene; units per second
   float BonusSpeed = 0;
@@ -70,14 +71,9 @@ public:
   platform::Ref<platform::Animator> _animator;
   platform::Ref<KelvoraManager> _gm;
   platform::Ref<PlayerController> _playerController;
-  int _puntuacion = 0;
-  int _estrellas = 0;
-  int _puntuacionAntes = 0;
-  int _puntuacionObjetivo = 200;
   platform::Ref<BarraProgreso> _barraProgreso, _barraProgreso2;
   platform::Ref<ContadorEstrellas> _contadorEstrellas;
   platform::Ref<BonusCounter> _contadorBonus;
-  bool _repeticionNivel = false;
   platform::Vector3 _posInicialFormas;
   platform::Ref<platform::SpriteRenderer> FiltroBonus;  // scene
   platform::Ref<FeedbackTexto> TextoBonus;              // scene
@@ -87,7 +83,6 @@ public:
   platform::Ref<platform::SpriteRenderer> MultiformaInicio;  // scene
   platform::Ref<platform::SpriteRenderer> ColoresMinijuego, ColoresMinijuegoInicio;  // scene
   platform::Ref<platform::Object> Globos;               // scene
-  bool _modoBonus = false;
   int _minijuego = 0;
   std::vector<platform::Ref<platform::Object>> _formasMinijuego, _pajarosMinijuego, _gatosMinijuego;
   int _siguienteFormaMJ = 0, _siguientePajaroMJ = 0, _siguienteGatoMJ = 0;
@@ -95,19 +90,15 @@ public:
   platform::Ref<FeedbackTexto> _ftFeedback;
   float _intervaloMJ = 1;
   int _probPeligroMJ = 0;
-  int _estrellasMinijuego = 0;
   platform::Ref<platform::Object> PantallaFinMinijuegos;      // scene
   platform::Ref<platform::TextMesh> NumeroEstrellasMinijuegos;  // scene
   platform::Ref<MusicManager> _mm;
   platform::Ref<VoiceManager> _vm;
-  bool _juegoFinalizado = false;
   std::vector<std::string> Cielos;                            // scene: pictures
   platform::Ref<platform::SpriteRenderer> Cielo;              // scene
   std::vector<platform::Ref<platform::Object>> FondosBruja;   // scene
   platform::Color ColorCieloBruja4 = platform::Color::White();  // scene
-  int _vidasMinijuego = 2;
   bool tipoNumeros = false;
-  float BarraVida = 1;
   platform::Ref<BarraProgresoVida> _barraProgresoVida;
   platform::Ref<platform::Object> BrujaBuena;                 // scene
   platform::Ref<platform::Animator> _animBrujaBuena;
@@ -123,12 +114,17 @@ public:
   std::string ObtenerFormaCorrecta(bool animal) const;
   platform::Color ObtenerColorCorrecto() const;
   float _GetAvance() const { return _avanceFinal; }
+  /// The level's rules: points, stars, bonus run, life, and how the level ends (read-only here;
+  /// they change only through the operations below).
+  const ReglasNivel& Reglas() const { return _reglas; }
+  /// The rules' events, for the scene's pieces that show what the rules decide.
+  ReglasNivel& Reglas() { return _reglas; }
   /// Penalties that counted (hits while not protected), for results and tests.
-  int Penalizaciones() const { return _penalizaciones; }
-  bool Perdido() const { return _perdido; }
+  int Penalizaciones() const { return _reglas.penalizaciones(); }
+  bool Perdido() const { return _reglas.perdido(); }
   /// Play is over: the level has ended or been lost, or a minigame's end screen is up. From
   /// then on nothing counts, hurts, pauses or leaves through the HUD.
-  bool Terminado() const { return _juegoFinalizado || _finMinijuego; }
+  bool Terminado() const { return _reglas.Terminado(); }
 
   // ---- Flow ----
   void MostrarTutorial();
@@ -169,19 +165,17 @@ private:
   void _vestirGrupoMinijuego(GroupController& g);
   void _cambiarModeloInicio();
   void _actualizaModeloHUD(int forma, int color, bool animal);
-  void _iniciarBonus();
-  void _perder();
-  void _terminarMinijuego();
-  void _entregarResultado();
+  void _escucharReglas();
+  void _aplicarAlHeroe(int powerUP, bool minijuego);
+  void _alTerminarMinijuego();
+  void _alPerder();
+  void _alTerminar();
   void _quitarPausa();
   const std::vector<platform::Template>& _plantillasGrupo(int tamanno) const;
   platform::Object* _crear(const platform::Template& t, platform::Vector3 posicion);
 
   static platform::Ref<LevelManager> s_levelManager;
-  int _penalizaciones = 0;
-  bool _perdido = false;
-  bool _finMinijuego = false;
-  bool _resultadoEntregado = false;
+  ReglasNivel _reglas;
   bool _sinGestor = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "gameplay/CapasNivel.h"
 #include "gameplay/FXPool.h"
 #include "gameplay/GroupController.h"
 #include "gameplay/LevelManager.h"

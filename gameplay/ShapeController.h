@@ -4,7 +4,6 @@
 // the hero touches it flies to the HUD, shrinks away or tumbles off; it is hidden again, never
 // destroyed.
 #include "core/Formas.h"
-#include "gameplay/CapasNivel.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -24,13 +23,7 @@ class LevelManager;
 
 class ShapeController : public platform::Component {
 public:
-  /// Older names of the contact layers (gameplay/CapasNivel.h), kept for code that still uses them.
-  static constexpr int kCapaDespertar = kelvora::kCapaDespertar;
-  static constexpr int kCapaRetirar = kelvora::kCapaRetirar;
-  static constexpr int kCapaJugador = kelvora::kCapaJugador;
-  static constexpr int kCapaMala = kelvora::kCapaMala;
-  static constexpr int kCapaBuena = kelvora::kCapaBuena;
-
+  /// The shapes by index (core/Formas.h), under the name the pieces are known by.
   using Formas = kelvora::Formas;
 
   ShapeController();

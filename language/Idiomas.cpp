@@ -60,29 +60,28 @@ std::vector<FuenteIdioma> Idiomas::Fuentes() {
 }
 
 std::string_view Idiomas::DesdeSistema(std::string_view idioma, std::string_view region) {
-  const std::string iso = Minusculas(idioma);
-  if (iso.empty()) return kIdiomaPorDefecto;
-  if (iso == "zh") return Tradicional(region) ? "ct" : "cs";
-  for (const Idioma& i : kIdiomas)
-    if (std::find(i.iso.begin(), i.iso.end(), iso) != i.iso.end()) return i.codigo;
-  return kIdiomaPorDefecto;
+  return DesdeLocale(std::string(idioma) + "_" + std::string(region));
 }
 
 std::string_view Idiomas::DesdeLocale(std::string_view locale) {
   // language[_-]Script-or-Region[_-]Region[.charset][@modifier]
   locale = locale.substr(0, std::min(locale.find('.'), locale.find('@')));
   const auto corte = locale.find_first_of("_-");
-  const std::string_view idioma = locale.substr(0, corte);
-  if (corte == std::string_view::npos) return DesdeSistema(idioma, {});
-  std::string_view resto = locale.substr(corte + 1);
-  // Any part naming a traditional script or region decides for Chinese ("zh_Hant_SG" as well).
-  while (!resto.empty()) {
-    const auto fin = resto.find_first_of("_-");
-    const std::string_view parte = resto.substr(0, fin);
-    if (Tradicional(parte)) return DesdeSistema(idioma, parte);
-    resto = fin == std::string_view::npos ? std::string_view{} : resto.substr(fin + 1);
+  const std::string iso = Minusculas(locale.substr(0, corte));
+  if (iso.empty()) return kIdiomaPorDefecto;
+  if (iso == "zh") {
+    // Any part naming a traditional script or region decides ("zh_Hant_SG" as well).
+    std::string_view resto = corte == std::string_view::npos ? std::string_view{} : locale.substr(corte + 1);
+    while (!resto.empty()) {
+      const auto fin = resto.find_first_of("_-");
+      if (Tradicional(resto.substr(0, fin))) return "ct";
+      resto = fin == std::string_view::npos ? std::string_view{} : resto.substr(fin + 1);
+    }
+    return "cs";
   }
-  return DesdeSistema(idioma, {});
+  for (const Idioma& i : kIdiomas)
+    if (std::find(i.iso.begin(), i.iso.end(), iso) != i.iso.end()) return i.codigo;
+  return kIdiomaPorDefecto;
 }
 
 }  // namespace kelvora

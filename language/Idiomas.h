@@ -41,7 +41,8 @@ public:
   /// The entry of `codigo`, or nullptr when the game has no such language.
   static const Idioma* Buscar(std::string_view codigo);
   /// The game's code for a system language and region ("de" -> "de", "ja" -> "jp", "nb" -> "no",
-  /// "zh" + "TW"/"HK"/"MO"/"Hant" -> "ct", other "zh" -> "cs"); "en" for any other language.
+  /// "zh" + "TW"/"HK"/"MO"/"Hant"/"Hant_SG" -> "ct", other "zh" -> "cs"); "en" for any other
+  /// language.
   static std::string_view DesdeSistema(std::string_view idioma, std::string_view region);
   /// The game manager's font list (KelvoraManager::FuentesIdioma): one record per language.
   static std::vector<FuenteIdioma> Fuentes();

@@ -5,6 +5,7 @@
 #include "language/Idiomas.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/AdsTemplate.h"
 #include "scenes/MusicManagerTemplate.h"
 
 namespace kelvora {
@@ -16,6 +17,7 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
   gm.FuentesIdioma = Idiomas::Fuentes();
 
   MusicManagerTemplate::Create(scene);
+  AdsTemplate::Create(scene);
 }
 
 }  // namespace kelvora

@@ -9,7 +9,6 @@
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
-#include "gameplay/CambioCapa.h"
 #include "gameplay/CapaFX.h"
 #include "gameplay/ControlKobyUI.h"
 #include "gameplay/ControlRayUI.h"
@@ -244,9 +243,6 @@ void Medidores(Scene& scene, LevelManager& lm) {
       c._minY = kSuelo + 0.15f, c._maxY = kTechoJuego - 0.15f, c._offsetY = 0;
     }
   }
-  for (auto& avatar : lm.Avatares)
-    if (avatar)
-      if (platform::Transform* t = avatar->transform().Find("Heroe")) t->gameObject().AddComponent<CambioCapa>();
 }
 
 void Globos(Scene& scene, LevelManager& lm) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/IdiomasVoz.h"
+#include "language/Idiomas.h"
 #include "language/Localizator.h"
 #include "language/LogoPebblo.h"
 #include "menus/AppVersionUI.h"
@@ -66,8 +68,6 @@ constexpr std::array<int, kNumBrujas> kUltimoEstado = {4, 5, 6, 5, 5, 5};
 /// Buttons stand within the width a 4:3 screen shows (13.3 units).
 constexpr float kBorde = 5.6f;
 constexpr int kCapaTitulo = 6;
-
-const char* const kIdiomas[] = {"es", "en", "it", "fr", "ru", "de", "sv", "pt", "no", "fi", "da", "cs", "ct", "ko", "jp", "ca"};
 
 AnimationEvent Evento(float t, std::string op, std::string texto = "") {
   AnimationEvent e;
@@ -475,7 +475,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   BotonMenu(titulo, "BotonValorar", "valorar", "menu/boton-valorar", {kBorde, -3.9f, 0}, 1.2f);
 }
 
-void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, 3>& voces) {
+void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& ajustes = Hijo(menu, "PantallaConfiguracion", {0, kTitulo, -1});
   mm.settingsScreenAnimator = &ajustes.AddComponent<Animator>(ControladorPanel("Ajustes", "Cambiar", true));
   Object& p = Panel(ajustes, "Contenido", {}, "menu/panel", 10, 7.6f);
@@ -489,14 +489,14 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, 3>& voces) 
   BotonMenu(p, "VozIcono", "voz", "menu/boton-voz", {-1.3f, fila1, -0.2f}, 1.4f, "UI", 6);
   TextoMenu(p, "TextoVoz", "Voz", {-1.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
   TextoMenu(p, "TextoIdiomaVoz", "Idioma de la voz", {2.2f, fila1 + 0.95f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5);
-  const char* voz[] = {"en", "es", "ca"};
-  for (int i = 0; i < 3; ++i) {
-    Object& b = Hijo(p, std::string("Voz_") + voz[i], {1.0f + 1.25f * static_cast<float>(i), fila1, -0.2f});
+  for (int i = 0; i < kIdiomasVoz; ++i) {
+    const std::string voz(kCodigosVoz[static_cast<std::size_t>(i)]);
+    Object& b = Hijo(p, "Voz_" + voz, {1.0f + 1.25f * static_cast<float>(i), fila1, -0.2f});
     b.transform().SetLocalScale({0.7f, 0.7f, 1});
     Caja(b, {1.6f, 1.6f}, 5);
-    Dibujo(b, std::string("menu/bandera-") + voz[i], "UI", 6);
+    Dibujo(b, "menu/bandera-" + voz, "UI", 6);
     auto& bi = b.AddComponent<BotonIdioma>();
-    bi.Idioma = voz[i];
+    bi.Idioma = voz;
     bi.Voz = true;
     voces[static_cast<std::size_t>(i)] = &bi;
   }
@@ -527,14 +527,15 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, 3>& voces) 
   ajustes.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 
-void Idiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 3>& voces) {
+void PantallaIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& panel = Hijo(menu, "PantallaIdiomas", {0, kTitulo, -1});
   mm.languageSelectionAnimator = &panel.AddComponent<Animator>(ControladorPanel("Idiomas", "Mostrando", false));
   Object& p = Panel(panel, "Contenido", {}, "menu/panel", 10.4f, 8.2f);
   TextoMenu(p, "Titulo", "Idioma", {0, 3.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
   BotonMenu(p, "BotonCerrar", "idioma", "menu/boton-cerrar", {4.5f, 3.3f, -0.2f}, 1.2f, "UI", 6);
-  for (int i = 0; i < 16; ++i) {
-    const std::string codigo = kIdiomas[i];
+  int i = 0;
+  for (const Idioma& idioma : kelvora::Idiomas::Todos()) {
+    const std::string codigo(idioma.codigo);
     const float x = -3.6f + 2.4f * static_cast<float>(i % 4);
     const float y = 1.9f - 1.6f * static_cast<float>(i / 4);
     Object& b = Hijo(p, "Bandera_" + codigo, {x, y, -0.2f});
@@ -542,10 +543,9 @@ void Idiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 3>& v
     Dibujo(b, "menu/bandera-" + codigo, "UI", 6);
     auto& bi = b.AddComponent<BotonIdioma>();
     bi.Idioma = codigo;
-    if (codigo == "en") bi.BotonVozEnlazado = voces[0];
-    if (codigo == "es") bi.BotonVozEnlazado = voces[1];
-    if (codigo == "ca") bi.BotonVozEnlazado = voces[2];
+    if (idioma.voz >= 0) bi.BotonVozEnlazado = voces[static_cast<std::size_t>(idioma.voz)];
     mm.Banderas.push_back({codigo, "menu/bandera-" + codigo});
+    ++i;
   }
   panel.transform().Find("Contenido")->gameObject().SetActive(false);
 }
@@ -798,10 +798,10 @@ void MenuSceneBuilder::Build(Scene& scene) {
   cam.SetOrthographicSize(5);
   cam.SetBackgroundColor(Palette::Sky(1));
 
-  std::array<BotonIdioma*, 3> voces{};
+  std::array<BotonIdioma*, kIdiomasVoz> voces{};
   Titulo(menu, mm);
   Ajustes(menu, mm, voces);
-  Idiomas(menu, mm, voces);
+  PantallaIdiomas(menu, mm, voces);
   Bosque(scene, menu, mm);
   PanelesBosque(menu, mm);
   Casa(menu, mm);

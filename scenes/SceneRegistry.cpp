@@ -2,9 +2,13 @@
 
 #include "platform/scene/Engine.h"
 #include "scenes/CompanySceneBuilder.h"
+#include "scenes/Didactico2SceneBuilder.h"
+#include "scenes/Didactico3SceneBuilder.h"
+#include "scenes/DidacticoSceneBuilder.h"
 #include "scenes/GameplaySceneBuilder.h"
 #include "scenes/MenuQuickLoadSceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"
+#include "scenes/ZonaDidacticaSceneBuilder.h"
 
 namespace kelvora {
 
@@ -13,6 +17,10 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Menu", &MenuSceneBuilder::Build);
   engine.RegisterScene("quickLoadScene", &MenuQuickLoadSceneBuilder::Build);
   engine.RegisterScene("Gameplay", &GameplaySceneBuilder::Build);
+  engine.RegisterScene("ZonaDidactica", &ZonaDidacticaSceneBuilder::Build);
+  engine.RegisterScene("Didactico", &DidacticoSceneBuilder::Build);
+  engine.RegisterScene("Didactico2", &Didactico2SceneBuilder::Build);
+  engine.RegisterScene("Didactico3", &Didactico3SceneBuilder::Build);
 }
 
 }  // namespace kelvora

@@ -10,7 +10,9 @@
 
 #include "platform/base/Log.h"
 #include "server/AccountService.h"
+#include "server/AdServing.h"
 #include "server/AdsCatalog.h"
+#include "server/AnalyticsStore.h"
 #include "server/CachedStorage.h"
 #include "server/DeviceAuthCache.h"
 #include "server/HttpServer.h"
@@ -136,6 +138,9 @@ std::optional<std::string> AccountServer::Start() {
   accounts_ = std::make_unique<AccountService>(settings_, *codeKey);
   ads_ = std::make_unique<AdsCatalog>();
   routes_ = std::make_unique<ServerRoutes>(*accounts_, *ads_, *pool_, *mail_, *health_);
+  analytics_ = AnalyticsStore::Open(settings_, &error);
+  if (!analytics_) return "analytics: " + error;
+  routes_->SetAnalytics(analytics_.get());
   http_ = std::make_unique<HttpServer>(settings_, *routes_);
   if (auto listenError = http_->Listen()) {
     Shutdown();
@@ -143,6 +148,10 @@ std::optional<std::string> AccountServer::Start() {
   }
   if (settings_.port == 0) settings_.port = http_->Port();  // so the public address names the real port
   *ads_ = AdsCatalog::Load(settings_.adsFile, settings_.PublicBaseUrl());
+  adServing_ = AdServing::Load(settings_.adsFile.empty()
+                                   ? std::string()
+                                   : (std::filesystem::path(settings_.adsFile).parent_path() / "network").string());
+  routes_->SetAdServing(adServing_.get());
   prober_ = std::thread([this] { Probe(); });
   http_->Run();
   Log::Info("Server: listening on " + settings_.bind + ":" + std::to_string(http_->Port()) + " with " +
@@ -188,6 +197,7 @@ void AccountServer::Shutdown() {
   if (prober_.joinable()) prober_.join();
   http_.reset();
   routes_.reset();
+  analytics_.reset();
   pool_.reset();
   accounts_.reset();
   ads_.reset();

@@ -13,6 +13,8 @@ namespace kelvora::server {
 
 class AccountService;
 class AdsCatalog;
+class AdServing;
+class AnalyticsStore;
 class HttpServer;
 class MailQueue;
 class ServerRoutes;
@@ -54,6 +56,8 @@ private:
   std::unique_ptr<StoragePool> pool_;
   std::unique_ptr<AccountService> accounts_;
   std::unique_ptr<AdsCatalog> ads_;
+  std::unique_ptr<AdServing> adServing_;
+  std::unique_ptr<AnalyticsStore> analytics_;
   std::unique_ptr<ServerRoutes> routes_;
   std::unique_ptr<HttpServer> http_;
   std::unique_ptr<Storage> probeStorage_;

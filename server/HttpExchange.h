@@ -17,6 +17,8 @@ struct HttpResponse {
   std::string body;
   /// What happened, for the access log ("ok", "no", "update", "bad-checksum", ...). Never a secret.
   std::string outcome;
+  /// The asker's address is kept out of the log (child-directed ad requests and analytics).
+  bool anonymous = false;
 
   static HttpResponse Json(int status, std::string body, std::string outcome) {
     return {status, "application/json", std::move(body), std::move(outcome)};

@@ -224,8 +224,8 @@ void HttpSession<Stream>::WriteAccessLog(const HttpResponse& response) {
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.2f", ms);
   // Paths only, never bodies or queries: those carry codes and passkeys.
-  std::string via = client_ == peer_ ? std::string() : " via=" + peer_;
-  platform::Log::Info("access client=" + client_ + via + " method=" + Printable(method_, 16) + " path=" +
+  std::string via = client_ == peer_ || response.anonymous ? std::string() : " via=" + peer_;
+  platform::Log::Info("access client=" + (response.anonymous ? std::string("-") : client_) + via + " method=" + Printable(method_, 16) + " path=" +
                       Printable(path_, 128) + " status=" + std::to_string(response.status) +
                       " outcome=" + (response.outcome.empty() ? "-" : response.outcome) +
                       " bytes_out=" + std::to_string(response_->body().size()) + " ms=" + elapsed);

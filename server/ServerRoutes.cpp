@@ -107,6 +107,20 @@ void ServerRoutes::Handle(HttpRequest request, Done done) {
     if (request.method != "GET") return done(WrongMethod());
     return done(Health());
   }
+  // Ads for children and the analytics counts: nothing of the asker goes to the log.
+  if (p == path::kAdServe && adServing_) {
+    HttpResponse r = adServing_->Serve(request);
+    r.anonymous = true;
+    return done(std::move(r));
+  }
+  if (p.starts_with(path::kAdPictures) && adServing_) {
+    if (request.method != "GET") return done(WrongMethod());
+    const auto* picture = adServing_->FindPicture(p.substr(path::kAdPictures.size()));
+    HttpResponse r = picture ? HttpResponse{200, picture->contentType, picture->bytes, "ok"} : NotFound();
+    r.anonymous = true;
+    return done(std::move(r));
+  }
+  if (p == path::kAnalyticsBatch && analytics_) return analytics_->Handle(request, std::move(done));
   done(NotFound());
 }
 

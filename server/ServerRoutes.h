@@ -3,7 +3,9 @@
 // code mail is handed over before its request is answered. The clock, the ads list, the ad
 // pictures and the health check answer here at once: /health never waits for the database.
 #include "server/AccountService.h"
+#include "server/AdServing.h"
 #include "server/AdsCatalog.h"
+#include "server/AnalyticsStore.h"
 #include "server/MailQueue.h"
 #include "server/RequestHandler.h"
 #include "server/StorageHealth.h"
@@ -17,6 +19,9 @@ public:
   ServerRoutes(const AccountService& accounts, const AdsCatalog& ads, StoragePool& pool, MailQueue& mail,
                const StorageHealth& health);
   void Handle(HttpRequest request, Done done) override;
+  /// The ad network's creatives and the analytics counts; each may be left unset (404).
+  void SetAdServing(const AdServing* serving) { adServing_ = serving; }
+  void SetAnalytics(AnalyticsStore* analytics) { analytics_ = analytics; }
 
 private:
   using AccountCall = Answer (*)(const AccountService&, Storage&, const protocol::Form&, const std::string&);
@@ -28,6 +33,8 @@ private:
   StoragePool& pool_;
   MailQueue& mail_;
   const StorageHealth& health_;
+  const AdServing* adServing_ = nullptr;
+  AnalyticsStore* analytics_ = nullptr;
 };
 
 }  // namespace kelvora::server

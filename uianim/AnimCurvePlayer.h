@@ -53,7 +53,8 @@ public:
   /// Takes the target's present value as the start value.
   virtual void SetStartValueAsCurrent();
 
-  /// Where sound cues go (an effect name). Unset, they play on the music manager's effects.
+  /// Where sound cues go (an effect name); the composition root sends them to the music
+  /// manager's effects. Unset, cues are silent.
   static void SetSoundPlayer(std::function<void(const std::string&)> player);
 
 protected:

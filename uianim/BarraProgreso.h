@@ -2,7 +2,7 @@
 // The cauldron's vertical progress bar: the fill grows towards the fraction of the objective
 // reached, cropped (not squashed) by the fill's texture scale, and the cauldron pulses for half a
 // second when an animated change starts (reddening when the fill goes down).
-#include "uianim/PalpitoBarra.h"
+#include "uianim/RellenoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -25,21 +25,18 @@ public:
   /// New fill (at most 1, no lower bound); `inmediato` sets it at once, otherwise it grows
   /// and the holder pulses (a change during a pulse only moves the target).
   void ActualizaBarra(float porcentaje, bool inmediato);
-  float objetivo() const { return _objetivo; }
-  float tamActual() const { return _tamActual; }
-  bool palpitando() const { return _palpito.activo; }
+  float objetivo() const { return _relleno.objetivo; }
+  float tamActual() const { return _relleno.tamActual; }
+  bool palpitando() const { return _relleno.palpito.activo; }
 
 protected:
   void Start() override;
   void Update() override;
 
 private:
-  void Aplicar(float tam);
   platform::SpriteRenderer* Relleno() const;
 
-  float _objetivo = 0;
-  float _tamActual = 0;
-  PalpitoBarra _palpito;
+  RellenoBarra _relleno;  // vertical, from empty
 };
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "online/protocol/Fields.h"
+#include "online/protocol/JsonReply.h"
 
 namespace kelvora::protocol {
 
@@ -21,8 +22,9 @@ std::string AdList::ToJson() const {
 }
 
 std::optional<AdList> AdList::Parse(std::string_view text) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  auto parsed = json_reply::Object(text);
+  if (!parsed) return std::nullopt;
+  const nlohmann::json& j = *parsed;
   AdList out;
   if (auto it = j.find(reply::kPercentageToDisplay); it != j.end()) {
     if (!it->is_number()) return std::nullopt;

@@ -4,12 +4,15 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/base/Unicode.h"
+
 namespace kelvora::protocol {
 
 class FieldCheck {
 public:
-  /// Well-formed UTF-8: no overlong forms, surrogates or code points above U+10FFFF.
-  static bool IsUtf8(std::string_view text);
+  /// Well-formed UTF-8: no overlong forms, surrogates or code points above U+10FFFF (the one
+  /// check, platform::Unicode on utf8proc).
+  static bool IsUtf8(std::string_view text) { return platform::Unicode::IsValidUtf8(text); }
   /// A plausible e-mail address: valid UTF-8, 3 to 254 bytes, one "@" with text on both sides, a
   /// dot in the domain, no spaces or control characters.
   static bool IsMailAddress(std::string_view text);

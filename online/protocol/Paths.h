@@ -16,6 +16,12 @@ inline constexpr std::string_view kFileTime = "/filetime.php";
 inline constexpr std::string_view kInHouseAds = "/inhouseads/pebblo/inhouseads.php";
 /// Ad pictures are served below this folder; the ads list names them with full addresses.
 inline constexpr std::string_view kInHouseAdPictures = "/inhouseads/pebblo/pictures/";
+/// POST unit, format ("banner" or "interstitial"), child_directed and the request's extras:
+/// {"result":"ok","image":"/ads/pictures/NAME"} for one of our own creatives.
+inline constexpr std::string_view kAdServe = "/ads/serve.php";
+inline constexpr std::string_view kAdPictures = "/ads/pictures/";
+/// POST batch={"id":...,"events":[{"day","name","params"}]}: {"result":"ok"} once counted.
+inline constexpr std::string_view kAnalyticsBatch = "/analytics/batch.php";
 /// GET; 200 while the server and its database answer.
 inline constexpr std::string_view kHealth = "/health";
 

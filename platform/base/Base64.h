@@ -1,5 +1,6 @@
 #pragma once
-// Standard Base64 (RFC 4648 alphabet, with "=" padding, no line breaks).
+// Standard Base64 (RFC 4648 alphabet, with "=" padding, no line breaks), on OpenSSL's block
+// codec (implemented beside the hashes in Hash.cpp).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,10 +1,12 @@
 #include "platform/services/AnalyticsSink.h"
 
+#include <ctime>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/services/AnalyticsQueue.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/UtcClock.h"
 
@@ -14,6 +16,8 @@ namespace {
 struct State {
   std::filesystem::path file;
   bool recording = false;
+  bool enabled = true;
+  AnalyticsQueue* queue = nullptr;
   bool failureReported = false;
   std::vector<AnalyticsEvent> recorded;
 };
@@ -30,6 +34,7 @@ void AnalyticsSink::LogEvent(std::string_view name, const AnalyticsParams& param
     Log::Warning("AnalyticsSink: an event without a name was dropped");
     return;
   }
+  if (!S().enabled) return;
   if (S().recording) {
     S().recorded.push_back({std::string(name), params});
     return;
@@ -37,7 +42,12 @@ void AnalyticsSink::LogEvent(std::string_view name, const AnalyticsParams& param
   nlohmann::ordered_json p = nlohmann::ordered_json::object();
   for (const auto& [key, value] : params)
     std::visit([&, k = &key](const auto& v) { p[*k] = v; }, value);
-  nlohmann::ordered_json line = {{"time", UtcClock::NowUnixSeconds()}, {"event", std::string(name)}, {"params", p}};
+  if (S().queue) {
+    S().queue->Push(Today(), std::string(name),
+                    p.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return;
+  }
+  nlohmann::ordered_json line = {{"day", Today()}, {"event", std::string(name)}, {"params", p}};
   std::filesystem::path file = S().file.empty() ? DataFolder::File("analytics.jsonl") : S().file;
   std::ofstream out(file, std::ios::app | std::ios::binary);
   // Texts that are not valid UTF-8 are written with U+FFFD rather than dropping the event.
@@ -52,6 +62,21 @@ void AnalyticsSink::LogEvent(std::string_view name, const AnalyticsParams& param
 void AnalyticsSink::SetFile(const std::filesystem::path& file) {
   S().file = file;
   S().failureReported = false;
+}
+
+void AnalyticsSink::UseQueue(AnalyticsQueue* queue) { S().queue = queue; }
+
+void AnalyticsSink::SetEnabled(bool on) { S().enabled = on; }
+
+bool AnalyticsSink::Enabled() { return S().enabled; }
+
+std::string AnalyticsSink::Today() {
+  const std::time_t t = static_cast<std::time_t>(UtcClock::NowUnixSeconds());
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char day[16];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
+  return day;
 }
 
 void AnalyticsSink::SetRecording(bool on) { S().recording = on; }

@@ -37,6 +37,9 @@ bool Preferences::SetInt(std::string_view key, int value) { return Instance().Se
 bool Preferences::SetString(std::string_view key, std::string_view value) {
   return Instance().SetString(key, value);
 }
+bool Preferences::SetAll(std::initializer_list<PreferenceWrite> values) {
+  return Instance().SetAll(std::span<const PreferenceWrite>(values.begin(), values.size()));
+}
 bool Preferences::DeleteKey(std::string_view key) { return Instance().DeleteKey(key); }
 bool Preferences::DeleteAll() { return Instance().DeleteAll(); }
 

@@ -3,6 +3,7 @@
 // DataFolder::File("preferences.db"); OpenAt points it elsewhere (tests, tools).
 // Main thread only. See PreferencesStore for durability and type rules.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ public:
   /// Durable when it returns true.
   static bool SetInt(std::string_view key, int value);
   static bool SetString(std::string_view key, std::string_view value);
+  /// Every value or none, in one transaction (see PreferencesStore::SetAll).
+  static bool SetAll(std::initializer_list<PreferenceWrite> values);
   static bool DeleteKey(std::string_view key);
   static bool DeleteAll();
   /// Nothing to do: every set is already durable. Kept for callers that save at checkpoints.

@@ -276,6 +276,29 @@ bool PreferencesStore::SetString(std::string_view key, std::string_view value) {
   return Write(key, kKindText, nullptr, &value);
 }
 
+bool PreferencesStore::SetAll(std::span<const PreferenceWrite> values) {
+  int rc = SQLITE_OK;
+  if (!stmts_->upsert) return false;
+  if (!Exec(db_, "BEGIN IMMEDIATE", rc)) {
+    Log::Error(std::string("Preferences: cannot start a write: ") + sqlite3_errmsg(db_));
+    return false;
+  }
+  bool ok = true;
+  for (const PreferenceWrite& w : values) {
+    if (const int* number = std::get_if<int>(&w.value)) {
+      ok = Write(w.key, kKindInt, number, nullptr);
+    } else {
+      ok = Write(w.key, kKindText, nullptr, std::get_if<std::string_view>(&w.value));
+    }
+    if (!ok) break;
+  }
+  if (ok && Exec(db_, "COMMIT", rc)) return true;
+  if (ok) Log::Error(std::string("Preferences: committing a write failed: ") + sqlite3_errmsg(db_));
+  int ignored = SQLITE_OK;
+  if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", ignored);
+  return false;
+}
+
 bool PreferencesStore::DeleteKey(std::string_view key) {
   if (!stmts_->remove) return false;
   BindKey(stmts_->remove, key);

@@ -7,13 +7,21 @@
 // thread (the game's main thread).
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kelvora::platform {
+
+/// One value of a write of several: a whole number or a text under a key.
+struct PreferenceWrite {
+  std::string_view key;
+  std::variant<int, std::string_view> value;
+};
 
 class PreferencesStore {
 public:
@@ -31,6 +39,9 @@ public:
   /// True once the value is durable; false (with an error logged) when the write failed.
   bool SetInt(std::string_view key, int value);
   bool SetString(std::string_view key, std::string_view value);
+  /// Writes every value in one transaction: all of them are durable when it returns true; when it
+  /// returns false (the failure logged) none has changed, even after a crash halfway.
+  bool SetAll(std::span<const PreferenceWrite> values);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 

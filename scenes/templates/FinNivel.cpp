@@ -3,19 +3,12 @@
 #include <memory>
 
 #include "gameplay/CartelFinal.h"
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/scene/Object.h"
+#include "scenes/templates/Animacion.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
 namespace {
-
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
 
 // "Girar": the board turns round three times like a coin, slowing down, with a hop.
 std::shared_ptr<const platform::AnimatorController> ControladorCartel() {

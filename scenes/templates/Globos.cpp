@@ -4,22 +4,15 @@
 #include <string>
 
 #include "gameplay/GloboScript.h"
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Object.h"
+#include "scenes/templates/Animacion.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
 namespace {
-
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
 
 // Whole: a gentle sway. Popped: the skin vanishes in a blink; a star balloon's star grows,
 // spins and fades as it is won.

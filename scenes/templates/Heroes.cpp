@@ -4,28 +4,26 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/CambioCapa.h"
 #include "gameplay/LevelEnder.h"
 #include "gameplay/PlayerController.h"
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/templates/Animacion.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
 namespace {
 
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
-
 // Body sizes of the four characters (world units), from the art list.
 constexpr std::array<platform::Vector2, 4> kTam = {{{1.4f, 1.2f}, {1.1f, 1.0f}, {1.4f, 1.3f}, {1.7f, 1.5f}}};
+
+// Drawing orders of the hero's pictures on the ground and in the air (the clips move them).
+constexpr int kOrdenEnSuelo = 10;
+constexpr int kOrdenEnVuelo = 16;
 
 // Each pose is a child picture; the animator shows one at a time.
 constexpr std::array<const char*, 5> kPoses = {"volar-1", "volar-2", "subir", "aterrizar", "paralizado"};
@@ -53,19 +51,29 @@ std::shared_ptr<const platform::AnimatorController> Controlador() {
         .Track("Poses", AnimatedProperty::PositionY, AnimationCurve({{0, 0}, {0.2f, 0.06f}, {0.4f, 0}}));
     auto subir = Pose("subir", 0.3f, true);
     subir->Track("Poses", AnimatedProperty::PositionY, AnimationCurve({{0, 0}, {0.15f, 0.04f}, {0.3f, 0}}));
-    // Landing squashes once, then stands.
+    // Standing at the start, or after a paralysis on the ground: no landing.
+    auto parado = Pose("aterrizar", 0.3f, false);
+    // Landing squashes once, then stands; it skids in and steps back behind what walks past.
     auto posado = Pose("aterrizar", 0.3f, false);
+    posado->Event(0, "SonarEntrada").Event(platform::AnimationEvent{0, "CambiarCapa", "", kOrdenEnSuelo});
+    // Taking off from the ground: a whoosh, and the hero flies in front of the level.
+    auto despegue = Pose("subir", 0.15f, false);
+    despegue->Event(0, "SonarSalida").Event(platform::AnimationEvent{0, "CambiarCapa", "", kOrdenEnVuelo});
     posado->Track("Poses", AnimatedProperty::ScaleY, AnimationCurve({{0, 0.8f}, {0.15f, 1.08f}, {0.3f, 1}}))
         .Track("Poses", AnimatedProperty::ScaleX, AnimationCurve({{0, 1.15f}, {0.15f, 0.95f}, {0.3f, 1}}))
         .Track("Poses", AnimatedProperty::PositionY, AnimationCurve::Constant(0, 0.3f, 0));
     // Paralysed: dizzy pose, a quick shake.
     auto paralizado = Pose("paralizado", 0.24f, true);
     paralizado->Track("Poses", AnimatedProperty::RotationZ, AnimationCurve({{0, 0}, {0.06f, 8}, {0.18f, -8}, {0.24f, 0}}));
-    c->AddState("Posado", posado).AddState("Volando", volar).AddState("Subiendo", subir).AddState("Paralizado", paralizado);
+    c->AddState("Parado", parado).AddState("Posado", posado).AddState("Volando", volar).AddState("Subiendo", subir);
+    c->AddState("Paralizado", paralizado).AddState("Despegue", despegue);
     c->AddAnyStateTransition("Paralizado").WhenTrue("Paralizado");
     c->AddTransition("Paralizado", "Volando").WhenFalse("Paralizado").WhenFalse("Posado");
-    c->AddTransition("Paralizado", "Posado").WhenFalse("Paralizado").WhenTrue("Posado");
-    c->AddTransition("Posado", "Subiendo").WhenTrue("Subiendo");
+    c->AddTransition("Paralizado", "Parado").WhenFalse("Paralizado").WhenTrue("Posado");
+    c->AddTransition("Parado", "Despegue").WhenTrue("Subiendo");
+    c->AddTransition("Parado", "Volando").WhenFalse("Posado");
+    c->AddTransition("Posado", "Despegue").WhenTrue("Subiendo");
+    c->AddTransition("Despegue", "Subiendo").ExitTime(1);
     c->AddTransition("Volando", "Subiendo").WhenTrue("Subiendo");
     c->AddTransition("Subiendo", "Volando").WhenFalse("Subiendo");
     c->AddTransition("Volando", "Posado").WhenTrue("Posado");
@@ -131,6 +139,8 @@ Object& CrearHeroe(platform::Scene& scene, int personaje) {
   cuerpo.SetTrigger(true);
   heroe.AddComponent<platform::Animator>(Controlador());
   auto& pc = heroe.AddComponent<PlayerController>();
+  // Its landing and take-off clips call it.
+  heroe.AddComponent<CambioCapa>();
   pc.Personaje = personaje;
   // The head stays under the HUD's band on every screen, the 15-degree climbing tilt included.
   pc.MaxHeight = kTechoJuego - (tam.x * 0.259f + tam.y * 0.966f) * 0.5f;
@@ -139,7 +149,7 @@ Object& CrearHeroe(platform::Scene& scene, int personaje) {
   Object& poses = Hijo(heroe, "Poses");
   for (const char* p : kPoses) {
     Object& pose = Hijo(poses, p);
-    Dibujo(pose, "gameplay/heroe-" + std::to_string(personaje) + "-" + p, "Game", 10);
+    Dibujo(pose, "gameplay/heroe-" + std::to_string(personaje) + "-" + p, "Game", kOrdenEnSuelo);
     pose.SetActive(std::string(p) == "aterrizar");
   }
   Estela(Hijo(heroe, "Estela", {-tam.x * 0.45f, -0.1f, 0}));

@@ -6,19 +6,12 @@
 #include "gameplay/PajaroController.h"
 #include "gameplay/Peligro.h"
 #include "gameplay/PeligroTerrestreScript.h"
-#include "platform/anim/AnimationClip.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/scene/Object.h"
+#include "scenes/templates/Animacion.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
 namespace {
-
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
 
 // The ground animal shows the animal of the selected witch: one child picture per witch, each
 // trotting with a little hop and a rock of its body.

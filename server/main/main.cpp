@@ -17,6 +17,7 @@
 #include "online/protocol/FieldCheck.h"
 #include "platform/base/Log.h"
 #include "server/AccountServer.h"
+#include "server/AnalyticsStore.h"
 #include "server/ServerSettings.h"
 
 #ifndef KELVORA_SERVER_ASSETS
@@ -37,6 +38,7 @@ void PrintHelp() {
   std::printf(
       "Usage: kelvora-server [--data DIR] [--config FILE] [--port N] [--bind ADDRESS]\n"
       "       kelvora-server --check-config [--config FILE] | --version | --help\n"
+      "       kelvora-server report [--days N] [--data DIR] [--config FILE]\n"
       "\n"
       "The Kelvora account and ads server.\n"
       "  --data DIR       folder for the SQLite database and the mail outbox (default: .)\n"
@@ -44,6 +46,7 @@ void PrintHelp() {
       "  --port N         port to listen on (default 8470)\n"
       "  --bind ADDRESS   address to listen on (default 127.0.0.1)\n"
       "  --check-config   say what is wrong with the settings and exit (status 1 when something is)\n"
+      "  report           print the analytics counts of the last N days (default 7) as a table\n"
       "  --version        print the version and exit\n"
       "  --help           this text\n"
       "\n"
@@ -117,9 +120,10 @@ LogSink sink;
 
 int main(int argc, char** argv) {
   std::string configFile;
-  std::optional<std::string> data, port, bind;
+  std::optional<std::string> data, port, bind, days;
   bool checkOnly = false;
-  for (int i = 1; i < argc; ++i) {
+  const bool report = argc > 1 && std::strcmp(argv[1], "report") == 0;
+  for (int i = report ? 2 : 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::optional<std::string>& target) {
       if (i + 1 >= argc) {
@@ -146,6 +150,8 @@ int main(int argc, char** argv) {
       value(port);
     } else if (arg == "--bind") {
       value(bind);
+    } else if (report && arg == "--days") {
+      value(days);
     } else {
       std::fprintf(stderr, "kelvora-server: unknown option %s (see --help)\n", arg.c_str());
       return 2;
@@ -172,6 +178,18 @@ int main(int argc, char** argv) {
       else
         settings.port = static_cast<std::uint16_t>(*n);
     }
+  }
+  if (report && !applied) {
+    int n = 7;
+    if (days) {
+      auto d = kelvora::protocol::FieldCheck::ParseDecimal(*days);
+      if (!d || *d < 1 || *d > 3660) {
+        std::fprintf(stderr, "kelvora-server: --days takes a number from 1 to 3660\n");
+        return 2;
+      }
+      n = static_cast<int>(*d);
+    }
+    return kelvora::server::PrintAnalyticsReport(settings, n);
   }
   if (checkOnly) {
     std::vector<std::string> problems;

@@ -52,7 +52,7 @@ TEST_F(DefinicionesJuegoTest, EveryPictureExistsAndEveryPieceWasCut) {
 TEST_F(DefinicionesJuegoTest, EveryNameAndClipSlotIsFilledAndEveryClipHasWords) {
   std::set<std::string> spoken;
   for (const auto& f : DefinicionesJuego::FrasesVoz()) {
-    EXPECT_FALSE(f.texto.empty()) << f.clip;
+    EXPECT_NE(f.clave.empty(), f.texto.empty()) << f.clip << ": a caption to say or words, one of them";
     EXPECT_TRUE(spoken.insert(f.clip).second) << "twice: " << f.clip;
     EXPECT_NE(f.clip.find("/" + f.idioma + "/"), std::string::npos) << f.clip;
   }

@@ -149,17 +149,26 @@ protected:
   void Soltar(platform::Vector3 mundo) {
     platform::Input::FeedTouch(0, platform::TouchPhase::Ended, platform::Camera::Main()->WorldToScreen(mundo));
   }
-  /// Taps an on-screen object by its name.
-  void Pulsar(const std::string& nombre) {
-    platform::Object* o = platform::Object::Find(nombre);
-    ASSERT_NE(o, nullptr) << nombre;
-    // The screen point is taken once: the press may already have left the scene.
-    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(o->transform().position());
+  /// A quick tap at a world point. The screen point is taken once: the press may already have
+  /// left the scene.
+  void Tap(platform::Vector3 mundo) {
+    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(mundo);
     platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
     Pasos(1);
     platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
     Pasos(1);
   }
+  /// Taps an on-screen object by its name.
+  void Pulsar(const std::string& nombre) {
+    platform::Object* o = platform::Object::Find(nombre);
+    ASSERT_NE(o, nullptr) << nombre;
+    Tap(o->transform().position());
+  }
+  /// Where a finger pops a rising balloon: the middle of its round body.
+  static platform::Vector3 CentroGlobo(platform::Object& globo) {
+    return globo.transform().Find("FX_Globo")->position();
+  }
+  static bool EnPantalla(platform::Vector3 p) { return p.x > -8 && p.x < 8 && p.y > -4 && p.y < 4; }
 
   /// Catches `n` pooled minigame shapes as they come in; the fed animals are kept harmless
   /// meanwhile. Returns how many were caught.

@@ -50,7 +50,7 @@ TEST_F(Peligros, ASleepingAnimalStaysStillYetHurtsAndHurtsAgainOnANewContact) {
   Heroe()->transform().SetPosition(Cuerpo(gato).transform().position());
   Pasos(2);
   EXPECT_EQ(lm().Penalizaciones(), antes + 1);
-  EXPECT_FLOAT_EQ(lm().BarraVida, 1 - 0.125f);
+  EXPECT_FLOAT_EQ(lm().Reglas().vida(), 1 - 0.125f);
   Aparcar();
   Segundos(1.2f);
   Heroe()->transform().SetPosition(Cuerpo(gato).transform().position());
@@ -173,18 +173,24 @@ TEST_F(Globos, TwentyOneRiseAndTheFirstOfEveryFourHoldsAStar) {
   EXPECT_FALSE(lm().Perdido());
 }
 
-TEST_F(Globos, PoppingAStarBalloonTwiceGivesOneStarAndOneBurst) {
+TEST_F(Globos, TappingAStarBalloonTwiceGivesOneStarAndOneBurst) {
   auto& lluvia = Lanzar();
-  auto* estrella = lluvia.globos()[4]->GetComponent<GloboScript>();
-  auto* liso = lluvia.globos()[1]->GetComponent<GloboScript>();
-  const int antes = lm()._estrellas;
-  estrella->Explotar();
-  estrella->Explotar();
-  liso->Explotar();
-  Pasos(1);
-  EXPECT_EQ(lm()._estrellas, antes + 1);
+  Object& globoEstrella = *lluvia.globos()[4];
+  Object& globoLiso = *lluvia.globos()[1];
+  auto* estrella = globoEstrella.GetComponent<GloboScript>();
+  auto* liso = globoLiso.GetComponent<GloboScript>();
+  const int antes = lm().Reglas().estrellas();
+  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoEstrella)); }, 10));
+  Tap(CentroGlobo(globoEstrella));
+  ASSERT_TRUE(estrella->explotado()) << "a finger on the balloon pops it";
+  const int pops = Sonidos("Globo");
+  Tap(CentroGlobo(globoEstrella));
+  EXPECT_EQ(Sonidos("Globo"), pops) << "no second burst";
+  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoLiso)); }, 10));
+  Tap(CentroGlobo(globoLiso));
+  EXPECT_TRUE(liso->explotado());
+  EXPECT_EQ(lm().Reglas().estrellas(), antes + 1);
   EXPECT_EQ(gm()._estrellas, antes + 1) << "saved to the game manager at once";
-  EXPECT_TRUE(estrella->explotado());
   EXPECT_FLOAT_EQ(lluvia.globos()[4]->GetComponent<platform::Rigidbody>()->gravityScale(), 0.5f);
   EXPECT_TRUE(lluvia.globos()[4]->GetComponent<platform::Animator>()->IsInState("ExplotarEstrella"));
   EXPECT_TRUE(lluvia.globos()[1]->GetComponent<platform::Animator>()->IsInState("Explotar"));

@@ -1,5 +1,6 @@
 // Laying a level out: what the level file's words place, where, and what ends the layout.
 #include "tests/gameplay/GameplayFixture.h"
+#include "gameplay/CapasNivel.h"
 
 namespace kelvora::testing {
 namespace {

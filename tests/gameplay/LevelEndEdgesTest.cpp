@@ -2,6 +2,10 @@
 // screen's button pressed at once, the HUD's buttons behind an end screen, late hits and catches,
 // a pause at the very end, stars still flying, and the score handed to the forest.
 #include "gameplay/BonusCounter.h"
+#include "gameplay/GloboScript.h"
+#include "gameplay/GlobosManager.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "tests/gameplay/GameplayFixture.h"
 
@@ -17,13 +21,13 @@ protected:
     Jugar({}, 200, 0, 0, /*minijuego=*/1, "1-mj");
     ASSERT_EQ(AtraparMinijuego(5), 5);
     Segundos(1);
-    ASSERT_EQ(lm()._estrellas, 1);
+    ASSERT_EQ(lm().Reglas().estrellas(), 1);
     for (std::size_t i = 0; i < 6 && !lm().PantallaFinMinijuegos->activeSelf(); ++i) {
       GolpeDeAnimal(i);
       Segundos(0.3f);
     }
     ASSERT_TRUE(lm().PantallaFinMinijuegos->activeSelf());
-    ASSERT_FALSE(lm()._juegoFinalizado) << "the end marker is still on its way";
+    ASSERT_FALSE(lm().Reglas().juegoFinalizado()) << "the end marker is still on its way";
   }
   int PiezasEnCamino() {
     int n = 0;
@@ -73,7 +77,7 @@ TEST_F(FinalDeNivel, BehindTheMinigameEndScreenTheHudButtonsHitsAndCatchesDoNoth
   EXPECT_LE(PiezasEnCamino(), enCamino);
   EXPECT_EQ(Object::FindIncludingInactive("ContadorBonus")->GetComponent<BonusCounter>()->rellenos(), relleno);
   EXPECT_EQ(lm().NumeroEstrellasMinijuegos->text(), "1");
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 5));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
   EXPECT_EQ(gm()._estrellas, 1);
 }
 
@@ -82,7 +86,7 @@ TEST_F(FinalDeNivel, WhileTheBalloonsRiseTheHudBackButtonKeepsTheResult) {
   auto grupos = Grupos();
   ASSERT_TRUE(EsperarVisible(*grupos[0]));
   Tocar(*grupos[0]->Piezas()[0]);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   ASSERT_EQ(gm()._puntuacion, 1);
   Pulsar("BotonAtras");
   Pulsar("BotonPausa");
@@ -99,8 +103,8 @@ TEST_F(FinalDeNivel, AWitchHoldingMoreThanTheObjectiveStillGetsAScoreNotAMenuSig
   auto grupos = Grupos();
   ASSERT_TRUE(EsperarVisible(*grupos[0]));
   Tocar(*grupos[0]->Piezas()[0]);
-  EXPECT_TRUE(lm()._modoBonus);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  EXPECT_TRUE(lm().Reglas().modoBonus());
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   EXPECT_EQ(gm()._puntuacion, 0) << "never one of the negative menu signals";
   auto ev = Eventos("Nivel-1-1-F");
   ASSERT_FALSE(ev.empty());
@@ -119,11 +123,11 @@ TEST_F(FinalDeNivel, AStarStillFlyingWhenTheLevelEndsIsDelivered) {
   // The end marker reaches the hero while the star is on its way to the frame.
   lm()._goFin->transform().SetPosition(Heroe()->transform().position());
   Pasos(2);
-  ASSERT_TRUE(lm()._juegoFinalizado);
+  ASSERT_TRUE(lm().Reglas().juegoFinalizado());
   ASSERT_TRUE(estrella->volando());
   ASSERT_TRUE(Hasta([&] { return !estrella->volando(); }, 3));
   Pasos(1);
-  EXPECT_EQ(lm()._estrellas, 1) << "the child saw it land";
+  EXPECT_EQ(lm().Reglas().estrellas(), 1) << "the child saw it land";
   EXPECT_EQ(gm()._estrellas, 1);
 }
 
@@ -134,13 +138,32 @@ TEST_F(FinalDeNivel, APauseTappedJustBeforeTheEndGivesWayToTheEndSequence) {
   ASSERT_TRUE(lm().Pausando);
   lm()._goFin->transform().SetPosition(Heroe()->transform().position());
   Pasos(2);
-  ASSERT_TRUE(lm()._juegoFinalizado);
+  ASSERT_TRUE(lm().Reglas().juegoFinalizado());
   Segundos(0.5f);
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1);
   EXPECT_FALSE(lm().JuegoEnPausa);
   EXPECT_FALSE(lm().PantallaPausa->activeSelf());
   Segundos(2.5f);
   EXPECT_NE(Object::Find("PantallaFin"), nullptr) << "the end screen comes up";
+}
+
+TEST_F(FinalDeNivel, APlainBalloonBurstsInFrontOfTheEndScreen) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
+  ASSERT_TRUE(Hasta([&] { return Object::Find("PantallaFin") != nullptr; }, 4));
+  const auto& velo = *Object::Find("PantallaFin")->transform().Find("Velo")->gameObject().GetComponent<platform::SpriteRenderer>();
+  Object* liso = nullptr;
+  ASSERT_TRUE(Hasta([&] {
+    for (auto& g : Object::Find("Globos")->GetComponent<GlobosManager>()->globos())
+      if (!g->GetComponent<GloboScript>()->EstrellaActivada && EnPantalla(CentroGlobo(*g))) liso = g.Get();
+    return liso != nullptr;
+  }, 10));
+  Tap(CentroGlobo(*liso));
+  ASSERT_TRUE(liso->GetComponent<GloboScript>()->explotado());
+  const auto& fx = *liso->transform().Find("FX_Globo")->gameObject().GetComponent<platform::ParticleEffect>();
+  EXPECT_TRUE(fx.sortingLayer() > velo.sortingLayer() ||
+              (fx.sortingLayer() == velo.sortingLayer() && fx.sortingOrder() > velo.sortingOrder()))
+      << "the burst is drawn on " << fx.sortingLayerName() << ", under the veil on " << velo.sortingLayerName();
 }
 
 }  // namespace

@@ -39,14 +39,22 @@ protected:
       Tocar(*grupos[i]->Piezas()[0], 0.05f);
     }
   }
-  /// The balloons rise; the child pops every star balloon.
+  /// The balloons rise; the child taps every star balloon as it crosses the screen.
   int ExplotarEstrellas() {
+    auto& globos = Globos().GetComponent<GlobosManager>()->globos();
     int n = 0;
-    for (auto& g : Globos().GetComponent<GlobosManager>()->globos())
-      if (auto* s = g->GetComponent<GloboScript>(); s->EstrellaActivada) {
-        s->Explotar();
-        ++n;
+    for (int paso = 0; paso < 600 && n < 6; ++paso) {
+      Object* objetivo = nullptr;
+      for (auto& g : globos)
+        if (auto* s = g->GetComponent<GloboScript>(); s->EstrellaActivada && !s->explotado() && EnPantalla(CentroGlobo(*g)))
+          objetivo = g.Get();
+      if (!objetivo) {
+        Pasos(1);
+        continue;
       }
+      Tap(CentroGlobo(*objetivo));
+      if (objetivo->GetComponent<GloboScript>()->explotado()) ++n;
+    }
     return n;
   }
 };
@@ -65,7 +73,7 @@ TEST_F(FinDeNivel, EasyModeFillsTheCauldronRunsTheBonusAndEndsWithBalloonsAndThe
   Atrapar(grupos, 0, 6);
   Segundos(1.2f);
   // Full cauldron; the life bar gives way to five empty slots.
-  ASSERT_TRUE(lm()._modoBonus);
+  ASSERT_TRUE(lm().Reglas().modoBonus());
   EXPECT_FLOAT_EQ(Caldero().objetivo(), 1);
   EXPECT_FALSE(VidaVisible());
   EXPECT_FALSE(Object::Find("PersonajeVida")->GetComponent<SpriteRenderer>()->enabled());
@@ -80,17 +88,17 @@ TEST_F(FinDeNivel, EasyModeFillsTheCauldronRunsTheBonusAndEndsWithBalloonsAndThe
   EXPECT_TRUE(Contador().FormasBonus[2].Forma->enabled());
   EXPECT_FALSE(Contador().FormasBonus[3].Forma->enabled());
   // The end sign spins as the hero passes, the level ends, and the balloons rise.
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   EXPECT_TRUE(CartelGirado());
   EXPECT_TRUE(Globos().activeSelf());
   EXPECT_EQ(Globos().GetComponent<GlobosManager>()->globos().size(), 21u);
   Segundos(2.4f);
   EXPECT_TRUE(Object::Find("PantallaFin") != nullptr);
   // Six stars in the balloons: each popped one shows on the star frame at once.
-  const int antes = lm()._estrellas;
+  const int antes = lm().Reglas().estrellas();
   EXPECT_EQ(ExplotarEstrellas(), 6);
   Pasos(1);
-  EXPECT_EQ(lm()._estrellas, antes + 6);
+  EXPECT_EQ(lm().Reglas().estrellas(), antes + 6);
   EXPECT_EQ(gm()._estrellas, antes + 6);
   EXPECT_EQ(EstrellasEnPantalla(), std::to_string(guardadas + antes + 6));
   // The screen's OK button goes back to the forest with the result.
@@ -105,11 +113,11 @@ TEST_F(FinDeNivel, NormalModeWithARoundEndsWithoutBonusSlotsButWithBalloons) {
   auto grupos = Grupos();
   // In normal mode the cauldron starts empty.
   EXPECT_FLOAT_EQ(Caldero().tamActual(), 0);
-  ASSERT_TRUE(Hasta([&] { return lm()._repeticionNivel; }, 30));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().repeticionNivel(); }, 30));
   for (GroupController* g : grupos) g->ActivarTodos();
   Atrapar(grupos, 0, 2);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 10));
-  EXPECT_FALSE(lm()._modoBonus);
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 10));
+  EXPECT_FALSE(lm().Reglas().modoBonus());
   EXPECT_FLOAT_EQ(Caldero().objetivo(), 1);
   EXPECT_TRUE(VidaVisible()) << "no bonus run, so the life bar stays";
   EXPECT_FALSE(ContadorVisible());
@@ -123,11 +131,11 @@ TEST_F(FinDeNivel, NormalModePassingTheObjectiveAtOnceRunsTheBonusToAFarEnd) {
   auto grupos = Grupos();
   Atrapar(grupos, 0, 2);
   Segundos(1.2f);
-  ASSERT_TRUE(lm()._modoBonus);
+  ASSERT_TRUE(lm().Reglas().modoBonus());
   EXPECT_TRUE(ContadorVisible());
   EXPECT_FALSE(VidaVisible());
   EXPECT_EQ(Contador().rellenos(), 1) << "the catch that passed the objective fills the first slot";
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 15));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 15));
   EXPECT_TRUE(CartelGirado());
   EXPECT_TRUE(Globos().activeSelf());
 }
@@ -162,7 +170,7 @@ TEST_F(FinDeNivel, AMinigameShowsTheSlotsNotTheBarsAndEndsOnItsOwnScreenWithoutB
   lm().Penalizar(false);
   ASSERT_TRUE(lm().PantallaFinMinijuegos->activeSelf());
   EXPECT_EQ(lm().NumeroEstrellasMinijuegos->text(), "0");
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 5));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
   EXPECT_FALSE(Globos().activeSelf());
 }
 

@@ -32,8 +32,8 @@ TEST_P(CompletionBonus, EveryPieceCountsAndAWholeGroupCountsAgain) {
   ASSERT_TRUE(EsperarVisible(g));
   for (int i = 0; i < c.atrapadas; ++i) Tocar(*g.Piezas()[static_cast<std::size_t>(i)], 0.1f);
   Segundos(1.5f);
-  EXPECT_EQ(lm()._puntuacion, c.puntos);
-  EXPECT_FALSE(lm()._modoBonus);
+  EXPECT_EQ(lm().Reglas().puntuacion(), c.puntos);
+  EXPECT_FALSE(lm().Reglas().modoBonus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Grupos, CompletionBonus,
@@ -50,7 +50,7 @@ TEST_F(GameplayTest, AWrongPieceCostsOnePenaltyAndTumbles) {
   EXPECT_TRUE(mala.cayendo());
   EXPECT_FALSE(mala.colliderActivo());
   EXPECT_EQ(lm().Penalizaciones(), 1);
-  EXPECT_NEAR(lm().BarraVida, 0.95f, 1e-5f);
+  EXPECT_NEAR(lm().Reglas().vida(), 0.95f, 1e-5f);
   EXPECT_TRUE(Heroe()->paralizado());
   Pasos(3);  // still on it: no second contact
   EXPECT_EQ(lm().Penalizaciones(), 1);
@@ -62,7 +62,7 @@ TEST_F(GameplayTest, TheBonusRunStartsOnlyWhenTheObjectiveIsPassed) {
   DataManager::SetBrujaSeleccionada(1);
   DataManager::SetPuntosBruja(1, 45, false);
   Jugar({Entrada("Igual", "Igual", 8, 1)}, 50);
-  ASSERT_EQ(lm()._puntuacionAntes, 45);
+  ASSERT_EQ(lm().Reglas().puntuacionAntes(), 45);
   auto grupos = Grupos();
   ASSERT_EQ(grupos.size(), 8u);
   for (int i = 0; i < 5; ++i) {
@@ -70,19 +70,19 @@ TEST_F(GameplayTest, TheBonusRunStartsOnlyWhenTheObjectiveIsPassed) {
     Tocar(*grupos[static_cast<std::size_t>(i)]->Piezas()[0], 0.05f);
   }
   Segundos(1.2f);
-  EXPECT_EQ(lm()._puntuacion, 5);
-  EXPECT_FALSE(lm()._modoBonus) << "exactly the objective starts nothing";
+  EXPECT_EQ(lm().Reglas().puntuacion(), 5);
+  EXPECT_FALSE(lm().Reglas().modoBonus()) << "exactly the objective starts nothing";
   ASSERT_TRUE(EsperarVisible(*grupos[5]));
   Tocar(*grupos[5]->Piezas()[0]);
-  EXPECT_TRUE(lm()._modoBonus);
-  EXPECT_EQ(lm()._puntuacion, 5) << "points never pass the objective";
+  EXPECT_TRUE(lm().Reglas().modoBonus());
+  EXPECT_EQ(lm().Reglas().puntuacion(), 5) << "points never pass the objective";
   EXPECT_FLOAT_EQ(lm().BonusSpeed, 3);
   EXPECT_TRUE(lm().FiltroBonus->enabled());
   // In the bonus run hits cost nothing.
   const int antes = lm().Penalizaciones();
   lm().Penalizar(false);
   EXPECT_EQ(lm().Penalizaciones(), antes);
-  EXPECT_FLOAT_EQ(lm().BarraVida, 1);
+  EXPECT_FLOAT_EQ(lm().Reglas().vida(), 1);
 }
 
 TEST_F(GameplayTest, NormalModeGoesRoundUntilTheObjectiveThenEndsWithoutABonusRun) {
@@ -93,8 +93,8 @@ TEST_F(GameplayTest, NormalModeGoesRoundUntilTheObjectiveThenEndsWithoutABonusRu
   EXPECT_EQ(lm()._goFin->layer(), 19) << "normal mode ends its layout with the repeat marker";
   const float periodo = lm()._GetAvance();
   // Miss everything on the first pass: the repeat marker turns the level round.
-  ASSERT_TRUE(Hasta([&] { return lm()._repeticionNivel; }, 30));
-  EXPECT_FALSE(lm()._juegoFinalizado);
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().repeticionNivel(); }, 30));
+  EXPECT_FALSE(lm().Reglas().juegoFinalizado());
   // The content comes again, one period later.
   const float x0 = grupos[0]->transform().position().x;
   ASSERT_TRUE(Hasta([&] { return grupos[0]->transform().position().x > x0 + 1; }, 20));
@@ -105,9 +105,9 @@ TEST_F(GameplayTest, NormalModeGoesRoundUntilTheObjectiveThenEndsWithoutABonusRu
     ASSERT_TRUE(EsperarVisible(*g));
     Tocar(*g->Piezas()[0]);
   }
-  EXPECT_FALSE(lm()._modoBonus);
-  EXPECT_TRUE(lm()._finNivelColocado);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 10));
+  EXPECT_FALSE(lm().Reglas().modoBonus());
+  EXPECT_TRUE(lm().Reglas().finNivelColocado());
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 10));
   EXPECT_EQ(gm()._puntuacion, 1);
   EXPECT_EQ(LevelResultJson(0).find("\"result\":\"completed\"") != std::string::npos, true) << LevelResultJson(0);
 }
@@ -120,7 +120,7 @@ TEST_F(GameplayTest, NormalModePassingTheObjectiveOnTheFirstPassPlacesTheEndSeve
     Tocar(*grupos[static_cast<std::size_t>(i)]->Piezas()[0], 0.05f);
   }
   Segundos(1.2f);
-  EXPECT_TRUE(lm()._modoBonus);
+  EXPECT_TRUE(lm().Reglas().modoBonus());
   EXPECT_FALSE(lm()._goFin->activeSelf()) << "the repeat marker is hidden";
   Object* fin = nullptr;
   for (auto& o : engine_->activeScene().objects())
@@ -128,7 +128,7 @@ TEST_F(GameplayTest, NormalModePassingTheObjectiveOnTheFirstPassPlacesTheEndSeve
   ASSERT_NE(fin, nullptr);
   // It was placed at world x 70 and has scrolled (9 units per second) since.
   EXPECT_GT(fin->transform().position().x, 55);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 15));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 15));
   EXPECT_EQ(gm()._puntuacion, 1);
 }
 
@@ -143,11 +143,11 @@ class EightHazardHits : public GameplayTest, public ::testing::WithParamInterfac
 TEST_P(EightHazardHits, LoseTheNormalLevelOrBringTheGoodWitch) {
   const CasoVida c = GetParam();
   Jugar({Entrada("Gato", "Igual", 8, 1), Entrada("Igual", "Igual", 1, 1)}, 200, c.modo);
-  ASSERT_TRUE(Hasta([&] { return lm().Penalizaciones() >= 8 || lm()._juegoFinalizado; }, 40));
+  ASSERT_TRUE(Hasta([&] { return lm().Penalizaciones() >= 8 || lm().Reglas().juegoFinalizado(); }, 40));
   EXPECT_EQ(lm().Penalizaciones(), 8);
   EXPECT_EQ(lm().Perdido(), c.pierde);
   if (c.pierde) {
-    EXPECT_TRUE(lm()._juegoFinalizado);
+    EXPECT_TRUE(lm().Reglas().juegoFinalizado());
     EXPECT_TRUE(lm().PantallaFinJuegoPerdido->activeSelf());
     EXPECT_EQ(gm()._puntuacion, -1) << "a lost level delivers nothing";
     auto ev = Eventos("Nivel-1-1-N");
@@ -155,10 +155,10 @@ TEST_P(EightHazardHits, LoseTheNormalLevelOrBringTheGoodWitch) {
     EXPECT_EQ(Resultado(ev.back()), "fracaso");
     EXPECT_NE(LevelResultJson(0).find("\"result\":\"lost\""), std::string::npos);
   } else {
-    EXPECT_FALSE(lm()._juegoFinalizado);
-    EXPECT_LE(lm().BarraVida, 0.f);
+    EXPECT_FALSE(lm().Reglas().juegoFinalizado());
+    EXPECT_LE(lm().Reglas().vida(), 0.f);
     Segundos(1.6f);
-    EXPECT_FLOAT_EQ(lm().BarraVida, 1.f) << "the good witch refills the bar";
+    EXPECT_FLOAT_EQ(lm().Reglas().vida(), 1.f) << "the good witch refills the bar";
     EXPECT_FALSE(lm().Perdido());
   }
 }
@@ -170,7 +170,7 @@ TEST_F(GameplayTest, HitsWhileGiantOrAfterTheEndCostNothing) {
   Heroe()->SerGigante(false);
   lm().Penalizar(false);
   EXPECT_EQ(lm().Penalizaciones(), 0);
-  EXPECT_FLOAT_EQ(lm().BarraVida, 1);
+  EXPECT_FLOAT_EQ(lm().Reglas().vida(), 1);
   Heroe()->SerNormal();
   lm().EndLevel();
   lm().Penalizar(true);
@@ -191,16 +191,16 @@ TEST_F(GameplayTest, TwoHitsKeepTheHeroParalysedUntilASecondAfterTheLast) {
 TEST_F(GameplayTest, MinigameLivesShrinkTheHeroThenEndIt) {
   Jugar({}, 200, 0, 0, /*minijuego=*/1, "1-mj");
   ASSERT_EQ(lm()._minijuego, 1);
-  EXPECT_EQ(lm()._vidasMinijuego, 2);
+  EXPECT_EQ(lm().Reglas().vidasMinijuego(), 2);
   EXPECT_EQ(lm()._formasMinijuego.size(), 20u);
   lm().Penalizar(false);
   Segundos(0.6f);
   EXPECT_FLOAT_EQ(Heroe()->escalaActual(), 0.5f) << "first hit: tiny";
-  EXPECT_FALSE(lm()._finNivelColocado);
+  EXPECT_FALSE(lm().Reglas().finNivelColocado());
   lm().Penalizar(false);
-  EXPECT_TRUE(lm()._finNivelColocado);
+  EXPECT_TRUE(lm().Reglas().finNivelColocado());
   EXPECT_TRUE(lm().PantallaFinMinijuegos->activeSelf());
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 5));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
   auto ev = Eventos("Minijuego-1-F");
   ASSERT_GE(ev.size(), 2u);
   EXPECT_EQ(Resultado(ev.back()), "exito");
@@ -209,13 +209,13 @@ TEST_F(GameplayTest, MinigameLivesShrinkTheHeroThenEndIt) {
 TEST_F(GameplayTest, AGiantPotionInAMinigameGivesALifeAndTheNextHitRestoresTheSize) {
   Jugar({}, 200, 0, 0, 1, "1-mj");
   lm().AplicarPowerUP(0);
-  EXPECT_EQ(lm()._vidasMinijuego, 3);
+  EXPECT_EQ(lm().Reglas().vidasMinijuego(), 3);
   EXPECT_FALSE(Heroe()->Gigante) << "in a minigame the giant is not protected";
   Segundos(0.6f);
   lm().Penalizar(false);
   Segundos(0.6f);
   EXPECT_FLOAT_EQ(Heroe()->escalaActual(), 1.f);
-  EXPECT_FALSE(lm()._finNivelColocado);
+  EXPECT_FALSE(lm().Reglas().finNivelColocado());
 }
 
 TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
@@ -223,8 +223,8 @@ TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
   const int forma = gm().FormaCorrecta, color = gm().ColorCorrecto;
   ASSERT_EQ(AtraparMinijuego(5), 5);
   Segundos(2);
-  EXPECT_EQ(lm()._estrellas, 1);
-  EXPECT_EQ(lm()._estrellasMinijuego, 1);
+  EXPECT_EQ(lm().Reglas().estrellas(), 1);
+  EXPECT_EQ(lm().Reglas().estrellasMinijuego(), 1);
   EXPECT_NE(gm().FormaCorrecta, forma);
   EXPECT_NE(gm().ColorCorrecto, color);
   auto* g = lm()._formasMinijuego[0]->GetComponent<GroupController>();

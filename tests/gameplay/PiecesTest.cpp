@@ -71,7 +71,7 @@ TEST_F(GameplayTest, AMagnetPullsShownPiecesToTheHeroWhereTheyAreCaught) {
   ASSERT_TRUE(EsperarVisible(g));
   Heroe()->SerIman();
   ASSERT_TRUE(Hasta([&] { return g.Piezas()[0]->atraida(); }, 2));
-  ASSERT_TRUE(Hasta([&] { return lm()._puntuacion == 6; }, 6)) << lm()._puntuacion;
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().puntuacion() == 6; }, 6)) << lm().Reglas().puntuacion();
 }
 
 TEST_F(GameplayTest, TheMagnetPullsOnlyWhatHelps) {
@@ -90,10 +90,10 @@ TEST_F(GameplayTest, TheMagnetPullsOnlyWhatHelps) {
   }
   EXPECT_FALSE(malaAtraida) << "a wrong shape was pulled into the hero";
   EXPECT_EQ(lm().Penalizaciones(), 0);
-  EXPECT_FLOAT_EQ(lm().BarraVida, 1);
+  EXPECT_FLOAT_EQ(lm().Reglas().vida(), 1);
   Segundos(2);
-  EXPECT_EQ(lm()._estrellas, 1) << "the star is pulled in and caught";
-  EXPECT_EQ(lm()._puntuacion, 6) << "the correct group is pulled in and caught";
+  EXPECT_EQ(lm().Reglas().estrellas(), 1) << "the star is pulled in and caught";
+  EXPECT_EQ(lm().Reglas().puntuacion(), 6) << "the correct group is pulled in and caught";
 }
 
 TEST_F(GameplayTest, TheBombBurstsWrongPiecesAroundTheHero) {
@@ -115,7 +115,7 @@ TEST_F(GameplayTest, APieceTouchedAfterTheEndStaysWhereItIs) {
   Pasos(3);
   EXPECT_FALSE(p.volando());
   EXPECT_TRUE(p.colliderActivo());
-  EXPECT_EQ(lm()._puntuacion, 0);
+  EXPECT_EQ(lm().Reglas().puntuacion(), 0);
 }
 
 TEST_F(GameplayTest, AGroupShownAgainCountsItsPiecesFromTheStart) {
@@ -128,7 +128,7 @@ TEST_F(GameplayTest, AGroupShownAgainCountsItsPiecesFromTheStart) {
   EXPECT_EQ(g.formasRestantes(), 3);
   for (ShapeController* s : g.Piezas()) Tocar(*s, 0.05f);
   Segundos(1.5f);
-  EXPECT_EQ(lm()._puntuacion, 1 + 3 + 3) << "one from the first showing, then a whole group";
+  EXPECT_EQ(lm().Reglas().puntuacion(), 1 + 3 + 3) << "one from the first showing, then a whole group";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "gameplay/AyudaGameplay.h"
 #include "gameplay/InputController.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
 
 namespace kelvora::testing {
 namespace {
@@ -83,6 +85,33 @@ TEST_F(PlayerInput, ThePauseButtonStopsTimeAfterAFifthOfASecondAndNeverMovesTheH
   EXPECT_FALSE(lm().PantallaPausa->activeSelf());
 }
 
+TEST_F(PlayerInput, TakingOffAndLandingSoundAndMoveTheHeroInFrontAndBack) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Liberado();
+  auto* audio = dynamic_cast<platform::NullAudioBackend*>(&platform::AudioSystem::Find()->backend());
+  ASSERT_NE(audio, nullptr);
+  auto sonidos = [&](const char* clip) { return audio->CountPlays(std::string("efectos/") + clip); };
+  auto orden = [&] {
+    return Heroe()->transform().Find("Poses")->Find("volar-1")->gameObject().GetComponent<platform::SpriteRenderer>()->sortingOrder();
+  };
+  const int enSuelo = orden();
+  const int salidas = sonidos("Salida"), derrapes = sonidos("Derrape");
+  const float suelo = Heroe()->suelo();
+  Dedo({-6, suelo + 3, 0}, true);
+  for (int i = 0; i < 60; ++i) {
+    Dedo({-6, suelo + 3, 0}, false);
+    Pasos(1);
+  }
+  EXPECT_EQ(sonidos("Salida"), salidas + 1) << "one take-off";
+  EXPECT_GT(orden(), enSuelo) << "in the air the hero flies in front";
+  Soltar({-6, suelo + 3, 0});
+  ASSERT_TRUE(Hasta([&] { return Heroe()->transform().position().y <= suelo; }, 4));
+  Segundos(0.5f);
+  EXPECT_EQ(sonidos("Derrape"), derrapes + 1) << "one landing";
+  EXPECT_EQ(orden(), enSuelo);
+  EXPECT_EQ(sonidos("Salida"), salidas + 1);
+}
+
 TEST_F(PlayerInput, TheBackKeyPausesAndAnEndedLevelCannotBePaused) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
   platform::Input::FeedKey(platform::Key::Escape, true);
@@ -128,20 +157,33 @@ TEST_P(LevelButtons, LeaveOrReplayTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Botones, LevelButtons,
                          ::testing::Values(CasoBoton{"BotonAtras", "Menu"}, CasoBoton{"BotonRepetir", "Gameplay"}));
 
-TEST_F(PlayerInput, FiveQuickReleasesShowTheTutorialOnce) {
-  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+TEST_F(PlayerInput, FiveQuickReleasesShowTheTutorialOnceAndSlowOnesNever) {
+  Jugar({Entrada("Igual", "Igual", 20, 5)}, 500);  // long enough not to end meanwhile
   Liberado();
   auto* input = Object::Find("InputController")->GetComponent<InputController>();
-  for (int i = 0; i < 5; ++i) {
+  auto toque = [&](float pausa) {
     Dedo({-6, 0, 0}, true);
     Pasos(3);
     Soltar({-6, 0, 0});
-    Pasos(3);
-  }
-  EXPECT_TRUE(input->tutorialMostrado());
+    Pasos(1);
+    Segundos(pausa);
+  };
+  // Taps more than a second apart are a child flying on purpose: no tutorial.
+  for (int i = 0; i < 6; ++i) toque(1.1f);
+  EXPECT_FALSE(input->tutorialMostrado());
+  EXPECT_FALSE(lm().MostrandoTutorial);
+  for (int i = 0; i < 4; ++i) toque(0.05f);
+  EXPECT_FALSE(input->tutorialMostrado()) << "four quick releases are not enough";
+  toque(0.05f);
+  EXPECT_TRUE(input->tutorialMostrado()) << "the fifth shows it";
   Pasos(2);
   EXPECT_TRUE(lm().MostrandoTutorial);
   EXPECT_TRUE(Object::Find("Tutorial") != nullptr);
+  // Once the tutorial has ended, more quick releases do not bring it back.
+  ASSERT_TRUE(Hasta([&] { return !lm().MostrandoTutorial; }, 5));
+  for (int i = 0; i < 6; ++i) toque(0.05f);
+  Pasos(2);
+  EXPECT_FALSE(lm().MostrandoTutorial);
 }
 
 struct CasoAyuda {

@@ -1,5 +1,5 @@
 // The sounds made at build time: every clip the game names exists and decodes; loops join their
-// start without a click; effects are short; voice clips are trimmed and equally loud.
+// start without a click; effects are short; voice clips are trimmed, unclipped and equally loud.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -50,6 +50,24 @@ std::vector<std::string> ClipsDeLasTablas() {
       if (!f.empty()) out.push_back(f);
   }
   return out;
+}
+
+// Loudness of speech in dB: the mean power of the 50 ms blocks above -50 dBFS, so the silence
+// between syllables does not count.
+float SonoridadDb(const std::vector<float>& s, int frecuencia) {
+  const std::size_t bloque = static_cast<std::size_t>(frecuencia / 20);
+  double total = 0;
+  int bloques = 0;
+  for (std::size_t i = 0; i + bloque <= s.size(); i += bloque) {
+    double e = 0;
+    for (std::size_t k = i; k < i + bloque; ++k) e += static_cast<double>(s[k]) * s[k];
+    e /= static_cast<double>(bloque);
+    if (e > 1e-5) {
+      total += e;
+      ++bloques;
+    }
+  }
+  return bloques ? static_cast<float>(10 * std::log10(total / bloques)) : -99.f;
 }
 
 bool VocesGeneradas() { return std::filesystem::exists(kSonidos / "voz/.generado"); }
@@ -104,6 +122,8 @@ TEST(GeneratedSoundsTest, EveryVoiceClipIsSpokenTrimmedAndNormalized) {
   for (const std::string& n : NombresSonidos::Todos())
     if (n.rfind("voz/", 0) == 0) clips.push_back(n);
   std::set<std::string> idiomas;
+  float masSuave = 0, masFuerte = -99;
+  std::string suave, fuerte;
   for (const std::string& nombre : clips) {
     SCOPED_TRACE(nombre);
     auto clip = Cargar(nombre);
@@ -112,12 +132,17 @@ TEST(GeneratedSoundsTest, EveryVoiceClipIsSpokenTrimmedAndNormalized) {
     const auto s = Izquierdo(*clip);
     EXPECT_GT(clip->length(), 0.2f);
     EXPECT_LT(clip->length(), 2.5f) << "silence trimmed";
-    EXPECT_GT(Pico(s), 0.8f) << "normalized to -1 dB (resampling may overshoot a little)";
-    EXPECT_LE(Pico(s), 1.f);
+    EXPECT_LT(Pico(s), 0.99f) << "no clipping";
+    const float db = SonoridadDb(s, platform::AudioClip::kSampleRate);
+    if (db < masSuave || suave.empty()) masSuave = db, suave = nombre;
+    if (db > masFuerte) masFuerte = db, fuerte = nombre;
     EXPECT_LT(std::abs(s.front()), 0.02f);
     EXPECT_LT(std::abs(s.back()), 0.02f);
   }
   EXPECT_EQ(idiomas, (std::set<std::string>{"ca", "en", "es"}));
+  // Every word as loud as the next: a child hears no word much softer than the one before.
+  EXPECT_LE(masFuerte - masSuave, 2.f) << suave << " at " << masSuave << " dB, " << fuerte << " at " << masFuerte << " dB";
+  EXPECT_GT(masSuave, -24.f) << "loud enough to hear over the music";
 }
 
 TEST(GeneratedSoundsTest, FeminineColourWordsDifferFromThePlainOnes) {

@@ -42,6 +42,8 @@ TEST(Idiomas, EverySystemLocaleOfTheSixteenLanguagesChoosesItsLanguage) {
   EXPECT_EQ(Idiomas::DesdeSistema("zh", ""), "cs");
   EXPECT_EQ(Idiomas::DesdeSistema("nn", "NO"), "no");
   EXPECT_EQ(Idiomas::DesdeSistema("ja", ""), "jp");
+  EXPECT_EQ(Idiomas::DesdeSistema("zh", "HANT_TW"), "ct");  // the device's form of zh_Hant_TW
+  EXPECT_EQ(Idiomas::DesdeSistema("", ""), "en");
 }
 
 TEST(Idiomas, TheTableIsTheStoresLanguageListWithAFontAndAVoiceEach) {

@@ -293,28 +293,50 @@ TEST_F(MusicManagerTest, OnlyOneSurvivesASecondStartUp) {
   EXPECT_EQ(Plays("MainTheme"), 1);
 }
 
+// Without a sound device the game still runs: the manager follows the scenes and keeps track
+// of the theme each one wants (so nothing is lost when sound is back), and nothing fails.
 TEST(MusicManagerNoDevice, RunsSilentWithoutAnAudioSystem) {
   platform::Preferences::OpenAt(":memory:");
   {
+    platform::LogCapture log;
     platform::Engine engine;
     MusicManager* mm = nullptr;
+    auto tono = [](const std::string& name, double seconds) {
+      std::vector<std::int16_t> stereo(static_cast<std::size_t>(seconds * platform::AudioClip::kSampleRate) * 2, 1000);
+      return platform::AudioClip::FromSamples(name, std::move(stereo));
+    };
     engine.RegisterScene("company", [&](platform::Scene& s) {
       auto& o = s.CreateObject("MusicManager");
       mm = &o.AddComponent<MusicManager>();
-      auto& src = s.CreateObject("Tema", &o).AddComponent<platform::AudioSource>();
-      mm->Temas.push_back({"MainTheme", &src, false});
-      mm->FuenteEfectos = &src;
-      mm->FuenteVuelo = &src;
-      mm->EfectosSonido.push_back({"Boton", nullptr});
+      for (const char* tema : {"MainTheme", "BrujaBuena"}) {
+        auto& src = s.CreateObject(tema, &o).AddComponent<platform::AudioSource>();
+        src.SetClip(tono(tema, 2));
+        src.SetLoop(true);
+        mm->Temas.push_back({tema, &src, false});
+      }
+      auto& efectos = s.CreateObject("Efectos", &o).AddComponent<platform::AudioSource>();
+      mm->FuenteEfectos = &efectos;
+      mm->FuenteVuelo = &efectos;
+      mm->FuentePasos = &efectos;
+      mm->EfectosSonido.push_back({"Boton", tono("Boton", 0.2)});
     });
     engine.RegisterScene("Gameplay", [](platform::Scene&) {});
+    ASSERT_EQ(platform::AudioSystem::Find(), nullptr);
+    DataManager::SetSonido(true);
     engine.LoadSceneNow("company");
+    engine.Step(0.1f);
+    mm->CambiaA("MainTheme");
     engine.LoadScene("Gameplay");
+    for (int i = 0; i < 10; ++i) engine.Step(0.1f);
     mm->DisparaSonido("Boton");
     mm->ActivarSonidoVuelo(true);
     mm->SetPasos(true);
     for (int i = 0; i < 10; ++i) engine.Step(0.1f);
-    EXPECT_FALSE(mm->Temas[0].Sonido->isPlaying());
+    ASSERT_EQ(mm->Temas.size(), 2u);
+    EXPECT_FALSE(mm->Temas[0].Sonando) << "the level's theme replaced the title theme";
+    EXPECT_TRUE(mm->Temas[1].Sonando);
+    for (const auto& t : mm->Temas) EXPECT_FALSE(t.Sonido->isPlaying()) << t.Nombre << " claims to play";
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "")) << "no device is not an error";
   }
   platform::Preferences::Close();
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/MailCode.h"
+
 namespace kelvora::online_testing {
 
 class ServerProcess {
@@ -76,19 +78,7 @@ public:
     }
     if (mails) *mails = count;
     if (newestSeq < 0) return std::nullopt;
-    std::ifstream in(newest);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string body = s.str();
-    // The first run of exactly six digits after the headers.
-    std::size_t start = body.find("\r\n\r\n");
-    for (std::size_t i = start == std::string::npos ? 0 : start; i < body.size(); ++i) {
-      std::size_t j = i;
-      while (j < body.size() && body[j] >= '0' && body[j] <= '9') ++j;
-      if (j - i == 6) return body.substr(i, 6);
-      if (j > i) i = j;
-    }
-    return std::nullopt;
+    return test_support::CodeInMail(newest);
   }
 
 private:

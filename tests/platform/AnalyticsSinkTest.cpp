@@ -32,7 +32,10 @@ TEST(AnalyticsSink, EventsAreAppendedAsJsonLines) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["event"], "level_end");
   EXPECT_EQ(lines[0]["params"].dump(), R"({"level":"1-1","points":12,"ratio":0.5})");
-  EXPECT_GT(lines[0]["time"].get<std::int64_t>(), 1600000000);
+  // No time finer than the day is kept.
+  EXPECT_FALSE(lines[0].contains("time"));
+  EXPECT_EQ(lines[0]["day"], AnalyticsSink::Today());
+  EXPECT_EQ(AnalyticsSink::Today().size(), 10u);
   EXPECT_TRUE(lines[1]["params"].empty());
   EXPECT_EQ(lines[2]["params"]["text"], "a\xEF\xBF\xBD\"\n");
   AnalyticsSink::SetFile({});

@@ -23,6 +23,7 @@
 #include "online/protocol/ProgressRequest.h"
 #include "online/protocol/RegisterRequest.h"
 #include "server/OutboxMailer.h"
+#include "tests/support/MailCode.h"
 
 namespace kelvora::server::test {
 
@@ -150,19 +151,7 @@ std::optional<std::string> LatestCodeIn(const std::string& outbox, const std::st
   }
   if (files.empty()) return std::nullopt;
   std::sort(files.begin(), files.end());
-  std::ifstream in(files.back());
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string body = text.str();
-  // The first run of exactly six digits in the body, whatever the mail's language.
-  auto start = body.find("\r\n\r\n");
-  for (std::size_t i = start == std::string::npos ? 0 : start; i < body.size(); ++i) {
-    std::size_t j = i;
-    while (j < body.size() && body[j] >= '0' && body[j] <= '9') ++j;
-    if (j - i == 6) return body.substr(i, 6);
-    if (j > i) i = j;
-  }
-  return std::nullopt;
+  return test_support::CodeInMail(files.back());
 }
 
 int MailCountIn(const std::string& outbox, const std::string& mail) {

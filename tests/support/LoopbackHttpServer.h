@@ -1,38 +1,37 @@
 #pragma once
-// A tiny HTTP/1.1 server on 127.0.0.1 for tests: one thread per connection, each closed after its
-// reply. Paths: /hello ("hello"), /echo and /kvuser/* (reply with the request body), /status/N
-// (status N, with a body that must not reach a success callback), /empty (200, no body), /big
-// (100000 bytes), /redirect (302 to /hello), /slow (200 after 300 ms), /stall (never replies),
-// anything else 404.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cctype>
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests, on Boost.Beast: one I/O thread, asynchronous
+// connections, each closed after its reply. Paths: /hello ("hello"), /echo and
+// /kvuser/* (reply with the request body), /status/N (status N, with a body that must not reach a
+// success callback), /empty (200, no body), /big (100000 bytes), /redirect (302 to /hello), /slow
+// (200 after 300 ms), /stall (never replies), anything else 404.
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+
 namespace kelvora::test_support {
 
-// A port on 127.0.0.1 where nothing listens.
-inline int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(s);
-  return ntohs(addr.sin_port);
-}
+namespace loopback {
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using tcp = asio::ip::tcp;
+}  // namespace loopback
 
+/// A port on 127.0.0.1 where nothing listens (it did for a moment, then was let go).
+inline int ClosedPort() {
+  loopback::asio::io_context io;
+  loopback::tcp::acceptor acceptor(io, {loopback::asio::ip::address_v4::loopback(), 0});
+  return acceptor.local_endpoint().port();
+}
 
 class LoopbackHttpServer {
 public:
@@ -40,24 +39,15 @@ public:
     std::string method, path, contentType, body;
   };
 
-  LoopbackHttpServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 16);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Run(); });
+  LoopbackHttpServer() : acceptor_(io_, {loopback::asio::ip::address_v4::loopback(), 0}) {
+    port_ = acceptor_.local_endpoint().port();
+    Accept();
+    thread_ = std::thread([this] { io_.run(); });
   }
   ~LoopbackHttpServer() {
-    stop_ = true;
+    // Connections still open (a stalled one) are dropped with the context's pending work.
+    loopback::asio::post(io_, [this] { io_.stop(); });
     thread_.join();
-    close(listener_);
   }
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -74,95 +64,92 @@ public:
   }
 
 private:
-  bool WaitReadable(int fd) {
-    while (!stop_) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 10) > 0) return true;
-    }
-    return false;
-  }
+  // One connection: read one request, answer it (at once, late or never), close.
+  struct Connection : std::enable_shared_from_this<Connection> {
+    Connection(LoopbackHttpServer& server, loopback::tcp::socket s)
+        : owner(server), socket(std::move(s)), timer(socket.get_executor()) {}
 
-  void Run() {
-    std::vector<std::thread> connections;
-    while (WaitReadable(listener_)) {
-      int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      connections.emplace_back([this, fd] {
-        Serve(fd);
-        close(fd);
+    void Start() {
+      loopback::http::async_read(socket, buffer, request, [self = shared_from_this()](auto ec, std::size_t) {
+        if (!ec) self->Answer();
       });
     }
-    for (auto& t : connections) t.join();
-  }
 
-  bool ReadMore(int fd, std::string& in) {
-    char buf[4096];
-    if (!WaitReadable(fd)) return false;
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    in.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  void Serve(int fd) {
-    std::string in;
-    std::size_t headerEnd;
-    while ((headerEnd = in.find("\r\n\r\n")) == std::string::npos)
-      if (!ReadMore(fd, in)) return;
-    std::string head = in.substr(0, headerEnd);
-    Seen seen;
-    seen.method = head.substr(0, head.find(' '));
-    std::size_t pathStart = seen.method.size() + 1;
-    seen.path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
-    std::string lower;
-    for (char c : head) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::size_t length = 0;
-    if (auto p = lower.find("content-length:"); p != std::string::npos) length = std::stoul(head.substr(p + 15));
-    if (auto p = lower.find("content-type:"); p != std::string::npos)
-      seen.contentType = head.substr(p + 14, head.find("\r\n", p) - p - 14);
-    seen.body = in.substr(headerEnd + 4);
-    while (seen.body.size() < length)
-      if (!ReadMore(fd, seen.body)) return;
-    {
-      std::lock_guard lock(mutex_);
-      seen_.push_back(seen);
-    }
-    int status = 200;
-    std::string body, extra;
-    if (seen.path == "/hello") {
-      body = "hello";
-    } else if (seen.path == "/echo" || seen.path.rfind("/kvuser/", 0) == 0) {
-      body = seen.body;
-    } else if (seen.path == "/big") {
-      body.assign(100000, 'b');
-    } else if (seen.path == "/redirect") {
-      status = 302;
-      extra = "Location: /hello\r\n";
-    } else if (seen.path.rfind("/status/", 0) == 0) {
-      status = std::stoi(seen.path.substr(8));
-      body = "{\"result\":\"ok\"}";  // a body that must not reach the success callback
-    } else if (seen.path == "/slow") {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      body = "late";
-    } else if (seen.path == "/stall") {
-      while (ReadMore(fd, in)) {
+    void Answer() {
+      namespace http = loopback::http;
+      Seen seen{std::string(request.method_string()), std::string(request.target()),
+                std::string(request[http::field::content_type]), request.body()};
+      owner.Record(seen);
+      reply.version(11);
+      reply.keep_alive(false);
+      unsigned status = 200;
+      if (seen.path == "/hello") {
+        reply.body() = "hello";
+      } else if (seen.path == "/echo" || seen.path.starts_with("/kvuser/")) {
+        reply.body() = seen.body;
+      } else if (seen.path == "/big") {
+        reply.body().assign(100000, 'b');
+      } else if (seen.path == "/redirect") {
+        status = 302;
+        reply.set(http::field::location, "/hello");
+      } else if (seen.path.starts_with("/status/")) {
+        status = static_cast<unsigned>(std::stoi(seen.path.substr(8)));
+        reply.body() = "{\"result\":\"ok\"}";  // a body that must not reach the success callback
+      } else if (seen.path == "/slow") {
+        reply.result(200);
+        reply.body() = "late";
+        timer.expires_after(std::chrono::milliseconds(300));
+        timer.async_wait([self = shared_from_this()](auto) { self->Send(); });
+        return;
+      } else if (seen.path == "/stall") {
+        Drain();
+        return;
+      } else if (seen.path != "/empty") {
+        status = 404;
       }
-      return;
-    } else if (seen.path != "/empty") {
-      status = 404;
+      reply.result(status);
+      Send();
     }
-    std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-                        "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-    for (std::size_t sent = 0; sent < reply.size();) {
-      ssize_t n = write(fd, reply.data() + sent, reply.size() - sent);
-      if (n <= 0) return;
-      sent += static_cast<std::size_t>(n);
+
+    void Send() {
+      reply.prepare_payload();
+      loopback::http::async_write(socket, reply, [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
+        self->socket.shutdown(loopback::tcp::socket::shutdown_send, ec);
+      });
     }
+
+    // Reads until the client gives up, answering nothing.
+    void Drain() {
+      socket.async_read_some(loopback::asio::buffer(sink), [self = shared_from_this()](auto ec, std::size_t) {
+        if (!ec) self->Drain();
+      });
+    }
+
+    LoopbackHttpServer& owner;
+    loopback::tcp::socket socket;
+    loopback::asio::steady_timer timer;
+    boost::beast::flat_buffer buffer;
+    loopback::http::request<loopback::http::string_body> request;
+    loopback::http::response<loopback::http::string_body> reply;
+    char sink[512];
+  };
+
+  void Accept() {
+    acceptor_.async_accept([this](boost::system::error_code ec, loopback::tcp::socket socket) {
+      if (ec) return;
+      std::make_shared<Connection>(*this, std::move(socket))->Start();
+      Accept();
+    });
   }
 
-  int listener_ = -1;
+  void Record(const Seen& seen) {
+    std::lock_guard lock(mutex_);
+    seen_.push_back(seen);
+  }
+
+  loopback::asio::io_context io_;
+  loopback::tcp::acceptor acceptor_;
   int port_ = 0;
-  std::atomic<bool> stop_{false};
   std::thread thread_;
   std::mutex mutex_;
   std::vector<Seen> seen_;

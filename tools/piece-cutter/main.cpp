@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr double kEscala = 2;
+
 struct Caja {
   double x = 0, y = 0, w = 0, h = 0;
 };
@@ -61,8 +63,9 @@ bool Cortar(const std::filesystem::path& origen, const std::filesystem::path& de
                       " cut from " + forma + ".svg by piece-cutter; do not edit ").c_str());
       pugi::xml_node raiz = pieza.append_child("svg");
       raiz.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
-      raiz.append_attribute("width") = Numero(celda.w).c_str();
-      raiz.append_attribute("height") = Numero(celda.h).c_str();
+      // Drawn at twice the shape's size: the tiles show the picture large.
+      raiz.append_attribute("width") = Numero(celda.w * kEscala).c_str();
+      raiz.append_attribute("height") = Numero(celda.h * kEscala).c_str();
       raiz.append_attribute("viewBox") = (Numero(celda.x) + " " + Numero(celda.y) + " " +
                                           Numero(celda.w) + " " + Numero(celda.h)).c_str();
       for (pugi::xml_node hijo : svg.children())

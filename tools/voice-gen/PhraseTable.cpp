@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/DefinicionesJuego.h"
+#include "language/FrasesVoz.h"
 
 namespace kelvora::voicegen {
 namespace {
 
 // Bump when the processing of a clip changes, so every clip is made again.
-constexpr const char* kVersionProceso = "2";
+constexpr const char* kVersionProceso = "3";
 
 bool NombreSeguro(const std::string& clip) {
   if (clip.empty() || clip.front() == '/' || clip.find('\\') != std::string::npos) return false;
@@ -57,7 +57,10 @@ std::optional<std::vector<Frase>> LeerFrases(const std::string& jsonFrases, std:
       frases.push_back({std::move(clip), std::move(idioma), std::move(texto), voz->second});
       return true;
     };
-    for (const FraseVoz& f : DefinicionesJuego::FrasesVoz())
+    std::vector<std::string> faltan;
+    const std::vector<FraseVoz> palabras = FrasesVozDichas(&faltan);
+    if (!faltan.empty()) return fallo("no caption to say for " + faltan.front() + " in the strings file");
+    for (const FraseVoz& f : palabras)
       if (!anadir(f.clip, f.idioma, f.texto)) return std::nullopt;
     for (const auto& [clave, porIdioma] : doc["frases"].items())
       for (const auto& [idioma, texto] : porIdioma.items())

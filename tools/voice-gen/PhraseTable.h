@@ -24,8 +24,9 @@ struct Frase {
   std::string Huella() const;
 };
 
-/// Reads the phrase file and adds the words of the definition tables. nullopt with the reason in
-/// `error` for an unreadable file, a language without a voice, an unsafe clip name or a clip twice.
+/// Reads the phrase file and adds the words of the definition tables, which say their captions
+/// from the strings store (load it first). nullopt with the reason in `error` for an unreadable
+/// file, a language without a voice, a caption missing, an unsafe clip name or a clip twice.
 std::optional<std::vector<Frase>> LeerFrases(const std::string& jsonFrases, std::string* error);
 
 }  // namespace kelvora::voicegen

@@ -1,5 +1,7 @@
 #include "Speaker.h"
 
+#include "Loudness.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,10 @@ extern char** environ;
 
 namespace kelvora::voicegen {
 namespace {
+
+// Every word at the same loudness, peaks held under -1 dBFS (room for resampling on playback).
+constexpr double kSonoridadDb = -16;
+constexpr double kTechoDb = -1;
 
 pid_t Lanzar(const std::vector<std::string>& argumentos) {
   std::vector<char*> argv;
@@ -34,12 +40,12 @@ std::vector<std::string> Comando(const Trabajo& t, const Programas& p) {
   if (t.paso == 0)
     return {p.espeak, "-v", f.voz.voz, "-s", std::to_string(f.voz.velocidad), "-p", std::to_string(f.voz.tono),
             "-w", t.bruto.string(), "-f", t.texto.string()};
-  // Trim the silence at both ends, take out rumble, bring every clip to the same peak, fade the
-  // ends so nothing clicks, and leave a breath after the word for the next one of a phrase.
+  // Trim the silence at both ends, take out rumble, fade the ends so nothing clicks, and leave a
+  // breath after the word for the next one of a phrase; loudness is set afterwards.
   // (The end is trimmed and faded on the reversed sound, since sox fades only from the start.)
   return {p.sox,     t.bruto.string(), t.parcial.string(), "silence", "1",       "0.02",  "0.5%", "fade",
           "t",       "0.005",          "reverse",          "silence", "1",       "0.02",  "0.5%", "fade",
-          "t",       "0.02",           "reverse",          "highpass", "80",     "norm",  "-1",   "pad",
+          "t",       "0.02",           "reverse",          "highpass", "80",     "pad",
           "0.01",    "0.06"};
 }
 
@@ -88,6 +94,11 @@ std::vector<std::string> Hablar(const std::vector<Frase>& frases, const std::fil
     }
     if (++t.paso == 1) {
       empezar(t);
+      continue;
+    }
+    if (std::string error; !NormalizarFichero(t.parcial, kSonoridadDb, kTechoDb, &error)) {
+      std::fprintf(stderr, "voice-gen: %s\n", error.c_str());
+      fallidos.push_back(t.frase->clip);
       continue;
     }
     std::filesystem::create_directories(t.destino.parent_path(), ec);

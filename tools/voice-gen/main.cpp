@@ -1,4 +1,4 @@
-// voice-gen [--espeak PATH] [--sox PATH] [--jobs N] PHRASES.json SOUNDS_DIR
+// voice-gen [--espeak PATH] [--sox PATH] [--jobs N] --strings XML/cadenas.xml PHRASES.json SOUNDS_DIR
 // Makes SOUNDS_DIR/<clip>.wav for every voice clip of the game. A manifest beside the clips
 // remembers what each one says and how, so a run speaks again only the clips that changed and
 // removes the clips no table names any more.
@@ -15,6 +15,8 @@
 
 #include "PhraseTable.h"
 #include "Speaker.h"
+#include "language/LocalizationManager.h"
+#include "platform/services/Resources.h"
 
 namespace fs = std::filesystem;
 using namespace kelvora::voicegen;
@@ -44,21 +46,33 @@ int main(int argc, char** argv) {
   Programas programas;
   int trabajos = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<std::string> posicionales;
+  fs::path cadenas;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--espeak" || a == "--sox" || a == "--jobs") && i + 1 < argc) {
+    if ((a == "--espeak" || a == "--sox" || a == "--jobs" || a == "--strings") && i + 1 < argc) {
       const std::string v = argv[++i];
-      if (a == "--espeak") programas.espeak = v;
+      if (a == "--strings") cadenas = v;
+      else if (a == "--espeak") programas.espeak = v;
       else if (a == "--sox") programas.sox = v;
       else trabajos = std::clamp(std::atoi(v.c_str()), 1, 32);
     } else {
       posicionales.push_back(a);
     }
   }
-  if (posicionales.size() != 2) {
-    std::fprintf(stderr, "usage: voice-gen [--espeak PATH] [--sox PATH] [--jobs N] PHRASES.json SOUNDS_DIR\n");
+  if (posicionales.size() != 2 || cadenas.empty()) {
+    std::fprintf(stderr,
+                 "usage: voice-gen [--espeak PATH] [--sox PATH] [--jobs N] --strings XML/cadenas.xml PHRASES.json "
+                 "SOUNDS_DIR\n");
     return 2;
   }
+  // The words of shapes, numbers, animals and colours are their captions in the strings file.
+  if (!fs::exists(cadenas)) {
+    std::fprintf(stderr, "voice-gen: cannot read %s\n", cadenas.c_str());
+    return 1;
+  }
+  kelvora::platform::Resources::ClearRoots();
+  kelvora::platform::Resources::AddRoot(fs::absolute(cadenas).parent_path().parent_path());
+  kelvora::LocalizationManager::Load((cadenas.parent_path().filename() / cadenas.stem()).string());
   const fs::path fichero = posicionales[0], salida = posicionales[1];
   if (!fs::exists(fichero)) {
     std::fprintf(stderr, "voice-gen: cannot read %s\n", fichero.c_str());

@@ -1,0 +1,82 @@
+#include "ads/InHouseAdsData.h"
+
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/scene/Random.h"
+
+namespace kelvora {
+
+bool InHouseAdsData::IsWebLink(std::string_view url) {
+  auto starts = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  if (!starts("http://") && !starts("https://")) return false;
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::optional<InHouseAdsData> InHouseAdsData::Parse(std::string_view json, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<InHouseAdsData> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& e) {
+    return fail(e.what());
+  }
+  if (!j.is_object()) return fail("the list is not a JSON object");
+  InHouseAdsData d;
+  if (j.contains("percentageToDisplay")) {
+    const auto& p = j["percentageToDisplay"];
+    if (!p.is_number()) return fail("percentageToDisplay is not a number");
+    const double v = p.get<double>();
+    if (!(v >= 0 && v <= 1)) return fail("percentageToDisplay " + p.dump() + " is not between 0 and 1");
+    d.percentageToDisplay = static_cast<float>(v);
+  }
+  if (j.contains("ads")) {
+    if (!j["ads"].is_array()) return fail("ads is not a list");
+    for (const auto& a : j["ads"]) {
+      if (!a.is_object()) return fail("an ad is not an object");
+      InHouseAd ad;
+      if (a.contains("imageURL") && a["imageURL"].is_string()) ad.imageURL = a["imageURL"].get<std::string>();
+      if (a.contains("clickedLinkURL") && a["clickedLinkURL"].is_string())
+        ad.clickedLinkURL = a["clickedLinkURL"].get<std::string>();
+      if (ad.imageURL.empty()) {
+        platform::Log::Warning("InHouseAdDisplayer: an ad without a picture is left out");
+        continue;
+      }
+      if (!IsWebLink(ad.clickedLinkURL)) {
+        platform::Log::Warning("InHouseAdDisplayer: an ad whose link is not http or https is left out: " +
+                               ad.clickedLinkURL);
+        continue;
+      }
+      d.ads.push_back(std::move(ad));
+    }
+  }
+  return d;
+}
+
+bool InHouseAdsData::ShouldDisplayAdNowRandomize() const {
+  if (ads.empty()) return false;
+  return percentageToDisplay >= platform::Random::Value();
+}
+
+const InHouseAd* InHouseAdsData::GetAdToShown() const {
+  return currentAdIndex < ads.size() ? &ads[currentAdIndex] : nullptr;
+}
+
+void InHouseAdsData::MarkAdAsShown() {
+  if (ads.empty()) return;
+  currentAdIndex = (currentAdIndex + 1) % ads.size();
+}
+
+}  // namespace kelvora

@@ -1,0 +1,14 @@
+#pragma once
+// The scene "Didactico2": the shape, animal and number puzzles.
+namespace kelvora::platform {
+class Scene;
+}
+
+namespace kelvora {
+
+class Didactico2SceneBuilder {
+public:
+  static void Build(platform::Scene& scene);
+};
+
+}  // namespace kelvora

@@ -1,0 +1,25 @@
+#pragma once
+// The back button of the zone's scenes: on a touch, or the device's back key, it starts the
+// scene's closing animation (trigger "Back" on the scene controller's animator).
+#include "platform/scene/Component.h"
+
+namespace kelvora::platform {
+class Animator;
+}
+
+namespace kelvora {
+
+class BotonDidacticoAtras : public platform::Component {
+public:
+  void Atras();
+  bool ReactsToTouch() const override { return true; }
+
+  platform::Animator* _didacticoAnimator = nullptr;
+
+protected:
+  void Start() override;
+  void Update() override;
+  void OnTouched() override;
+};
+
+}  // namespace kelvora

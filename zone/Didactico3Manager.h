@@ -1,0 +1,88 @@
+#pragma once
+// The sums scene ("Didactico3"): a run of four exercises, each a sum (kind 3), a subtraction
+// (kind 4) or a counting series (kind 5) with three numbered answers to drag onto the answer
+// box. After a run the saved sums or subtractions level rises (no mistake) or falls (two or
+// more). Lives on the scene object "Didactico3Manager".
+#include <array>
+#include <vector>
+
+#include "core/Manager.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "zone/EjercicioAritmetico.h"
+#include "zone/Operando.h"
+#include "zone/Resultado.h"
+
+namespace kelvora::platform {
+class Animator;
+class Object;
+}  // namespace kelvora::platform
+
+namespace kelvora {
+
+class KelvoraManager;
+class MusicManager;
+class VoiceManager;
+class ArrastreFormaDidactico3;
+
+class Didactico3Manager : public Manager {
+public:
+  Didactico3Manager();
+
+  /// Sets up the next exercise (also the timed call "NuevoEjercicio").
+  void NuevoEjercicio();
+  /// Brings a pressed answer piece to the front.
+  void TraerAlFrente(platform::Object& _pieza);
+  /// The voice gives a compliment (called by the scene's animations).
+  void Felicitar();
+
+  /// The answer pieces of the set in use (the series set for kind 5).
+  std::array<Resultado, 3>& ResultadosEnUso();
+  ArrastreFormaDidactico3* Pieza(int a);
+  const EjercicioAritmetico& ejercicio() const { return _ejercicio; }
+
+  static constexpr int kEjercicios = 4;
+  static constexpr float kEsperaNuevo = 3;
+
+  // ---- Fields, in declaration order (set by the scene) ----
+  platform::Object* ContenedorSumas = nullptr;
+  platform::Object* ContenedorSeries = nullptr;
+  KelvoraManager* _gm = nullptr;
+  MusicManager* _mm = nullptr;
+  VoiceManager* _vm = nullptr;
+  int PiezasColocadas = 0;
+  std::array<float, 3> AyudaPrecisionNivel{0.9f, 0.6f, 0.4f};
+  float PrecisionSeleccionada = 0.9f;
+  std::array<Resultado, 3> Resultados;
+  std::array<Operando, 2> Operandos;
+  std::array<Resultado, 3> ResultadosSeries;
+  std::array<Operando, 4> OperandosSeries;
+  int _resultadoCorrecto = 0;
+  std::array<platform::Vector3, 3> PuzzleResultados{};
+  platform::Animator* _anim = nullptr;
+  int _tipoPuzzle = 3;
+  int _dificultadPuzzle = 0;
+  platform::Color ColorAciertoConseguido = platform::Color::White();
+  platform::Color ColorAciertoNoConseguido = platform::Color::White();
+  platform::Color ColorAciertoConFallo = platform::Color::White();
+  bool fallo = false;
+  int _fallos = 0;
+  bool _resuelto = false;
+  int _nivelSuma = 1;
+  int _nivelResta = 1;
+
+protected:
+  void Start() override;
+  void Update() override;
+
+private:
+  int LeerNivel(bool resta);
+  void ColorearMarcador(int numero, platform::Color color);
+  void Acierto(Resultado& r, ArrastreFormaDidactico3& pieza);
+  void Error(Resultado& r, ArrastreFormaDidactico3& pieza);
+  void Terminar();
+
+  EjercicioAritmetico _ejercicio;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,15 @@
+#pragma once
+// An operand (or a shown term of a series) of the sums scene: its object and its number label.
+namespace kelvora::platform {
+class Object;
+class TextMesh;
+}  // namespace kelvora::platform
+
+namespace kelvora {
+
+struct Operando {
+  platform::Object* Elemento = nullptr;
+  platform::TextMesh* Cantidad = nullptr;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,12 @@
+#include "zone/ResultadoEjercicio.h"
+
+namespace kelvora {
+
+ResultadoEjercicio& ResultadoEjercicio::Ultimo() {
+  static ResultadoEjercicio r;
+  return r;
+}
+
+void ResultadoEjercicio::Empezar(const std::string& escena, int tipo) { Ultimo() = {escena, tipo, false, 0}; }
+
+}  // namespace kelvora
