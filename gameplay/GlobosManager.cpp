@@ -31,11 +31,16 @@ float GlobosManager::EnCarril(float x, float escala) const {
   const platform::Camera* cam = platform::Camera::Main();
   const float mitad = cam ? cam->halfExtents().x : 8.9f;
   const float centro = cam ? cam->transform().position().x : 0.f;
-  // The picture is one unit across at scale 1, its touch circle 1.2.
+  // The picture is one unit across at scale 1, its touch circle 1.2. Each lane holds columns a
+  // big balloon apart, so balloons rise side by side rather than one behind the other.
   const float borde = 0.6f * escala;
-  const float desde = AnchoLibre + borde, hasta = std::max(desde, mitad - borde);
-  const float t = x < 0 ? (x + 8) / 7 : x / 7;  // 0..1 within its lane
-  const float d = desde + (hasta - desde) * std::clamp(t, 0.f, 1.f);
+  const float ancho = 1.2f * 0.8f * EscalaGlobos;  // the biggest balloon's touch circle
+  const float desde = AnchoLibre + ancho / 2, hasta = std::max(desde, mitad - std::max(ancho / 2, 1.f));
+  const int columnas = std::max(1, static_cast<int>((hasta - desde) / ancho) + 1);
+  const int n = x < 0 ? static_cast<int>(x) + 8 : static_cast<int>(x);  // 0..7 within its lane
+  const int c = (n * 5) % columnas;  // spread the eight draws over the columns
+  const float d = columnas > 1 ? desde + (hasta - desde) * static_cast<float>(c) / static_cast<float>(columnas - 1) : desde;
+  (void)borde;
   return centro + (x < 0 ? -d : d);
 }
 

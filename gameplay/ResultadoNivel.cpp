@@ -8,7 +8,7 @@ namespace kelvora {
 
 bool ResultadoNivel::ObjetivoAlcanzado() {
   LevelManager* lm = LevelManager::Instance();
-  return !lm || lm->_puntuacionAntes + lm->_puntuacion >= lm->_puntuacionObjetivo;
+  return !lm || lm->Reglas().ObjetivoAlcanzado();
 }
 
 void ResultadoNivel::OnEnable() {
@@ -19,7 +19,7 @@ void ResultadoNivel::OnEnable() {
 
 void ResultadoNivel::LateUpdate() {
   LevelManager* lm = LevelManager::Instance();
-  const int estrellas = lm ? lm->_estrellas : 0;
+  const int estrellas = lm ? lm->Reglas().estrellas() : 0;
   if (estrellas == _mostradas || !NumeroEstrellas) return;
   _mostradas = estrellas;
   NumeroEstrellas->SetText("× " + std::to_string(estrellas));

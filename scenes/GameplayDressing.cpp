@@ -254,9 +254,10 @@ void Globos(Scene& scene, LevelManager& lm) {
   gm.PlantillasGlobo = {Globo(0), Globo(1)};
   gm.numberOfObjects = 21;
   gm.ColoresGlobos = {Palette::Game(0), Palette::Game(3), Palette::Game(2), Palette::Game(5), Palette::Game(6)};
-  // 1.1 to 1.8 units across: at least 4.5 % of the widest screen; clear of the end panel (8 wide).
+  // 1.1 to 1.8 units across: at least 4.5 % of the widest screen; clear of the end screens'
+  // buttons (within 1.9 of the middle).
   gm.EscalaGlobos = 2.2f;
-  gm.AnchoLibre = 4.3f;
+  gm.AnchoLibre = 2.1f;
   lm.Globos = &globos;
 }
 

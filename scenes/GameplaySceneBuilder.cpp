@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/AjusteTexto.h"
+#include "gameplay/TextoEnCaja.h"
 #include "gameplay/AlinearHUD.h"
 #include "gameplay/AyudaGameplay.h"
 #include "uianim/BarraProgreso.h"
@@ -188,7 +188,7 @@ Object& TextoLocalizado(Object& padre, const std::string& nombre, const std::str
   Object& o = Hijo(padre, nombre, pos);
   Texto(o, clave, tam, color, capa, orden);
   o.AddComponent<Localizator>();
-  auto& ajuste = o.AddComponent<AjusteTexto>();
+  auto& ajuste = o.AddComponent<TextoEnCaja>();
   ajuste.Caja = caja;
   ajuste.Tamanno = tam;
   return o;
@@ -304,7 +304,7 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
   Object& texto = Hijo(o, "Texto");
   auto& t = Texto(texto, "", 1.2f, arriba, "HUD", 20);
   t.SetBottomColor(abajo);
-  auto& ajuste = texto.AddComponent<AjusteTexto>();
+  auto& ajuste = texto.AddComponent<TextoEnCaja>();
   ajuste.Caja = {12, 1.6f};
   ajuste.Tamanno = 1.2f;
   // A dark outline: bright praise reads on every sky.

@@ -153,9 +153,9 @@ TEST_F(Globos, TwentyOneRiseAndTheFirstOfEveryFourHoldsAStar) {
     Object& g = *lluvia.globos()[i];
     EXPECT_EQ(g.GetComponent<GloboScript>()->EstrellaActivada, i % 4 == 0) << i;
     const Vector3 p = g.transform().position();
-    // Clear of the end panel's middle band, wholly inside the view.
+    // Clear of the end screens' buttons in the middle, wholly inside the view.
     const float r = 0.6f * g.transform().localScale().x;
-    EXPECT_GE(std::fabs(p.x) - r, 4.3f - 1e-3f) << i;
+    EXPECT_GE(std::fabs(p.x) - r, 2.1f - 1e-3f) << i;
     EXPECT_LE(std::fabs(p.x) + r, platform::Camera::Main()->halfExtents().x + 1e-3f) << i;
     EXPECT_GE(p.y, -15.5f);
     EXPECT_LT(g.GetComponent<platform::Rigidbody>()->gravityScale(), -2.9f);
@@ -180,13 +180,13 @@ TEST_F(Globos, TappingAStarBalloonTwiceGivesOneStarAndOneBurst) {
   auto* estrella = globoEstrella.GetComponent<GloboScript>();
   auto* liso = globoLiso.GetComponent<GloboScript>();
   const int antes = lm().Reglas().estrellas();
-  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoEstrella)); }, 10));
+  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoEstrella)) && Descubierto(globoEstrella, lluvia.globos()); }, 10));
   Tap(CentroGlobo(globoEstrella));
   ASSERT_TRUE(estrella->explotado()) << "a finger on the balloon pops it";
   const int pops = Sonidos("Globo");
   Tap(CentroGlobo(globoEstrella));
   EXPECT_EQ(Sonidos("Globo"), pops) << "no second burst";
-  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoLiso)); }, 10));
+  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoLiso)) && Descubierto(globoLiso, lluvia.globos()); }, 10));
   Tap(CentroGlobo(globoLiso));
   EXPECT_TRUE(liso->explotado());
   EXPECT_EQ(lm().Reglas().estrellas(), antes + 1);

@@ -2,7 +2,7 @@
 // screen and the balloons, looked at through the built scene.
 #include <nlohmann/json.hpp>
 
-#include "gameplay/AjusteTexto.h"
+#include "gameplay/TextoEnCaja.h"
 #include "gameplay/BonusCounter.h"
 #include "gameplay/ContornoTexto.h"
 #include "gameplay/FeedbackTexto.h"
@@ -120,7 +120,7 @@ TEST_P(Disposicion, TouchTargetsAndHudFitEveryScreenThroughPlayPauseAndTheEnd) {
     EXPECT_LE(sr->worldBounds().max.y, techo + 0.05f) << "the hero flies into the HUD";
 
 
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Segundos(3);
   ASSERT_NE(Object::Find("PantallaFin"), nullptr);
   for (int i = 0; i < 8; ++i) {  // the balloons rise through the screen
@@ -155,12 +155,12 @@ protected:
 
 TEST_F(PantallaFinal, SaysSoCloseWhenTheObjectiveWasMissedAndCountsTheStarsWon) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Segundos(2.7f);
   ASSERT_NE(Object::Find("PantallaFin"), nullptr);
   EXPECT_EQ(Titulo(), "¡Casi lo consigues!");
-  EXPECT_EQ(Estrellas(), "× " + std::to_string(lm()._estrellas));
-  const int antes = lm()._estrellas;
+  EXPECT_EQ(Estrellas(), "× " + std::to_string(lm().Reglas().estrellas()));
+  const int antes = lm().Reglas().estrellas();
   // A star balloon popped by a tap adds its star to the count on the screen.
   Object* estrella = nullptr;
   ASSERT_TRUE(Hasta(
@@ -175,7 +175,7 @@ TEST_F(PantallaFinal, SaysSoCloseWhenTheObjectiveWasMissedAndCountsTheStarsWon) 
       10));
   TocarGlobo(*estrella);
   EXPECT_TRUE(estrella->GetComponent<GloboScript>()->explotado());
-  EXPECT_EQ(lm()._estrellas, antes + 1);
+  EXPECT_EQ(lm().Reglas().estrellas(), antes + 1);
   EXPECT_EQ(Estrellas(), "× " + std::to_string(antes + 1));
 }
 
@@ -183,7 +183,7 @@ TEST_F(PantallaFinal, SaysLevelCompleteWhenTheObjectiveWasReached) {
   DataManager::SetBrujaSeleccionada(1);
   DataManager::SetPuntosBruja(1, 50, false);
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 50);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Segundos(2.7f);
   ASSERT_NE(Object::Find("PantallaFin"), nullptr);
   EXPECT_EQ(Titulo(), "¡Nivel superado!");
@@ -191,7 +191,7 @@ TEST_F(PantallaFinal, SaysLevelCompleteWhenTheObjectiveWasReached) {
 
 TEST_F(PantallaFinal, EveryStarBalloonShowsItsStarInFrontOfItsOwnBody) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
-  ASSERT_TRUE(Hasta([&] { return lm()._juegoFinalizado; }, 30));
+  ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Pasos(2);
   int estrellas = 0;
   for (auto& g : Object::FindIncludingInactive("Globos")->GetComponent<GlobosManager>()->globos()) {
@@ -239,7 +239,7 @@ TEST_F(TextosNivel, EveryTextOfEveryLanguageFitsItsBox) {
       auto* loc = o->GetComponent<Localizator>();
       FeedbackTexto* elogio = o->transform().parent() ? o->transform().parent()->gameObject().GetComponent<FeedbackTexto>() : nullptr;
       if (!loc && !elogio) continue;  // numbers and counts, not words
-      auto* ajuste = o->GetComponent<AjusteTexto>();
+      auto* ajuste = o->GetComponent<TextoEnCaja>();
       ASSERT_NE(ajuste, nullptr) << o->name() << " has no box to fit";
       std::vector<std::string> textosPosibles;
       if (elogio) {

@@ -14,7 +14,7 @@ class TextMesh;
 
 namespace kelvora {
 
-class AjusteTexto : public platform::Component {
+class TextoEnCaja : public platform::Component {
 public:
   /// Width and height of the box in the text's own units (before its object's scale).
   platform::Vector2 Caja{4, 1};

@@ -1,4 +1,4 @@
-#include "gameplay/AjusteTexto.h"
+#include "gameplay/TextoEnCaja.h"
 
 #include <algorithm>
 
@@ -7,19 +7,19 @@
 
 namespace kelvora {
 
-void AjusteTexto::Start() {
+void TextoEnCaja::Start() {
   _texto = gameObject().GetComponent<platform::TextMesh>();
   if (_texto && Tamanno <= 0) Tamanno = _texto->size();
   Ajustar();
 }
 
-void AjusteTexto::LateUpdate() {
+void TextoEnCaja::LateUpdate() {
   if (!_texto) return;
   const platform::Font& f = _texto->font();
   if (_texto->text() != _ultimo || f.family + "|" + f.language + "|" + f.file != _fuente) Ajustar();
 }
 
-void AjusteTexto::Ajustar() {
+void TextoEnCaja::Ajustar() {
   if (!_texto || Tamanno <= 0) return;
   const platform::Font& f = _texto->font();
   _ultimo = _texto->text();
