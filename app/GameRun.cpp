@@ -76,6 +76,7 @@ void StartGameRun(platform::Engine& engine) {
   MenuBot::Reiniciar();
   p.listener = engine.OnSceneLoaded([](platform::Scene& s) {
     P().escenas.push_back(s.name());
+    platform::Log::Info("Autoplay: scene \"" + s.name() + "\" at frame " + std::to_string(platform::Time::FrameCount()));
     P().framesEscena = 0;
     P().finNivel = -1;
     P().pulsado = false;

@@ -5,7 +5,9 @@
 #   bash bench/server_http.sh [build-dir]      (default build/release; builds kelvora-server)
 #
 # Environment: DURATION (seconds, default 10), THREADS (wrk threads, 4), CONNECTIONS (64),
-# SERVER_THREADS (server I/O threads = nginx workers, 4), DB_THREADS (4).
+# SERVER_THREADS (server I/O threads = nginx workers, 4), DB_THREADS (4), GROUP_COMMIT_MAX (256;
+# 1 commits every write alone). All load comes from one address, so the per-client connection cap
+# is lifted.
 # Needs wrk, nginx, curl and python3 (Debian packages wrk, nginx-light, curl, python3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +42,8 @@ server_port=$(free_port)
 nginx_port=$(free_port)
 
 # --- kelvora-server on SQLite (WAL, full sync), access log on, as it runs for real.
-KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_IO_THREADS=$server_threads KELVORA_SERVER_DB_THREADS=$db_threads \
+KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=100000 \
+KELVORA_SERVER_GROUP_COMMIT_MAX=${GROUP_COMMIT_MAX:-256} KELVORA_SERVER_IO_THREADS=$server_threads KELVORA_SERVER_DB_THREADS=$db_threads \
 KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT=1000 KELVORA_SERVER_ACCESS_LOG=${ACCESS_LOG:-true} \
   "$build/server/kelvora-server" --data "$work/data" --port "$server_port" 2>"$work/server.log" &
 server_pid=$!

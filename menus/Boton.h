@@ -28,6 +28,7 @@ public:
 
   /// What a touch does (also for bots and tests).
   void Pulsar();
+  bool ReactsToTouch() const override { return true; }
 
 protected:
   void Awake() override;

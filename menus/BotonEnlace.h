@@ -7,6 +7,7 @@ namespace kelvora {
 class BotonEnlace : public platform::Component {
 public:
   void EnlaceNuestrosJuegos();
+  bool ReactsToTouch() const override { return true; }
 
 protected:
   void OnTouched() override;

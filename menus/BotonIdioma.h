@@ -19,6 +19,7 @@ public:
 
   void ComprobarActivacion();
   void Pulsar();
+  bool ReactsToTouch() const override { return true; }
   void ResetScale();
 
 protected:

@@ -7,6 +7,7 @@ namespace kelvora {
 class BotonPoliticaPrivacidad : public platform::Component {
 public:
   void Pulsar();
+  bool ReactsToTouch() const override { return true; }
 
 protected:
   void OnTouched() override { Pulsar(); }

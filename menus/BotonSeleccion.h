@@ -11,6 +11,7 @@ public:
   bool BotonMinijuego = false;
 
   void Pulsar();
+  bool ReactsToTouch() const override { return true; }
 
 protected:
   void OnTouched() override { Pulsar(); }

@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
@@ -22,6 +23,7 @@ using platform::TouchPhase;
 using E = MenuManager::EstadosMenu;
 
 std::set<int> MenuBot::s_minijuegos;
+std::set<std::string> MenuBot::s_visitadas;
 bool MenuBot::s_terminado = false;
 
 namespace {
@@ -54,7 +56,13 @@ bool MenuBot::terminado() { return s_terminado; }
 
 void MenuBot::Reiniciar() {
   s_minijuegos.clear();
+  s_visitadas.clear();
   s_terminado = false;
+}
+
+bool MenuBot::Visitar(const std::string& escena) {
+  if (s_visitadas.count(escena) || !platform::Engine::Exists() || !platform::Engine::Current().HasScene(escena)) return false;
+  return true;
 }
 
 bool MenuBot::Visible(const Object& objeto) const {
@@ -117,9 +125,23 @@ void MenuBot::Decidir() {
   switch (menu->estado()) {
     case E::Titulo:
       if (s_terminado) return;
-      tocar(Object::Find("ContenedorBotonPlay"));
+      if (Visitar("creditos")) {
+        tocar(BotonCon("config"));
+      } else if (Visitar("EleccionNivel")) {
+        s_visitadas.insert("EleccionNivel");
+        tocar(BotonCon("CambiarModo"));
+      } else {
+        tocar(Object::Find("ContenedorBotonPlay"));
+      }
       break;
-    case E::Configuracion: tocar(BotonCon("config")); break;
+    case E::Configuracion:
+      if (Visitar("creditos")) {
+        s_visitadas.insert("creditos");
+        tocar(BotonCon("creditos"));
+      } else {
+        tocar(BotonCon("config"));
+      }
+      break;
     case E::SeleccionIdioma: tocar(BotonCon("idioma")); break;
     case E::Bosque: JugarBosque(); break;
     case E::PedirForma: tocar(BotonCon("ok-casa")); break;
@@ -145,6 +167,13 @@ void MenuBot::JugarBosque() {
       bruja = n;
       minijuego = true;
       break;
+    }
+  }
+  if (DataManager::GetMinijuego(1) && Visitar("ZonaDidactica")) {
+    s_visitadas.insert("ZonaDidactica");
+    if (const Object* zona = BotonCon("zonadidactica")) {
+      Tocar(*zona);
+      return;
     }
   }
   if (bruja == 0) {

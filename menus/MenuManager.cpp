@@ -155,10 +155,10 @@ void MenuManager::Start() {
   _gm->ComprobarBloqueos();
   _gm->SetZonaDidactica(false, 1, 0);
 
-  if (Object* modo = Object::Find("Texto_dificultad"))
+  if (Object* modo = Object::FindIncludingInactive("Texto_dificultad"))
     if (auto* loc = modo->GetComponent<Localizator>()) loc->Localizar(DataManager::GetModo() == 1 ? "Modo\nNormal" : "Modo\nFácil");
-  if (Object* o = Object::Find("AudioIcono")) _iconoSonido = o->GetComponent<platform::SpriteRenderer>();
-  if (Object* o = Object::Find("VozIcono")) _iconoVoz = o->GetComponent<platform::SpriteRenderer>();
+  if (Object* o = Object::FindIncludingInactive("AudioIcono")) _iconoSonido = o->GetComponent<platform::SpriteRenderer>();
+  if (Object* o = Object::FindIncludingInactive("VozIcono")) _iconoVoz = o->GetComponent<platform::SpriteRenderer>();
   RefrescarIconos();
 
   mostrarFormas();
@@ -287,18 +287,29 @@ void MenuManager::Arrastrar() {
   }
 }
 
+void MenuManager::LateUpdate() { _estadoAlEmpezar = _estado; }
+
 void MenuManager::PulsacionesTitulo() {
   platform::Camera* cam = platform::Camera::Main();
   if (!cam) return;
+  // Only a touch that began on the open title screen taps it (see _estadoAlEmpezar).
+  const bool tituloAbierto = _estadoAlEmpezar == E::Titulo;
+  for (const platform::Touch& t : Input::Touches())
+    if (t.phase == TouchPhase::Began && tituloAbierto) _dedosTitulo.push_back(t.fingerId);
   // The ray from the camera is 20 units long; the title's objects lie well within it.
   auto rayo = [&](platform::Vector2 pantalla) {
     const Vector3 w = cam->ScreenToWorld(pantalla);
     platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
     if (hit.collider) ProcesarPulsacion(hit.collider->gameObject());
   };
-  if (Input::GetMouseButtonDown(0)) rayo(Input::MousePosition());
-  for (const platform::Touch& t : Input::Touches())
-    if (t.phase == TouchPhase::Ended) rayo(t.position);
+  if (tituloAbierto && Input::GetMouseButtonDown(0)) rayo(Input::MousePosition());
+  for (const platform::Touch& t : Input::Touches()) {
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
+    auto it = std::find(_dedosTitulo.begin(), _dedosTitulo.end(), t.fingerId);
+    if (it == _dedosTitulo.end()) continue;
+    _dedosTitulo.erase(it);
+    if (t.phase == TouchPhase::Ended && _estado == E::Titulo) rayo(t.position);
+  }
 }
 
 void MenuManager::ProcesarPulsacion(Object& objeto) {
@@ -434,7 +445,7 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
           if (SeleccionAvatar) SeleccionAvatar->SetTrigger("ActivarPantalla");
           _estado = E::SeleccionPersonaje;
         } else if (entrada == "zonadidactica") {
-          MenuEnlaces::EnviarEvento("ZonaDidactica", {{"modo", _gm ? _gm->ModoJuegoTexto() : "F"}});
+          MenuEnlaces::EnviarEvento("ZonaDidactica", {{"dificultad", _gm ? _gm->ModoJuegoTexto() : "F"}});
           CargarEscena("ZonaDidactica");
         }
         break;
@@ -601,7 +612,7 @@ void MenuManager::RefrescarIconos() {
 void MenuManager::CambiarIdioma(std::string_view idioma) {
   if (_gm) _gm->SeleccionarIdioma(std::string(idioma));
   cambiarBandera(idioma);
-  if (Object* logo = Object::Find("Pebblo_texto"))
+  if (Object* logo = Object::FindIncludingInactive("Pebblo_texto"))
     if (auto* l = logo->GetComponent<LogoPebblo>()) l->CambiarLogo();
   Localizar();
 }

@@ -153,6 +153,7 @@ protected:
   void OnDisable() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
 private:
   void DefinirOperaciones();
@@ -179,6 +180,11 @@ private:
 
   static platform::Ref<MenuManager> s_instance;
   bool _tieneGestor = false;
+  /// The state when the frame began: a button that closes a panel over the title does so before
+  /// the menu's update, and its touch must not go on to the title's play button.
+  EstadosMenu _estadoAlEmpezar = EstadosMenu::Titulo;
+  /// Fingers that went down on the title screen; only their lifting counts there.
+  std::vector<int> _dedosTitulo;
 };
 
 }  // namespace kelvora

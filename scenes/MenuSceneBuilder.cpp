@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/IdiomasVoz.h"
+#include "core/Personajes.h"
 #include "language/Idiomas.h"
 #include "language/Localizator.h"
 #include "language/LogoPebblo.h"
+#include "menus/AnclaInferior.h"
 #include "menus/AppVersionUI.h"
 #include "menus/Boton.h"
 #include "menus/BotonEnlace.h"
@@ -21,6 +23,7 @@
 #include "menus/EstrellaEntregada.h"
 #include "menus/FormaEntregada.h"
 #include "menus/MenuManager.h"
+#include "menus/TextoAjustado.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -33,6 +36,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TouchAreas.h"
 #include "scenes/GameplayDressing.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/Piezas.h"
@@ -69,6 +73,7 @@ constexpr std::array<int, kNumBrujas> kUltimoEstado = {4, 5, 6, 5, 5, 5};
 constexpr float kBorde = 5.6f;
 constexpr int kCapaTitulo = 6;
 
+
 AnimationEvent Evento(float t, std::string op, std::string texto = "") {
   AnimationEvent e;
   e.time = t;
@@ -90,11 +95,13 @@ Object& BotonMenu(Object& padre, const std::string& nombre, const std::string& e
   return b;
 }
 
+/// A localized text; `ancho` (world units) is the room it has, which a long translation keeps to.
 Object& TextoMenu(Object& padre, const std::string& nombre, const std::string& clave, Vector3 pos, float tam,
-                  Color color, const std::string& capa, int orden) {
+                  Color color, const std::string& capa, int orden, float ancho = 0) {
   Object& o = Hijo(padre, nombre, pos);
   Texto(o, clave, tam, color, capa, orden);
   o.AddComponent<Localizator>();
+  if (ancho > 0) o.AddComponent<TextoAjustado>().AnchoMaximo = ancho;
   return o;
 }
 
@@ -126,6 +133,14 @@ platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Colo
   fx.SetSortingLayerName("FX");
   fx.SetSortingOrder(50);
   return fx;
+}
+
+/// A place's background, 20 x 14 units, a little wider for the widest screens; 4:3 screens see
+/// more of its top and bottom.
+void Fondo(Object& padre, const std::string& nombre, const std::string& picture) {
+  Object& f = Hijo(padre, nombre, {0, 0, 5});
+  f.transform().SetLocalScale({1.15f, 1, 1});
+  Dibujo(f, picture, "Background", 0);
 }
 
 // ---------------------------------------------------------------- animated moves
@@ -167,6 +182,7 @@ Controlador ControladorMenu() {
   limpiar(*bosqueACasa, 0.9f);
   auto casaATitulo = AnimationClip::Make(1.2f, false);
   casaATitulo->Track(cam, AnimatedProperty::PositionY, Camara(kCasa, kTitulo, 1.2f)).Event(1.2f, "AnimacionDinoState");
+  limpiar(*casaATitulo, 1.2f);
 
   auto entrega = fija(kCasa, 1.0f);
   entrega->Event(Evento(0.1f, "AnimacionDino", "Celebrar")).Event(0.8f, "entregarFormas");
@@ -195,34 +211,43 @@ Controlador ControladorMenu() {
   c->AddState("EnBosque", fija(kBosque, 0.05f)).AddState("Bosque", nullptr);
   c->AddState("EnCasa", fija(kCasa, 0.05f)).AddState("Casa", nullptr);
   c->AddState("TituloABosque", tituloABosque).AddState("BosqueATitulo", bosqueATitulo);
+  auto tituloACasa = AnimationClip::Make(1.2f, false);
+  tituloACasa->Track(cam, AnimatedProperty::PositionY, Camara(kTitulo, kCasa, 1.2f)).Event(0, "_reestablecerPersonajes");
   c->AddState("BosqueACasa", bosqueACasa).AddState("CasaABosque", casaABosque).AddState("CasaATitulo", casaATitulo);
+  c->AddState("TituloACasa", tituloACasa);
   c->AddState("EntregaFormas", entrega).AddState("EsperaEntrega", nullptr);
   c->AddState("CargaGameplay", cargaGameplay).AddState("CargaEdicion", cargaEdicion).AddState("CargaCreditos", cargaCreditos);
 
-  // Which place each state of the menu is seen from.
-  const std::vector<int> titulo = {0, 1, 2, 3, 14};
+  // Which place each state of the menu is seen from. The ways out are seen from their place:
+  // the credits from the title, a level and the witch building from the house.
+  const std::vector<int> titulo = {0, 1, 2, 3, 14, 13};
   const std::vector<int> bosque = {4, 9, 10, 18};
-  const std::vector<int> casa = {5, 15, 16};
+  const std::vector<int> casa = {5, 15, 16, 6, 7, 8};
   auto hacia = [&](const std::string& desde, const std::vector<int>& valores, const std::string& a) {
     for (int v : valores) c->AddTransition(desde, a).WhenEquals("Estado", v);
   };
+  c->AddTransition("Inicio", "EntregaFormas").WhenEquals("Estado", 7);
   hacia("Inicio", titulo, "EnTitulo");
   hacia("Inicio", bosque, "EnBosque");
   hacia("Inicio", casa, "EnCasa");
-  c->AddTransition("Inicio", "EntregaFormas").WhenEquals("Estado", 7);
   c->AddTransition("EnTitulo", "Titulo").ExitTime(1);
   c->AddTransition("EnBosque", "Bosque").ExitTime(1);
   c->AddTransition("EnCasa", "Casa").ExitTime(1);
-  hacia("Titulo", bosque, "TituloABosque");
+  // From each place to any other, whatever state the menu has reached meanwhile; a move under
+  // way finishes, and the place it reaches looks again.
   c->AddTransition("Titulo", "CargaCreditos").WhenEquals("Estado", 13);
-  c->AddTransition("TituloABosque", "Bosque").ExitTime(1);
+  hacia("Titulo", bosque, "TituloABosque");
+  hacia("Titulo", casa, "TituloACasa");
   hacia("Bosque", titulo, "BosqueATitulo");
   hacia("Bosque", casa, "BosqueACasa");
-  c->AddTransition("BosqueATitulo", "Titulo").ExitTime(1);
-  c->AddTransition("BosqueACasa", "Casa").ExitTime(1);
+  c->AddTransition("Casa", "CargaGameplay").WhenEquals("Estado", 6);
+  c->AddTransition("Casa", "CargaEdicion").WhenEquals("Estado", 8);
   hacia("Casa", bosque, "CasaABosque");
   hacia("Casa", titulo, "CasaATitulo");
-  c->AddTransition("Casa", "CargaGameplay").WhenEquals("Estado", 6);
+  c->AddTransition("TituloABosque", "Bosque").ExitTime(1);
+  c->AddTransition("TituloACasa", "Casa").ExitTime(1);
+  c->AddTransition("BosqueATitulo", "Titulo").ExitTime(1);
+  c->AddTransition("BosqueACasa", "Casa").ExitTime(1);
   c->AddTransition("CasaABosque", "Bosque").ExitTime(1);
   c->AddTransition("CasaATitulo", "Titulo").ExitTime(1);
   c->AddTransition("EntregaFormas", "EsperaEntrega").ExitTime(1);
@@ -231,7 +256,7 @@ Controlador ControladorMenu() {
   // A way out whose scene is not there leaves the menu in the forest or on the title.
   hacia("CargaEdicion", bosque, "CasaABosque");
   hacia("CargaGameplay", bosque, "CasaABosque");
-  hacia("CargaCreditos", titulo, "Titulo");
+  hacia("CargaCreditos", {0, 1, 2, 3, 14}, "Titulo");
   hacia("CargaCreditos", bosque, "TituloABosque");
   return c;
 }
@@ -434,7 +459,7 @@ Controlador ControladorSeleccion() {
 
 void Titulo(Object& menu, MenuManager& mm) {
   Object& titulo = Hijo(menu, "Titulo", {0, kTitulo, 0});
-  Dibujo(Hijo(titulo, "FondoTitulo", {0, 0, 5}), "menu/fondo-titulo", "Background", 0);
+  Fondo(titulo, "FondoTitulo", "menu/fondo-titulo");
 
   Object& logo = Hijo(titulo, "Pebblo_texto", {0, 2.7f, 0});
   logo.transform().SetLocalScale({1.15f, 1.15f, 1});
@@ -462,12 +487,13 @@ void Titulo(Object& menu, MenuManager& mm) {
   // The play button is found by a ray from the camera, not by a button component.
   Object& play = Hijo(titulo, "ContenedorBotonPlay", {0.4f, -1.2f, 0});
   Caja(play, {2.6f, 2.6f}, kCapaTitulo);
+  play.AddComponent<platform::TouchTarget>();
   Dibujo(play, "menu/boton-play", "HUD", 10);
-  TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11);
+  TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11, 3.4f);
   mm._mascaraBotones = 1 << kCapaTitulo;
 
   Object& modo = BotonMenu(titulo, "BotonModo", "CambiarModo", "menu/boton-modo", {4.4f, -2.2f, 0}, 1.8f);
-  TextoMenu(modo, "Texto_dificultad", "Modo\nFácil", {0, 0, -0.1f}, 0.36f, Palette::TextLight, "HUD", 12);
+  TextoMenu(modo, "Texto_dificultad", "Modo\nFácil", {0, 0, -0.1f}, 0.36f, Palette::TextLight, "HUD", 12, 1.5f);
 
   BotonMenu(titulo, "BotonConfig", "config", "menu/boton-ajustes", {-kBorde, 3.9f, 0});
   Object& idioma = BotonMenu(titulo, "BotonIdiomas", "idioma", "menu/bandera-es", {kBorde, 3.9f, 0});
@@ -479,19 +505,19 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   Object& ajustes = Hijo(menu, "PantallaConfiguracion", {0, kTitulo, -1});
   mm.settingsScreenAnimator = &ajustes.AddComponent<Animator>(ControladorPanel("Ajustes", "Cambiar", true));
   Object& p = Panel(ajustes, "Contenido", {}, "menu/panel", 10, 7.6f);
-  TextoMenu(p, "Titulo", "Ajustes", {0, 3.0f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "Titulo", "Ajustes", {0, 3.0f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
   BotonMenu(p, "BotonCerrar", "config", "menu/boton-cerrar", {4.3f, 3.0f, -0.2f}, 1.2f, "UI", 6);
 
   const float fila1 = 1.4f, fila2 = -0.6f, fila3 = -2.5f;
   Object& audio = BotonMenu(p, "AudioIcono", "musica", "menu/boton-sonido", {-3.3f, fila1, -0.2f}, 1.4f, "UI", 6);
   (void)audio;
-  TextoMenu(p, "TextoSonido", "Sonido", {-3.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoSonido", "Sonido", {-3.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
   BotonMenu(p, "VozIcono", "voz", "menu/boton-voz", {-1.3f, fila1, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(p, "TextoVoz", "Voz", {-1.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
-  TextoMenu(p, "TextoIdiomaVoz", "Idioma de la voz", {2.2f, fila1 + 0.95f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoVoz", "Voz", {-1.3f, fila1 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
+  TextoMenu(p, "TextoIdiomaVoz", "Idioma de la voz", {2.3f, fila1 + 0.95f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 3.6f);
   for (int i = 0; i < kIdiomasVoz; ++i) {
     const std::string voz(kCodigosVoz[static_cast<std::size_t>(i)]);
-    Object& b = Hijo(p, "Voz_" + voz, {1.0f + 1.25f * static_cast<float>(i), fila1, -0.2f});
+    Object& b = Hijo(p, "Voz_" + voz, {0.8f + 1.5f * static_cast<float>(i), fila1, -0.2f});
     b.transform().SetLocalScale({0.7f, 0.7f, 1});
     Caja(b, {1.6f, 1.6f}, 5);
     Dibujo(b, "menu/bandera-" + voz, "UI", 6);
@@ -500,26 +526,26 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
     bi.Voz = true;
     voces[static_cast<std::size_t>(i)] = &bi;
   }
-  BotonMenu(p, "BotonCreditos", "creditos", "menu/boton-creditos", {-3.3f, fila2, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(p, "TextoCreditos", "Créditos", {-3.3f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  BotonMenu(p, "BotonCreditos", "creditos", "menu/boton-creditos", {-3.6f, fila2, -0.2f}, 1.4f, "UI", 6);
+  TextoMenu(p, "TextoCreditos", "Créditos", {-3.6f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
 
-  Object& privacidad = Hijo(p, "BotonPrivacidad", {-1.1f, fila2, -0.2f});
+  Object& privacidad = Hijo(p, "BotonPrivacidad", {-1.2f, fila2, -0.2f});
   Caja(privacidad, {1.4f, 1.4f}, 5);
   Dibujo(privacidad, "menu/boton-privacidad", "UI", 6);
   privacidad.AddComponent<BotonPoliticaPrivacidad>();
-  TextoMenu(p, "TextoPrivacidad", "Privacidad", {-1.1f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoPrivacidad", "Privacidad", {-1.2f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
 
-  Object& usuario = Hijo(p, "BotonUsuario", {1.1f, fila2, -0.2f});
+  Object& usuario = Hijo(p, "BotonUsuario", {1.2f, fila2, -0.2f});
   Caja(usuario, {1.4f, 1.4f}, 5);
   Dibujo(usuario, "menu/boton-usuario", "UI", 6);
   usuario.AddComponent<BotonUsuario>();
-  TextoMenu(p, "TextoCuenta", "Cuenta", {1.1f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoCuenta", "Cuenta", {1.2f, fila2 - 1.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 2.35f);
 
-  Object& mas = Hijo(p, "BotonMasJuegos", {3.3f, fila2, -0.2f});
+  Object& mas = Hijo(p, "BotonMasJuegos", {3.6f, fila2, -0.2f});
   Caja(mas, {1.4f, 1.4f}, 5);
   Dibujo(mas, "menu/boton-mas-juegos", "UI", 6);
   mas.AddComponent<BotonEnlace>();
-  TextoMenu(p, "TextoMasJuegos", "Más juegos", {3.3f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "TextoMasJuegos", "Más juegos", {3.6f, fila2 - 1.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 2.35f);
 
   Object& version = Hijo(p, "Version", {3.6f, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
@@ -527,15 +553,15 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   ajustes.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 
-void PantallaIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
+void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& panel = Hijo(menu, "PantallaIdiomas", {0, kTitulo, -1});
   mm.languageSelectionAnimator = &panel.AddComponent<Animator>(ControladorPanel("Idiomas", "Mostrando", false));
   Object& p = Panel(panel, "Contenido", {}, "menu/panel", 10.4f, 8.2f);
-  TextoMenu(p, "Titulo", "Idioma", {0, 3.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  TextoMenu(p, "Titulo", "Idioma", {0, 3.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
   BotonMenu(p, "BotonCerrar", "idioma", "menu/boton-cerrar", {4.5f, 3.3f, -0.2f}, 1.2f, "UI", 6);
-  int i = 0;
-  for (const Idioma& idioma : kelvora::Idiomas::Todos()) {
-    const std::string codigo(idioma.codigo);
+  const auto idiomas = kelvora::Idiomas::Todos();
+  for (int i = 0; i < static_cast<int>(idiomas.size()); ++i) {
+    const std::string codigo(idiomas[static_cast<std::size_t>(i)].codigo);
     const float x = -3.6f + 2.4f * static_cast<float>(i % 4);
     const float y = 1.9f - 1.6f * static_cast<float>(i / 4);
     Object& b = Hijo(p, "Bandera_" + codigo, {x, y, -0.2f});
@@ -543,16 +569,16 @@ void PantallaIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma
     Dibujo(b, "menu/bandera-" + codigo, "UI", 6);
     auto& bi = b.AddComponent<BotonIdioma>();
     bi.Idioma = codigo;
-    if (idioma.voz >= 0) bi.BotonVozEnlazado = voces[static_cast<std::size_t>(idioma.voz)];
+    // A flag presses the voice of its own language, where a voice speaks it.
+    if (const int v = IndiceVoz(codigo); v >= 0) bi.BotonVozEnlazado = voces[static_cast<std::size_t>(v)];
     mm.Banderas.push_back({codigo, "menu/bandera-" + codigo});
-    ++i;
   }
   panel.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 
 void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
   Object& bosque = Hijo(menu, "Bosque", {0, kBosque, 0});
-  Dibujo(Hijo(bosque, "FondoBosque", {0, 0, 5}), "menu/fondo-bosque", "Background", 0);
+  Fondo(bosque, "FondoBosque", "menu/fondo-bosque");
   Object& pivote = Hijo(bosque, "PivoteBosque");
   mm.selectionScreenPivot = &pivote;
 
@@ -560,7 +586,9 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
     const int ultimo = kUltimoEstado[static_cast<std::size_t>(n - 1)];
     const std::string w = std::to_string(n);
     Object& claro = Hijo(pivote, "Bruja" + w, {MenuSceneBuilder::kSeparacionBrujas * static_cast<float>(n - 1), 0, 0});
-    Dibujo(Hijo(claro, "Casa", {0, 1.1f, 1}), "menu/casa-" + w, "Middle", 0);
+    Object& hogar = Hijo(claro, "Casa", {0, 1.3f, 1});
+    hogar.transform().SetLocalScale({1.15f, 1.15f, 1});
+    Dibujo(hogar, "menu/casa-" + w, "Middle", 0);
 
     PresentacionBruja p;
     Object& figura = Hijo(claro, "Figura", {0, -0.6f, 0});
@@ -600,8 +628,8 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
       return b;
     };
     p.BotonPlay = &botonBruja("BotonPlay", "gameplay/botones/continuar", 0, false, false);
-    p.BotonRepetir = &botonBruja("BotonRepetir", "gameplay/botones/repetir", -0.9f, true, false);
-    p.BotonPlayMinijuego = &botonBruja("BotonPlayMinijuego", "menu/boton-minijuego", 0.9f, false, true);
+    p.BotonRepetir = &botonBruja("BotonRepetir", "gameplay/botones/repetir", -1.6f, true, false);
+    p.BotonPlayMinijuego = &botonBruja("BotonPlayMinijuego", "menu/boton-minijuego", 1.6f, false, true);
     // The minigame marker carries the minigame's button: both show once she is free.
     Object& marca = Hijo(claro, "Minijuego", {1.5f, 1.6f, -0.2f});
     Dibujo(marca, "menu/marca-minijuego", "Game", 22);
@@ -619,9 +647,9 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
   mm._contadorEstrellasBosque = &estrellas.AddComponent<ContadorEstrellas>();
 
   // The ad banner's space at the bottom of the forest: nothing touchable lies there.
-  Object& banner = Hijo(bosque, "EspacioBanner", {0, -4.6f, -0.4f});
-  banner.transform().SetLocalScale({1, 1, 1});
+  Object& banner = Hijo(bosque, "EspacioBanner", {0, -4.5f, -0.4f});
   Dibujo(banner, "menu/espacio-banner", "HUD", 0);
+  banner.AddComponent<AnclaInferior>().Alto = 1;
 
   Object& fx = Hijo(bosque, "FXMinijuego");
   mm.FXMinijuego = &Chispas(fx, "Chispas", Palette::Accent, 40, 0.45f);
@@ -635,7 +663,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   mm.ConfirmacionReinicioBruja = &reinicio.AddComponent<Animator>(ControladorPanel("Reinicio", "Visible", false));
   Object& r = Panel(reinicio, "Contenido", {}, "menu/panel", 8.4f, 5.6f);
   Dibujo(Hijo(r, "Icono", {0, 1.6f, -0.1f}), "gameplay/botones/repetir", "UI", 5);
-  TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5);
+  TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5, 7.6f);
   BotonMenu(r, "BotonSi", "confirma-reinicio", "gameplay/botones/ok", {-1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   BotonMenu(r, "BotonNo", "cancela-reinicio", "menu/boton-cerrar", {1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   reinicio.transform().Find("Contenido")->gameObject().SetActive(false);
@@ -644,14 +672,14 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   Object& valorar = Hijo(menu, "PantallaValorar", {0, kBosque, -2});
   Object& v = Panel(valorar, "Contenido", {}, "menu/panel", 9.6f, 6.4f);
   Dibujo(Hijo(v, "Corazon", {0, 2.0f, -0.1f}), "menu/boton-valorar", "UI", 5);
-  TextoMenu(v, "Pregunta", "¿Te gusta Kelvora?", {0, 0.8f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5);
-  TextoMenu(v, "Ayuda", "Tu valoración nos ayuda a crear más juegos.", {0, 0.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5);
+  TextoMenu(v, "Pregunta", "¿Te gusta Kelvora?", {0, 0.8f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5, 8.6f);
+  TextoMenu(v, "Ayuda", "Tu valoración nos ayuda a crear más juegos.", {0, 0.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 8.6f);
   Object& ok = BotonMenu(v, "BotonValorarOk", "valorar-ok", "menu/boton-valorar", {-2.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(ok, "Texto", "Valorar", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7);
+  TextoMenu(ok, "Texto", "Valorar", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7, 2.4f);
   Object& no = BotonMenu(v, "BotonValorarNo", "valorar-no", "menu/boton-ahora-no", {0, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(no, "Texto", "Ahora no", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7);
+  TextoMenu(no, "Texto", "Ahora no", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7, 2.4f);
   Object& nunca = BotonMenu(v, "BotonValorarNunca", "valorar-nunca", "menu/boton-cerrar", {2.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(nunca, "Texto", "Nunca", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7);
+  TextoMenu(nunca, "Texto", "Nunca", {0, -1.0f, 0}, 0.36f, Palette::TextDark, "UI", 7, 2.4f);
   mm.PantallaValorar = &valorar;
   valorar.SetActive(false);
 
@@ -659,7 +687,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   Object& seleccion = Hijo(menu, "SeleccionJugador", {0, kBosque, -2});
   mm.SeleccionAvatar = &seleccion.AddComponent<Animator>(ControladorSeleccion());
   Object& s = Panel(seleccion, "Contenido", {}, "menu/panel", 10, 6.8f);
-  TextoMenu(s, "Pregunta", "¿Con quién quieres jugar?", {0, 2.3f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5);
+  TextoMenu(s, "Pregunta", "¿Con quién quieres jugar?", {0, 2.3f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5, 9);
   for (int n = 0; n < 4; ++n)
     Dibujo(Hijo(s, "Personaje" + std::to_string(n), {-3.3f + 2.2f * static_cast<float>(n), 0.5f, -0.1f}),
            "gameplay/heroe-" + std::to_string(n) + "-retrato", "UI", 5);
@@ -670,7 +698,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
 
 void Casa(Object& menu, MenuManager& mm) {
   Object& casa = Hijo(menu, "Casa", {0, kCasa, 0});
-  Dibujo(Hijo(casa, "FondoCasa", {0, 0, 5}), "menu/fondo-casa", "Background", 0);
+  Fondo(casa, "FondoCasa", "menu/fondo-casa");
 
   // The witch's order: her portrait and a bubble with the wanted shape.
   Object& retrato = Hijo(casa, "RetratoBruja", {-4.6f, 2.3f, 0});
@@ -679,8 +707,8 @@ void Casa(Object& menu, MenuManager& mm) {
   Object& bocadillo = Hijo(casa, "Pedido", {-1.4f, 2.5f, 0});
   Dibujo(bocadillo, "menu/bocadillo", "HUD", 4);
   for (int i = 0; i < 3; ++i) {
-    Object& m = Hijo(bocadillo, "Muestra" + std::to_string(i), {-1.25f + 1.25f * static_cast<float>(i), 0.1f, -0.1f});
-    m.transform().SetLocalScale({i == 1 ? 1.0f : 0.75f, i == 1 ? 1.0f : 0.75f, 1});
+    Object& m = Hijo(bocadillo, "Muestra" + std::to_string(i), {-1.45f + 1.45f * static_cast<float>(i), 0.15f, -0.1f});
+    m.transform().SetLocalScale({i == 1 ? 0.85f : 0.6f, i == 1 ? 0.85f : 0.6f, 1});
     mm.Muestras.emplace_back(&Dibujo(m, "formas/circulo", "HUD", 6));
   }
 
@@ -712,7 +740,7 @@ void Casa(Object& menu, MenuManager& mm) {
   const char* entradas[] = {"selec-dino", "selec-peque", "selec-mama", "selec-papa"};
   mm.MarcoPersonajeActivo = "menu/marco-personaje-activo";
   mm.MarcoPersonajeInatcivo = "menu/marco-personaje";
-  for (int n = 0; n < 4; ++n) {
+  for (int n = 0; n < kNumeroPersonajes; ++n) {
     Object& b = Hijo(casa, "BotonPersonaje" + std::to_string(n), {-4.8f + 1.75f * static_cast<float>(n), -3.5f, -0.2f});
     BotonPersonaje bp;
     bp.Halo = &Dibujo(Hijo(b, "Halo", {0, 0, 0.1f}), "menu/halo-personaje", "HUD", 8);
@@ -756,7 +784,7 @@ void Casa(Object& menu, MenuManager& mm) {
   Object& hechizo = Hijo(casa, "Hechizo", {0.2f, 0.6f, -0.6f});
   mm.Hechizo = &Dibujo(hechizo, "menu/hechizo-1", "FX", 70);
   hechizo.SetActive(false);
-  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {0.2f, 3.6f, -0.6f}, 0.8f, Palette::Accent, "FX", 71);
+  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {0.2f, 3.6f, -0.6f}, 0.8f, Palette::Accent, "FX", 71, 8);
   textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(4));
   textoHechizo.SetActive(false);
   Object& telon = Hijo(casa, "Telon", {0, 0, -1});
@@ -781,13 +809,15 @@ void Casa(Object& menu, MenuManager& mm) {
   }
   const char* textos[] = {"¡Ya puedes jugar con este personaje!", "Ayuda a la primera bruja para jugar con Peque",
                           "Ayuda a la segunda bruja para jugar con Mamá", "Ayuda a la tercera bruja para jugar con Papá"};
-  for (int k = 0; k < 4; ++k) TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5);
+  for (int k = 0; k < 4; ++k) TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f);
   mensaje.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 
 }  // namespace
 
 void MenuSceneBuilder::Build(Scene& scene) {
+  // The voice manager starts first: it reads the saved voice settings that the menu shows.
+  VoiceManagerTemplate::Create(scene);
   Object& menu = scene.CreateObject("MenuManager");
   menu.AddComponent<Animator>(ControladorMenu());
   auto& mm = menu.AddComponent<MenuManager>();
@@ -801,11 +831,10 @@ void MenuSceneBuilder::Build(Scene& scene) {
   std::array<BotonIdioma*, kIdiomasVoz> voces{};
   Titulo(menu, mm);
   Ajustes(menu, mm, voces);
-  PantallaIdiomas(menu, mm, voces);
+  PanelIdiomas(menu, mm, voces);
   Bosque(scene, menu, mm);
   PanelesBosque(menu, mm);
   Casa(menu, mm);
-  VoiceManagerTemplate::Create(scene);
 }
 
 }  // namespace kelvora

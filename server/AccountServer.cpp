@@ -166,12 +166,13 @@ void AccountServer::Probe() {
   std::unique_lock lock(probeMutex_);
   while (!probeStop_) {
     lock.unlock();
+    probeStorage_->Maintain();
     bool reachable = probeStorage_->Ping();
     if (health_->Reachable() != reachable)
       Log::Warning(reachable ? "Server: the database answers again" : "Server: the database does not answer");
     health_->SetReachable(reachable);
     lock.lock();
-    probeWake_.wait_for(lock, std::chrono::seconds(2), [this] { return probeStop_; });
+    probeWake_.wait_for(lock, std::chrono::milliseconds(500), [this] { return probeStop_; });
   }
 }
 

@@ -220,7 +220,7 @@ HttpResponse AccountService::Unlink(Storage& storage, const Form& form, const st
   return *removed ? Ok() : No("not-linked");
 }
 
-HttpResponse AccountService::Progress(Storage& storage, const Form& form) const {
+std::variant<HttpResponse, AccountService::ProgressWork> AccountService::PrepareProgress(const Form& form) const {
   auto request = ProgressRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
   if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
@@ -233,21 +233,33 @@ HttpResponse AccountService::Progress(Storage& storage, const Form& form) const 
     if (!parsed) return No("bad-timestamp");
     stamp = *parsed;
   }
-  auto who = Identify(storage, settings_, request->mail, request->device, request->app, request->passkey);
+  return ProgressWork{std::move(*request), record->ToJson(), stamp};
+}
+
+HttpResponse AccountService::StoreProgress(Storage& storage, const ProgressWork& work) const {
+  const auto& request = work.request;
+  auto who = Identify(storage, settings_, request.mail, request.device, request.app, request.passkey);
   if (who.failure) return *who.failure;
   std::int64_t now = Now();
+  std::int64_t stamp = work.stamp;
   if (stamp > now + settings_.maxFutureSkewSeconds) {
     // A clock far ahead would otherwise win against every later change of the other devices.
     skewWarnings_->Warning("Progress: a time stamp far in the future was taken as now");
     stamp = now;
   }
-  auto outcome = storage.ExchangeProgress(who.accountId, request->app, StoredProgress{record->ToJson(), stamp},
-                                          request->setup, now);
+  auto outcome = storage.ExchangeProgress(who.accountId, request.app, StoredProgress{work.canonical, stamp},
+                                          request.setup, now);
   if (!outcome) return Failed();
   if (outcome->sentStored) return HttpResponse::Json(200, ProgressReply::Ok().ToJson(), "ok");
   auto reply = ProgressReply::Update(outcome->serverCopy.progress, std::to_string(outcome->serverCopy.timestamp),
-                                     request->device, settings_.salt);
+                                     request.device, settings_.salt);
   return HttpResponse::Json(200, reply.ToJson(), "update");
+}
+
+HttpResponse AccountService::Progress(Storage& storage, const Form& form) const {
+  auto prepared = PrepareProgress(form);
+  if (auto* failure = std::get_if<HttpResponse>(&prepared)) return *failure;
+  return StoreProgress(storage, std::get<ProgressWork>(prepared));
 }
 
 }  // namespace kelvora::server

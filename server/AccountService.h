@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include <variant>
+
 #include "online/protocol/Form.h"
+#include "online/protocol/ProgressRequest.h"
 #include "server/CodeMail.h"
 #include "server/HttpExchange.h"
 #include "server/LogThrottle.h"
@@ -33,6 +36,16 @@ public:
   HttpResponse Login(Storage& storage, const protocol::Form& form) const;
   HttpResponse Unlink(Storage& storage, const protocol::Form& form, const std::string& client) const;
   HttpResponse Progress(Storage& storage, const protocol::Form& form) const;
+
+  /// A progress request split in two: the checks that need no database (form, checksum, record),
+  /// done before the request waits for the database, and the exchange itself.
+  struct ProgressWork {
+    protocol::ProgressRequest request;
+    std::string canonical;  ///< the record in its stored form
+    std::int64_t stamp = 0;
+  };
+  std::variant<HttpResponse, ProgressWork> PrepareProgress(const protocol::Form& form) const;
+  HttpResponse StoreProgress(Storage& storage, const ProgressWork& work) const;
 
   /// The identity of an address: ASCII letters folded to lower case.
   static std::string MailKey(std::string_view mail);

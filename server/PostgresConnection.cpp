@@ -23,7 +23,12 @@ std::string ErrorOf(PGresult* result, PGconn* conn) {
 
 }  // namespace
 
-std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& conninfo, std::string* error) {
+std::string PostgresConnection::SessionSetup() const {
+  return "SET statement_timeout = " + std::to_string(statementTimeoutMs_) + "; SET client_min_messages = warning;";
+}
+
+std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& conninfo, std::string* error,
+                                                             int statementTimeoutMs) {
   PGconn* conn = PQconnectdb(conninfo.c_str());
   if (!conn || PQstatus(conn) != CONNECTION_OK) {
     if (error) {
@@ -35,8 +40,9 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& 
     return nullptr;
   }
   std::unique_ptr<PostgresConnection> connection(new PostgresConnection(conn));
+  connection->statementTimeoutMs_ = statementTimeoutMs;
   // A stuck query must not hold a worker for ever; notices stay out of the log.
-  if (!connection->ExecuteScript("SET statement_timeout = 10000; SET client_min_messages = warning;")) {
+  if (!connection->ExecuteScript(connection->SessionSetup())) {
     if (error) *error = "cannot set up the PostgreSQL session";
     return nullptr;
   }
@@ -55,7 +61,7 @@ bool PostgresConnection::EnsureConnected() {
     Log::Error("Storage: PostgreSQL is unreachable");
     return false;
   }
-  return ExecuteScript("SET statement_timeout = 10000; SET client_min_messages = warning;");
+  return ExecuteScript(SessionSetup());
 }
 
 std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, const std::vector<SqlValue>& params) {

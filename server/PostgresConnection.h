@@ -13,8 +13,10 @@ namespace kelvora::server {
 
 class PostgresConnection final : public SqlConnection {
 public:
-  /// Connects with a libpq connection string. Nothing, with `error` set, when unreachable.
-  static std::unique_ptr<PostgresConnection> Open(const std::string& conninfo, std::string* error);
+  /// Connects with a libpq connection string. Nothing, with `error` set, when unreachable. A
+  /// statement running longer than `statementTimeoutMs` is cancelled by the database.
+  static std::unique_ptr<PostgresConnection> Open(const std::string& conninfo, std::string* error,
+                                                  int statementTimeoutMs = 10000);
   ~PostgresConnection() override;
 
   Dialect GetDialect() const override { return Dialect::Postgres; }
@@ -29,7 +31,10 @@ private:
   /// Reconnects after a lost connection; prepared statements are made again afterwards.
   bool EnsureConnected();
 
+  std::string SessionSetup() const;
+
   pg_conn* conn_;
+  int statementTimeoutMs_ = 10000;
   bool inTransaction_ = false;
   std::unordered_map<std::string, std::string> prepared_;  ///< statement text -> name
 };

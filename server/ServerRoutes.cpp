@@ -47,6 +47,22 @@ void ServerRoutes::RunOnDatabase(const HttpRequest& request, AccountCall call, D
   if (!queued) done(Busy());
 }
 
+void ServerRoutes::Progress(const HttpRequest& request, Done done) {
+  // The hot path: everything that needs no database is done here, on the I/O thread, so that
+  // the writer's turn is spent on the writes alone.
+  if (request.method != "POST") return done(WrongMethod());
+  auto form = Form::Decode(request.body);
+  if (!form) return done(BadForm());
+  auto prepared = accounts_.PrepareProgress(*form);
+  if (auto* failure = std::get_if<HttpResponse>(&prepared)) return done(std::move(*failure));
+  auto work = std::make_shared<AccountService::ProgressWork>(std::move(std::get<AccountService::ProgressWork>(prepared)));
+  auto run = [this, work, done](Storage& storage) {
+    auto response = std::make_shared<HttpResponse>(accounts_.StoreProgress(storage, *work));
+    StoragePool::Deliver([response, done](bool durable) { done(durable ? std::move(*response) : NotDurable()); });
+  };
+  if (!pool_.Submit(std::move(run), [done] { done(Busy()); })) done(Busy());
+}
+
 HttpResponse ServerRoutes::Health() {
   bool writable = !health_.LastWriteFailed();
   bool reachable = health_.Reachable();
@@ -81,10 +97,7 @@ void ServerRoutes::Handle(HttpRequest request, Done done) {
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string& c) {
       return Answer(a.Unlink(s, f, c));
     }, std::move(done));
-  if (p == path::kProgress)
-    return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
-      return Answer(a.Progress(s, f));
-    }, std::move(done));
+  if (p == path::kProgress) return Progress(request, std::move(done));
 
   if (p == path::kFileTime) {
     if (request.method != "GET") return done(WrongMethod());

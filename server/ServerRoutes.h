@@ -26,6 +26,7 @@ public:
 private:
   using AccountCall = Answer (*)(const AccountService&, Storage&, const protocol::Form&, const std::string&);
   void RunOnDatabase(const HttpRequest& request, AccountCall call, Done done, bool readOnly = false);
+  void Progress(const HttpRequest& request, Done done);
   HttpResponse Health();
 
   const AccountService& accounts_;

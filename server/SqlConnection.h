@@ -51,6 +51,9 @@ public:
   /// Commits the batch: true when everything done in it is durable.
   virtual bool EndBatch() { return false; }
 
+  /// Copies what the write-ahead log holds into the database (SQLite); nothing elsewhere.
+  virtual void Checkpoint() {}
+
   /// Where write outcomes are reported (may be null).
   StorageHealth* health = nullptr;
 };

@@ -41,6 +41,7 @@ public:
   std::optional<std::string> Secret(std::string_view name, const std::function<std::string()>& make) override;
   bool Ping() override;
   bool BeginBatch() override { return db_->BeginBatch(); }
+  void Maintain() override { db_->Checkpoint(); }
   bool EndBatch() override { return db_->EndBatch(); }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "server/JobDeadline.h"
+#include "server/LogThrottle.h"
 #include "server/StorageHealth.h"
 
 namespace kelvora::server {
@@ -27,7 +28,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
   sqlite3_busy_handler(db, &SqliteConnection::OnBusy, connection.get());
   // WAL lets readers run beside the one writer; FULL makes every commit durable.
-  if (!connection->ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;")) {
+  // Checkpoints are left to a thread of their own (Checkpoint), so that no commit waits for one.
+  if (!connection->ExecuteScript(
+          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;")) {
     if (error) *error = "cannot set up the database " + path + ": " + sqlite3_errmsg(db);
     return nullptr;
   }
@@ -95,7 +98,13 @@ std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, const std::ve
     rows.push_back(std::move(row));
   }
   bool ok = rc == SQLITE_DONE;
-  if (!ok) Log::Error(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+  if (!ok && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
+    // A lock held elsewhere fails every request alike: one line per interval says it.
+    static LogThrottle throttle(std::chrono::seconds(10));
+    throttle.Warning(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+  } else if (!ok) {
+    Log::Error(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+  }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   if (!ok) return std::nullopt;
@@ -146,7 +155,8 @@ bool SqliteConnection::TakeWriteTurn() {
     return true;
   }
   if (writeTurn_.try_lock_until(deadline)) return true;
-  Log::Warning("Storage: gave up waiting for the database write lock");
+  static LogThrottle throttle(std::chrono::seconds(10));
+  throttle.Warning("Storage: gave up waiting for the database write lock");
   return false;
 }
 
@@ -186,6 +196,11 @@ void SqliteConnection::Rollback() {
   }
   if (!sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
   if (writeTurn_.owns_lock()) writeTurn_.unlock();
+}
+
+void SqliteConnection::Checkpoint() {
+  // Passive: copies what no reader still needs, without blocking the writer or the readers.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool SqliteConnection::BeginBatch() {

@@ -28,6 +28,7 @@ public:
   bool Commit() override;
   void Rollback() override;
   bool BeginBatch() override;
+  void Checkpoint() override;
   bool EndBatch() override;
 
 private:

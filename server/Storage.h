@@ -93,6 +93,8 @@ public:
                                             const std::function<std::string()>& make) = 0;
   /// True while the database answers.
   virtual bool Ping() = 0;
+  /// Housekeeping that no request should wait for (SQLite: a checkpoint of its log).
+  virtual void Maintain() {}
   /// Group commit: the operations until EndBatch share one transaction, committed at the end.
   /// False when this storage does not batch (each operation then commits on its own).
   virtual bool BeginBatch() { return false; }

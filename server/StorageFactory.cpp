@@ -16,7 +16,8 @@ std::unique_ptr<Storage> StorageFactory::Open(const ServerSettings& settings, bo
                                               StorageHealth* health) {
   std::unique_ptr<SqlConnection> connection;
   if (!settings.databaseUrl.empty()) {
-    connection = PostgresConnection::Open(settings.databaseUrl, error);
+    // A request waits at most db_wait_seconds; so does a statement on its behalf.
+    connection = PostgresConnection::Open(settings.databaseUrl, error, settings.dbWaitSeconds * 1000);
   } else {
     std::string path = settings.SqlitePath();
     auto parent = std::filesystem::path(path).parent_path();

@@ -25,6 +25,7 @@ bool StoragePool::Submit(Run run, Reject reject) {
     queue_.push_back(Job{std::move(run), std::move(reject), now, now + wait_});
   }
   wake_.notify_one();
+  arrived_.notify_one();
   return true;
 }
 
@@ -76,6 +77,7 @@ void StoragePool::Stop() {
     stopping_ = true;
   }
   wake_.notify_all();
+  arrived_.notify_all();
   for (auto& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();
@@ -114,13 +116,21 @@ void StoragePool::RunBatch(Storage& storage) {
   JobDeadline::Set(Clock::time_point::max());
   std::vector<Job> jobs;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // The clients answered by the last batch send their next writes within a fraction of a
+    // millisecond: wait that long for about as many as last time, so that they share this
+    // commit instead of each paying for one of their own.
+    if (open && queue_.size() < lastBatch_) {
+      auto until = Clock::now() + std::chrono::microseconds(800);
+      arrived_.wait_until(lock, until, [&] { return queue_.size() >= lastBatch_ || stopping_; });
+    }
     // Without a transaction (the lock was not had in time, or the database cannot be written)
     // the waiting jobs are answered as busy rather than tried again and again.
     while (!queue_.empty() && jobs.size() < batchMax_) {
       jobs.push_back(std::move(queue_.front()));
       queue_.pop_front();
     }
+    lastBatch_ = jobs.size();
   }
   if (!open) {
     for (auto& job : jobs) job.reject();

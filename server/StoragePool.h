@@ -78,6 +78,8 @@ private:
   std::atomic<Clock::rep> shutdownDeadline_{Clock::time_point::max().time_since_epoch().count()};
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable arrived_;  ///< for a batch that gathers its jobs
+  std::size_t lastBatch_ = 0;
   std::deque<Job> queue_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

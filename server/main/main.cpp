@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -165,7 +166,12 @@ int main(int argc, char** argv) {
   Log::AddListener([](const kelvora::platform::LogLine& line) { sink.Write(line); });
 
   ServerSettings settings;
-  settings.adsFile = std::string(KELVORA_SERVER_ASSETS) + "/ads.json";
+  // Installed, the ads list sits in share/ beside bin/; in the build tree, in the sources.
+  std::error_code ec;
+  auto installed = std::filesystem::canonical("/proc/self/exe", ec).parent_path().parent_path() /
+                   "share/kelvora-server/ads.json";
+  settings.adsFile = !ec && std::filesystem::exists(installed) ? installed.string()
+                                                               : std::string(KELVORA_SERVER_ASSETS) + "/ads.json";
   auto envNames = ServerSettings::ProcessEnvironmentNames();
   auto applied = settings.Apply(configFile, ServerSettings::ProcessEnvironment(), &envNames);
   if (!applied) {

@@ -182,8 +182,10 @@ TEST(ConnectionLimits, RunningOutOfDescriptorsDoesNotSpin) {
   getrusage(RUSAGE_SELF, &after);
   auto cpu = [](const rusage& r) { return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6; };
   double spent = cpu(after) - cpu(before);
-  clients.clear();
+  // The limit goes back first: what the server does with the closed connections then (and what
+  // the sanitizers' runtime may need for it) has descriptors again.
   setrlimit(RLIMIT_NOFILE, &saved);
+  clients.clear();
   EXPECT_LT(spent, 0.5) << "CPU seconds while out of descriptors";
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_GE(capture.Count("out of file descriptors"), 1);

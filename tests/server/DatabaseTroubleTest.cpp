@@ -123,7 +123,7 @@ TEST(DatabaseTrouble, ShutdownKeepsToTheGraceTime) {
 TEST(DatabaseTrouble, HealthReportsFailedWritesUntilOneSucceeds) {
   TempDir dir;
   const std::string data = dir.Path() + "/data", salt(defaults::kSalt);
-  ServerProcess server(data, {.env = {{"KELVORA_SERVER_GROUP_COMMIT_MAX", "1"}}, .inChild = [] {
+  ServerProcess server(data, {.inChild = [] {
                                 rlimit limit{400 * 1024, RLIM_INFINITY};
                                 setrlimit(RLIMIT_FSIZE, &limit);
                               }});

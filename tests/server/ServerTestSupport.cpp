@@ -188,14 +188,16 @@ ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
   }
   // The port is in the start-up line.
   std::string marker = "listening on " + options.bindAddress + ":";
-  for (int i = 0; i < 2000 && port_ == 0; ++i) {
+  for (int i = 0; i < 2000 && port_ == 0 && options.waitForPort; ++i) {
     std::string text = Log();
     auto at = text.rfind(marker);
     if (at != std::string::npos) {
       port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + marker.size())));
       break;
     }
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
       pid_ = -1;
       break;
     }
@@ -221,6 +223,7 @@ void ServerProcess::Send(int sig) {
 }
 
 std::optional<int> ServerProcess::WaitExit(std::chrono::milliseconds timeout) {
+  if (exitStatus_) return exitStatus_;
   auto end = std::chrono::steady_clock::now() + timeout;
   while (pid_ > 0) {
     int status = 0;

@@ -91,6 +91,7 @@ struct ProcessOptions {
   std::vector<std::string> args;
   std::function<void()> inChild;
   std::string bindAddress = "127.0.0.1";
+  bool waitForPort = true;  ///< false when the log goes elsewhere than standard error
 };
 
 /// The real kelvora-server binary on a free port, with `dataDir` as its data folder and its log
@@ -118,6 +119,7 @@ private:
   std::string log_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  std::optional<int> exitStatus_;  ///< when it ended before it was listening
 };
 
 /// A fresh test key, since a server without the development setting needs one.

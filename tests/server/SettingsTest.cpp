@@ -154,7 +154,8 @@ TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
   TempDir dir;
   std::string shipped = std::string(KELVORA_SOURCE_DIR) + "/dist/server/server.json";
   auto run = [&](const std::string& args, const std::string& env = "") {
-    std::string command = "env -u KELVORA_SERVER_DEVELOPMENT KELVORA_SERVER_DATA_DIR=" + dir.Path() + " " + env +
+    // A clean environment: settings of the machine running the tests must not leak in.
+    std::string command = "env -i PATH=/usr/bin:/bin KELVORA_SERVER_DATA_DIR=" + dir.Path() + " " + env +
                           " " + KELVORA_SERVER_BINARY + " " + args + " 2>&1";
     std::string out;
     std::FILE* p = popen(command.c_str(), "r");

@@ -1,0 +1,432 @@
+// Load on a real kelvora-server process, three ways, each with its figures:
+//  1. a flood of idle sockets from one address, reopened as the server drops them, while
+//     parents log in from another address: how many logins fail;
+//  2. durable progress writes a second at 64 connections, one commit per write against group
+//     commit, measured in the same run;
+//  3. kill -9 in the middle of those writes, again and again: acknowledged writes lost;
+// and the time of code checks and unlinks for known against unknown addresses.
+//
+//   build/release/bench/bench_server_load [--seconds N] [--trials N] [--connections N]
+//                                         [--sockets N] [--server PATH] [--folder DIR]
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/protocol/AccountReply.h"
+#include "online/protocol/Checksum.h"
+#include "online/protocol/CodeRequest.h"
+#include "online/protocol/PasskeyRequest.h"
+#include "online/protocol/Paths.h"
+#include "online/protocol/ProgressRecord.h"
+#include "online/protocol/ProgressReply.h"
+#include "online/protocol/ProgressRequest.h"
+#include "online/protocol/ProtocolDefaults.h"
+#include "online/protocol/RegisterRequest.h"
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using namespace kelvora::protocol;
+
+namespace {
+
+const std::string kSalt(defaults::kSalt);
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Server {
+public:
+  Server(const std::string& binary, const std::string& data, std::vector<std::string> env) : log_(data + ".log") {
+    std::filesystem::create_directories(data);
+    std::size_t seen = ReadFile(log_).size();  // the log goes on across restarts
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!std::freopen(log_.c_str(), "a", stderr)) _exit(126);
+      setenv("KELVORA_SERVER_DEVELOPMENT", "true", 1);
+      setenv("KELVORA_SERVER_ACCESS_LOG", "false", 1);
+      setenv("KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT", "100000", 1);
+      setenv("KELVORA_SERVER_OTP_REQUESTS_PER_CLIENT", "100000", 1);
+      setenv("KELVORA_SERVER_UNLINK_REQUESTS_PER_CLIENT", "100000", 1);
+      for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+      execl(binary.c_str(), binary.c_str(), "--data", data.c_str(), "--port", "0", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 3000 && port_ == 0; ++i) {
+      std::string text = ReadFile(log_);
+      auto at = text.rfind("listening on 127.0.0.1:");
+      if (at != std::string::npos && at >= seen) port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + 23)));
+      else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~Server() { Stop(SIGTERM); }
+  void Stop(int sig) {
+    if (pid_ <= 0) return;
+    kill(pid_, sig);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  std::uint16_t Port() const { return port_; }
+
+private:
+  std::string log_;
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// One keep-alive connection, reopened when the server closes it.
+class Client {
+public:
+  Client(std::uint16_t port, std::string source = "") : port_(port), source_(std::move(source)) {}
+  // Status and body; status 0 when no answer came.
+  std::pair<int, std::string> Post(std::string_view path, const std::string& body) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!stream_ && !Connect()) return {0, ""};
+      http::request<http::string_body> req(http::verb::post, beast::string_view(path.data(), path.size()), 11);
+      req.set(http::field::host, "127.0.0.1");
+      req.set(http::field::content_type, "application/x-www-form-urlencoded");
+      req.body() = body;
+      req.prepare_payload();
+      beast::error_code ec;
+      http::write(*stream_, req, ec);
+      http::response<http::string_body> res;
+      if (!ec) http::read(*stream_, buffer_, res, ec);
+      if (!ec) {
+        if (!res.keep_alive()) stream_.reset();
+        return {static_cast<int>(res.result_int()), res.body()};
+      }
+      stream_.reset();
+      if (ec != http::error::end_of_stream && ec != net::error::connection_reset && ec != net::error::eof) return {0, ""};
+    }
+    return {0, ""};
+  }
+
+private:
+  bool Connect() {
+    stream_.emplace(ioc_);
+    beast::error_code ec;
+    if (!source_.empty()) {
+      stream_->socket().open(tcp::v4(), ec);
+      if (!ec) stream_->socket().bind({net::ip::make_address(source_), 0}, ec);
+    }
+    if (!ec) stream_->socket().connect({net::ip::make_address("127.0.0.1"), port_}, ec);
+    buffer_.clear();
+    if (ec) stream_.reset();
+    return stream_.has_value();
+  }
+  std::uint16_t port_;
+  std::string source_;
+  net::io_context ioc_;
+  std::optional<beast::tcp_stream> stream_;
+  beast::flat_buffer buffer_;
+};
+
+struct Device {
+  std::string mail, device, passkey;
+};
+
+std::optional<std::string> NewestCode(const std::string& outbox, const std::string& mail) {
+  std::string newest;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(outbox, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.find("-" + mail + ".eml") != std::string::npos && name > newest) newest = name;
+  }
+  if (newest.empty()) return std::nullopt;
+  std::string text = ReadFile(outbox + "/" + newest);
+  auto at = text.find("code is ");
+  if (at == std::string::npos) return std::nullopt;
+  return text.substr(at + 8, 6);
+}
+
+std::optional<Device> SignIn(Client& client, const std::string& outbox, int n) {
+  Device d{"parent" + std::to_string(n) + "@example.org", Checksum::DeviceId("bench-device-" + std::to_string(n)), ""};
+  if (client.Post(path::kRegister, RegisterRequest{d.mail, true, "en", ""}.ToForm(kSalt).Encode()).first != 200) return std::nullopt;
+  std::optional<std::string> code;
+  for (int i = 0; i < 500 && !code; ++i) {
+    code = NewestCode(outbox, d.mail);
+    if (!code) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!code) return std::nullopt;
+  auto reply = AccountReply::Parse(
+      client.Post(path::kCode, CodeRequest{d.mail, *code, d.device, "bench", 2, ""}.ToForm(kSalt).Encode()).second);
+  if (!reply || reply->result != "ok") return std::nullopt;
+  d.passkey = reply->passkey;
+  return d;
+}
+
+std::string ProgressBody(const Device& d, int stars, std::int64_t stamp) {
+  ProgressRequest r;
+  r.mail = d.mail;
+  r.passkey = d.passkey;
+  r.device = d.device;
+  r.app = 2;
+  ProgressRecord record;
+  record.stars = stars;
+  r.progress = record.ToJson();
+  r.timestamp = std::to_string(stamp);
+  r.setup = false;
+  return r.ToForm(kSalt).Encode();
+}
+
+std::vector<Device> SignInMany(std::uint16_t port, const std::string& outbox, int count, int offset = 0) {
+  std::vector<Device> devices;
+  Client client(port);
+  for (int i = 0; i < count; ++i)
+    if (auto d = SignIn(client, outbox, offset + i)) devices.push_back(*d);
+  return devices;
+}
+
+// 1. The idle-socket flood.
+void Flood(const std::string& binary, const std::string& work, int sockets, int seconds) {
+  Server server(binary, work + "/flood", {});
+  if (!server.Port()) return void(std::printf("flood: the server did not start\n"));
+  auto parent = SignInMany(server.Port(), work + "/flood/outbox", 1);
+  if (parent.empty()) return void(std::printf("flood: sign-in failed\n"));
+  std::atomic<bool> stop{false};
+  std::atomic<long> connects{0}, reopened{0};
+  std::thread flood([&] {
+    net::io_context ioc;
+    std::vector<std::unique_ptr<tcp::socket>> open;
+    std::size_t next = 0;
+    while (!stop) {
+      if (open.size() < static_cast<std::size_t>(sockets)) {
+        auto s = std::make_unique<tcp::socket>(ioc);
+        boost::system::error_code ec;
+        s->connect({net::ip::make_address("127.0.0.1"), server.Port()}, ec);
+        ++connects;
+        if (!ec) open.push_back(std::move(s));
+        continue;
+      }
+      // Reopen the ones the server has dropped.
+      auto& s = open[next++ % open.size()];
+      s->non_blocking(true);
+      char byte;
+      boost::system::error_code ec;
+      s->read_some(net::buffer(&byte, 1), ec);
+      if (ec && ec != net::error::would_block) {
+        s = std::make_unique<tcp::socket>(ioc);
+        s->connect({net::ip::make_address("127.0.0.1"), server.Port()}, ec);
+        ++connects;
+        ++reopened;
+      }
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const int logins = 159;
+  std::atomic<int> failed{0};
+  std::vector<std::thread> parents;
+  auto body = PasskeyRequest{parent[0].mail, parent[0].passkey, parent[0].device, 2, ""}.ToForm(kSalt).Encode();
+  auto end = Clock::now() + std::chrono::seconds(seconds);
+  for (int t = 0; t < 3; ++t)
+    parents.emplace_back([&, t] {
+      for (int i = t; i < logins; i += 3) {
+        Client c(server.Port(), "127.0.0.2");  // each login on a new connection, as a new app start
+        auto reply = AccountReply::Parse(c.Post(path::kLogin, body).second);
+        if (!reply || reply->result != "ok") ++failed;
+        auto left = end - Clock::now();
+        if (left > Clock::duration::zero()) std::this_thread::sleep_for(left / ((logins - i) / 3 + 1));
+      }
+    });
+  for (auto& p : parents) p.join();
+  stop = true;
+  flood.join();
+  std::printf("flood: %d idle sockets from one address (%ld connects, %ld reopened): %d of %d logins from another address failed\n",
+              sockets, connects.load(), reopened.load(), failed.load(), logins);
+}
+
+// 2. Durable progress writes a second.
+double Writes(const std::string& binary, const std::string& data, int groupMax, int connections, int seconds) {
+  // All writers come from this one host.
+  Server server(binary, data, {"KELVORA_SERVER_GROUP_COMMIT_MAX=" + std::to_string(groupMax),
+                               "KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=1000"});
+  if (!server.Port()) return 0;
+  auto devices = SignInMany(server.Port(), data + "/outbox", connections);
+  if (static_cast<int>(devices.size()) != connections) return 0;
+  std::atomic<bool> stop{false};
+  std::atomic<long> ok{0}, other{0};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < connections; ++i)
+    writers.emplace_back([&, i] {
+      Client c(server.Port());
+      std::int64_t stamp = 1000;
+      while (!stop) {
+        ++stamp;
+        auto [status, body] = c.Post(path::kProgress, ProgressBody(devices[i], static_cast<int>(stamp % 1000), stamp));
+        auto reply = ProgressReply::Parse(body);
+        if (status == 200 && reply && reply->result == "ok") ++ok;
+        else ++other;
+      }
+    });
+  auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  long done = ok.load();
+  double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  stop = true;
+  for (auto& w : writers) w.join();
+  if (other) std::printf("  (%ld writes were not answered ok)\n", other.load());
+  return done / elapsed;
+}
+
+// Known against unknown addresses on the code check and the unlink: the answer is the same, and
+// so should the time be. Medians of interleaved requests.
+void KnownAndUnknown(const std::string& binary, const std::string& work, int rounds) {
+  Server server(binary, work + "/probe", {});
+  if (!server.Port()) return;
+  auto devices = SignInMany(server.Port(), work + "/probe/outbox", 1);
+  if (devices.empty()) return;
+  Device known = devices[0];
+  Device unknown{"stranger@example.org", known.device, known.passkey};
+  Client c(server.Port());
+  for (bool otp : {true, false}) {
+    std::vector<double> times[2];
+    int differing = 0;
+    for (int i = 0; i < rounds; ++i) {
+      std::string bodies[2];
+      for (int k = 0; k < 2; ++k) {
+        const Device& d = k == 0 ? known : unknown;
+        std::string body = otp ? CodeRequest{d.mail, "123456", d.device, "bench", 2, ""}.ToForm(kSalt).Encode()
+                               : PasskeyRequest{d.mail, "0000", d.device, 2, ""}.ToForm(kSalt).Encode();
+        auto start = Clock::now();
+        bodies[k] = c.Post(otp ? path::kCode : path::kUnlink, body).second;
+        times[k].push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      }
+      differing += bodies[0] != bodies[1];
+    }
+    for (auto& t : times) std::sort(t.begin(), t.end());
+    std::printf("%s: known address %.0f us, unknown %.0f us (medians of %d), %d answers differed\n",
+                otp ? "kv-otp" : "kv-unlink", times[0][times[0].size() / 2], times[1][times[1].size() / 2], rounds,
+                differing);
+  }
+}
+
+// 3. kill -9 in the middle of the writes. What the server holds is read back by sending an old
+// copy that no writer ever sends (stars beyond what they write), so the answer is always "update".
+constexpr int kProbeStars = 123456;
+
+void KillTrials(const std::string& binary, const std::string& work, int connections, int trials) {
+  std::string data = work + "/kill";
+  std::vector<Device> devices;
+  std::vector<std::int64_t> acked(connections, 0), sent(connections, 0);
+  std::mt19937 random(42);
+  long lost = 0, acknowledged = 0;
+  int ran = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    Server server(binary, data, {"KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=1000"});
+    if (!server.Port()) break;
+    if (devices.empty()) devices = SignInMany(server.Port(), data + "/outbox", connections);
+    if (static_cast<int>(devices.size()) != connections) break;
+    // What the restarted server holds must not be older than what was acknowledged before.
+    if (trial > 0) {
+      Client c(server.Port());
+      for (int i = 0; i < connections; ++i) {
+        auto reply = ProgressReply::Parse(c.Post(path::kProgress, ProgressBody(devices[i], kProbeStars, 1)).second);
+        std::int64_t stored = reply && reply->result == "update" ? std::stoll(reply->timestamp) : 0;
+        if (stored < acked[i]) ++lost;
+      }
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    std::mutex m;
+    for (int i = 0; i < connections; ++i)
+      writers.emplace_back([&, i] {
+        Client c(server.Port());
+        while (!stop) {
+          std::int64_t stamp;
+          {
+            std::lock_guard lock(m);
+            stamp = 1000 + (++sent[i]) + 1000000LL * trial;
+          }
+          auto [status, body] = c.Post(path::kProgress, ProgressBody(devices[i], static_cast<int>(stamp % 1000), stamp));
+          if (status == 0) return;
+          auto reply = ProgressReply::Parse(body);
+          if (status == 200 && reply && reply->result == "ok") {
+            std::lock_guard lock(m);
+            acked[i] = std::max(acked[i], stamp);
+            ++acknowledged;
+          }
+        }
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 700));
+    server.Stop(SIGKILL);
+    stop = true;
+    for (auto& w : writers) w.join();
+    ++ran;
+  }
+  // The last trial's writes, checked on one more start.
+  Server server(binary, data, {});
+  if (server.Port() && !devices.empty()) {
+    Client c(server.Port());
+    for (int i = 0; i < connections; ++i) {
+      auto reply = ProgressReply::Parse(c.Post(path::kProgress, ProgressBody(devices[i], kProbeStars, 1)).second);
+      std::int64_t stored = reply && reply->result == "update" ? std::stoll(reply->timestamp) : 0;
+      if (stored < acked[i]) ++lost;
+    }
+  }
+  std::printf("kill -9: %d trials at %d connections, %ld writes acknowledged, %ld acknowledged writes lost\n", ran,
+              connections, acknowledged, lost);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string binary, folder = "/tmp";
+  int seconds = 5, trials = 25, connections = 64, sockets = 10000;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--server") binary = argv[i + 1];
+    else if (a == "--seconds") seconds = std::stoi(argv[i + 1]);
+    else if (a == "--trials") trials = std::stoi(argv[i + 1]);
+    else if (a == "--connections") connections = std::stoi(argv[i + 1]);
+    else if (a == "--sockets") sockets = std::stoi(argv[i + 1]);
+    else if (a == "--folder") folder = argv[i + 1];  // where the databases go (its disk sets the pace)
+  }
+  if (binary.empty()) {
+    // Beside this program in the build tree: bench/../server/kelvora-server.
+    binary = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "server/kelvora-server").string();
+  }
+  signal(SIGPIPE, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur != RLIM_INFINITY && static_cast<long>(limit.rlim_cur) < sockets + 200) sockets = static_cast<int>(limit.rlim_cur) - 200;
+
+  std::string pattern = folder + "/kelvora-load-XXXXXX";
+  std::string work = mkdtemp(pattern.data());
+  std::printf("kelvora-server load, %s\n", binary.c_str());
+  Flood(binary, work, sockets, seconds);
+  double single = Writes(binary, work + "/single", 1, connections, seconds);
+  double grouped = Writes(binary, work + "/grouped", 256, connections, seconds);
+  std::printf("progress writes at %d connections: %.0f/s one commit each, %.0f/s with group commit (%.1fx)\n",
+              connections, single, grouped, single > 0 ? grouped / single : 0.0);
+  KnownAndUnknown(binary, work, 25);
+  KillTrials(binary, work, connections, trials);
+  std::error_code ec;
+  std::filesystem::remove_all(work, ec);
+  return 0;
+}

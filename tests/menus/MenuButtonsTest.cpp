@@ -1,0 +1,144 @@
+// The menu's button components through the real scene: language flags linked to their voice,
+// privacy, account and more-games links, the version label, the age-entry button, and touches a
+// child makes at awkward moments.
+#include "tests/menus/MenuFixture.h"
+
+#include "menus/AppVersionUI.h"
+#include "menus/BotonEleccionNivel.h"
+#include "menus/BotonIdioma.h"
+#include "menus/ReceptorEntradas.h"
+#include "platform/render/Picture.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Device.h"
+
+namespace kelvora::testing {
+namespace {
+
+BotonIdioma* Idioma(MenuTest& t, const std::string& objeto) {
+  platform::Object* o = t.Objeto(objeto);
+  return o ? o->GetComponent<BotonIdioma>() : nullptr;
+}
+
+TEST_F(MenuTest, AFlagChangesTheLanguageAndTakesItsVoiceAlongOnlyWhileVoiceIsOn) {
+  Abrir();
+  VoiceManager::VoiceEnabled(true);
+  menu->CambiarIdiomaVoz("es");
+  ASSERT_EQ(VoiceManager::VoiceLanguage(), "es");
+  BotonIdioma* en = Idioma(*this, "Bandera_en");
+  BotonIdioma* de = Idioma(*this, "Bandera_de");
+  ASSERT_TRUE(en && de);
+  en->Pulsar();
+  EXPECT_EQ(DataManager::GetIdioma(), "en");
+  EXPECT_EQ(VoiceManager::VoiceLanguage(), "en");
+  // The chosen flag stands out, the one chosen before goes back to its size.
+  de->Pulsar();
+  EXPECT_EQ(DataManager::GetIdioma(), "de");
+  EXPECT_GT(de->transform().localScale().x, en->transform().localScale().x * 1.3f);
+  // German has no voice: the voice stays English; the language button wears the German flag.
+  EXPECT_EQ(VoiceManager::VoiceLanguage(), "en");
+  EXPECT_EQ(menu->languageButton->picture()->name(), "menu/bandera-de");
+  // With voice off, choosing Spanish leaves it off.
+  menu->CambiarIdiomaVoz("");
+  EXPECT_FALSE(VoiceManager::VoiceEnabled());
+  Idioma(*this, "Bandera_es")->Pulsar();
+  EXPECT_EQ(DataManager::GetIdioma(), "es");
+  EXPECT_FALSE(VoiceManager::VoiceEnabled());
+}
+
+TEST_F(MenuTest, PrivacyAccountAndMoreGamesCloseTheSettingsAndOpenWhatTheySay) {
+  Abrir();
+  Asentar();
+  int accesos = 0;
+  MenuEnlaces::AbrirAcceso = [&] { ++accesos; };
+  menu->EntradaMenu("config");
+  Asentar();
+  Tocar("BotonPrivacidad");
+  EXPECT_EQ(estado(), Estado::Titulo);
+  ASSERT_EQ(platform::UrlOpener::Opened().size(), 1u);
+  EXPECT_NE(platform::UrlOpener::Opened()[0].find("privacy"), std::string::npos) << platform::UrlOpener::Opened()[0];
+  menu->EntradaMenu("config");
+  Asentar();
+  Tocar("BotonUsuario");
+  EXPECT_EQ(estado(), Estado::Titulo);
+  EXPECT_EQ(accesos, 1);
+  menu->EntradaMenu("config");
+  Asentar();
+  Tocar("BotonMasJuegos");
+  EXPECT_EQ(platform::UrlOpener::Opened().size(), 2u);
+  EXPECT_EQ(Objeto("Version")->GetComponent<platform::TextMesh>()->text(), "v" + platform::Device::AppVersion());
+}
+
+class ReceptorDePrueba : public platform::Component, public ReceptorEntradas {
+public:
+  bool EntradaMenu(std::string_view entrada) override {
+    recibidas.emplace_back(entrada);
+    return entrada == "edad-3";
+  }
+  std::vector<std::string> recibidas;
+};
+
+TEST_F(MenuTest, AnAgeButtonFeedsTheAgeEntryAndShrinksOnlyOnAnEffect) {
+  Abrir();
+  auto& receptor = engine_->activeScene().CreateObject("EleccionNivelManager").AddComponent<ReceptorDePrueba>();
+  auto& b = engine_->activeScene().CreateObject("BotonEdad").AddComponent<BotonEleccionNivel>();
+  b.Entrada = "edad-5";
+  b.Pulsar();
+  EXPECT_FLOAT_EQ(b.transform().localScale().x, 1.f);
+  b.Entrada = "edad-3";
+  b.Pulsar();
+  EXPECT_FLOAT_EQ(b.transform().localScale().x, 0.7f);
+  Segundos(0.35f);
+  EXPECT_FLOAT_EQ(b.transform().localScale().x, 1.f);
+  EXPECT_EQ(receptor.recibidas, (std::vector<std::string>{"edad-5", "edad-3"}));
+}
+
+TEST_F(MenuTest, TheForestFollowsTheFirstFingerAndIgnoresASecondOne) {
+  Abrir(-2);
+  Asentar();
+  platform::Object* pivote = menu->selectionScreenPivot.Get();
+  const float x0 = pivote->transform().position().x;
+  const float w = platform::Input::ScreenWidth(), h = platform::Input::ScreenHeight();
+  platform::Input::FeedTouch(1, platform::TouchPhase::Began, {w * 0.6f, h * 0.5f});
+  platform::Input::FeedTouch(2, platform::TouchPhase::Began, {w * 0.3f, h * 0.5f});
+  Paso();
+  // The second finger runs off to the right; the first one moves a little to the left.
+  platform::Input::FeedTouch(1, platform::TouchPhase::Moved, {w * 0.5f, h * 0.5f});
+  platform::Input::FeedTouch(2, platform::TouchPhase::Moved, {w * 0.9f, h * 0.5f});
+  Paso();
+  const float porPixel = 2 * platform::Camera::Main()->halfExtents().x / w;
+  EXPECT_NEAR(pivote->transform().position().x, std::max(menu->_minPivote, x0 - 0.1f * w * porPixel), 0.01f);
+  platform::Input::FeedTouch(1, platform::TouchPhase::Ended, {w * 0.5f, h * 0.5f});
+  platform::Input::FeedTouch(2, platform::TouchPhase::Ended, {w * 0.9f, h * 0.5f});
+  Paso(2);
+}
+
+TEST_F(MenuTest, TheZoneButtonSendsItsEventWithoutAClick) {
+  Abrir(-2);
+  DataManager::SetModo(1, false);
+  const int clics = Sonidos("efectos/Boton");
+  EXPECT_FALSE(menu->EntradaMenu("zonadidactica"));
+  EXPECT_EQ(Sonidos("efectos/Boton"), clics);
+  const auto eventos = platform::AnalyticsSink::Recorded();
+  ASSERT_FALSE(eventos.empty());
+  EXPECT_EQ(eventos.back().name, "ZonaDidactica");
+  EXPECT_EQ(estado(), Estado::Bosque);
+}
+
+TEST_F(MenuTest, TapsWhileLeavingForALevelChangeNothing) {
+  Abrir();
+  menu->EntradaMenu("play-titulo");
+  menu->EntradaSeleccion(1);
+  Asentar();
+  Tocar("BotonOkCasa");
+  ASSERT_EQ(estado(), Estado::CargaGameplay);
+  // The back key and the house's buttons have no say any more.
+  Atras();
+  EXPECT_FALSE(menu->EntradaMenu("seleccion-casa"));
+  EXPECT_FALSE(menu->EntradaMenu("selec-mama"));
+  EXPECT_EQ(estado(), Estado::CargaGameplay);
+  Segundos(1.5f);
+  EXPECT_EQ(engine_->activeScene().name(), "Gameplay");
+}
+
+}  // namespace
+}  // namespace kelvora::testing
