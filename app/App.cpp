@@ -14,6 +14,7 @@
 #include "app/DemoScene.h"
 #include "app/CompositionRoot.h"
 #include "app/GameRun.h"
+#include "app/EdicionRun.h"
 #include "app/LevelRun.h"
 #include "app/ZoneRun.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -130,7 +131,7 @@ int RunApp(const std::vector<std::string>& args) {
   bool headless = o.headless;
   if (!headless) {
     std::string error;
-    display = CreateWindowBackend(o.width, o.height, "Kelvora", &error);
+    display = CreateWindowBackend(o.width, o.height, "Kelvora", &error, o.renderer == "software");
     if (!display) {
       std::fprintf(stderr,
                    "kelvora: no window could be opened (%s).\n"
@@ -163,7 +164,10 @@ int RunApp(const std::vector<std::string>& args) {
   RegisterGameScenes(engine);
   RegisterDemoScene(engine);
 
-  std::string first = !o.scene.empty() ? o.scene : engine.HasScene("company") ? "company" : "Demo";
+  std::string first = !o.scene.empty()            ? o.scene
+                      : engine.HasScene("Carga")   ? "Carga"
+                      : engine.HasScene("company") ? "company"
+                                                   : "Demo";
   if (!engine.HasScene(first)) {
     std::fprintf(stderr, "kelvora: no scene named \"%s\"\n", first.c_str());
     return 2;
@@ -175,7 +179,8 @@ int RunApp(const std::vector<std::string>& args) {
   }
   const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
   // A level asked for by name goes through the start-up scene for the game manager first.
-  const bool levelRun = first == "Gameplay" || !o.level.empty();
+  const bool edicionRun = first == "Edicion";
+  const bool levelRun = !edicionRun && (first == "Gameplay" || !o.level.empty());
   // --autoplay alone plays the whole game from the start-up scene.
   const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
   // A scene of the didactic zone also goes through the start-up scene, played from the zone.
@@ -200,17 +205,25 @@ int RunApp(const std::vector<std::string>& args) {
       return 2;
     }
     if (o.autoplay) EnableAutoplay(engine);
+  } else if (edicionRun) {
+    std::string error;
+    if (!StartEdicion(engine, o.level, headlessDt, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
   } else {
     engine.LoadSceneNow(first);
   }
 
   // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
   const bool autoplay = (levelRun || zoneRun) && o.autoplay;
+  const bool autoplayEdicion = edicionRun && o.autoplay;
   constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
   constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
   const long long frames = o.frames > 0 ? o.frames
                            : gameRun    ? kGameRunFrameCap
-                           : autoplay   ? kAutoplayFrameCap
+                           : autoplay || autoplayEdicion ? kAutoplayFrameCap
                            : headless   ? kDefaultHeadlessFrames
                                         : 0;
   long long endedAt = -1;
@@ -237,12 +250,17 @@ int RunApp(const std::vector<std::string>& args) {
     }
     if (autoplay && !zoneRun && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
     if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
+    if (autoplayEdicion && EdicionEnded()) {
+      endedAt = frame + 1;
+      break;
+    }
     if (!headless) std::this_thread::sleep_until(last + frameBudget);
   }
   if (autoplay && zoneRun)
     std::printf("%s\n", ZoneResultJson(endedAt >= 0 ? endedAt : frames).c_str());
   else if (autoplay)
     std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
+  if (autoplayEdicion) std::printf("%s\n", EdicionResultJson(endedAt >= 0 ? endedAt : frames).c_str());
   if (gameRun) {
     std::printf("%s\n", GameRunJson(played).c_str());
     StopGameRun();

@@ -39,6 +39,8 @@ std::string AppUsage() {
          "  --screenshot FILE    save a PNG of the last frame\n"
 "  --touch-areas FILE  after the last frame, write every touch target on screen as JSON\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
+         "  --renderer auto|software  draw with the graphics card when there is one (auto), or\n"
+         "                       always with the software renderer\n"
          "  --data-dir DIR       the game's data (XML/, pictures/, sounds/, settings.json);\n"
          "                       default: $KELVORA_ASSETS_DIR, then ../share/kelvora beside the program\n"
          "  --version            the program's version\n"
@@ -102,6 +104,9 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!value(o.inputFile)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
+    } else if (a == "--renderer") {
+      if (!value(o.renderer)) break;
+      if (o.renderer != "auto" && o.renderer != "software") r.error = "--renderer takes auto or software";
     } else if (a == "--touch-areas") {
       if (!value(o.touchAreas)) break;
     } else if (a == "--size") {

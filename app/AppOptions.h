@@ -26,6 +26,8 @@ struct AppOptions {
   /// With a zone scene: the exercise kind handed to it (1 tiles, 2-4 puzzles, 3-5 sums); 0 its own.
   int kind = 0;
   int width = 1280, height = 720;
+  /// "auto": the graphics card's renderer when there is one; "software": SDL's software renderer.
+  std::string renderer = "auto";
   bool help = false;
   bool version = false;
   /// --data-dir: the folder of the game's data (XML/, pictures/, sounds/, settings.json).

@@ -6,6 +6,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/AnalyticsManager.h"
+#include "ads/InHouseAdDisplayer.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "core/Manager.h"
@@ -19,6 +20,7 @@
 #include "platform/services/Device.h"
 #include "uianim/AnimCurvePlayer.h"
 #include "zone/BannerZona.h"
+#include "zone/EdicionManager.h"
 
 namespace kelvora {
 
@@ -76,10 +78,21 @@ void ConnectLayers(std::function<void()> salir) {
     if (AdManager* ads = AdManager::Instance()) mostrar ? ads->ShowBanner() : ads->HideBanner();
   });
 
+  // zone -> ads: the end of witch building shows an in-house ad when one is due, else asks the ad
+  // network for an interstitial; both sit in the ads layer, a sibling of the zone.
+  EdicionManager::SetAnuncios({[] { return InHouseAdDisplayer::ShouldDisplayAdNow(); },
+                               [](std::function<void()> alCerrar) { InHouseAdDisplayer::DisplayAd(std::move(alCerrar)); },
+                               [](bool inmediato) {
+                                 if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(inmediato);
+                               }});
+
   // Not connected yet, because the layer that answers them is still empty:
   // - menus -> online: the menu takes no touches while the sign-in screens or the parental gate
   //   are up (MenuEnlaces::LoginVisible, ControlParentalVisible), and its user button opens the
   //   gate (MenuEnlaces::AbrirAcceso); until those screens exist both count as hidden.
+  // core -> ads: the zone's scene managers ask for an interstitial when they leave
+  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
+  // not connected and a request is logged and dropped.
 }
 
 void DisconnectLayers() {
@@ -88,6 +101,7 @@ void DisconnectLayers() {
   DataManager::SetProgressChangedHandler(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
+  EdicionManager::SetAnuncios({});
   MenuEnlaces::MostrarBanner = nullptr;
   MenuEnlaces::OcultarBanner = nullptr;
   MenuEnlaces::Evento = nullptr;

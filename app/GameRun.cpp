@@ -39,7 +39,9 @@ Partida& P() {
 }
 
 // Scenes that move on by themselves: nobody has to play them.
-bool AvanzaSola(const std::string& escena) { return escena == "company" || escena == "quickLoadScene"; }
+bool AvanzaSola(const std::string& escena) {
+  return escena == "Carga" || escena == "company" || escena == "quickLoadScene";
+}
 
 // A scene the whole-game run cannot play: back to the forest with what that scene would hand over.
 void Saltar(const std::string& escena) {
@@ -83,7 +85,7 @@ void StartGameRun(platform::Engine& engine) {
     // A bot's finger still down when its scene ended is lifted, as a child's would be.
     platform::Input::Reset();
   });
-  engine.LoadSceneNow("company");
+  engine.LoadSceneNow(engine.HasScene("Carga") ? "Carga" : "company");
   EnableSceneBots(engine);
 }
 

@@ -5,7 +5,11 @@
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
+#include "menus/BotToques.h"
+#include "menus/CinematicaBot.h"
+#include "menus/EleccionNivelBot.h"
 #include "menus/MenuBot.h"
+#include "zone/EdicionBot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -48,10 +52,19 @@ void RegisterSceneBots() {
   // One line per scene; each bot lives in its subsystem's folder.
   RegisterSceneBot("Gameplay", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<AutoplayBot>(); });
   RegisterSceneBot("Menu", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<MenuBot>(); });
+  RegisterSceneBot("Cinematica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<CinematicaBot>(); });
+  RegisterSceneBot("creditos", [](platform::Scene& s) {
+    // Three seconds of reading, then back.
+    auto& bot = s.CreateObject(kBotObject).AddComponent<BotToques>();
+    bot.Pausa = 3;
+    bot.Tocar("BotonVolverCreditos");
+  });
+  RegisterSceneBot("EleccionNivel", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EleccionNivelBot>(); });
   RegisterSceneBot("ZonaDidactica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
   RegisterSceneBot("Didactico", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
   RegisterSceneBot("Didactico2", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
   RegisterSceneBot("Didactico3", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("Edicion", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EdicionBot>(); });
 }
 
 void EnableSceneBots(platform::Engine& engine) {

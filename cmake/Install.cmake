@@ -67,6 +67,3 @@ foreach(pkg kelvora kelvora-server)
   install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${pkg}
           COMPONENT ${component})
 endforeach()
-
-# The server's program (its unit and settings file come with its own rules).
-install(TARGETS kelvora-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)

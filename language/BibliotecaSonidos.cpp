@@ -20,14 +20,14 @@ std::map<std::string, std::shared_ptr<const platform::AudioClip>, std::less<>>& 
 std::shared_ptr<const platform::AudioClip> Cargar(std::string_view nombre) {
   auto path = platform::Resources::ResolveClip(nombre);  // warns when missing
   if (!path) return nullptr;
-  std::ifstream in(*path, std::ios::binary);
-  std::vector<char> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
+  std::ifstream in(*path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  std::vector<std::byte> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
     platform::Log::Warning("BibliotecaSonidos: cannot read " + path->string());
     return nullptr;
   }
-  std::vector<std::byte> bytes(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) bytes[i] = static_cast<std::byte>(raw[i]);
   return platform::AudioClip::FromMemory(std::string(nombre), bytes);  // warns when undecodable
 }
 

@@ -6,12 +6,15 @@
 #include "core/DataManager.h"
 #include "menus/Boton.h"
 #include "menus/BotonSeleccion.h"
+#include "menus/BotonSeleccionJugador.h"
 #include "menus/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 
@@ -122,6 +125,7 @@ void MenuBot::Decidir() {
   auto tocar = [this](const Object* o) {
     if (o) Tocar(*o);
   };
+  if (menu->estado() != E::SeleccionPersonaje) _personajeElegido = false;
   switch (menu->estado()) {
     case E::Titulo:
       if (s_terminado) return;
@@ -147,7 +151,21 @@ void MenuBot::Decidir() {
     case E::PedirForma: tocar(BotonCon("ok-casa")); break;
     case E::Varlorar: tocar(BotonCon("valorar-no")); break;
     case E::ConfirmarReinicio: tocar(BotonCon("cancela-reinicio")); break;
-    case E::SeleccionPersonaje: tocar(BotonCon("confirmar-avatar")); break;
+    case E::SeleccionPersonaje:
+      if (!_personajeElegido) {
+        // A free character at random first, then play.
+        _personajeElegido = true;
+        std::vector<const Object*> libres;
+        for (const auto& o : menu->gameObject().scene().objects())
+          if (o->activeInHierarchy() && o->GetComponent<BotonSeleccionJugador>())
+            if (auto* c = o->GetComponent<platform::Collider>(); c && c->enabled()) libres.push_back(o.get());
+        if (!libres.empty()) {
+          tocar(libres[static_cast<std::size_t>(platform::Random::RangeExclusive(0, static_cast<int>(libres.size())))]);
+          break;
+        }
+      }
+      tocar(BotonCon("confirmar-avatar"));
+      break;
     default: break;  // deliveries, character walks, messages and loads end by themselves
   }
 }

@@ -2,8 +2,8 @@
 // The forest menu's player for headless runs: it taps what a child taps, with one finger and a
 // pause between taps. From the title it goes to the forest, drags the forest to the first witch
 // still to be freed, taps her, starts the level in the house; it says "no" to the rate offer,
-// plays each freed witch's minigame once, and waits through deliveries and camera moves. Once a
-// run it also opens the scenes behind the menu's other buttons that this build has (the credits,
+// plays each freed witch's minigame once (as a free character picked at random), and waits
+// through deliveries and camera moves. Once a run it also opens the scenes behind the menu's other buttons that this build has (the credits,
 // the age entry, the didactic zone once the first witch is free). With every witch freed and her
 // minigame played it has nothing left to do (terminado()).
 #include <set>
@@ -48,6 +48,7 @@ private:
   int _frame = 0;
   float _quieto = 0;
   platform::Vector3 _ultimaCamara;
+  bool _personajeElegido = false;
   /// Scenes reached from the menu's other buttons, visited once a run when they are built.
   bool Visitar(const std::string& escena);
   static std::set<int> s_minijuegos;

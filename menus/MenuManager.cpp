@@ -1,4 +1,5 @@
 #include "menus/MenuManager.h"
+#include "menus/SeleccionjugadorManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,7 +171,8 @@ void MenuManager::Start() {
     Log::Warning("MenuManager: negative star count handed over (" + std::to_string(_estrellas) + "); none delivered");
     _estrellas = 0;
   }
-  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(false));
+  // A minigame's character was for that run only: the house shows the saved one.
+  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(true));
   _brujaFoco = std::clamp(_gm->BrujaSeleccionada, 1, std::max(1, static_cast<int>(PresentacionBrujas.size())));
   if (_brujaFoco != _gm->BrujaSeleccionada)
     Log::Warning("MenuManager: selected witch " + std::to_string(_gm->BrujaSeleccionada) + " is not in the forest; witch " +
@@ -808,6 +810,7 @@ void MenuManager::mostrarFormas() {
 }
 
 void MenuManager::_actualizarHUD() {
+  if (SeleccionjugadorManager* seleccion = SeleccionjugadorManager::Instance()) seleccion->ActualizarBloqueos();
   const int objetivo = ObjetivoNivel();
   const int bruja = _gm ? _gm->BrujaSeleccionada : _brujaFoco;
   int puntos = DataManager::GetPuntosBruja(bruja);

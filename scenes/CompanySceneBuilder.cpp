@@ -6,6 +6,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "scenes/AdsTemplate.h"
+#include "scenes/LogoTemplate.h"
 #include "scenes/MusicManagerTemplate.h"
 
 namespace kelvora {
@@ -17,6 +18,9 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
   gm.FuentesIdioma = Idiomas::Fuentes();
 
   MusicManagerTemplate::Create(scene);
+  // Something on screen from the very first frame: the camera and the wordmark on the panel
+  // colour, with the logo's sounds.
+  LogoTemplate::Create(scene);
   AdsTemplate::Create(scene);
 }
 

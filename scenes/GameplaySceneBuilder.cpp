@@ -40,6 +40,7 @@
 #include "scenes/templates/Heroes.h"
 #include "scenes/templates/Piezas.h"
 #include "scenes/templates/PlantillasNivel.h"
+#include "uianim/ShineEffect.h"
 #include "uianim/Zoom.h"
 
 namespace kelvora {
@@ -333,7 +334,8 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   auto& resultado = fin.AddComponent<ResultadoNivel>();
   resultado.Titulo = tituloFin.GetComponent<Localizator>();
   resultado.NumeroEstrellas = &Texto(numeroFin, "× 0", 0.8f, Palette::TextDark, "UI", 5);
-  BotonFin(fin, "goToMenu", "ok", {-1.2f, -1.6f, -0.5f});
+  // The way on shines, so a child knows where to tap.
+  BotonFin(fin, "goToMenu", "ok", {-1.2f, -1.6f, -0.5f}).AddComponent<ShineEffect>();
   BotonFin(fin, "RepetirGameplay", "repetir", {1.2f, -1.6f, -0.5f});
   fin.SetActive(false);
 
@@ -352,7 +354,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   Object& numero = Hijo(minijuego, "NumeroEstrellasMinijuegos", {0.7f, 1.0f, -0.1f});
   lm.NumeroEstrellasMinijuegos = &Texto(numero, "0", 1.5f, Palette::Accent, "UI", 5);
   lm.NumeroEstrellasMinijuegos->SetBottomColor(Palette::Game(4));
-  BotonFin(minijuego, "goToMenu", "ok", {-1.2f, -1.8f, -0.5f});
+  BotonFin(minijuego, "goToMenu", "ok", {-1.2f, -1.8f, -0.5f}).AddComponent<ShineEffect>();
   BotonFin(minijuego, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   minijuego.SetActive(false);
   lm.PantallaFinMinijuegos = &minijuego;

@@ -38,6 +38,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/TouchAreas.h"
 #include "scenes/GameplayDressing.h"
+#include "scenes/SeleccionJugadorTemplate.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/BarraProgreso.h"
@@ -167,6 +168,7 @@ Controlador ControladorMenu() {
   auto limpiar = [](AnimationClip& clip, float dur) {
     for (const char* o : {"Casa/Hechizo", "Casa/TextoHechizo", "Casa/Telon"})
       clip.Track(o, AnimatedProperty::Active, AnimationCurve::Constant(0, dur, 0));
+    clip.Track("Casa/Pedido", AnimatedProperty::Active, AnimationCurve::Constant(0, dur, 1));
   };
   auto enTitulo = fija(kTitulo, 0.05f);
   enTitulo->Event(0, "AnimacionDinoState").Event(Evento(0.05f, "_decirTitulo"));
@@ -195,10 +197,11 @@ Controlador ControladorMenu() {
       .Event(Evento(1.3f, "CargarEscena", "Gameplay"));
   auto cargaEdicion = fija(kCasa, 3.2f);
   cargaEdicion->Track("Casa/Hechizo", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.4f, 1}}))
-      .Track("Casa/Hechizo", AnimatedProperty::ScaleX, AnimationCurve({{0.4f, 0.2f}, {1.0f, 1.15f}, {1.3f, 1}}))
-      .Track("Casa/Hechizo", AnimatedProperty::ScaleY, AnimationCurve({{0.4f, 0.2f}, {1.0f, 1.15f}, {1.3f, 1}}))
+      .Track("Casa/Hechizo", AnimatedProperty::ScaleX, AnimationCurve({{0.4f, 0.3f}, {1.0f, 1.7f}, {1.3f, 1.5f}}))
+      .Track("Casa/Hechizo", AnimatedProperty::ScaleY, AnimationCurve({{0.4f, 0.3f}, {1.0f, 1.7f}, {1.3f, 1.5f}}))
       .Track("Casa/Hechizo", AnimatedProperty::RotationZ, AnimationCurve::Linear(0.4f, -20, 3.2f, 20))
       .Track("Casa/TextoHechizo", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.8f, 1}}))
+      .Track("Casa/Pedido", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {0.4f, 0}}))
       .Event(0, "esconderBotonesBrujas")
       .Event(Evento(0.3f, "animarBrujaBuena", "Volar"))
       .Event(Evento(0.5f, "_disparaSonido", "Fanfarria"))
@@ -289,22 +292,6 @@ Controlador ControladorPanel(const std::string& nombre, const std::string& param
     c->AddTransition("Cerrando", "Abierta").WhenTrue(parametro);
   }
   c->AddTransition("Cerrando", "Oculta").ExitTime(1);
-  return c;
-}
-
-/// A panel shown by one trigger and hidden by another.
-Controlador ControladorMostrar(const std::string& nombre, const std::string& mostrar, const std::string& ocultar) {
-  auto c = std::make_shared<AnimatorController>(nombre);
-  c->AddTrigger(mostrar).AddTrigger(ocultar);
-  auto oculta = AnimationClip::Make(0.01f, false);
-  oculta->Track("Contenido", AnimatedProperty::Active, AnimationCurve::Constant(0, 0.01f, 0));
-  auto abierta = AnimationClip::Make(0.35f, false);
-  abierta->Track("Contenido", AnimatedProperty::Active, AnimationCurve::Constant(0, 0.35f, 1))
-      .Track("Contenido", AnimatedProperty::ScaleX, AnimationCurve({{0, 0.3f}, {0.22f, 1.08f}, {0.35f, 1}}))
-      .Track("Contenido", AnimatedProperty::ScaleY, AnimationCurve({{0, 0.3f}, {0.22f, 1.08f}, {0.35f, 1}}));
-  c->AddState("Oculta", oculta).AddState("Abierta", abierta);
-  c->AddTransition("Oculta", "Abierta").WhenTrigger(mostrar);
-  c->AddTransition("Abierta", "Oculta").WhenTrigger(ocultar);
   return c;
 }
 
@@ -448,11 +435,6 @@ Controlador ControladorBrujaBuena() {
   c->AddAnyStateTransition("Volar").WhenTrigger("Volar");
   c->AddTransition("Volar", "Fuera").ExitTime(1);
   return c;
-}
-
-// The character screen opened from a freed witch's minigame button.
-Controlador ControladorSeleccion() {
-  return ControladorMostrar("SeleccionAvatar", "ActivarPantalla", "DesactivarPantalla");
 }
 
 // ---------------------------------------------------------------- places
@@ -683,17 +665,8 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   mm.PantallaValorar = &valorar;
   valorar.SetActive(false);
 
-  // The character screen before a minigame: the hero chosen in the house plays it.
-  Object& seleccion = Hijo(menu, "SeleccionJugador", {0, kBosque, -2});
-  mm.SeleccionAvatar = &seleccion.AddComponent<Animator>(ControladorSeleccion());
-  Object& s = Panel(seleccion, "Contenido", {}, "menu/panel", 10, 6.8f);
-  TextoMenu(s, "Pregunta", "¿Con quién quieres jugar?", {0, 2.3f, -0.1f}, 0.6f, Palette::TextDark, "UI", 5, 9);
-  for (int n = 0; n < 4; ++n)
-    Dibujo(Hijo(s, "Personaje" + std::to_string(n), {-3.3f + 2.2f * static_cast<float>(n), 0.5f, -0.1f}),
-           "gameplay/heroe-" + std::to_string(n) + "-retrato", "UI", 5);
-  BotonMenu(s, "BotonJugarMinijuego", "confirmar-avatar", "gameplay/botones/continuar", {1.4f, -2.0f, -0.2f}, 1.6f, "UI", 6);
-  BotonMenu(s, "BotonAtrasAvatar", "atras-avatar", "gameplay/botones/atras", {-1.4f, -2.0f, -0.2f}, 1.4f, "UI", 6);
-  seleccion.transform().Find("Contenido")->gameObject().SetActive(false);
+  // The character screen before a minigame.
+  mm.SeleccionAvatar = &SeleccionJugadorTemplate::Create(menu, kBosque);
 }
 
 void Casa(Object& menu, MenuManager& mm) {
@@ -781,11 +754,11 @@ void Casa(Object& menu, MenuManager& mm) {
   }
 
   // The spell shown when the witch changes, and the curtain before a level.
-  Object& hechizo = Hijo(casa, "Hechizo", {0.2f, 0.6f, -0.6f});
-  mm.Hechizo = &Dibujo(hechizo, "menu/hechizo-1", "FX", 70);
+  Object& hechizo = Hijo(casa, "Hechizo", {0.4f, 0.4f, -0.6f});
+  mm.Hechizo = &Dibujo(hechizo, "menu/hechizo-1", "UI", 70);
   hechizo.SetActive(false);
-  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {0.2f, 3.6f, -0.6f}, 0.8f, Palette::Accent, "FX", 71, 8);
-  textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(4));
+  Object& textoHechizo = TextoMenu(casa, "TextoHechizo", "¡Nuevo hechizo!", {-0.6f, 2.6f, -0.6f}, 0.9f, Palette::Game(5), "UI", 71, 7);
+  textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(6));
   textoHechizo.SetActive(false);
   Object& telon = Hijo(casa, "Telon", {0, 0, -1});
   telon.transform().SetLocalScale({7, 3, 1});
@@ -795,7 +768,7 @@ void Casa(Object& menu, MenuManager& mm) {
   Object& buena = Hijo(casa, "BrujaBuena");
   mm.AnimacionBrujaBuena = &buena.AddComponent<Animator>(ControladorBrujaBuena());
   Object& dibujoBuena = Hijo(buena, "Dibujo", {-12, 2.5f, -0.5f});
-  Dibujo(dibujoBuena, "gameplay/bruja-buena", "FX", 65);
+  Dibujo(dibujoBuena, "gameplay/bruja-buena", "UI", 65);
   dibujoBuena.SetActive(false);
 
   // The message that a character is still locked.

@@ -38,7 +38,7 @@ root="$work/root"
 for deb in "$work"/*.deb; do dpkg -x "$deb" "$root"; done
 [ -x "$root/usr/games/kelvora" ] && [ -x "$root/usr/bin/kelvora-server" ] || fail "programs not installed"
 # Nothing of the build machine may be compiled into the programs.
-if grep -q -F "$src" "$root/usr/games/kelvora"; then
+if grep -q -F "$src" "$root/usr/games/kelvora" "$root/usr/bin/kelvora-server"; then
   fail "a program names the source tree $src"
 fi
 

@@ -50,8 +50,11 @@ Object& Piece(Scene& scene, const char* name, Object* parent) {
 // Null when there is no engine to show anything in (tests of the request side).
 Overlay* EnsureOverlay() {
   Overlay& o = TheOverlay();
-  if (o.root) return &o;
+  if (o.root && o.banner && o.interstitial && o.creative && o.close) return &o;
   if (!Engine::Exists()) return nullptr;
+  // A piece gone with a scene (or never made): the overlay is made again, whole.
+  if (o.root) Object::Destroy(o.root.Get());
+  o = Overlay{};
   Scene& scene = Engine::Current().activeScene();
   Object& root = scene.CreateObject(ad_overlay::kOverlay);
   root.AddComponent<Canvas>().SetSortingOrder(kOverlayOrder);

@@ -17,6 +17,22 @@ namespace {
 // streaming resampler keeps back the last few milliseconds). Empty on failure.
 std::vector<std::int16_t> Convert(SDL_AudioFormat format, int channels, int rate, const Uint8* data,
                                   std::size_t bytes) {
+  if (format == AUDIO_S16SYS && rate == AudioClip::kSampleRate && (channels == 1 || channels == 2)) {
+    // Already our rate: copied (mono doubled to both sides) without SDL's converter, which
+    // makes a long clip cost a noticeable part of the start-up.
+    const std::size_t frames = bytes / (2 * static_cast<std::size_t>(channels));
+    std::vector<std::int16_t> out(frames * AudioClip::kChannels);
+    if (channels == 2) {
+      std::memcpy(out.data(), data, out.size() * sizeof(std::int16_t));
+    } else {
+      for (std::size_t i = 0; i < frames; ++i) {
+        std::int16_t v;
+        std::memcpy(&v, data + i * 2, 2);
+        out[2 * i] = out[2 * i + 1] = v;
+      }
+    }
+    return out;
+  }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, AudioClip::kChannels,
                         AudioClip::kSampleRate) < 0)
@@ -38,16 +54,16 @@ std::vector<std::int16_t> Convert(SDL_AudioFormat format, int channels, int rate
   return out;
 }
 
-std::vector<std::int16_t> DecodeWav(std::span<const std::byte> bytes) {
+// The WAV's PCM data and its layout, unconverted; false when it is not a readable WAV.
+bool ReadWav(std::span<const std::byte> bytes, SDL_AudioSpec& spec, std::vector<std::uint8_t>& pcm) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return {};
-  SDL_AudioSpec wavFormat{};
+  if (!rw) return false;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return {};
-  auto out = Convert(wavFormat.format, wavFormat.channels, wavFormat.freq, buffer, length);
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
+  pcm.assign(buffer, buffer + length);
   SDL_FreeWAV(buffer);
-  return out;
+  return !pcm.empty();
 }
 
 // SDL_mixer decodes the other formats (Ogg) only into an open device's format.
@@ -91,21 +107,51 @@ std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::string name, std::sp
     Log::Warning("AudioClip: '" + name + "' is too large to decode");
     return nullptr;
   }
-  std::vector<std::int16_t> samples;
   if (LooksLikeWav(bytes)) {
-    samples = DecodeWav(bytes);
-  } else {
-    samples = DecodeWithMixer(bytes);
-    if (samples.empty() && !MixerOpen()) {
-      Log::Warning("AudioClip: '" + name + "' is not a WAV file, and other formats decode only with an audio device");
+    SDL_AudioSpec spec{};
+    std::vector<std::uint8_t> pcm;
+    SDL_AudioCVT probe;
+    if (!ReadWav(bytes, spec, pcm) ||
+        SDL_BuildAudioCVT(&probe, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kSampleRate) < 0) {
+      Log::Warning("AudioClip: cannot decode '" + name + "': " + SDL_GetError());
       return nullptr;
     }
+    return std::make_shared<const AudioClip>(std::move(name), spec.format, spec.channels, spec.freq, std::move(pcm));
+  }
+  std::vector<std::int16_t> samples = DecodeWithMixer(bytes);
+  if (samples.empty() && !MixerOpen()) {
+    Log::Warning("AudioClip: '" + name + "' is not a WAV file, and other formats decode only with an audio device");
+    return nullptr;
   }
   if (samples.empty()) {
     Log::Warning("AudioClip: cannot decode '" + name + "': " + SDL_GetError());
     return nullptr;
   }
   return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+}
+
+struct AudioClip::Pending {
+  std::uint16_t format;
+  int channels, rate;
+  std::vector<std::uint8_t> pcm;
+};
+
+AudioClip::AudioClip(std::string name, std::uint16_t format, int channels, int rate, std::vector<std::uint8_t> pcm)
+    : name_(std::move(name)), pending_(new Pending{format, channels, rate, std::move(pcm)}) {}
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> stereo)
+    : name_(std::move(name)), samples_(std::move(stereo)) {}
+
+AudioClip::~AudioClip() = default;
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+  std::call_once(converted_, [this] {
+    if (!pending_) return;
+    samples_ = Convert(pending_->format, pending_->channels, pending_->rate, pending_->pcm.data(), pending_->pcm.size());
+    if (samples_.empty()) Log::Warning("AudioClip: cannot convert '" + name_ + "'");
+    pending_.reset();
+  });
+  return samples_;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> stereo) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,16 +30,22 @@ public:
   /// Seconds, at pitch 1.
   float length() const { return static_cast<float>(frames()) / kSampleRate; }
   /// Sample frames (one left and one right sample each).
-  std::size_t frames() const { return samples_.size() / kChannels; }
-  /// Interleaved left/right samples.
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  std::size_t frames() const { return samples().size() / kChannels; }
+  /// Interleaved left/right samples. A WAV clip is converted to them on first use (from any
+  /// thread, once), so loading many clips costs little until they are played.
+  const std::vector<std::int16_t>& samples() const;
 
-  AudioClip(std::string name, std::vector<std::int16_t> stereo)
-      : name_(std::move(name)), samples_(std::move(stereo)) {}
+  AudioClip(std::string name, std::vector<std::int16_t> stereo);
+  /// A clip whose PCM data (`format`, `channels`, `rate`) is converted when first used.
+  AudioClip(std::string name, std::uint16_t format, int channels, int rate, std::vector<std::uint8_t> pcm);
+  ~AudioClip();
 
 private:
+  struct Pending;
   std::string name_;
-  std::vector<std::int16_t> samples_;
+  mutable std::once_flag converted_;
+  mutable std::unique_ptr<Pending> pending_;
+  mutable std::vector<std::int16_t> samples_;
 };
 
 }  // namespace kelvora::platform

@@ -9,6 +9,8 @@
 
 namespace kelvora::platform {
 
+class Material;
+
 enum class BlendMode { Alpha, Additive };
 
 struct DisplayVertex {
@@ -22,6 +24,9 @@ struct DrawCall {
   BlendMode blend = BlendMode::Alpha;
   std::span<const DisplayVertex> vertices;
   std::span<const int> indices;  // triangles; empty: vertices taken three at a time
+  /// The material of the picture drawn (null for text, particles and plain colours). Valid
+  /// until EndFrame; a backend effect that reads it is redrawn when Material::version changes.
+  const Material* material = nullptr;
 };
 
 class DisplayBackend {

@@ -3,6 +3,7 @@
 namespace kelvora::platform {
 
 void Material::SetFloat(std::string_view property, float value) {
+  ++version_;
   if (auto it = floats_.find(property); it != floats_.end()) it->second = value;
   else floats_.emplace(std::string(property), value);
 }
@@ -15,6 +16,7 @@ float Material::GetFloat(std::string_view property, float fallback) const {
 bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
 
 void Material::SetVector(std::string_view property, Vector4 value) {
+  ++version_;
   if (auto it = vectors_.find(property); it != vectors_.end()) it->second = value;
   else vectors_.emplace(std::string(property), value);
 }

@@ -14,6 +14,7 @@
 //                     fractions); the band runs across this rectangle. Zero or empty: the whole
 //                     texture. The band is drawn by ShineBand.
 // Texture coordinates run from the bottom-left corner of the picture.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
   explicit Material(std::string name = "Default") : name_(std::move(name)) {}
 
   const std::string& name() const { return name_; }
+  /// Changes with every Set (the display backend redraws a frame whose materials changed).
+  std::uint64_t version() const { return version_; }
 
   void SetFloat(std::string_view property, float value);
   /// The value, or `fallback` when the property was never set.
@@ -50,6 +53,7 @@ public:
 
 private:
   std::string name_;
+  std::uint64_t version_ = 0;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Vector4, std::less<>> vectors_;
 };

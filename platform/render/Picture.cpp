@@ -1,41 +1,123 @@
 #include "platform/render/Picture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+#include <pugixml.hpp>
 
+#include "platform/base/Hash.h"
 #include "platform/base/Log.h"
+#include "platform/render/RasterDiskCache.h"
+#include "platform/render/RasterWorkers.h"
+#include "platform/render/SvgRasterizer.h"
 
 namespace kelvora::platform {
+
+// The SVG text and its content hash, shared with the jobs rasterizing it.
+struct Picture::Source {
+  std::string svg;
+  std::once_flag hashed;
+  std::string hash;
+  const std::string& Hash() {
+    std::call_once(hashed, [this] { hash = Hash::Sha1Hex(svg); });
+    return hash;
+  }
+};
+
 namespace {
 
-// Sized by height, or by width when `width` > 0 (then the width is exact and the height follows).
-SDL_Surface* LoadSvg(const std::string& text, int height, int width = 0) {
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = width > 0    ? IMG_LoadSizedSVG_RW(rw, width, 0)
-                   : height > 0 ? IMG_LoadSizedSVG_RW(rw, 0, height)
-                                : IMG_LoadSVG_RW(rw);
-  SDL_RWclose(rw);
-  return s;
+bool g_deferMisses = false;
+int g_misses = 0;
+long long g_frame = 1;
+std::size_t g_heldBytes = 0;
+
+std::size_t Bytes(const TexturePtr& t) {
+  return t ? static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->height()) * 4 : 0;
+}
+
+// True when every pixel of an RGBA32 surface is the same (a veil, a plain panel).
+bool Uniform(const SDL_Surface* s) {
+  const auto* first = static_cast<const std::uint32_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != *first) return false;
+  }
+  return true;
+}
+
+// A length in pixels: a plain number or one ending in "px"; 0 for anything else.
+float Length(const char* text) {
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  float v = std::strtof(text, &end);
+  if (end == text || !(v > 0) || !std::isfinite(v)) return 0;
+  while (*end == ' ') ++end;
+  if (*end == '\0' || (end[0] == 'p' && end[1] == 'x' && end[2] == '\0')) return v;
+  return 0;
+}
+
+// The size the rasterizer gives the picture at its natural size, read from the root element's
+// width and height (or its viewBox), without rasterizing it. False when the text is not SVG.
+bool NaturalSize(const std::string& text, Vector2& size, bool& known) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_escapes)) return false;
+  pugi::xml_node root = doc.document_element();
+  if (std::string_view(root.name()) != "svg") return false;
+  float w = Length(root.attribute("width").value()), h = Length(root.attribute("height").value());
+  known = true;
+  if (w > 0 && h > 0) {
+    size = {w, h};
+    return true;
+  }
+  float vx = 0, vy = 0, vw = 0, vh = 0;
+  const char* vb = root.attribute("viewBox").value();
+  char* p = const_cast<char*>(vb);
+  float* out[4] = {&vx, &vy, &vw, &vh};
+  for (float* o : out) {
+    while (*p == ' ' || *p == ',') ++p;
+    char* end = nullptr;
+    *o = std::strtof(p, &end);
+    if (end == p) break;
+    p = end;
+  }
+  if (vw > 0 && vh > 0 && !(root.attribute("width") || root.attribute("height"))) {
+    size = {vw, vh};
+    return true;
+  }
+  known = false;  // sizes in other units: let the rasterizer say
+  return true;
 }
 
 }  // namespace
 
+Picture::~Picture() { DropRasters(-1); }
+
 std::shared_ptr<Picture> Picture::FromSvg(std::string name, std::string svgText) {
-  SDL_Surface* natural = LoadSvg(svgText, 0);
-  if (!natural || natural->w <= 0 || natural->h <= 0) {
+  Vector2 natural;
+  bool known = false;
+  if (!NaturalSize(svgText, natural, known)) {
     Log::Error("Picture: \"" + name + "\" is not a readable SVG picture");
-    if (natural) SDL_FreeSurface(natural);
     return nullptr;
+  }
+  if (!known) {
+    double w = 0, h = 0;
+    if (!SvgRasterizer::IntrinsicSize(svgText, w, h)) {
+      Log::Error("Picture: \"" + name + "\" is not a readable SVG picture");
+      return nullptr;
+    }
+    natural = {static_cast<float>(w), static_cast<float>(h)};
   }
   auto p = std::shared_ptr<Picture>(new Picture());
   p->name_ = std::move(name);
-  p->svg_ = std::move(svgText);
-  p->pixelSize_ = {static_cast<float>(natural->w), static_cast<float>(natural->h)};
-  SDL_FreeSurface(natural);
+  p->source_ = std::make_shared<Source>();
+  p->source_->svg = std::move(svgText);
+  p->naturalSize_ = natural;
+  p->pixelSize_ = {std::ceil(natural.x), std::ceil(natural.y)};
   return p;
 }
 
@@ -59,9 +141,116 @@ int Picture::BucketFor(float heightPx) {
   return std::min(h, MaxRasterSide);
 }
 
+void Picture::SetDeferMisses(bool on) { g_deferMisses = on; }
+
+int Picture::TakeMisses() { return std::exchange(g_misses, 0); }
+
+void Picture::NextFrame() { ++g_frame; }
+
+std::size_t Picture::HeldBytes() { return g_heldBytes; }
+
+void Picture::DropRasters(long long before) const {
+  for (auto it = rasters_.begin(); it != rasters_.end();) {
+    if (before < 0 || it->second.lastUsed < before) {
+      g_heldBytes -= Bytes(it->second.texture);
+      it = rasters_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Picture::TrimRasters(const std::vector<const Picture*>& pictures) {
+  constexpr long long kIdleFrames = 1200;  // about 20 seconds
+  struct Held {
+    long long lastUsed;
+    const Picture* picture;
+    int key;
+  };
+  std::vector<Held> held;
+  for (const Picture* p : pictures) {
+    if (g_frame > kIdleFrames) p->DropRasters(g_frame - kIdleFrames);
+    for (auto& [key, e] : p->rasters_) held.push_back({e.lastUsed, p, key});
+  }
+  if (g_heldBytes <= RasterBudgetBytes) return;
+  std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.lastUsed < b.lastUsed; });
+  for (const Held& h : held) {
+    if (g_heldBytes <= RasterBudgetBytes || h.lastUsed >= g_frame - 1) break;
+    auto it = h.picture->rasters_.find(h.key);
+    g_heldBytes -= Bytes(it->second.texture);
+    h.picture->rasters_.erase(it);
+  }
+}
+
+std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
+  // The size the rasterizer will give it, for the disk cache's name.
+  const int h = width > 0 ? static_cast<int>(std::ceil(naturalSize_.y * width / naturalSize_.x)) : height;
+  const int w = width > 0 ? width : static_cast<int>(std::ceil(naturalSize_.x * height / naturalSize_.y));
+  std::shared_ptr<Source> src = source_;
+  // Hashed here, on the main thread: OpenSSL keeps per-thread state that worker threads would
+  // have to clean up.
+  std::string hash = src->Hash();
+  return RasterWorkers::Run([src, hash, w, h](RasterJob& job) {
+    std::string problem;
+    if (SDL_Surface* cached = RasterDiskCache::Load(hash, w, h, &problem)) {
+      job.surface = cached;
+      job.fromDisk = true;
+      job.uniform = Uniform(cached);
+      return;
+    }
+    if (!problem.empty()) job.note = "cached raster " + std::to_string(w) + "x" + std::to_string(h) + " " + problem + ", made again";
+    SDL_Surface* s = SvgRasterizer::Rasterize(src->svg, w, h, &job.error);
+    if (!s) return;
+    RasterDiskCache::Store(hash, s);
+    job.surface = s;
+    job.uniform = Uniform(s);
+  });
+}
+
+TexturePtr Picture::Collect(int key, RasterJob& job) const {
+  pending_.erase(key);  // `job` stays alive through the caller's reference
+  if (!job.note.empty()) Log::Warning("Picture: \"" + name_ + "\": " + job.note);
+  SDL_Surface* s = std::exchange(job.surface, nullptr);
+  TexturePtr t = Texture::FromSurface(s);
+  if (!t) {
+    failed_ = true;
+    Log::Error("Picture: cannot rasterize \"" + name_ + "\" at " + std::to_string(key) + " px" +
+               (job.error.empty() ? "" : ": " + job.error));
+    return nullptr;
+  }
+  rasters_[key] = {t, g_frame};
+  if (job.uniform) uniform_ = true;
+  g_heldBytes += Bytes(t);
+  return t;
+}
+
+TexturePtr Picture::Fallback(int key) const {
+  // The nearest bucket already made, the larger one first (it scales down cleanly).
+  auto above = rasters_.lower_bound(key);
+  auto it = above != rasters_.end() ? above : (rasters_.empty() ? rasters_.end() : std::prev(rasters_.end()));
+  if (it == rasters_.end()) return nullptr;
+  it->second.lastUsed = g_frame;
+  return it->second.texture;
+}
+
+void Picture::Prefetch(float heightPx) const {
+  if (fixed_ || failed_) return;
+  // A plain colour looks the same from the smallest raster, however large it is drawn.
+  int h = uniform_ ? BucketFor(0) : BucketFor(heightPx);
+  float aspect = pixelSize_.x / pixelSize_.y;
+  int width = 0;
+  if (h * aspect > MaxRasterSide) {
+    h = std::max(1, static_cast<int>(MaxRasterSide / aspect));
+    width = MaxRasterSide;
+  }
+  if (rasters_.count(h) || pending_.count(h)) return;
+  pending_[h] = Start(h, width);
+}
+
 TexturePtr Picture::Raster(float heightPx) const {
   if (fixed_) return fixed_;
-  int h = BucketFor(heightPx);
+  // A plain colour looks the same from the smallest raster, however large it is drawn.
+  int h = uniform_ ? BucketFor(0) : BucketFor(heightPx);
   float aspect = pixelSize_.x / pixelSize_.y;
   // A wide picture at the width limit is sized by its width, so its last column is whole (a
   // fractional one would show as a faint seam where strips are tiled).
@@ -70,16 +259,22 @@ TexturePtr Picture::Raster(float heightPx) const {
     h = std::max(1, static_cast<int>(MaxRasterSide / aspect));
     width = MaxRasterSide;
   }
-  if (auto it = rasters_.find(h); it != rasters_.end()) return it->second;
+  if (auto it = rasters_.find(h); it != rasters_.end()) {
+    it->second.lastUsed = g_frame;
+    return it->second.texture;
+  }
   if (failed_) return nullptr;
-  TexturePtr t = Texture::FromSurface(LoadSvg(svg_, h, width));
-  if (!t) {
-    failed_ = true;
-    Log::Error("Picture: cannot rasterize \"" + name_ + "\" at " + std::to_string(h) + " px");
+  auto pit = pending_.find(h);
+  if (pit == pending_.end()) pit = pending_.emplace(h, Start(h, width)).first;
+  std::shared_ptr<RasterJob> job = pit->second;
+  if (job->done.load(std::memory_order_acquire)) return Collect(h, *job);
+  if (TexturePtr stand = Fallback(h)) return stand;
+  if (g_deferMisses) {
+    ++g_misses;
     return nullptr;
   }
-  rasters_[h] = t;
-  return t;
+  RasterWorkers::Wait(*job);
+  return Collect(h, *job);
 }
 
 }  // namespace kelvora::platform

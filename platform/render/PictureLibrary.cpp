@@ -108,6 +108,14 @@ void PictureLibrary::SetRoot(std::string folder) {
 
 std::string PictureLibrary::Root() { return S().root.empty() ? DefaultRoot() : S().root; }
 
+void PictureLibrary::TrimRasters() {
+  std::vector<const Picture*> all;
+  all.reserve(S().pictures.size());
+  for (auto& [name, p] : S().pictures)
+    if (p) all.push_back(p.get());
+  Picture::TrimRasters(all);
+}
+
 void PictureLibrary::Clear() {
   S().pictures.clear();
   S().missing.clear();

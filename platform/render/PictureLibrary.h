@@ -19,6 +19,8 @@ public:
   /// $KELVORA_SOURCE_DIR/assets/pictures or ./assets/pictures.
   static void SetRoot(std::string folder);
   static std::string Root();
+  /// Keeps the rasters held by the library's pictures within Picture's budget.
+  static void TrimRasters();
   /// Forgets every picture and every remembered miss.
   static void Clear();
 };

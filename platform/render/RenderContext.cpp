@@ -100,13 +100,15 @@ void RenderContext::Draw(const PictureDraw& d) {
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
-  DrawTriangles(showsPictures() ? d.texture : nullptr, d.blend, vertices_, indices_);
+  DrawTriangles(showsPictures() ? d.texture : nullptr, d.blend, vertices_, indices_, d.material);
 }
 
 void RenderContext::DrawTriangles(const TexturePtr& texture, BlendMode blend,
-                                  std::span<const DisplayVertex> v, std::span<const int> indices) {
+                                  std::span<const DisplayVertex> v, std::span<const int> indices,
+                                  const Material* material) {
   if (v.empty()) return;
   DrawCall call;
+  call.material = material;
   call.texture = texture;
   call.blend = blend;
   call.vertices = v;
@@ -120,6 +122,7 @@ void RenderContext::DrawWithMaterial(PictureDraw d, const Material* m) {
     Draw(d);
     return;
   }
+  d.material = m;
   Color mc = m->color();
   d.bottomColor = d.bottomColor * mc;
   d.topColor = d.topColor * mc;
@@ -131,10 +134,12 @@ void RenderContext::DrawWithMaterial(PictureDraw d, const Material* m) {
   else Draw(d);
   if (!d.texture || d.shape.empty()) return;
 
+  float brillo = std::clamp(m->GetFloat("_Brillo", 0.f), 0.f, 1.f);
+  const bool shine = m->GetFloat("_ShowShine", 0.f) >= 0.5f;
+  if (brillo <= 0 && !shine) return;
   PictureDraw extra = d;
   extra.blend = BlendMode::Additive;
   extra.texture = showsPictures() ? Silhouette(d.texture) : d.texture;
-  float brillo = std::clamp(m->GetFloat("_Brillo", 0.f), 0.f, 1.f);
   if (brillo > 0) {
     Color c(brillo, brillo, brillo, 1);
     extra.bottomColor = c.WithAlpha(d.bottomColor.a);

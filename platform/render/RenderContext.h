@@ -30,6 +30,7 @@ struct PictureDraw {
   bool flipX = false, flipY = false;
   Color bottomColor, topColor;
   BlendMode blend = BlendMode::Alpha;
+  const Material* material = nullptr;  // handed to the backend with the draw
 };
 
 class RenderContext {
@@ -53,7 +54,7 @@ public:
   void DrawWithMaterial(PictureDraw d, const Material* material);
   /// Submits triangles as they are.
   void DrawTriangles(const TexturePtr& texture, BlendMode blend, std::span<const DisplayVertex> v,
-                     std::span<const int> indices);
+                     std::span<const int> indices, const Material* material = nullptr);
   /// Draw calls submitted through this context.
   int submitted() const { return submitted_; }
 

@@ -8,6 +8,9 @@
 #include "platform/render/DisplayBackend.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/FadeQuad.h"
+#include "platform/render/Picture.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/RasterWorkers.h"
 #include "platform/render/RenderContext.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -33,13 +36,9 @@ void RenderSystem::Draw() {
 
   // Visibility is told per object: it changes when the first of its pictures comes into view
   // or the last one leaves every camera.
-  struct ObjectView {
-    Ref<Object> object;
-    bool before = false, now = false;
-  };
-  std::vector<ObjectView> views;
-  std::unordered_map<const Object*, size_t> viewIndex;
-  std::vector<Drawable*> toDraw;
+  views_.clear();
+  toDraw_.clear();
+  std::vector<Drawable*>& toDraw = toDraw_;
   culled_ = 0;
   for (Drawable* d : Drawable::All()) {
     bool seen = false, seenByMain = false;
@@ -55,13 +54,7 @@ void RenderSystem::Draw() {
         else ++culled_;
       }
     }
-    if (seen || d->visible_) {
-      Object* o = &d->gameObject();
-      auto [it, fresh] = viewIndex.emplace(o, views.size());
-      if (fresh) views.push_back({Ref<Object>(o)});
-      views[it->second].before |= d->visible_;
-      views[it->second].now |= seen;
-    }
+    if (seen || d->visible_) views_.push_back({&d->gameObject(), views_.size(), d->visible_, seen});
     d->visible_ = seen;
   }
   std::stable_sort(toDraw.begin(), toDraw.end(), [](const Drawable* a, const Drawable* c) {
@@ -69,25 +62,60 @@ void RenderSystem::Draw() {
     return a->sortingOrder() < c->sortingOrder();
   });
 
-  RenderContext ctx(b, main);
-  if (main)
-    for (Drawable* d : toDraw) d->Draw(ctx);
+  // Pictures not yet rasterized are started on the workers as the frame is drawn; when some
+  // had nothing to stand in for them, the frame waits for all of them at once and is drawn again.
+  Picture::NextFrame();
+  auto drawAll = [&] {
+    RenderContext ctx(b, main);
+    if (main)
+      for (Drawable* d : toDraw) d->Draw(ctx);
+    if (Engine::Exists())
+      if (UiSystem* ui = Engine::Current().GetSystem<UiSystem>()) ui->Draw(ctx);
+    for (FadeQuad* f : FadeQuad::AllActive()) f->DrawOver(ctx);
+  };
+  Picture::SetDeferMisses(b.showsPictures());
+  drawAll();
+  Picture::SetDeferMisses(false);
+  if (Picture::TakeMisses() > 0) {
+    RasterWorkers::WaitAll();
+    b.BeginFrame(main ? main->backgroundColor() : Color::Black());
+    drawAll();
+  }
   drawn_ = main ? static_cast<int>(toDraw.size()) : 0;
-
-  if (Engine::Exists())
-    if (UiSystem* ui = Engine::Current().GetSystem<UiSystem>()) ui->Draw(ctx);
-  for (FadeQuad* f : FadeQuad::AllActive()) f->DrawOver(ctx);
+  if (++frames_ % 30 == 0) PictureLibrary::TrimRasters();
   b.EndFrame();
 
   // Told after drawing, so a listener that switches things on or off affects the next frame.
-  for (const ObjectView& v : views) {
-    Object* o = v.object.Get();
-    if (!o || v.before == v.now) continue;
+  // Objects are told in the order their first picture is drawn in (as in creation order).
+  std::sort(views_.begin(), views_.end(), [](const View& x, const View& y) {
+    return x.object != y.object ? x.object < y.object : x.order < y.order;
+  });
+  struct Change {
+    size_t order;
+    Ref<Object> object;
+    bool now;
+  };
+  std::vector<Change> changed;
+  for (size_t i = 0; i < views_.size();) {
+    size_t j = i;
+    bool before = false, now = false;
+    for (; j < views_.size() && views_[j].object == views_[i].object; ++j) {
+      before |= views_[j].before;
+      now |= views_[j].now;
+    }
+    if (before != now) changed.push_back({views_[i].order, Ref<Object>(views_[i].object), now});
+    i = j;
+  }
+  std::sort(changed.begin(), changed.end(), [](const Change& x, const Change& y) { return x.order < y.order; });
+  for (const Change& change : changed) {
+    const bool now = change.now;
+    Object* o = change.object.Get();
+    if (!o) continue;
     std::vector<Ref<Component>> targets;
     for (auto& c : o->components()) targets.emplace_back(c.get());
     for (auto& t : targets)
       if (Component* c = t.Get(); c && c->enabled()) {
-        if (v.now) ComponentAccess::BecameVisible(*c);
+        if (now) ComponentAccess::BecameVisible(*c);
         else ComponentAccess::BecameInvisible(*c);
       }
   }

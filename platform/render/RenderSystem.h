@@ -3,14 +3,18 @@
 // drawing layer, order in layer and creation order, culled against the main camera; then the
 // interface canvases (when a UiSystem is installed); then fades. It also tells objects when
 // their pictures stop (or start) being seen by every camera.
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/scene/EngineSystem.h"
 
 namespace kelvora::platform {
 
 class DisplayBackend;
+class Drawable;
 class Engine;
+class Object;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -30,6 +34,15 @@ public:
 private:
   std::unique_ptr<DisplayBackend> backend_;
   int drawn_ = 0, culled_ = 0;
+  long long frames_ = 0;
+  // Reused every frame.
+  struct View {
+    Object* object;
+    size_t order;
+    bool before, now;
+  };
+  std::vector<View> views_;
+  std::vector<Drawable*> toDraw_;
 };
 
 }  // namespace kelvora::platform

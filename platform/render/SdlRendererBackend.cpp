@@ -2,11 +2,80 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/render/Material.h"
 
 namespace kelvora::platform {
+namespace {
+
+constexpr float kEpsilon = 0.01f;
+
+bool Same(float a, float b) { return std::fabs(a - b) <= kEpsilon; }
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t HashBytes(std::uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  // FNV-1a over 8-byte words where possible.
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x100000001b3ULL;
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+  return h;
+}
+
+SDL_Color ToSdl(Color c) {
+  return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
+
+DisplayVertex Lerp(const DisplayVertex& a, const DisplayVertex& b, float t) {
+  DisplayVertex v;
+  v.x = a.x + (b.x - a.x) * t;
+  v.y = a.y + (b.y - a.y) * t;
+  v.u = a.u + (b.u - a.u) * t;
+  v.v = a.v + (b.v - a.v) * t;
+  v.color = Color(a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
+                  a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t);
+  return v;
+}
+
+// Keeps the part of a convex polygon on one side of an axis line (axis 0: x, 1: y). The
+// crossing point is computed from the edge's end points in a fixed order, so two triangles
+// sharing an edge get the same point and no hairline opens between them.
+void ClipAxis(const std::vector<DisplayVertex>& in, std::vector<DisplayVertex>& out, int axis,
+              float limit, bool keepBelow) {
+  out.clear();
+  auto coord = [axis](const DisplayVertex& v) { return axis == 0 ? v.x : v.y; };
+  auto inside = [&](const DisplayVertex& v) {
+    return keepBelow ? coord(v) <= limit : coord(v) >= limit;
+  };
+  for (size_t i = 0; i < in.size(); ++i) {
+    const DisplayVertex& a = in[i];
+    const DisplayVertex& b = in[(i + 1) % in.size()];
+    bool ia = inside(a), ib = inside(b);
+    if (ia) out.push_back(a);
+    if (ia != ib) {
+      const bool forward = coord(a) < coord(b) || (coord(a) == coord(b) && a.y < b.y);
+      const DisplayVertex& p = forward ? a : b;
+      const DisplayVertex& q = forward ? b : a;
+      float d = coord(q) - coord(p);
+      out.push_back(Lerp(p, q, d == 0 ? 0.f : (limit - coord(p)) / d));
+    }
+  }
+}
+
+}  // namespace
 
 SdlRendererBackend::~SdlRendererBackend() {
   DropTextures();
@@ -16,59 +85,437 @@ SdlRendererBackend::~SdlRendererBackend() {
 void SdlRendererBackend::SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
 void SdlRendererBackend::DropTextures() {
-  for (auto& [id, u] : textures_) SDL_DestroyTexture(u.texture);
+  for (auto& [id, u] : textures_)
+    for (SDL_Texture* t : u.byFlip)
+      if (t) SDL_DestroyTexture(t);
   textures_.clear();
+  DropScaled(true);
+  commands_.clear();
+  forceRedraw_ = true;
 }
 
-SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t) {
-  if (auto it = textures_.find(t->id()); it != textures_.end()) return it->second.texture;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, t->surface());
+SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
+  auto it = textures_.find(t->id());
+  if (it == textures_.end()) it = textures_.emplace(t->id(), Uploaded{t, {}}).first;
+  SDL_Texture*& slot = it->second.byFlip[static_cast<size_t>(flip)];
+  if (slot) return slot;
+  SDL_Surface* src = t->surface();
+  // ARGB8888 is the format SDL's blitters are fastest at (and the usual window format).
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!pixels) {
+    Log::Error(std::string("Display: cannot convert a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (flip == NoFlip) {
+    bool opaque = true;
+    for (int y = 0; y < pixels->h && opaque; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                               y * pixels->pitch);
+      for (int x = 0; x < pixels->w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          opaque = false;
+          break;
+        }
+    }
+    it->second.opaque = opaque;
+  } else {
+    // Mirrored copies are made once: the software renderer would otherwise copy the picture
+    // for every flipped draw.
+    auto* base = static_cast<std::uint8_t*>(pixels->pixels);
+    const int w = pixels->w, h = pixels->h, pitch = pixels->pitch;
+    if (flip & FlipX)
+      for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
+        std::reverse(row, row + w);
+      }
+    if (flip & FlipY)
+      for (int y = 0; y < h / 2; ++y)
+        std::swap_ranges(base + y * pitch, base + y * pitch + w * 4, base + (h - 1 - y) * pitch);
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
   if (!tex) {
     Log::Error(std::string("Display: cannot upload a texture: ") + SDL_GetError());
     return nullptr;
   }
-  textures_.emplace(t->id(), Uploaded{t, tex});
+  slot = tex;
   return tex;
 }
 
 void SdlRendererBackend::BeginFrame(Color clear) {
-  if (!renderer_) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Color::ToByte(clear.r), Color::ToByte(clear.g),
-                         Color::ToByte(clear.b), 255);
-  SDL_RenderClear(renderer_);
+  clear_ = clear;
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+  signature_ = Mix(0xcbf29ce484222325ULL, (static_cast<std::uint64_t>(Color::ToByte(clear.r)) << 16) |
+                                             (Color::ToByte(clear.g) << 8) | Color::ToByte(clear.b));
 }
 
 void SdlRendererBackend::Draw(const DrawCall& call) {
   if (!renderer_ || call.vertices.empty()) return;
-  SDL_Texture* tex = call.texture ? Upload(call.texture) : nullptr;
-  if (call.texture && !tex) return;
-  SDL_BlendMode mode = call.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  if (tex) SDL_SetTextureBlendMode(tex, mode);
-  else SDL_SetRenderDrawBlendMode(renderer_, mode);
-  static thread_local std::vector<SDL_Vertex> v;
-  v.resize(call.vertices.size());
-  for (size_t i = 0; i < v.size(); ++i) {
-    const DisplayVertex& d = call.vertices[i];
-    v[i].position = {d.x, d.y};
-    v[i].color = {Color::ToByte(d.color.r), Color::ToByte(d.color.g), Color::ToByte(d.color.b),
-                  Color::ToByte(d.color.a)};
-    v[i].tex_coord = {d.u, d.v};
-  }
-  SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()),
-                     call.indices.empty() ? nullptr : call.indices.data(),
-                     static_cast<int>(call.indices.size()));
+  Command c;
+  c.texture = call.texture;
+  c.blend = call.blend;
+  c.material = call.material;
+  c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+  c.vertexCount = static_cast<std::uint32_t>(call.vertices.size());
+  c.firstIndex = static_cast<std::uint32_t>(indices_.size());
+  c.indexCount = static_cast<std::uint32_t>(call.indices.size());
+  vertices_.insert(vertices_.end(), call.vertices.begin(), call.vertices.end());
+  indices_.insert(indices_.end(), call.indices.begin(), call.indices.end());
+  commands_.push_back(std::move(c));
+
+  std::uint64_t h = Mix(signature_, call.texture ? call.texture->id() : 0);
+  h = Mix(h, static_cast<std::uint64_t>(call.blend));
+  if (call.material)
+    h = Mix(Mix(h, reinterpret_cast<std::uintptr_t>(call.material)), call.material->version());
+  h = HashBytes(h, call.vertices.data(), call.vertices.size_bytes());
+  signature_ = HashBytes(h, call.indices.data(), call.indices.size_bytes());
 }
 
 void SdlRendererBackend::EndFrame() {
   if (!renderer_) return;
-  Present();
-  if (++frame_ % 30 == 0)
+  ++frame_;
+  lastSkipped_ = skipUnchanged_ && !forceRedraw_ && signature_ == lastSignature_;
+  if (lastSkipped_) {
+    ++framesSkipped_;
+  } else {
+    rectCalls_ = triangleCalls_ = 0;
+    areas_.clear();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Color::ToByte(clear_.r), Color::ToByte(clear_.g),
+                           Color::ToByte(clear_.b), 255);
+    SDL_RenderClear(renderer_);
+    bool pictures = false;
+    for (const Command& c : commands_) {
+      Execute(c);
+      pictures = pictures || c.texture != nullptr;
+    }
+    if (capture_) {
+      capture_ = false;
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      captured_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_.data(), w * 4) != 0)
+        captured_.clear();
+    }
+    Present();
+    if (pictures && !firstPictureShown_) {
+      firstPictureShown_ = true;
+      OnFirstPicture();
+    }
+    lastRectCalls_ = rectCalls_;
+    areas_.swap(lastAreas_);
+    lastTriangleCalls_ = triangleCalls_;
+    lastSignature_ = signature_;
+    forceRedraw_ = false;
+    ++framesDrawn_;
+  }
+  // Textures are kept until the next frame: a skipped frame may need them again.
+  commands_.clear();
+  if (frame_ % 30 == 0) {
+    DropScaled(false);
+    std::erase_if(wanted_, [this](auto& e) { return e.second.last < frame_ - 2; });
+  }
+  if (frame_ % 30 == 0)
     std::erase_if(textures_, [](auto& entry) {
       if (!entry.second.source.expired()) return false;
-      SDL_DestroyTexture(entry.second.texture);
+      for (SDL_Texture* t : entry.second.byFlip)
+        if (t) SDL_DestroyTexture(t);
       return true;
     });
+}
+
+void SdlRendererBackend::DropScaled(bool all) {
+  std::erase_if(scaled_, [&](auto& e) {
+    if (!all && e.second.lastUsed >= frame_ - 60) return false;
+    SDL_DestroyTexture(e.second.texture);
+    scaledBytes_ -= e.second.bytes;
+    return true;
+  });
+}
+
+SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const int src[4], int w, int h) {
+  std::uint64_t key = Mix(Mix(Mix(c.texture->id(), static_cast<std::uint64_t>(flip)),
+                              (static_cast<std::uint64_t>(src[0]) << 32) | static_cast<std::uint32_t>(src[1])),
+                          (static_cast<std::uint64_t>(src[2]) << 32) | static_cast<std::uint32_t>(src[3]));
+  key = Mix(key, (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h));
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  // Only a size held for a while is worth a copy; a picture changing size (a pulse, a zoom) is
+  // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run.
+  constexpr long long kHeldFrames = 8;
+  auto [wit, fresh] = wanted_.emplace(key, WantedRun{frame_, frame_});
+  WantedRun& run = wit->second;
+  if (!fresh && run.last < frame_ - 1) run.first = frame_;
+  run.last = frame_;
+  if (frame_ - run.first < kHeldFrames) return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  if (bytes > MaxScaledBytes / 4) return nullptr;
+  while (scaledBytes_ + bytes > MaxScaledBytes && !scaled_.empty()) {
+    auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
+                                   [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    SDL_DestroyTexture(oldest->second.texture);
+    scaledBytes_ -= oldest->second.bytes;
+    scaled_.erase(oldest);
+  }
+  SDL_Surface* source = c.texture->surface();
+  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source->format->format);
+  if (!stretched) return nullptr;
+  SDL_Rect from{src[0], src[1], src[2], src[3]}, to{0, 0, w, h};
+  if (SDL_SoftStretchLinear(source, &from, stretched, &to) != 0) {
+    SDL_FreeSurface(stretched);
+    return nullptr;
+  }
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(stretched, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(stretched);
+  if (!pixels) return nullptr;
+  auto* base = static_cast<std::uint8_t*>(pixels->pixels);
+  if (flip & FlipX)
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(base + y * pixels->pitch);
+      std::reverse(row, row + w);
+    }
+  if (flip & FlipY)
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(base + y * pixels->pitch, base + y * pixels->pitch + w * 4, base + (h - 1 - y) * pixels->pitch);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
+  if (!tex) return nullptr;
+  scaled_[key] = {tex, frame_, bytes};
+  scaledBytes_ += bytes;
+  return tex;
+}
+
+void SdlRendererBackend::Execute(const Command& c) {
+  SDL_Texture* tex = nullptr;
+  if (c.texture) {
+    tex = Upload(c.texture, NoFlip);
+    if (!tex) return;
+  }
+  if (DrawAsRect(c, tex)) {
+    ++rectCalls_;
+    return;
+  }
+  ++triangleCalls_;
+  if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  DrawTrianglesCut(c, tex);
+}
+
+// An upright rectangle with one colour whose texture coordinates follow its sides: a copy of
+// part of the texture (mirrored when the coordinates run backwards), or a filled rectangle.
+bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
+  if (c.vertexCount != 4) return false;
+  const DisplayVertex* v = vertices_.data() + c.firstVertex;
+  if (c.indexCount != 6) return false;
+  {
+    // Two triangles that together cover the four corners once: (0 1 2, 0 2 3) or alike.
+    const int* ix = indices_.data() + c.firstIndex;
+    int seen[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+      if (ix[i] < 0 || ix[i] > 3) return false;
+      ++seen[ix[i]];
+    }
+    int shared = 0;
+    for (int s : seen) {
+      if (s < 1 || s > 2) return false;
+      shared += s == 2;
+    }
+    if (shared != 2) return false;
+  }
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].x);
+    x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y);
+    y1 = std::max(y1, v[i].y);
+  }
+  const SDL_Color col = ToSdl(v[0].color);
+  float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+  int corners = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool left = Same(v[i].x, x0), right = Same(v[i].x, x1);
+    const bool top = Same(v[i].y, y0), bottom = Same(v[i].y, y1);
+    if (left == right || top == bottom) return false;  // not a corner (or a degenerate rectangle)
+    corners |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
+    const SDL_Color ci = ToSdl(v[i].color);
+    if (ci.r != col.r || ci.g != col.g || ci.b != col.b || ci.a != col.a) return false;
+  }
+  if (corners != 0b1111) return false;
+  if (tex) {
+    bool haveU[2] = {false, false}, haveV[2] = {false, false};
+    for (int i = 0; i < 4; ++i) {
+      float& u = Same(v[i].x, x0) ? uLeft : uRight;
+      bool& hu = haveU[Same(v[i].x, x0) ? 0 : 1];
+      float& w = Same(v[i].y, y0) ? vTop : vBottom;
+      bool& hv = haveV[Same(v[i].y, y0) ? 0 : 1];
+      if (hu && std::fabs(u - v[i].u) > 1e-4f) return false;  // skewed in the texture
+      if (hv && std::fabs(w - v[i].v) > 1e-4f) return false;
+      u = v[i].u;
+      w = v[i].v;
+      hu = hv = true;
+    }
+  }
+  // Whole pixels: rounding each edge (not the size) keeps pictures that meet edge to edge
+  // without a gap or an overlap between them.
+  SDL_Rect dst{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+  dst.w = static_cast<int>(std::lround(x1)) - dst.x;
+  dst.h = static_cast<int>(std::lround(y1)) - dst.y;
+  if (dst.w <= 0 || dst.h <= 0 || col.a == 0) return true;
+  const SDL_BlendMode mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (!tex) {
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRect(renderer_, &dst);
+    SDL_Rect screen{0, 0, 0, 0}, shown;
+    SDL_GetRendererOutputSize(renderer_, &screen.w, &screen.h);
+    if (SDL_IntersectRect(&dst, &screen, &shown)) areas_.push_back({shown.x, shown.y, shown.w, shown.h});
+    return true;
+  }
+  int flip = NoFlip;
+  if (uLeft > uRight) {
+    flip |= FlipX;
+    std::swap(uLeft, uRight);
+  }
+  if (vTop > vBottom) {
+    flip |= FlipY;
+    std::swap(vTop, vBottom);
+  }
+  const int tw = c.texture->width(), th = c.texture->height();
+  // The part of the (unmirrored) texture shown, in texels.
+  const float sx0 = uLeft * tw, sx1 = uRight * tw, sy0 = vTop * th, sy1 = vBottom * th;
+  if (sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f) return true;
+  int part[4] = {static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
+  part[0] = std::clamp(part[0], 0, tw - 1);
+  part[1] = std::clamp(part[1], 0, th - 1);
+  part[2] = std::clamp(static_cast<int>(std::lround(sx1)) - part[0], 1, tw - part[0]);
+  part[3] = std::clamp(static_cast<int>(std::lround(sy1)) - part[1], 1, th - part[1]);
+  // Cut to the screen here: scaled copies partly off screen are otherwise made through a
+  // temporary picture the size of the whole copy.
+  int sw = 0, sh = 0;
+  SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+  SDL_Rect cut = dst;
+  if (cut.x < 0) cut.w += cut.x, cut.x = 0;
+  if (cut.y < 0) cut.h += cut.y, cut.y = 0;
+  if (cut.x + cut.w > sw) cut.w = sw - cut.x;
+  if (cut.y + cut.h > sh) cut.h = sh - cut.y;
+  if (cut.w <= 0 || cut.h <= 0) return true;
+  const bool opaque = textures_[c.texture->id()].opaque && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
+  SDL_Rect src;
+  if (part[2] == dst.w && part[3] == dst.h) {
+    // Drawn at its own size: a plain blit of the (mirrored) texture.
+    if (flip != NoFlip) tex = Upload(c.texture, flip);
+    if (!tex) return true;
+    const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
+    const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
+    src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
+  } else if (SDL_Texture* fitted = ScaledCopy(c, flip, part, dst.w, dst.h)) {
+    tex = fitted;
+    src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
+  } else {
+    if (flip != NoFlip) tex = Upload(c.texture, flip);
+    if (!tex) return true;
+    // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
+    // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
+    // which made a frame full of pulses several times slower.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    const float fx0 = (flip & FlipX) ? tw - sx1 : sx0, fy0 = (flip & FlipY) ? th - sy1 : sy0;
+    const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
+    const float cx0 = fx0 + (cut.x - dst.x) * kx, cx1 = fx0 + (cut.x + cut.w - dst.x) * kx;
+    const float cy0 = fy0 + (cut.y - dst.y) * ky, cy1 = fy0 + (cut.y + cut.h - dst.y) * ky;
+    src = {static_cast<int>(std::lround(cx0)), static_cast<int>(std::lround(cy0)), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(cx1)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(cy1)) - src.y);
+    src.x = std::clamp(src.x, 0, tw - 1);
+    src.y = std::clamp(src.y, 0, th - 1);
+    src.w = std::min(src.w, tw - src.x);
+    src.h = std::min(src.h, th - src.y);
+  }
+  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : mode);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  SDL_RenderCopy(renderer_, tex, &src, &cut);
+  areas_.push_back({cut.x, cut.y, cut.w, cut.h});
+  return true;
+}
+
+void SdlRendererBackend::DrawTrianglesCut(const Command& c, SDL_Texture* tex) {
+  const SDL_BlendMode mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (tex) {
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  }
+  const DisplayVertex* v = vertices_.data() + c.firstVertex;
+  const int* ix = c.indexCount ? indices_.data() + c.firstIndex : nullptr;
+  const int count = c.indexCount ? static_cast<int>(c.indexCount) : static_cast<int>(c.vertexCount);
+  sdlVertices_.clear();
+  auto put = [&](const DisplayVertex& d) {
+    SDL_Vertex s;
+    s.position = {d.x, d.y};
+    s.color = ToSdl(d.color);
+    s.tex_coord = {d.u, d.v};
+    sdlVertices_.push_back(s);
+  };
+  // SDL's software renderer turns two triangles in a row that make an upright rectangle into a
+  // plain copy, ignoring how the texture turns inside it (a picture turned a quarter came out
+  // unturned, and a triangle beside one with two sides along the axes could go missing). Such
+  // a triangle is therefore kept apart from its neighbours by empty triangles, which draw
+  // nothing.
+  bool lastUpright = false;
+  auto emit3 = [&](const DisplayVertex& a, const DisplayVertex& b, const DisplayVertex& d) {
+    auto legs = [](const DisplayVertex& k, const DisplayVertex& e, const DisplayVertex& f) {
+      return (k.x == e.x && k.y == f.y) || (k.y == e.y && k.x == f.x);
+    };
+    const bool upright = legs(a, b, d) || legs(b, d, a) || legs(d, a, b);
+    if ((upright || lastUpright) && !sdlVertices_.empty()) put(a), put(a), put(a);
+    lastUpright = upright;
+    put(a), put(b), put(d);
+  };
+  for (int t = 0; t + 2 < count; t += 3) {
+    int i0 = ix ? ix[t] : t, i1 = ix ? ix[t + 1] : t + 1, i2 = ix ? ix[t + 2] : t + 2;
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= static_cast<int>(c.vertexCount) ||
+        i1 >= static_cast<int>(c.vertexCount) || i2 >= static_cast<int>(c.vertexCount))
+      continue;
+    const DisplayVertex &a = v[i0], &b = v[i1], &d = v[i2];
+    const float minX = std::min({a.x, b.x, d.x}), maxX = std::max({a.x, b.x, d.x});
+    const float minY = std::min({a.y, b.y, d.y}), maxY = std::max({a.y, b.y, d.y});
+    if (maxX - minX <= MaxTriangleSpan && maxY - minY <= MaxTriangleSpan) {
+      emit3(a, b, d);
+      continue;
+    }
+    // Cut along a grid fixed on the screen, so neighbouring triangles are cut at the same lines.
+    const float step = MaxTriangleSpan;
+    for (float gx = std::floor(minX / step) * step; gx < maxX; gx += step) {
+      polygon_.assign({a, b, d});
+      ClipAxis(polygon_, scratch_, 0, gx, false);
+      ClipAxis(scratch_, polygon_, 0, gx + step, true);
+      if (polygon_.size() < 3) continue;
+      for (float gy = std::floor(minY / step) * step; gy < maxY; gy += step) {
+        ClipAxis(polygon_, scratch_, 1, gy, false);
+        ClipAxis(scratch_, cell_, 1, gy + step, true);
+        for (size_t k = 1; k + 1 < cell_.size(); ++k) emit3(cell_[0], cell_[k], cell_[k + 1]);
+      }
+    }
+  }
+  if (!sdlVertices_.empty()) {
+    float x0 = sdlVertices_[0].position.x, x1 = x0, y0 = sdlVertices_[0].position.y, y1 = y0;
+    for (const SDL_Vertex& sv : sdlVertices_) {
+      x0 = std::min(x0, sv.position.x), x1 = std::max(x1, sv.position.x);
+      y0 = std::min(y0, sv.position.y), y1 = std::max(y1, sv.position.y);
+    }
+    int sw = 0, sh = 0;
+    SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+    const int ax = std::clamp(static_cast<int>(x0), 0, sw), ay = std::clamp(static_cast<int>(y0), 0, sh);
+    const int bx = std::clamp(static_cast<int>(std::ceil(x1)), 0, sw), by = std::clamp(static_cast<int>(std::ceil(y1)), 0, sh);
+    if (bx > ax && by > ay) areas_.push_back({ax, ay, bx - ax, by - ay});
+  }
+  if (!sdlVertices_.empty())
+    SDL_RenderGeometry(renderer_, tex, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);
 }
 
 }  // namespace kelvora::platform

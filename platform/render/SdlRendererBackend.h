@@ -1,6 +1,15 @@
 #pragma once
 // Drawing through an SDL_Renderer, shared by the window and the off-screen backends. Textures
 // are uploaded once per Texture id and dropped when their Texture is gone.
+//
+// A picture that lands on screen as an upright rectangle goes through SDL_RenderCopy (plain
+// blits on the software renderer, the fast path); anything rotated, skewed or cut to a
+// non-rectangular shape goes through SDL_RenderGeometry, cut into cells of at most
+// MaxTriangleSpan pixels: SDL's software triangle filler loses precision on larger triangles
+// (torn or shifted pictures, and worse).
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -9,17 +18,51 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace kelvora::platform {
 
+class Material;
+
 class SdlRendererBackend : public DisplayBackend {
 public:
+  /// Largest width or height, in pixels, of a triangle handed to the renderer.
+  static constexpr float MaxTriangleSpan = 256.f;
+  /// Memory kept for pictures pre-scaled to their drawn size; the least recently drawn go first.
+  static constexpr std::size_t MaxScaledBytes = 32u << 20;
+
   ~SdlRendererBackend() override;
   void BeginFrame(Color clear) override;
   void Draw(const DrawCall& call) override;
   void EndFrame() override;
   /// Textures uploaded and alive (tests check that the cache lets go).
   int uploadedTextures() const { return static_cast<int>(textures_.size()); }
+
+  /// Calls of the last frame drawn as rectangle copies and as triangles (tests and benchmarks).
+  int rectCallsLastFrame() const { return lastRectCalls_; }
+  int triangleCallsLastFrame() const { return lastTriangleCalls_; }
+  /// Where each call of the last frame drawn landed, cut to the screen (benchmarks compare
+  /// against plain blits of the same rectangles).
+  struct Area {
+    int x, y, w, h;
+  };
+  const std::vector<Area>& areasLastFrame() const { return lastAreas_; }
+  /// True when the last frame was the same as the one before and was not drawn again.
+  bool lastFrameSkipped() const { return lastSkipped_; }
+  /// Frames drawn and frames skipped as unchanged so far.
+  long long framesDrawn() const { return framesDrawn_; }
+  long long framesSkipped() const { return framesSkipped_; }
+  /// A frame equal to the one before is not drawn again (the picture on screen is still right).
+  /// Off by default; windows turn it on. Redraw() forces the next frame to be drawn.
+  void SetSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+  void Redraw() { forceRedraw_ = true; }
+  /// Keeps a copy of the next frame drawn (read back before it is presented), as 0xAARRGGBB
+  /// pixels row by row: screenshots of the window and comparisons between backends.
+  void CaptureNextFrame() {
+    capture_ = true;
+    forceRedraw_ = true;
+  }
+  const std::vector<std::uint32_t>& captured() const { return captured_; }
 
 protected:
   SdlRendererBackend() = default;
@@ -28,18 +71,64 @@ protected:
   SDL_Renderer* renderer() const { return renderer_; }
   void DropTextures();
   virtual void Present() {}
+  /// Called once, after the first frame with a picture in it was presented.
+  virtual void OnFirstPicture() {}
 
 private:
+  enum Flip { NoFlip = 0, FlipX = 1, FlipY = 2 };
   struct Uploaded {
     std::weak_ptr<const Texture> source;
-    SDL_Texture* texture;
+    std::array<SDL_Texture*, 4> byFlip{};  // indexed by Flip bits; made when first needed
+    bool opaque = false;                   // every pixel fully opaque: copied without blending
   };
-  SDL_Texture* Upload(const TexturePtr& t);
+  // A part of a texture already scaled (and mirrored) to the size it is drawn at, so drawing it
+  // is a plain blit: made for a picture drawn at the same size two frames in a row.
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    long long lastUsed = 0;
+    std::size_t bytes = 0;
+  };
+  // One recorded draw: the frame is recorded first and drawn at EndFrame, unless it is the
+  // same as the last one drawn.
+  struct Command {
+    TexturePtr texture;
+    BlendMode blend;
+    const Material* material;  // the draw call's, for effects drawn here (valid until EndFrame)
+    std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+  };
+  SDL_Texture* Upload(const TexturePtr& t, int flip);
+  SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h);
+  void DropScaled(bool all);
+  void Execute(const Command& c);
+  bool DrawAsRect(const Command& c, SDL_Texture* tex);
+  void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures_;
-  std::vector<unsigned char> vertexBytes_;
+  std::unordered_map<std::uint64_t, Scaled> scaled_;
+  struct WantedRun {
+    long long first, last;
+  };
+  std::unordered_map<std::uint64_t, WantedRun> wanted_;  // scaled sizes asked for, by frame
+  std::size_t scaledBytes_ = 0;
   long long frame_ = 0;
+
+  // The frame being recorded and the one drawn before it (reused, so drawing allocates
+  // nothing once the buffers have grown).
+  Color clear_;
+  std::vector<Command> commands_;
+  std::vector<DisplayVertex> vertices_;
+  std::vector<int> indices_;
+  std::uint64_t signature_ = 0, lastSignature_ = 0;
+  bool firstPictureShown_ = false;
+  bool capture_ = false;
+  std::vector<std::uint32_t> captured_;
+  bool skipUnchanged_ = false, forceRedraw_ = true, lastSkipped_ = false;
+  long long framesDrawn_ = 0, framesSkipped_ = 0;
+  std::vector<Area> areas_, lastAreas_;
+  int rectCalls_ = 0, triangleCalls_ = 0, lastRectCalls_ = 0, lastTriangleCalls_ = 0;
+  std::vector<SDL_Vertex> sdlVertices_;
+  std::vector<DisplayVertex> polygon_, cell_, scratch_;
 };
 
 }  // namespace kelvora::platform

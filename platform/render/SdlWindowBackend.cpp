@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -44,10 +45,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std
   b->SetRenderer(r);
   b->RefreshSize();
   SDL_StartTextInput();
+  // A still screen is not drawn again (the window keeps showing it); the loop's timer paces
+  // the frames when vsync does not.
+  b->SetSkipUnchangedFrames(true);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(r, &info);
-  Log::Info(std::string("Display: window ") + std::to_string(b->width_) + "x" +
-            std::to_string(b->height_) + " on the " + (info.name ? info.name : "?") + " renderer");
+  const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Info(std::string("Display: drawing with the ") + (info.name ? info.name : "?") + " renderer (" +
+            (accelerated ? "accelerated" : "software") + (b->vsync_ ? ", vsync" : "") + ") in a " +
+            std::to_string(b->width_) + "x" + std::to_string(b->height_) + " window");
   return b;
 }
 
@@ -93,6 +100,10 @@ bool SdlWindowBackend::PollEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+        // The system may have lost what the window showed: draw the next frame even if still.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          Redraw();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -153,9 +164,23 @@ bool SdlWindowBackend::PollEvents() {
 
 void SdlWindowBackend::Present() { SDL_RenderPresent(renderer()); }
 
+namespace {
+// Read as the program starts (before main), so start-up times count from close to exec.
+const auto g_started = std::chrono::steady_clock::now();
+}  // namespace
+
+void SdlWindowBackend::OnFirstPicture() {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(steady_clock::now() - g_started).count();
+  const auto wall = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  Log::Info("Display: first picture shown " + std::to_string(ms) + " ms after start (at " + std::to_string(wall) +
+            " ms of the system clock)");
+}
+
 std::unique_ptr<DisplayBackend> CreateWindowBackend(int width, int height, const std::string& title,
-                                                    std::string* error) {
+                                                    std::string* error, bool software) {
   SdlWindowBackend::Options o;
+  o.software = software;
   o.width = width;
   o.height = height;
   o.title = title;

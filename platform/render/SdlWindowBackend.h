@@ -28,9 +28,12 @@ public:
   int height() const override { return height_; }
   bool PollEvents() override;
   bool quitRequested() const { return quit_; }
+  /// Presenting waits for the screen's refresh (the loop need not pace itself).
+  bool vsync() const { return vsync_; }
 
 protected:
   void Present() override;
+  void OnFirstPicture() override;
 
 private:
   SdlWindowBackend() = default;
@@ -41,11 +44,13 @@ private:
   int width_ = 0, height_ = 0;
   float pointScale_ = 1;  // drawable pixels per window point (high-density screens)
   bool quit_ = false;
+  bool vsync_ = false;
   std::map<long long, int> fingers_;
 };
 
 /// A window backend, or nullptr with the reason in `error` (callers then fall back to headless).
+/// `software` forces SDL's software renderer.
 std::unique_ptr<DisplayBackend> CreateWindowBackend(int width, int height, const std::string& title,
-                                                    std::string* error);
+                                                    std::string* error, bool software = false);
 
 }  // namespace kelvora::platform

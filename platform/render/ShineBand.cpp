@@ -4,93 +4,141 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace kelvora::platform {
 namespace {
 
-// The band's light: a warm white (palette accent mixed into white).
+// The band's light: a warm white (the palette's accent mixed into white).
 constexpr Color kLight(1.f, 0.96f, 0.82f);
 
-Color TowardsLight(Color c, float amount) {
-  return {c.r + (kLight.r - c.r) * amount, c.g + (kLight.g - c.g) * amount, c.b + (kLight.b - c.b) * amount, c.a};
+struct Band {
+  int step;            // position on the grid
+  float half, k;       // half width; x shift per unit of height (1 / slope)
+  Vector4 rect;        // the picture's rectangle in its texture
+};
+
+using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, int, std::uint32_t>;
+
+struct Entry {
+  std::weak_ptr<const Texture> source;
+  TexturePtr lit;
+  long long used;
+};
+
+std::map<Key, Entry>& Cache() {
+  static std::map<Key, Entry> cache;
+  return cache;
+}
+
+int Quantize(float v, float scale) { return static_cast<int>(std::lround(v * scale)); }
+
+float StepPosition(int step) { return -0.5f + 2.f * static_cast<float>(step) / static_cast<float>(ShineBand::Steps); }
+
+// The texture with the band at `b` baked in, red, green and blue first multiplied by `tint`.
+TexturePtr Bake(const Texture& source, const Band& b, Color tint) {
+  SDL_Surface* src = source.surface();
+  if (!src) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  const float centre = StepPosition(b.step) - 0.5f * b.k;
+  const float rw = b.rect.z - b.rect.x, rh = b.rect.w - b.rect.y;
+  const float tints[3] = {tint.r, tint.g, tint.b};
+  const float light[3] = {kLight.r, kLight.g, kLight.b};
+  for (int y = 0; y < src->h; ++y) {
+    const auto* in = static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch;
+    auto* out = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+    // Texture rows are stored top first; the band's coordinates run from the bottom.
+    const float v = 1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(src->h);
+    const float bb = (v - b.rect.y) / rh;
+    for (int x = 0; x < src->w; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(src->w);
+      const float a = (u - b.rect.x) / rw;
+      const float amount = b.half > 0 ? ShineBand::LightAt(std::fabs(a - b.k * bb - centre) / b.half) : 0.f;
+      for (int c = 0; c < 3; ++c) {
+        const float base = static_cast<float>(in[x * 4 + c]) / 255.f * tints[c];
+        out[x * 4 + c] = Color::ToByte(base + (light[c] - base) * amount);
+      }
+      out[x * 4 + 3] = in[x * 4 + 3];
+    }
+  }
+  return Texture::FromSurface(s);
 }
 
 }  // namespace
 
 bool ShineBand::Shown(const Material& m) { return m.GetFloat("_ShowShine", 0.f) >= 0.5f; }
 
-void ShineBand::Draw(RenderContext& ctx, const PictureDraw& d, const Material& m) {
-  const float p = m.GetFloat("_ShinePercentage", -0.5f);
-  const float half = std::max(0.f, m.GetFloat("_ShineWidth", 0.343f)) * 0.5f;
-  const float slope = m.GetFloat("_Slope", 1.54f);
-  // The band's centre line rises `slope` per unit across the picture's rectangle:
-  // a = p + (b - 0.5) / slope, with (a, b) the position in that rectangle (0..1 each way).
-  const float k = std::fabs(slope) < 0.01f ? 0.f : 1.f / slope;
-  Vector4 r = m.GetVector("_Rect", {0, 0, 1, 1});
-  if (!(r.z - r.x > 1e-6f) || !(r.w - r.y > 1e-6f)) r = {0, 0, 1, 1};
-  // Picture space (s, t) to the rectangle: through the texture coordinate st * scale + offset.
-  const float a1 = d.uvScale.x / (r.z - r.x), a0 = (d.uvOffset.x - r.x) / (r.z - r.x);
-  const float b1 = d.uvScale.y / (r.w - r.y), b0 = (d.uvOffset.y - r.y) / (r.w - r.y);
-  // a - k b <= c, in (s, t): a1 s - k b1 t <= c - a0 + k b0.
-  auto below = [&](ConvexPolygon shape, float c) { return shape.Clip(a1, -k * b1, c - a0 + k * b0); };
-  auto above = [&](ConvexPolygon shape, float c) { return shape.Clip(-a1, k * b1, -(c - a0 + k * b0)); };
-
-  const float centre = p - 0.5f * k;
-  const float cuts[4] = {centre - half, centre - half * 0.5f, centre + half * 0.5f, centre + half};
-  const int levels[5] = {0, 1, 2, 1, 0};
-  for (int i = 0; i < 5; ++i) {
-    ConvexPolygon slice = d.shape;
-    if (i > 0) slice = above(std::move(slice), cuts[i - 1]);
-    if (i < 4) slice = below(std::move(slice), cuts[i]);
-    if (slice.empty() || slice.Area() <= 0) continue;
-    PictureDraw part = d;
-    part.shape = std::move(slice);
-    if (levels[i] > 0) {
-      // The light goes into the tint (white pictures take their colour from it) and into the
-      // texture (coloured pictures), so both kinds shine alike.
-      const float amount = levels[i] >= 2 ? CoreLight : EdgeLight;
-      part.bottomColor = TowardsLight(d.bottomColor, amount);
-      part.topColor = TowardsLight(d.topColor, amount);
-      if (d.texture && ctx.showsPictures())
-        if (TexturePtr lit = Lightened(d.texture, levels[i])) part.texture = std::move(lit);
-    }
-    ctx.Draw(part);
-  }
+float ShineBand::LightAt(float distance) {
+  if (!(distance < 1.f)) return 0.f;
+  return CoreLight * (1.f - distance * distance);
 }
 
-TexturePtr ShineBand::Lightened(const TexturePtr& texture, int level) {
-  struct Entry {
-    std::weak_ptr<const Texture> source;
-    TexturePtr lit;
-  };
-  static std::map<std::pair<std::uint64_t, int>, Entry> cache;
-  if (!texture || level <= 0) return texture;
-  const auto key = std::make_pair(texture->id(), level);
-  if (auto it = cache.find(key); it != cache.end() && !it->second.source.expired()) return it->second.lit;
-  if (cache.size() > 256) std::erase_if(cache, [](auto& e) { return e.second.source.expired(); });
-  SDL_Surface* src = texture->surface();
-  if (!src) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  const float amount = level >= 2 ? CoreLight : EdgeLight;
-  std::uint8_t table[3][256];
-  for (int c = 0; c < 3; ++c)  // towards white: the tint carries the warmth
-    for (int v = 0; v < 256; ++v)
-      table[c][v] = Color::ToByte(v / 255.f + (1.f - v / 255.f) * amount);
-  for (int y = 0; y < src->h; ++y) {
-    const auto* in = static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch;
-    auto* out = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < src->w; ++x) {
-      for (int c = 0; c < 3; ++c) out[x * 4 + c] = table[c][in[x * 4 + c]];
-      out[x * 4 + 3] = in[x * 4 + 3];
-    }
+int ShineBand::cachedCopies() { return static_cast<int>(Cache().size()); }
+
+void ShineBand::Draw(RenderContext& ctx, const PictureDraw& d, const Material& m) {
+  Band b;
+  const float p = m.GetFloat("_ShinePercentage", -0.5f);
+  b.half = std::clamp(m.GetFloat("_ShineWidth", 0.343f), 0.f, 4.f) * 0.5f;
+  const float slope = m.GetFloat("_Slope", 1.54f);
+  b.k = std::fabs(slope) < 0.01f ? 0.f : std::clamp(1.f / slope, -100.f, 100.f);
+  b.rect = m.GetVector("_Rect", {0, 0, 1, 1});
+  if (!(b.rect.z - b.rect.x > 1e-6f) || !(b.rect.w - b.rect.y > 1e-6f)) b.rect = {0, 0, 1, 1};
+  b.step = std::clamp(Quantize(p + 0.5f, Steps / 2.f), -Steps, 2 * Steps);
+
+  // Nothing to light when the band lies wholly outside the part of the texture drawn: its
+  // corners, in the band's coordinates, are all on one side.
+  const float centre = StepPosition(b.step) - 0.5f * b.k;
+  int before = 0, after = 0;
+  for (Vector2 st : d.shape.points()) {
+    const float a = (st.x * d.uvScale.x + d.uvOffset.x - b.rect.x) / (b.rect.z - b.rect.x);
+    const float bb = (st.y * d.uvScale.y + d.uvOffset.y - b.rect.y) / (b.rect.w - b.rect.y);
+    const float x = a - b.k * bb - centre;
+    before += x < -b.half;
+    after += x > b.half;
   }
-  TexturePtr lit = Texture::FromSurface(s);
-  cache[key] = {texture, lit};
-  return lit;
+  const int corners = static_cast<int>(d.shape.points().size());
+  if (!d.texture || !ctx.showsPictures() || b.half <= 0 || before == corners || after == corners) {
+    ctx.Draw(d);
+    return;
+  }
+
+  // One tint over the whole picture is baked into the copy; a gradient tint stays on the vertices.
+  const bool flat = d.bottomColor == d.topColor;
+  const Color tint = flat ? d.bottomColor : Color::White();
+  const std::uint32_t tintKey = flat ? (static_cast<std::uint32_t>(Color::ToByte(tint.r)) << 16 |
+                                        static_cast<std::uint32_t>(Color::ToByte(tint.g)) << 8 | Color::ToByte(tint.b))
+                                     : 0xFFFFFFu;
+  const Key key{d.texture->id(), b.step, Quantize(b.half, 1000), Quantize(b.k, 1000), Quantize(b.rect.x, 1000),
+                Quantize(b.rect.y, 1000), Quantize(b.rect.z, 1000), Quantize(b.rect.w, 1000), tintKey};
+  static long long clock = 0;
+  ++clock;
+  auto& cache = Cache();
+  TexturePtr lit;
+  if (auto it = cache.find(key); it != cache.end() && !it->second.source.expired()) {
+    it->second.used = clock;
+    lit = it->second.lit;
+  } else {
+    if (cache.size() >= 512) {
+      std::erase_if(cache, [](auto& e) { return e.second.source.expired(); });
+      // Still full: the copies unused longest go.
+      while (cache.size() >= 512)
+        cache.erase(std::min_element(cache.begin(), cache.end(),
+                                     [](auto& x, auto& y) { return x.second.used < y.second.used; }));
+    }
+    lit = Bake(*d.texture, b, tint);
+    if (!lit) {
+      ctx.Draw(d);
+      return;
+    }
+    cache[key] = {d.texture, lit, clock};
+  }
+  PictureDraw shining = d;
+  shining.texture = std::move(lit);
+  if (flat) shining.bottomColor = shining.topColor = Color(1, 1, 1, d.bottomColor.a);
+  ctx.Draw(shining);
 }
 
 }  // namespace kelvora::platform

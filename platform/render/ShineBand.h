@@ -1,11 +1,15 @@
 #pragma once
 // The shine band of a picture's material ("_ShowShine", "_ShinePercentage", "_ShineWidth",
-// "_Slope", "_Rect"; see Material.h): a slanted bright stripe across the picture's own rectangle
-// in its texture, soft at its edges, following the picture's shape and transparency.
+// "_Slope", "_Rect"; see Material.h): a slanted stripe of warm light across the picture's own
+// rectangle in its texture, brightest in its middle and fading to nothing at its edges, following
+// the picture's shape and transparency.
 //
-// The picture is drawn in slices along the band: outside it with its own texture and tint, inside
-// it with lightened copies of that texture (made once per texture) and a lightened tint. Every pixel is filled once, as in a
-// plain draw, so a shining picture costs about what a plain one does.
+// The band is baked into a copy of the picture's texture (with its tint), one copy per band
+// position on a grid of Steps positions across the sweep, made once and kept while the picture
+// lives. A shining picture is then one plain draw of another texture: it costs what a plain
+// picture does, whatever the renderer.
+#include <cstdint>
+
 #include "platform/render/Material.h"
 #include "platform/render/RenderContext.h"
 
@@ -13,17 +17,19 @@ namespace kelvora::platform {
 
 class ShineBand {
 public:
+  /// Band positions from −0.5 to 1.5 are drawn on this many steps.
+  static constexpr int Steps = 32;
+  /// Light at the band's middle (the share of the way to the band's white).
+  static constexpr float CoreLight = 0.7f;
+
   /// Whether the material shows a band.
   static bool Shown(const Material& material);
   /// Draws `d` with its band (the material's other properties already applied to `d`).
   static void Draw(RenderContext& context, const PictureDraw& d, const Material& material);
-  /// A copy of `texture` moved towards white, by EdgeLight (level 1) or CoreLight (level 2),
-  /// alpha kept; cached per texture and level.
-  static TexturePtr Lightened(const TexturePtr& texture, int level);
-
-  /// Light added at the band's soft edges and at its core.
-  static constexpr float EdgeLight = 0.3f;
-  static constexpr float CoreLight = 0.6f;
+  /// The light at a distance from the band's centre line, in half band widths (0 middle, 1 edge).
+  static float LightAt(float distance);
+  /// Band copies alive (tests check that they are made once and let go).
+  static int cachedCopies();
 };
 
 }  // namespace kelvora::platform

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,9 +23,6 @@
 #include "server/AnalyticsStore.h"
 #include "server/ServerSettings.h"
 
-#ifndef KELVORA_SERVER_ASSETS
-#define KELVORA_SERVER_ASSETS "assets/server"
-#endif
 #ifndef KELVORA_VERSION
 #define KELVORA_VERSION "0.0.0"
 #endif
@@ -166,12 +165,16 @@ int main(int argc, char** argv) {
   Log::AddListener([](const kelvora::platform::LogLine& line) { sink.Write(line); });
 
   ServerSettings settings;
-  // Installed, the ads list sits in share/ beside bin/; in the build tree, in the sources.
+  // Installed, the ads list sits in share/ beside bin/; in a build tree, in the sources that the
+  // build names in kelvora-tree.txt (nothing of the build machine is compiled in).
   std::error_code ec;
-  auto installed = std::filesystem::canonical("/proc/self/exe", ec).parent_path().parent_path() /
-                   "share/kelvora-server/ads.json";
+  const auto prefix = std::filesystem::canonical("/proc/self/exe", ec).parent_path().parent_path();
+  const auto installed = prefix / "share/kelvora-server/ads.json";
+  std::string source;
+  if (std::ifstream tree(prefix / "kelvora-tree.txt"); tree) std::getline(tree, source);
   settings.adsFile = !ec && std::filesystem::exists(installed) ? installed.string()
-                                                               : std::string(KELVORA_SERVER_ASSETS) + "/ads.json";
+                     : !source.empty()                         ? source + "/assets/server/ads.json"
+                                                               : std::string("assets/server/ads.json");
   auto envNames = ServerSettings::ProcessEnvironmentNames();
   auto applied = settings.Apply(configFile, ServerSettings::ProcessEnvironment(), &envNames);
   if (!applied) {

@@ -51,6 +51,9 @@ TEST_F(ServerAds, ABannerAndAnInterstitialComeAndTheClosedAdGivesTimeBack) {
     StepFrames(1);
     EXPECT_FALSE(platform::Object::Find(platform::ad_overlay::kBanner)) << "hidden";
 
+    // Scenes come and go between ads; the overlay goes on across them.
+    engine.LoadSceneNow("Online");
+    StepFrames(2);
     m.RequestInterstitial(true);
     ASSERT_TRUE(StepUntil([] { return platform::AdNetwork::InterstitialsShown() == 1; })) << server.Log();
     EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0) << "game time stands still under the ad";

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "app/CompositionRoot.h"
@@ -23,6 +24,8 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
     platform::Engine engine;
     ConnectLayers();
     RegisterGameScenes(engine);
+    // The film seen already: the menu stays (its first showing is the start-up tests' matter).
+    DataManager::SetCinematica(1);
     engine.LoadSceneNow("company");
     KelvoraManager* gm = KelvoraManager::Instance();
     ASSERT_NE(gm, nullptr);
@@ -39,6 +42,40 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
     EXPECT_EQ(log.Count("ProgressManager: Instance is null"), 1);
   }
   EXPECT_EQ(KelvoraManager::Instance(), nullptr);
+  DataManager::SetProgressChangedHandler(nullptr);
+}
+
+}  // namespace
+
+#include "platform/render/Palette.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlOffscreenBackend.h"
+
+namespace {
+
+// The start-up scene shows its picture in its very first frame, not a blank window.
+TEST(CompanySceneTest, FirstFrameShowsTheWordmark) {
+  platform::Preferences::OpenAt(":memory:");
+  platform::Engine engine;
+  std::string error;
+  auto backend = platform::SdlOffscreenBackend::Create(480, 270, &error);
+  ASSERT_TRUE(backend) << error;
+  auto* screen = backend.get();
+  platform::RenderSystem::Install(engine, std::move(backend));
+  ConnectLayers();
+  RegisterGameScenes(engine);
+  engine.LoadSceneNow("company");
+  engine.Step(0.02f);
+  int dark = 0, background = 0;
+  for (int y = 0; y < 270; y += 2)
+    for (int x = 0; x < 480; x += 2) {
+      const platform::Color c = screen->PixelAt(x, y);
+      if (c.r + c.g + c.b < 0.9f) ++dark;  // the letters' outline
+      if (std::fabs(c.r - platform::Palette::Panel.r) < 0.02f && std::fabs(c.b - platform::Palette::Panel.b) < 0.02f)
+        ++background;
+    }
+  EXPECT_GT(dark, 200);
+  EXPECT_GT(background, 240 * 135 / 2) << "the wordmark sits on the panel colour";
   DataManager::SetProgressChangedHandler(nullptr);
 }
 

@@ -31,8 +31,10 @@ TEST(Program, AutoplayAlonePlaysTheGameFromTheStartAndDeliversToTheFirstWitch) {
   ASSERT_FALSE(j.is_discarded()) << out;
   const auto escenas = j["scenes"].get<std::vector<std::string>>();
   ASSERT_GE(escenas.size(), 4u) << out;
-  EXPECT_EQ(escenas[0], "company");
-  EXPECT_EQ(escenas[1], "Menu");
+  // The loading scene, the start-up scene, then the menu.
+  EXPECT_EQ(escenas[0], "Carga");
+  EXPECT_EQ(escenas[1], "company");
+  EXPECT_EQ(escenas[2], "Menu");
   EXPECT_GE(std::count(escenas.begin(), escenas.end(), "Gameplay"), 2) << out;
   EXPECT_GE(std::count(escenas.begin(), escenas.end(), "Menu"), 3) << out;
   // The deliveries saved the first witch's progress: she went past her first state.

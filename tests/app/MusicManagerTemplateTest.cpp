@@ -63,7 +63,9 @@ TEST_F(GameSoundsTest, StartUpMakesTheMusicManagerWithEveryRecordingAndTheMenuPl
   for (const EfectoSonido& e : mm->EfectosSonido) EXPECT_TRUE(e.Sonido) << e.Nombre;
   EXPECT_TRUE(mm->Error1 && mm->Error2);
   EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "sounds/")) << "no recording is missing";
+  // Music only: the company logo's jingle and voice are its own sources.
   auto plays = null->EventsOf(Kind::Play);
+  std::erase_if(plays, [](const auto& e) { return e.clip.rfind("musica/", 0) != 0; });
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0].clip, "musica/MainTheme");
   EXPECT_TRUE(plays[0].loop);

@@ -45,10 +45,9 @@ TEST_F(MenuTest, ScoreBeyondTheObjectiveFillsTheBarExactlyAndAdvancesTheWitch) {
   EXPECT_EQ(DataManager::GetPuntosBruja(1), 0);
   EXPECT_EQ(estado(), Estado::CargaEdicion);
   EXPECT_EQ(TemaSonando(), "VictoriaCoro");
-  // The witch-building scene is not in this build: the child is back in the forest.
+  // Then the witch-building scene takes over (the menu goes with its scene).
   Segundos(3.5f);
-  EXPECT_EQ(estado(), Estado::Bosque);
-  EXPECT_EQ(engine_->activeScene().name(), "Menu");
+  EXPECT_EQ(engine_->activeScene().name(), "Edicion");
 }
 
 TEST_F(MenuTest, ShapesBounceUntilTheBarIsFullAndEachBounceBurstsAndSounds) {

@@ -283,10 +283,11 @@ TEST_F(MenuTest, AWayOutToASceneNotInTheBuildLeavesTheMenuInTheForest) {
   menu->EntradaMenu("play-titulo");
   menu->EntradaSeleccion(1);
   menu->Invoke("_desbloqueo", 10);
-  menu->CargarEscena("SinConstruir");
-  EXPECT_TRUE(log.Contains("scene \"SinConstruir\" is not available"));
+  menu->CargarEscena("NoConstruida");
+  EXPECT_TRUE(log.Contains("scene \"NoConstruida\" is not available"));
   // Loading cancels the menu's timed calls even when nothing loads.
   EXPECT_FALSE(menu->IsInvoking("_desbloqueo"));
+  Paso();
   EXPECT_EQ(engine_->activeScene().name(), "Menu");
   EXPECT_TRUE(menu->EntradaMenu("seleccion-casa"));
   EXPECT_EQ(estado(), Estado::Bosque);
@@ -299,14 +300,39 @@ TEST_F(MenuTest, ExerciseSceneFollowsModeAndPuzzleType) {
   };
   for (const Caso& c : {Caso{1, 3, "Didactico3"}, Caso{1, 2, "Didactico2"}, Caso{1, 1, "Didactico"}, Caso{0, 2, "Didactico2"},
                         Caso{0, 1, "Didactico"}}) {
-    Abrir();
+    SCOPED_TRACE(c.escena);
     DataManager::SetModo(c.modo, false);
+    Abrir();
     gm->tipoPuzle = c.tipo;
+    std::string cargada;
+    engine_->OnSceneLoaded([&](platform::Scene& s) { cargada = s.name(); });
     menu->CargarEscena("Didactico");
-    Paso(2);
-    EXPECT_EQ(engine_->activeScene().name(), c.escena) << c.modo << " " << c.tipo;
+    Paso();
+    EXPECT_EQ(cargada, c.escena) << c.modo << " " << c.tipo;
     engine_.reset();
   }
+}
+
+}  // namespace
+}  // namespace kelvora::testing
+
+namespace kelvora::testing {
+namespace {
+
+TEST_F(MenuTest, OpenedWithoutTheGameManagerTheMenuGoesThroughTheStartUpAndComesBack) {
+  engine_ = std::make_unique<platform::Engine>();
+  ConfigureResources();
+  InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(1920, 1080), true);
+  ConnectLayers();
+  RegisterGameScenes(*engine_);
+  std::vector<std::string> escenas;
+  engine_->OnSceneLoaded([&](platform::Scene& s) { escenas.push_back(s.name()); });
+  engine_->LoadSceneNow("Menu");
+  Segundos(1.5f);
+  EXPECT_EQ(escenas, (std::vector<std::string>{"Menu", "quickLoadScene", "company", "Menu"}));
+  ASSERT_NE(MenuManager::Instance(), nullptr);
+  EXPECT_EQ(MenuManager::Instance()->estado(), Estado::Titulo);
+  EXPECT_NE(KelvoraManager::Instance(), nullptr);
 }
 
 }  // namespace

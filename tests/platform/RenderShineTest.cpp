@@ -44,10 +44,28 @@ TEST_F(RenderShineTest, BandLightsItsStripeSoftAtTheEdgesAndLeavesTheRestAlone) 
     float s;
     Color expected;
   };
-  for (Case c : {Case{0.1f, blue}, Case{0.34f, Lit(blue, ShineBand::EdgeLight)}, Case{0.5f, Lit(blue, ShineBand::CoreLight)},
-                 Case{0.66f, Lit(blue, ShineBand::EdgeLight)}, Case{0.9f, blue}})
+  // Half a band is 0.2 across: 0.42 and 0.58 are 0.4 half-widths from the middle.
+  for (Case c : {Case{0.1f, blue}, Case{0.42f, Lit(blue, ShineBand::LightAt(0.4f))}, Case{0.5f, Lit(blue, ShineBand::CoreLight)},
+                 Case{0.58f, Lit(blue, ShineBand::LightAt(0.4f))}, Case{0.9f, blue}})
     for (float t : {0.1f, 0.5f, 0.9f})
       EXPECT_TRUE(Near(AtFraction(c.s, t), c.expected, 0.05f)) << "at " << c.s << ", " << t << ": " << Describe(AtFraction(c.s, t));
+}
+
+TEST_F(RenderShineTest, BandIsBakedOncePerPositionAndFadesToNothingAtItsEdges) {
+  EXPECT_FLOAT_EQ(ShineBand::LightAt(0), ShineBand::CoreLight);
+  EXPECT_GT(ShineBand::LightAt(0.4f), ShineBand::LightAt(0.8f));
+  EXPECT_FLOAT_EQ(ShineBand::LightAt(1), 0);
+  EXPECT_FLOAT_EQ(ShineBand::LightAt(3), 0);
+  auto& sr = Square();
+  Band(sr.material(), 0.5f);
+  Frame();
+  const int copies = ShineBand::cachedCopies();
+  Frame();
+  Frame();
+  EXPECT_EQ(ShineBand::cachedCopies(), copies) << "the same position draws the same copy";
+  sr.material().SetFloat("_ShinePercentage", 0.51f);  // the same step of the grid
+  Frame();
+  EXPECT_EQ(ShineBand::cachedCopies(), copies);
 }
 
 TEST_F(RenderShineTest, HiddenOrOutsideBandDrawsThePicturePlain) {

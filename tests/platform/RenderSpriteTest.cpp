@@ -5,6 +5,7 @@
 #include "platform/render/FadeQuad.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/Picture.h"
+#include "platform/render/RasterWorkers.h"
 #include "platform/render/Texture.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
@@ -157,7 +158,12 @@ TEST_F(RenderSpriteTest, PicturesAreRasterizedOncePerSizeBucket) {
   sr.transform().SetLocalScale({1.05f, 1.05f, 1});  // 18.9 px: same bucket as 18
   Frame();
   EXPECT_EQ(sr.picture()->rasterCount(), 1);
+  // Grown past its bucket: the old raster stands in (the picture never blinks out) until the
+  // workers have made the larger one.
   sr.transform().SetLocalScale({4, 4, 1});
+  Frame();
+  EXPECT_TRUE(Near(At({0, 0}), Color::Hex(0xE63946), 0.15f)) << Describe(At({0, 0}));
+  RasterWorkers::WaitAll();
   Frame();
   EXPECT_EQ(sr.picture()->rasterCount(), 2);
   EXPECT_EQ(Picture::BucketFor(18), 24);
@@ -252,3 +258,31 @@ TEST_F(RenderSpriteTest, PictureFarPastTheScreenEdgesIsDrawnTrue) {
     EXPECT_TRUE(Near(At({x, 0}), Color::Hex(0x1D4ED8))) << x << " " << Describe(At({x, 0}));
   EXPECT_TRUE(Near(At({7, 0}), background)) << Describe(At({7, 0}));
 }
+
+namespace {
+
+class RenderRasterMemoryTest : public RenderSpriteTest {};
+
+// A veil (one colour) stretched over the whole screen is drawn from a tiny raster, not from
+// one the size of the screen; and rasters in use stay made from frame to frame.
+TEST_F(RenderRasterMemoryTest, PlainColourDrawnHugeKeepsATinyRaster) {
+  PictureLibrary::Register("test/veil", Picture::FromSvg("test/veil",
+                                                         "<svg xmlns='http://www.w3.org/2000/svg' width='400' "
+                                                         "height='400'><rect width='400' height='400' fill='#2B2D42'/></svg>"));
+  auto& veil = Sprite("veil", "test/veil", {0, 0});
+  auto& circle = Sprite("circle", "test/red-circle", {4, 2}, "HUD");
+  veil.transform().SetLocalScale({6, 4, 1});  // 24 x 16 units, past the screen
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    RasterWorkers::WaitAll();
+  }
+  EXPECT_TRUE(Near(At({-3, -1}), Color::Hex(0x2B2D42))) << Describe(At({-3, -1}));
+  TexturePtr raster = veil.picture()->Raster(2000.f);
+  ASSERT_NE(raster, nullptr);
+  EXPECT_LE(raster->width() * raster->height(), 16 * 16);
+  const std::uint64_t held = circle.picture()->Raster(18.f)->id();
+  for (int i = 0; i < 70; ++i) Frame();
+  EXPECT_EQ(circle.picture()->Raster(18.f)->id(), held) << "a raster drawn every frame is kept, not made again";
+}
+
+}  // namespace

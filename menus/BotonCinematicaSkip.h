@@ -1,0 +1,22 @@
+#pragma once
+// The film's skip button: a touch turns the fade towards black from wherever it stands, and the
+// age entry follows.
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace kelvora {
+
+class CinematicaManager;
+
+class BotonCinematicaSkip : public platform::Component {
+public:
+  platform::Ref<CinematicaManager> _cm;
+
+  void Pulsar();
+
+protected:
+  void Awake() override;
+  void OnTouched() override { Pulsar(); }
+};
+
+}  // namespace kelvora

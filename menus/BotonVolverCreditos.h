@@ -1,0 +1,30 @@
+#pragma once
+// The credits' back button: a touch starts the camera's way out ("Salir") and loads "Menu" a
+// second later.
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace kelvora::platform {
+class Animator;
+}
+
+namespace kelvora {
+
+class BotonVolverCreditos : public platform::Component {
+public:
+  BotonVolverCreditos();
+
+  platform::Ref<platform::Animator> _animCamera;
+
+  void Pulsar();
+
+protected:
+  void Start() override;
+  void Update() override;
+  void OnTouched() override { Pulsar(); }
+
+private:
+  void _cargarMenu();
+};
+
+}  // namespace kelvora

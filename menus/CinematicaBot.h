@@ -1,0 +1,18 @@
+#pragma once
+// The film's player for headless runs: half of the time it watches to the end, otherwise it
+// taps the skip button after a few seconds.
+#include "menus/BotToques.h"
+
+namespace kelvora {
+
+class CinematicaBot : public BotToques {
+protected:
+  void Start() override;
+  void Update() override;
+
+private:
+  float _saltarEn = -1;
+  float _t = 0;
+};
+
+}  // namespace kelvora

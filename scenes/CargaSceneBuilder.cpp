@@ -1,0 +1,42 @@
+#include "scenes/CargaSceneBuilder.h"
+
+#include <memory>
+
+#include "menus/LoadCompany.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Palette.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "scenes/templates/Piezas.h"
+
+namespace kelvora {
+
+using namespace plantillas;
+namespace Palette = platform::Palette;
+
+void CargaSceneBuilder::Build(platform::Scene& scene) {
+  platform::Object& raiz = scene.CreateObject("LoadCompany");
+  platform::Object& camara = Hijo(raiz, "Main Camera", {0, 0, -10});
+  camara.SetTag("MainCamera");
+  auto& cam = camara.AddComponent<platform::Camera>();
+  cam.SetOrthographicSize(5);
+  cam.SetBackgroundColor(Palette::Sky(1));
+
+  platform::Object& rueda = Hijo(raiz, "Cargando", {0, 0, 0});
+  rueda.transform().SetLocalScale({1.4f, 1.4f, 1});
+  Dibujo(rueda, "inicio/cargando", "UI", 10);
+
+  auto c = std::make_shared<platform::AnimatorController>("Carga");
+  auto clip = platform::AnimationClip::Make(kEspera, false);
+  clip->Event(kEspera, "CargaRetardada");
+  c->AddState("Carga", clip);
+  raiz.AddComponent<platform::Animator>(c);
+  auto& lc = raiz.AddComponent<LoadCompany>();
+  lc._loading = &rueda;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,340 @@
+#include "scenes/EdicionSceneBuilder.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FadeQuad.h"
+#include "platform/render/Palette.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "scenes/EdicionBrujas.h"
+#include "scenes/templates/Piezas.h"
+#include "uianim/Animation_Confetti.h"
+#include "zone/EdicionDedo.h"
+#include "zone/EdicionInput.h"
+#include "zone/EdicionManager.h"
+
+namespace kelvora {
+namespace {
+
+using namespace plantillas;
+using platform::AnimatedProperty;
+using platform::AnimationClip;
+using platform::AnimationCurve;
+using platform::AnimatorController;
+using platform::Color;
+using platform::Object;
+using platform::Scene;
+using platform::Vector2;
+using platform::Vector3;
+namespace Palette = platform::Palette;
+
+using Controlador = std::shared_ptr<const AnimatorController>;
+
+constexpr float kBrujaY = -1.f;       // her middle; her feet stand on the ground line
+constexpr float kSueloY = -3.15f;     // the ground line under her feet
+constexpr float kColumna = 5.3f;      // parts lie this far left and right of her
+const float kFilas[3] = {2.6f, 0.7f, -1.2f};  // and at these heights above her middle
+
+// ---------------------------------------------------------------- animators
+
+// The witch's looks: "Inicio<e>" shows her as she is in state e, "Paso<e>-<k>" with the first k
+// parts of her change from e added (the newest pops in). "Espera" is her plain look.
+Controlador ControladorBruja(int w) {
+  auto c = std::make_shared<AnimatorController>("Bruja" + std::to_string(w));
+  c->AddInteger("Estado").AddTrigger("IniciarTransformacion").AddTrigger("Paso");
+  const int ultimo = edicion::UltimoEstado(w);
+  std::vector<std::vector<std::string>> cambios;
+  for (int e = 1; e < ultimo; ++e) {
+    cambios.emplace_back();
+    for (const auto& p : edicion::Cambio(w, e)) cambios.back().push_back(p.nombre);
+  }
+  // A look: every part of the changes before `e`, and the first `k` of change `e`.
+  auto look = [&](int e, int k, const std::string& nuevo) {
+    auto clip = AnimationClip::Make(0.4f, false);
+    for (int ce = 1; ce < ultimo; ++ce)
+      for (int i = 0; i < static_cast<int>(cambios[static_cast<size_t>(ce - 1)].size()); ++i) {
+        const bool visible = ce < e || (ce == e && i < k);
+        clip->Track("Figura/" + cambios[static_cast<size_t>(ce - 1)][static_cast<size_t>(i)], AnimatedProperty::Active,
+                    AnimationCurve::Steps({{0, visible ? 1.f : 0.f}}));
+      }
+    if (!nuevo.empty())
+      for (AnimatedProperty eje : {AnimatedProperty::ScaleX, AnimatedProperty::ScaleY})
+        clip->Track("Figura/" + nuevo, eje, AnimationCurve({{0, 0.3f}, {0.2f, 1.2f}, {0.35f, 1}}));
+    // The whole witch gives a little hop of joy with every part.
+    if (k > 0)
+      clip->Track("Figura", AnimatedProperty::PositionY, AnimationCurve({{0, 0}, {0.15f, 0.18f}, {0.4f, 0}}));
+    return clip;
+  };
+  c->AddState("Espera", look(1, 0, ""));
+  for (int e = 1; e < ultimo; ++e) {
+    c->AddState("Inicio" + std::to_string(e), look(e, 0, ""));
+    const auto& nombres = cambios[static_cast<size_t>(e - 1)];
+    for (int k = 1; k <= static_cast<int>(nombres.size()); ++k)
+      c->AddState("Paso" + std::to_string(e) + "-" + std::to_string(k), look(e, k, nombres[static_cast<size_t>(k - 1)]));
+  }
+  for (int e = 1; e < ultimo; ++e)
+    c->AddAnyStateTransition("Inicio" + std::to_string(e)).WhenTrigger("IniciarTransformacion").WhenEquals("Estado", e);
+  for (int e = 1; e < ultimo; ++e) {
+    const int n = static_cast<int>(cambios[static_cast<size_t>(e - 1)].size());
+    const std::string base = "Paso" + std::to_string(e) + "-";
+    c->AddTransition("Inicio" + std::to_string(e), base + "1").WhenTrigger("Paso");
+    for (int k = 1; k < n; ++k) c->AddTransition(base + std::to_string(k), base + std::to_string(k + 1)).WhenTrigger("Paso");
+  }
+  // A witch with no change for her state builds her first one from her plain look.
+  c->AddTransition("Espera", "Paso1-1").WhenTrigger("Paso");
+  return c;
+}
+
+// The cage jumps, wobbles and settles when the witch is done.
+Controlador ControladorCarcel() {
+  auto c = std::make_shared<AnimatorController>("Carcel");
+  c->AddTrigger("Celebrar");
+  auto celebrar = AnimationClip::Make(1.6f, false);
+  celebrar->Track("Dibujo", AnimatedProperty::PositionY, AnimationCurve({{0, 0}, {0.25f, 0.6f}, {0.5f, 0}, {0.7f, 0.25f}, {0.9f, 0}}))
+      .Track("Dibujo", AnimatedProperty::RotationZ, AnimationCurve({{0, 0}, {0.3f, -6}, {0.6f, 5}, {0.9f, -3}, {1.2f, 1}, {1.6f, 0}}))
+      .Track("Dibujo", AnimatedProperty::ScaleX, AnimationCurve({{0, 1}, {0.25f, 1.08f}, {0.5f, 0.96f}, {0.8f, 1}}))
+      .Track("Dibujo", AnimatedProperty::ScaleY, AnimationCurve({{0, 1}, {0.25f, 0.94f}, {0.5f, 1.05f}, {0.8f, 1}}))
+      .Track("Destellos", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {1.6f, 0}}));
+  c->AddState("Quieta", nullptr).AddState("Celebrar", celebrar);
+  c->AddAnyStateTransition("Celebrar").WhenTrigger("Celebrar");
+  return c;
+}
+
+// The hand: over the part in play it slides towards the witch, as a finger would drag.
+Controlador ControladorDedo() {
+  auto c = std::make_shared<AnimatorController>("Dedo");
+  c->AddBool("Mostrar");
+  auto oculto = AnimationClip::Make(0.1f, false);
+  oculto->Track("Mano", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}}));
+  auto mostrar = AnimationClip::Make(1.8f, true);
+  mostrar->Track("Mano", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}}))
+      .Track("Mano", AnimatedProperty::PositionX, AnimationCurve({{0, 0}, {0.35f, 0}, {1.35f, 2.6f}, {1.8f, 2.6f}}))
+      .Track("Mano", AnimatedProperty::PositionY, AnimationCurve::Constant(0, 1.8f, -0.1f))
+      .Track("Mano", AnimatedProperty::ScaleX, AnimationCurve({{0, 1}, {0.3f, 0.85f}, {1.35f, 0.85f}, {1.55f, 1}}))
+      .Track("Mano", AnimatedProperty::ScaleY, AnimationCurve({{0, 1}, {0.3f, 0.85f}, {1.35f, 0.85f}, {1.55f, 1}}))
+      .Track("Mano/Dibujo", AnimatedProperty::Alpha, AnimationCurve({{0, 0}, {0.2f, 1}, {1.4f, 1}, {1.7f, 0}, {1.8f, 0}}));
+  c->AddState("Oculto", oculto).AddState("Mostrar", mostrar);
+  c->AddTransition("Oculto", "Mostrar").WhenTrue("Mostrar");
+  c->AddTransition("Mostrar", "Oculto").WhenFalse("Mostrar");
+  return c;
+}
+
+// The scene's flow: building, then the closing (confetti, a fade, back to the forest).
+Controlador ControladorFlujo() {
+  auto c = std::make_shared<AnimatorController>("Flujo");
+  c->AddTrigger("End");
+  auto fin = AnimationClip::Make(4.2f, false);
+  fin->Track("Cortina", AnimatedProperty::Alpha, AnimationCurve({{0, 0}, {3.3f, 0}, {4.0f, 1}}))
+      .Event(0.3f, "SoltarConfetti")
+      .Event(0.6f, "ActivarConfetti")
+      .Event(4.2f, "cargarMenu");
+  c->AddState("Construyendo", nullptr).AddState("Fin", fin);
+  c->AddAnyStateTransition("Fin").WhenTrigger("End");
+  return c;
+}
+
+// ---------------------------------------------------------------- effects
+
+platform::ParticleEffect& Rafaga(Object& o, const std::string& dibujo, Color color, int cantidad, float velocidad,
+                                 float vida, float tamanno, float gravedad = 0) {
+  auto& fx = o.AddComponent<platform::ParticleEffect>();
+  fx.SetPicture(dibujo);
+  fx.settings.duration = 0.1f;
+  fx.settings.emissionRate = 0;
+  fx.settings.burstCount = cantidad;
+  fx.settings.lifetime = vida;
+  fx.settings.startSpeed = velocidad;
+  fx.settings.startSize = tamanno;
+  fx.settings.endSize = tamanno * 0.4f;
+  fx.settings.startColor = color;
+  fx.settings.endColor = color.WithAlpha(0);
+  fx.settings.gravity = gravedad;
+  fx.settings.maxParticles = cantidad * 2;
+  fx.SetSortingLayerName("FX");
+  fx.SetSortingOrder(10);
+  return fx;
+}
+
+platform::ParticleEffect& Confeti(Object& o, Color desde, Color hasta, float direccion) {
+  auto& fx = Rafaga(o, "edicion/confeti", desde, 40, 7, 2.4f, 0.28f, 6);
+  fx.settings.endColor = hasta.WithAlpha(0.2f);
+  fx.settings.endSize = 0.22f;
+  fx.settings.direction = direccion;
+  fx.settings.spread = 70;
+  fx.settings.radius = 0.5f;
+  return fx;
+}
+
+// ---------------------------------------------------------------- the witch's glade
+
+void Claro(Scene& scene, int w) {
+  const float x = EdicionSceneBuilder::PosicionX(w);
+  const std::string n = std::to_string(w);
+  Object& claro = scene.CreateObject("Claro" + n);
+  claro.transform().SetPosition({x, 0, 0});
+  Object& cielo = Hijo(claro, "Cielo");
+  cielo.transform().SetLocalScale({1.25f, 1.4f, 1});
+  Dibujo(cielo, "gameplay/fondos/cielo-" + n, "Background", 0);
+  for (int k = 0; k < 2; ++k) {
+    const float tx = -10.f + 20.f * static_cast<float>(k);
+    const std::string s = std::to_string(k);
+    Dibujo(Hijo(claro, "Lejos" + s, {tx, kSueloY + 2.f, 0}), "gameplay/fondos/lejos-" + n, "Background", 2);
+    Dibujo(Hijo(claro, "Medio" + s, {tx, kSueloY + 1.5f, 0}), "gameplay/fondos/medio-" + n, "Background", 4);
+    Dibujo(Hijo(claro, "Suelo" + s, {tx, kSueloY - 0.7f, 0}), "gameplay/fondos/suelo-" + n, "Middle", 0);
+    // The earth goes on down to the screen's bottom edge on tall screens: the strip's earth band,
+    // stretched, over its lower edge.
+    Object& bajo = Hijo(claro, "Bajo" + s, {tx, kSueloY - 1.25f - 2.f, 0});
+    bajo.transform().SetLocalScale({1, 2.5f, 1});
+    auto& tierra = Dibujo(bajo, "gameplay/fondos/suelo-" + n, "Middle", 1);
+    tierra.material().SetMainTextureScale({1, 0.25f});
+    tierra.material().SetMainTextureOffset({0, 0.25f});
+  }
+  Dibujo(Hijo(claro, "Nube1", {-5.5f, 3.6f, 0}), "gameplay/fondos/nube-1", "Background", 1, Color(1, 1, 1, 0.9f));
+  Dibujo(Hijo(claro, "Nube2", {6.5f, 3.2f, 0}), "gameplay/fondos/nube-3", "Background", 1, Color(1, 1, 1, 0.85f));
+}
+
+struct BrujaMontada {
+  platform::Animator* animador = nullptr;
+  platform::Animator* carcel = nullptr;
+};
+
+BrujaMontada Bruja(Scene& scene, int w) {
+  const float x = EdicionSceneBuilder::PosicionX(w);
+  Object& bruja = scene.CreateObject("Bruja" + std::to_string(w));
+  bruja.transform().SetPosition({x, kBrujaY, 0});
+  Object& figura = Hijo(bruja, "Figura");
+  figura.transform().SetLocalScale({edicion::kEscalaBruja, edicion::kEscalaBruja, 1});
+  Dibujo(Hijo(figura, "Cuerpo"), edicion::DibujoBase(w), "Game", 5);
+  for (int e = 1; e < edicion::UltimoEstado(w); ++e)
+    for (const edicion::PiezaBruja& p : edicion::Cambio(w, e)) {
+      Object& pieza = Hijo(figura, p.nombre, {p.lugar.x, p.lugar.y, 0});
+      Dibujo(pieza, p.dibujo, "Game", p.orden).SetFlipX(p.espejo);
+      pieza.SetActive(false);
+    }
+  // Where a held part counts as dropped on her: her body and every place a part of hers takes
+  // (the cat and the cauldron at her feet), generous for small fingers.
+  Object& zona = Hijo(bruja, "ZonaBruja", {0, 0.3f * edicion::kEscalaBruja, 0});
+  Caja(zona, {4.2f * edicion::kEscalaBruja, 4.2f * edicion::kEscalaBruja}, EdicionSceneBuilder::kCapaBruja);
+  auto& animador = bruja.AddComponent<platform::Animator>(ControladorBruja(w));
+
+  Object& carcel = scene.CreateObject("Carcel" + std::to_string(w));
+  carcel.transform().SetPosition({x, kBrujaY + 0.45f, 0});
+  Object& dibujo = Hijo(carcel, "Dibujo");
+  dibujo.transform().SetLocalScale({1.1f, 1.1f, 1});
+  Dibujo(dibujo, "edicion/jaula", "Game", 0);
+  Object& destellos = Hijo(carcel, "Destellos", {0, 2.2f, 0});
+  auto& fx = Rafaga(destellos, "gameplay/fx/brillo", Palette::Accent, 14, 3, 1.2f, 0.5f);
+  fx.settings.loop = true;
+  fx.settings.duration = 0.5f;
+  fx.settings.playOnAwake = true;
+  destellos.SetActive(false);
+  auto& carcelAnim = carcel.AddComponent<platform::Animator>(ControladorCarcel());
+  return {&animador, &carcelAnim};
+}
+
+// The parts of one change, laid out left and right of the witch; each knows its place on her.
+Transformacion Partes(Scene& scene, Object& bruja, int w, int e) {
+  Transformacion t;
+  t.NumeroBruja = w;
+  t.EstadoBruja = e;
+  const std::vector<edicion::PiezaBruja> piezas = edicion::Cambio(w, e);
+  const Vector3 centro = bruja.transform().position();
+  for (size_t i = 0; i < piezas.size(); ++i) {
+    const edicion::PiezaBruja& p = piezas[i];
+    const float lado = i % 2 == 0 ? -1.f : 1.f;
+    const Vector3 lugar{centro.x + lado * kColumna, centro.y + kFilas[i / 2 % 3], 0};
+    Object& parte = scene.CreateObject("Parte" + std::to_string(w) + "-" + std::to_string(e) + "-" + p.nombre);
+    parte.transform().SetPosition(lugar);
+    const float lado_mayor = std::max(p.tamanno.x, p.tamanno.y);
+    const float escala = std::min(edicion::kEscalaBruja, 1.9f / lado_mayor);
+    Object& dibujo = Hijo(parte, "Dibujo");
+    dibujo.transform().SetLocalScale({escala, escala, 1});
+    Dibujo(dibujo, p.dibujo, "Game", 30).SetFlipX(p.espejo);
+    // Small parts still make a target a child's finger finds.
+    parte.SetLayer(EdicionSceneBuilder::kCapaParte);
+    parte.AddComponent<platform::CircleCollider>().SetRadius(std::max(0.75f, lado_mayor * escala * 0.5f));
+    parte.GetComponent<platform::CircleCollider>()->SetTrigger(true);
+    parte.SetActive(false);
+    platform::Transform* destino = bruja.transform().Find("Figura/" + p.nombre);
+    t.Partes.push_back({&parte, destino ? &destino->gameObject() : nullptr});
+  }
+  return t;
+}
+
+}  // namespace
+
+void EdicionSceneBuilder::Build(Scene& scene) {
+  for (int a = kCapaParte; a <= kCapaBruja; ++a)
+    for (int b = 0; b < 32; ++b) platform::Physics2D::SetLayerCollision(a, b, false);
+
+  Object& camara = scene.CreateObject("Main Camera");
+  camara.SetTag("MainCamera");
+  camara.transform().SetPosition({0, 0, -10});
+  auto& cam = camara.AddComponent<platform::Camera>();
+  cam.SetOrthographicSize(5);
+  cam.SetBackgroundColor(Palette::Sky(1));
+  // Screen-wide confetti rides with the camera, from above its left, middle and right.
+  const Color confeti[3][2] = {{Palette::Game(0), Palette::Game(6)}, {Palette::Game(2), Palette::Game(4)}, {Palette::Game(1), Palette::Game(3)}};
+  for (int i = 0; i < 3; ++i) {
+    Object& c = Hijo(camara, "Confetti" + std::to_string(i + 1), {-6.f + 6.f * static_cast<float>(i), 5.6f, 10});
+    Confeti(c, confeti[i][0], confeti[i][1], 270.f + 25.f * static_cast<float>(1 - i));
+  }
+
+  Object& control = scene.CreateObject("EdicionManager");
+  auto& flujo = control.AddComponent<platform::Animator>(ControladorFlujo());
+  auto& em = control.AddComponent<EdicionManager>();
+  control.AddComponent<Animation_Confetti>();
+  em._animFlujo = &flujo;
+  Object& cortina = Hijo(control, "Cortina");
+  cortina.AddComponent<platform::FadeQuad>().SetColor(Palette::Sky(1).WithAlpha(0));
+
+  for (int w = 1; w <= EdicionManager::NUMERO_DE_BRUJAS; ++w) {
+    Claro(scene, w);
+    BrujaMontada b = Bruja(scene, w);
+    em.AnimadoresBrujas[static_cast<size_t>(w - 1)] = b.animador;
+    em.AnimadoresCarcel[static_cast<size_t>(w - 1)] = b.carcel;
+    // The camera sits level with the ground of the level scene: the witch's middle is below it.
+    em.OffsetBrujas[static_cast<size_t>(w - 1)] = kBrujaY;
+    em._ultimoEstado[static_cast<size_t>(w - 1)] = edicion::UltimoEstado(w);
+    for (int e = 1; e < edicion::UltimoEstado(w); ++e)
+      em.Transformaciones.push_back(Partes(scene, b.animador->gameObject(), w, e));
+  }
+
+  Object& colocada = scene.CreateObject("FxParteColocada");
+  em._FxParteColocada = &Rafaga(colocada, "gameplay/fx/chispa", Palette::Accent, 26, 4, 0.8f, 0.35f);
+  Rafaga(Hijo(colocada, "Brillos"), "gameplay/fx/brillo", Color::White(), 8, 2.2f, 0.9f, 0.6f);
+  Object& grupo1 = scene.CreateObject("FX_Grupo1");
+  em._FxExplosionEstrellas1 = &Rafaga(grupo1, "gameplay/estrella", Color::White(), 10, 5, 1.3f, 0.55f, 5);
+  Object& grupo2 = scene.CreateObject("FX_Grupo2");
+  em._FxExplosionEstrellas2 = &Rafaga(grupo2, "gameplay/estrella", Color::White(), 10, 5, 1.3f, 0.55f, 5);
+  Object& confetiBruja = scene.CreateObject("ConfettiBruja");
+  em._FxConfettiBruja = &Confeti(confetiBruja, Palette::Accent, Palette::Game(6), 90);
+  em._FxConfettiBruja->settings.spread = 120;
+
+  Object& contenedor = scene.CreateObject("ContenedorDedo");
+  Object& dedo = Hijo(contenedor, "dedo");
+  dedo.AddComponent<platform::Animator>(ControladorDedo());
+  dedo.AddComponent<EdicionDedo>();
+  Object& mano = Hijo(dedo, "Mano");
+  // The hand's picture has its finger tip at its bottom middle: lift it so the tip is the point.
+  em._dedosprite = &Dibujo(Hijo(mano, "Dibujo", {0, 0.8f, 0}), "gameplay/mano-tutorial", "FX", 40);
+  em._tContenedorDedo = &contenedor;
+
+  auto& input = scene.CreateObject("EdicionInput").AddComponent<EdicionInput>();
+  input.MascaraParte = 1 << kCapaParte;
+  input.MascaraBruja = 1 << kCapaBruja;
+}
+
+}  // namespace kelvora

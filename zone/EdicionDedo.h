@@ -1,0 +1,13 @@
+#pragma once
+// Keeps the pointing hand over the part in play, facing the witch, so its drag gesture runs from
+// the part towards her.
+#include "platform/scene/Component.h"
+
+namespace kelvora {
+
+class EdicionDedo : public platform::Component {
+protected:
+  void LateUpdate() override;
+};
+
+}  // namespace kelvora

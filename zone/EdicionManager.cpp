@@ -1,0 +1,196 @@
+#include "zone/EdicionManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/KelvoraManager.h"
+#include "language/MusicManager.h"
+#include "platform/base/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Time.h"
+
+namespace kelvora {
+namespace {
+
+platform::Ref<EdicionManager> s_instance;
+
+EdicionManager::Anuncios& Hooks() {
+  static EdicionManager::Anuncios hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void EdicionManager::SetAnuncios(Anuncios anuncios) { Hooks() = std::move(anuncios); }
+
+EdicionManager::EdicionManager() {
+  DefineOperation("ExplosionEstrellas", [this] { ExplosionEstrellas(); });
+  DefineOperation("SoltarConfetti", [this] { SoltarConfetti(); });
+  DefineOperation("cargarMenu", [this] { cargarMenu(); });
+  DefineOperation("AfterAdShownAction", [this] { AfterAdShownAction(); });
+}
+
+EdicionManager::~EdicionManager() = default;
+
+EdicionManager* EdicionManager::Instance() { return s_instance.Get(); }
+
+void EdicionManager::OnDestroy() {
+  if (s_instance == this) s_instance.Reset();
+}
+
+void EdicionManager::Start() {
+  s_instance = this;
+  KelvoraManager* gm = KelvoraManager::Instance();
+  if (!gm) {
+    LoadScene("company");
+    return;
+  }
+  _gm = gm;
+  _mm = MusicManager::Instance();
+  // A witch number from bad saved data is brought into 1..6 before anything is looked up by it.
+  BrujaSeleccionada = std::clamp(gm->BrujaSeleccionada, 1, NUMERO_DE_BRUJAS);
+  EstadoBruja = gm->EstadoBruja - 1;
+  const size_t w = static_cast<size_t>(BrujaSeleccionada - 1);
+  gm->_puntuacion = gm->EstadoBruja < _ultimoEstado[w] ? -2 : -3;
+
+  if (platform::Animator* bruja = AnimadoresBrujas[w].Get()) {
+    const platform::Vector3 W = bruja->transform().position();
+    if (platform::ParticleEffect* fx = _FxParteColocada.Get()) fx->transform().SetPosition(W);
+    float z1 = 0;
+    if (platform::ParticleEffect* fx = _FxExplosionEstrellas1.Get()) {
+      z1 = fx->transform().position().z;
+      fx->transform().SetPosition({W.x - 4, W.y, z1});
+    }
+    if (platform::ParticleEffect* fx = _FxExplosionEstrellas2.Get()) fx->transform().SetPosition({W.x + 4, W.y, z1});
+    if (platform::Object* dedo = _tContenedorDedo.Get()) dedo->transform().SetPosition(W);
+    if (platform::Camera* cam = platform::Camera::Main()) cam->transform().SetPosition({W.x, W.y - OffsetBrujas[w], -10});
+    bruja->SetInteger("Estado", EstadoBruja);
+    bruja->SetTrigger("IniciarTransformacion");
+  } else {
+    platform::Log::Warning("EdicionManager: witch " + std::to_string(BrujaSeleccionada) + " has no animator");
+  }
+
+  auto it = std::find_if(Transformaciones.begin(), Transformaciones.end(), [&](const Transformacion& t) {
+    return t.NumeroBruja == BrujaSeleccionada && t.EstadoBruja == EstadoBruja;
+  });
+  if (it == Transformaciones.end()) {
+    if (Transformaciones.empty()) {
+      platform::Log::Error("EdicionManager: no transformations in the scene; back to the menu");
+      _terminado = true;
+      AfterAdShownAction();
+      return;
+    }
+    // The first record stands in, and its parts are shown: hidden parts could never be
+    // picked up and the scene would never end.
+    platform::Log::Warning("EdicionManager: no transformation for witch " + std::to_string(BrujaSeleccionada) +
+                           " leaving state " + std::to_string(EstadoBruja) + "; the first one is used");
+    it = Transformaciones.begin();
+  }
+  contenedorTransformacion = *it;
+  for (ParteBruja& p : contenedorTransformacion.Partes)
+    if (platform::Object* o = p.Parte.Get()) o->SetActive(true);
+  if (contenedorTransformacion.Partes.empty()) {
+    _terminado = true;
+    StartRoutine(C_EndEdition());
+    return;
+  }
+  PonerEnJuego(0);
+}
+
+void EdicionManager::PonerEnJuego(int indice) {
+  const ParteBruja& p = contenedorTransformacion.Partes[static_cast<size_t>(indice)];
+  contenedorParte = p.Parte;
+  if (platform::Object* destino = p.Destino.Get()) destinoFinalParte = destino->transform().position();
+  if (platform::Object* parte = p.Parte.Get()) origenParte = parte->transform().position();
+  destinoParte = origenParte;
+  arrastrando = false;
+  colocado = false;
+}
+
+void EdicionManager::EstablecerDestino(platform::Vector3 destino, bool colocar) {
+  if (colocado) return;
+  destinoParte = {destino.x, destino.y, 0};
+  arrastrando = true;
+  colocado = colocar;
+}
+
+void EdicionManager::ColocarParte() { EstablecerDestino(destinoFinalParte, true); }
+
+void EdicionManager::RetornoParte() { EstablecerDestino(origenParte, false); }
+
+void EdicionManager::Update() {
+  if (!arrastrando) return;
+  platform::Object* parte = contenedorParte.Get();
+  if (!parte) {
+    arrastrando = false;
+    return;
+  }
+  platform::Transform& t = parte->transform();
+  const platform::Vector3 p = platform::Vector3::MoveTowards(t.position(), destinoParte, velocidadParte * platform::Time::DeltaTime());
+  t.SetPosition(p);
+  if (p != destinoParte) return;
+  arrastrando = false;
+  if (colocado) ParteColocada();
+}
+
+void EdicionManager::ParteColocada() {
+  if (platform::Object* parte = contenedorParte.Get()) parte->SetActive(false);
+  if (MusicManager* mm = _mm.Get()) mm->DisparaSonido("Fanfarria");
+  if (platform::ParticleEffect* fx = _FxParteColocada.Get()) fx->Play();
+  Invoke("ExplosionEstrellas", 1.5f);
+  if (platform::Animator* bruja = AnimadoresBrujas[static_cast<size_t>(BrujaSeleccionada - 1)].Get()) bruja->SetTrigger("Paso");
+  ++paso;
+  if (paso < static_cast<int>(contenedorTransformacion.Partes.size())) {
+    PonerEnJuego(paso);
+    return;
+  }
+  _terminado = true;
+  StartRoutine(C_EndEdition());
+}
+
+platform::Routine EdicionManager::C_EndEdition() {
+  if (platform::SpriteRenderer* dedo = _dedosprite.Get()) dedo->SetEnabled(false);
+  if (BrujaSeleccionada == 1 && EstadoBruja == 1) {
+    AfterAdShownAction();
+    co_return;
+  }
+  const Anuncios& ads = Hooks();
+  if (ads.ShouldDisplayAdNow && ads.ShouldDisplayAdNow() && ads.DisplayAd) {
+    platform::Ref<EdicionManager> self(this);
+    ads.DisplayAd([self] {
+      if (EdicionManager* em = self.Get()) em->AfterAdShownAction();
+    });
+    co_return;
+  }
+  if (ads.RequestInterstitial) ads.RequestInterstitial(true);
+  else platform::Log::Info("EdicionManager: no ads layer connected; no interstitial asked for");
+  co_await platform::NextFrame{};
+  AfterAdShownAction();
+}
+
+void EdicionManager::AfterAdShownAction() {
+  // An ad that reports its closing twice still ends the scene once.
+  if (_despuesDelAnuncio) return;
+  _despuesDelAnuncio = true;
+  if (platform::Animator* carcel = AnimadoresCarcel[static_cast<size_t>(BrujaSeleccionada - 1)].Get())
+    carcel->SetTrigger("Celebrar");
+  if (platform::Animator* flujo = _animFlujo.Get()) flujo->SetTrigger("End");
+  else cargarMenu();
+}
+
+void EdicionManager::ExplosionEstrellas() {
+  if (platform::ParticleEffect* fx = _FxExplosionEstrellas1.Get()) fx->Play();
+  if (platform::ParticleEffect* fx = _FxExplosionEstrellas2.Get()) fx->Play();
+}
+
+void EdicionManager::SoltarConfetti() {
+  if (platform::ParticleEffect* fx = _FxConfettiBruja.Get()) fx->Play();
+}
+
+void EdicionManager::cargarMenu() {
+  CancelInvoke();
+  LoadScene("Menu");
+}
+
+}  // namespace kelvora
