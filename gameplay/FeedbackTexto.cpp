@@ -17,8 +17,26 @@ void FeedbackTexto::Start() {
   for (std::string& t : Textos) t = LocalizationManager::Localize(t, "");
 }
 
+namespace {
+std::vector<FeedbackTexto*>& Activos() {
+  static std::vector<FeedbackTexto*> activos;
+  return activos;
+}
+}  // namespace
+
+void FeedbackTexto::OnEnable() { Activos().push_back(this); }
+
+void FeedbackTexto::OnDisable() { std::erase(Activos(), this); }
+
+void FeedbackTexto::Ocultar() {
+  if (_animFeedback) _animFeedback->Play("Oculto");
+  if (_eftmFeedback) _eftmFeedback->gameObject().SetActive(false);
+}
+
 void FeedbackTexto::Lanzar() {
   if (Textos.empty()) return;
+  for (FeedbackTexto* otro : Activos())
+    if (otro != this) otro->Ocultar();
   const int i = platform::Random::RangeInclusive(0, static_cast<int>(Textos.size()) - 1);
   if (_eftmFeedback) _eftmFeedback->SetText(Textos[static_cast<std::size_t>(i)]);
   if (_animFeedback) {

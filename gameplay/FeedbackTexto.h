@@ -1,5 +1,6 @@
 #pragma once
-// A short praise text that pops up ("Great!"), chosen at random among localized keys.
+// A short praise text that pops up ("Great!"), chosen at random among localized keys. One
+// praise shows at a time: launching one hides any other still on screen.
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ public:
   /// The text shown last ("" before the first launch).
   std::string TextoActual() const;
 
+  /// Hides the text now (another praise takes the screen).
+  void Ocultar();
+
 protected:
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
 private:
   platform::Ref<KelvoraManager> _gm;

@@ -1,5 +1,7 @@
 #include "gameplay/GloboScript.h"
 
+#include "platform/physics/Collider.h"
+
 #include <algorithm>
 
 #include "gameplay/LevelManager.h"
@@ -30,6 +32,8 @@ void GloboScript::OnTouched() { Explotar(); }
 void GloboScript::Explotar() {
   if (_explotado) return;
   _explotado = true;
+  // Its remains fall through the others without catching the taps meant for them.
+  for (platform::Collider* c : gameObject().GetComponents<platform::Collider>()) c->SetEnabled(false);
   if (_psGlobo) _psGlobo->Play(true);
   if (_mm) _mm->DisparaSonido("Globo");
   if (_rgGlobo) _rgGlobo->SetGravityScale(0.5f);

@@ -21,12 +21,21 @@ public:
   int numberOfObjects = 21;
   /// Balloon colours; the first five are used.
   std::vector<platform::Color> ColoresGlobos;
+  /// Multiplies the drawn size (0.5 to 0.8): a balloon must be big enough for a small finger.
+  float EscalaGlobos = 1;
+  /// Half-width of the middle band (world units from the view's centre) the balloons keep out
+  /// of, so they never float over the end screen's buttons; 0 lets them rise anywhere. With a
+  /// band, the drawn x (-8 to 7) picks a place in the left (x < 0) or the right lane between
+  /// the band and the view's side.
+  float AnchoLibre = 0;
 
   /// The balloons made so far, in the order made.
   const std::vector<platform::Ref<platform::Object>>& globos() const { return _globos; }
 
 protected:
   void OnEnable() override;
+  /// Where a balloon drawn at `x` rises when the middle band is kept free.
+  float EnCarril(float x, float escala) const;
 
 private:
   void Lanzar();

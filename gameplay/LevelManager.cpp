@@ -209,8 +209,8 @@ void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
   if (!ModeloHUD) return;
   if (_minijuego == kMinijuegoFormasVarias) {
     ModeloHUD->SetPicture(Multiforma);
+    // Shown upright at the badge's own size (not flipped, not grown out of the badge).
     ModeloHUD->SetColor(ColorSeleccionado(color));
-    ModeloHUD->transform().SetLocalScale({1, -1, 1});
   } else if (_minijuego == kMinijuegoColoresVarios) {
     ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
     ModeloHUD->SetColor(platform::Color::Black());

@@ -57,15 +57,16 @@ platform::ParticleEffect& Celebracion(Object& padre, Color color) {
   return fx;
 }
 
-// Two copies of a strip side by side, scrolling at the level's speed ÷ `parallax`.
+// Three copies of a strip side by side, scrolling at the level's speed ÷ `parallax`: enough to
+// cover the widest view (21:9, 23.3 units) at every moment of the wrap.
 void Tira(Object& fondo, const std::string& nombre, const std::string& picture, float y, const std::string& capa,
           int orden, float parallax) {
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < 3; ++k) {
     Object& tira = Hijo(fondo, nombre + std::to_string(k), {kAnchoTira * static_cast<float>(k), y, 0});
     Dibujo(tira, picture, capa, orden);
     auto& mov = tira.AddComponent<BackgroundMovement>();
     mov.Parallax = parallax;
-    mov.ElementosGrupo = 2;
+    mov.ElementosGrupo = 3;
   }
 }
 
@@ -89,7 +90,8 @@ void FondosBruja(Scene& scene, LevelManager& lm) {
     // Far hills crawl, bushes and trees drift, the ground runs with the pieces.
     Tira(fondo, "Lejos", "gameplay/fondos/lejos-" + n, kSuelo + 2.f, "Background", 2, 6);
     Tira(fondo, "Medio", "gameplay/fondos/medio-" + n, kSuelo + 1.5f, "Background", 4, 2.5f);
-    Tira(fondo, "Suelo", "gameplay/fondos/suelo-" + n, -4.2f, "Middle", 0, 1);
+    // The ground reaches down past the bottom of a 4:3 view.
+    Tira(fondo, "Suelo", "gameplay/fondos/suelo-" + n, -5.4f, "Middle", 0, 1);
     // Clouds start right of the middle (their wrap limit lies far left, past the screen) and
     // come back once no camera sees them.
     Nube(fondo, 1, {1.5f, 3.1f, 0}, 0.45f, 0.95f);
@@ -104,6 +106,7 @@ void FondosBruja(Scene& scene, LevelManager& lm) {
 void Caldero(Object& hud, float x, float y) {
   // Two fills: behind, the running total; in front, what the witch held before the level.
   Object& caldero = Hijo(hud, "Caldero", {x, y, 0});
+  caldero.transform().SetLocalScale({0.8f, 0.8f, 1});
   Dibujo(caldero, "gameplay/hud/caldero", "HUD", 1);
   for (int i : {2, 1}) {
     const std::string sufijo = i == 2 ? "2" : "";
@@ -156,14 +159,15 @@ void ContadorBonus(Object& hud, float x, float y) {
     f.Hueco->SetEnabled(false);
     f.Forma = &Dibujo(Hijo(slot, "Forma"), "", "HUD", 7);
     f.Forma->SetEnabled(false);
-    f.Multicolor = &Dibujo(Hijo(slot, "Multicolor"), "gameplay/multicolor", "HUD", 8);
+    // Any colour: the ring shows round the black shape, behind it, so a filled slot shows its shape.
+    f.Multicolor = &Dibujo(Hijo(slot, "Multicolor"), "gameplay/multicolor", "HUD", 6);
     f.Multicolor->SetEnabled(false);
     // The flying copies sit in front of the whole HUD while they travel to the star frame.
     Object& vuelo = Hijo(contador, "Vuelo" + std::to_string(i), {sx, 0, 0});
     vuelo.transform().SetLocalScale({0.62f, 0.62f, 1});
     f.FormaFX = &Dibujo(vuelo, "", "HUD", 15);
     f.FormaFX->SetEnabled(false);
-    f.MulticolorFX = &Dibujo(Hijo(vuelo, "MulticolorFX"), "gameplay/multicolor", "HUD", 16);
+    f.MulticolorFX = &Dibujo(Hijo(vuelo, "MulticolorFX"), "gameplay/multicolor", "HUD", 14);
     f.MulticolorFX->SetEnabled(false);
     Object& fxObj = Hijo(slot, "FX");
     auto& fx = fxObj.AddComponent<platform::ParticleEffect>();
@@ -190,31 +194,36 @@ void Ayuda(Scene& scene) {
 }
 
 void Medidores(Scene& scene, LevelManager& lm) {
-  // The track is 6 units tall; the hero flies from the ground (−3.5) up to about 3.
+  // The track is 6 units tall (local -3..3): from the ground up to the hero's ceiling, held at the
+  // left edge behind the hero, clear of the pieces coming in from the right and of the HUD band.
   Object& medidores = scene.CreateObject("Medidores");
-  for (int p = 0; p < 3; ++p) {
-    Object& m = Hijo(medidores, "Medidor" + std::to_string(p), {0, -0.3f, 0});
-    // Slim and see-through: it sits where the pieces come in from.
-    m.transform().SetLocalScale({0.8f, 0.85f, 1});
+  const float alto = kTechoJuego - kSuelo - 0.3f;
+  const float centro = (kTechoJuego + kSuelo) / 2;
+  for (int p = 0; p < 4; ++p) {
+    Object& m = Hijo(medidores, "Medidor" + std::to_string(p), {0, centro, 0});
+    m.transform().SetLocalScale({0.8f, alto / 6.f, 1});
     auto& alinear = m.AddComponent<AlinearHUD>();
-    alinear.Izquierda = false;
-    alinear.Distancia = 0.35f;
-    Dibujo(Hijo(m, "Pista"), "gameplay/hud/medidor-altura", "HUD", 1, Color(1, 1, 1, 0.6f));
+    alinear.Izquierda = true;
+    alinear.Distancia = 0.45f;
+    Dibujo(Hijo(m, "Pista"), "gameplay/hud/medidor-altura", "HUD", 1, Color(1, 1, 1, 0.75f));
     Object* heroe = nullptr;
     if (p < static_cast<int>(lm.Avatares.size()) && lm.Avatares[static_cast<std::size_t>(p)])
       if (platform::Transform* t = lm.Avatares[static_cast<std::size_t>(p)]->transform().Find("Heroe")) heroe = &t->gameObject();
-    if (p < 2) {
-      // A fill from the bottom (the hero) or from the top (the little one, whose gauge runs down).
-      Object& pivote = Hijo(m, "Fondo", {0, p == 0 ? -3.f : 3.f, 0});
-      Object& relleno = Hijo(pivote, "Relleno", {0, p == 0 ? 0.5f : -0.5f, 0});
+    if (p != 2) {
+      // A fill from the bottom (the hero, the father) or from the top (the little one, whose
+      // gauge runs down).
+      const bool baja = p == 1;
+      Object& pivote = Hijo(m, "Fondo", {0, baja ? 3.f : -3.f, 0});
+      Object& relleno = Hijo(pivote, "Relleno", {0, baja ? -0.5f : 0.5f, 0});
       relleno.transform().SetLocalScale({0.6f, 1.f / 6.f, 1});
-      Dibujo(relleno, "gameplay/hud/medidor-altura", "HUD", 2, Palette::Game(p == 0 ? 3 : 5).WithAlpha(0.8f));
-      if (p == 0) {
+      const int color = p == 0 ? 3 : p == 1 ? 5 : 1;
+      Dibujo(relleno, "gameplay/hud/medidor-altura", "HUD", 2, Palette::Game(color).WithAlpha(0.85f));
+      if (!baja) {
         auto& c = m.AddComponent<ControlKobyUI>();
-        c._personaje = kPersonajeHeroe;
+        c._personaje = p == 0 ? kPersonajeHeroe : kPersonajePadre;
         c._character = heroe;
         c._fondoSlider = &pivote;
-        c._min = 0.05f, c._max = 6, c._offset = 3.5f;
+        c._min = 0.05f, c._max = 6, c._offset = -kSuelo;
       } else {
         auto& c = m.AddComponent<ControlRayUI>();
         c._personaje = kPersonajePequenno;
@@ -223,24 +232,17 @@ void Medidores(Scene& scene, LevelManager& lm) {
         c._min = 0.05f, c._max = 6, c._offset = 0.5f;
       }
     } else {
-      Object& marca = Hijo(m, "Marca", {-0.45f, 0, 0});
+      // The mother's pointer stands right of the track and points at it.
+      Object& marca = Hijo(m, "Marca", {0.55f, 0, 0});
+      marca.transform().SetLocalScale({1, 6.f / alto * 0.8f, 1});
       Dibujo(marca, "gameplay/hud/medidor-marca", "HUD", 3);
       auto& c = m.AddComponent<ControlRiloUI>();
       c._personaje = kPersonajeMadre;
       c._character = heroe;
       c._slider = &marca;
-      c._minY = -3, c._maxY = 3, c._offsetY = 0;
+      c._minY = kSuelo + 0.15f, c._maxY = kTechoJuego - 0.15f, c._offsetY = 0;
     }
   }
-}
-
-void AlinearBotones(Object& hud) {
-  for (auto [nombre, izquierda] : {std::pair{"BotonAtras", true}, std::pair{"BotonPausa", false}})
-    if (platform::Transform* t = hud.transform().Find(nombre)) {
-      auto& a = t->gameObject().AddComponent<AlinearHUD>();
-      a.Izquierda = izquierda;
-      a.Distancia = 0.8f;
-    }
 }
 
 void Globos(Scene& scene, LevelManager& lm) {
@@ -252,6 +254,10 @@ void Globos(Scene& scene, LevelManager& lm) {
   gm.PlantillasGlobo = {Globo(0), Globo(1)};
   gm.numberOfObjects = 21;
   gm.ColoresGlobos = {Palette::Game(0), Palette::Game(3), Palette::Game(2), Palette::Game(5), Palette::Game(6)};
+  // 1.1 to 1.8 units across: at least 4.5 % of the widest screen; clear of the end screens'
+  // buttons (within 1.9 of the middle).
+  gm.EscalaGlobos = 2.2f;
+  gm.AnchoLibre = 2.1f;
   lm.Globos = &globos;
 }
 

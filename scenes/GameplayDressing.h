@@ -26,10 +26,8 @@ void Vida(platform::Object& hud, float x, float y);
 void ContadorBonus(platform::Object& hud, float x, float y);
 /// The help hint "Ayuda" ahead of the hero.
 void Ayuda(platform::Scene& scene);
-/// One height gauge per character with a gauge, at the right side; and the heroes' layer changers.
+/// One height gauge per character, at the left edge; and the heroes' layer changers.
 void Medidores(platform::Scene& scene, LevelManager& lm);
-/// Keeps the side buttons at the sides of any screen.
-void AlinearBotones(platform::Object& hud);
 /// The balloon shower "Globos", off until a level ends.
 void Globos(platform::Scene& scene, LevelManager& lm);
 /// The turning halo behind the end screen's panel.

@@ -4,16 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/TextoEnCaja.h"
+#include "gameplay/AlinearHUD.h"
 #include "gameplay/AyudaGameplay.h"
 #include "uianim/BarraProgreso.h"
 #include "gameplay/BarraProgresoVida.h"
 #include "gameplay/BonusCounter.h"
 #include "gameplay/BotonNivel.h"
+#include "gameplay/ContornoTexto.h"
 #include "uianim/ContadorEstrellas.h"
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
+#include "gameplay/GirarDispositivo.h"
 #include "gameplay/InputController.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/ResultadoNivel.h"
+#include "gameplay/TapaHUD.h"
 #include "gameplay/Parallax.h"
 #include "language/Localizator.h"
 #include "platform/anim/AnimationClip.h"
@@ -51,9 +57,14 @@ using platform::Scene;
 using platform::SpriteRenderer;
 namespace Palette = platform::Palette;
 
-constexpr float kFilaHUD = 4.2f;
+// The HUD's row: its centre line lies this far below the top edge of the view.
+constexpr float kFilaHUD = kBandaHUD / 2;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
+
+// Where the good witch waits, from her holder: her picture's left edge lies right of the widest
+// view (21:9).
+constexpr float kFueraVista = 16.f;
 
 Controlador Compartido(std::shared_ptr<AnimatorController> c) { return c; }
 
@@ -143,7 +154,7 @@ Controlador ControladorBrujaBuena() {
   auto c = std::make_shared<AnimatorController>("BrujaBuena");
   c->AddTrigger("ReponerVida");
   auto reponer = AnimationClip::Make(2.6f, false);
-  reponer->Track("Dibujo", AnimatedProperty::PositionX, AnimationCurve({{0, 12}, {0.7f, 0}, {1.9f, 0}, {2.6f, 12}}))
+  reponer->Track("Dibujo", AnimatedProperty::PositionX, AnimationCurve({{0, kFueraVista}, {0.7f, 0}, {1.9f, 0}, {2.6f, kFueraVista}}))
       .Track("Dibujo", AnimatedProperty::PositionY, AnimationCurve({{0, 1}, {0.7f, 0}, {1.3f, 0.25f}, {1.9f, 0}, {2.6f, 1.5f}}))
       .Track("Dibujo/Corazones", AnimatedProperty::Active, AnimationCurve::Steps({{0, 0}, {0.7f, 1}, {1.9f, 0}}));
   c->AddState("Fuera", nullptr).AddState("Reponer", reponer);
@@ -172,18 +183,27 @@ Object& BotonFin(Object& padre, const std::string& operacion, const std::string&
   return b;
 }
 
+// A translated text that shrinks, when it must, to fit `caja` (world units, its own space).
 Object& TextoLocalizado(Object& padre, const std::string& nombre, const std::string& clave, platform::Vector3 pos,
-                        float tam, Color color, const std::string& capa, int orden) {
+                        float tam, Color color, const std::string& capa, int orden, platform::Vector2 caja) {
   Object& o = Hijo(padre, nombre, pos);
   Texto(o, clave, tam, color, capa, orden);
   o.AddComponent<Localizator>();
+  auto& ajuste = o.AddComponent<TextoEnCaja>();
+  ajuste.Caja = caja;
+  ajuste.Tamanno = tam;
   return o;
 }
+
+// Inside a screen's panel (8 wide), clear of its rim.
+constexpr platform::Vector2 kCajaPanel{6.6f, 1.f};
 
 Object& Panel(Object& padre, const std::string& nombre, const std::string& picture) {
   Object& p = Hijo(padre, nombre, {0, 0, -1});
   Object& velo = Hijo(p, "Velo");
-  velo.transform().SetLocalScale({5, 3, 1});
+  // The veil covers the whole view, whatever the screen's shape and the panel's pop.
+  auto& cubrir = velo.AddComponent<CubrirVista>();
+  cubrir.Tamanno = {4, 4};
   Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.6f));
   Dibujo(Hijo(p, "Panel"), picture, "UI", 1);
   return p;
@@ -191,11 +211,27 @@ Object& Panel(Object& padre, const std::string& nombre, const std::string& pictu
 
 void Cielo(Scene& scene, LevelManager& lm) {
   Object& cielo = scene.CreateObject("Cielo");
-  cielo.transform().SetLocalScale({1.15f, 1.05f, 1});
+  auto& cubrir = cielo.AddComponent<CubrirVista>();
+  cubrir.Tamanno = {20, 10};
+  cubrir.Margen = 0.2f;
+  cubrir.Uniforme = true;
   lm.Cielo = &Dibujo(cielo, "gameplay/fondos/cielo-1", "Background", 0);
   for (int w = 1; w <= 6; ++w) lm.Cielos.push_back("gameplay/fondos/cielo-" + std::to_string(w));
   lm.ColorCieloBruja4 = Color::Hex(0xF3EEFF);
   dressing::FondosBruja(scene, lm);
+}
+
+// A group of the HUD held at a corner (or the middle) of the top edge of any screen; its
+// children are placed from that point, left to right and downwards.
+Object& Esquina(Object& hud, const std::string& nombre, bool horizontal, bool izquierda) {
+  Object& e = Hijo(hud, nombre);
+  auto& a = e.AddComponent<AlinearHUD>();
+  a.Horizontal = horizontal;
+  a.Izquierda = izquierda;
+  a.Distancia = 0;
+  a.Arriba = true;
+  a.DistanciaArriba = 0;
+  return e;
 }
 
 // A camera zoom carries the sky whole and the far scenery strips part of the way, by depth.
@@ -207,7 +243,7 @@ void CapasZoom(Scene& scene, Object& camara) {
   capa(scene.Find("Cielo", true), 1);
   for (int w = 1; w <= 6; ++w)
     if (Object* fondo = scene.Find("FondoBruja" + std::to_string(w), true))
-      for (int k = 0; k < 2; ++k) {
+      for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k);
         if (platform::Transform* t = fondo->transform().Find("Lejos" + n)) capa(&t->gameObject(), 0.7f);
         if (platform::Transform* t = fondo->transform().Find("Medio" + n)) capa(&t->gameObject(), 0.4f);
@@ -216,40 +252,47 @@ void CapasZoom(Scene& scene, Object& camara) {
 }
 
 void Hud(Scene& scene, LevelManager& lm) {
+  // Every item sits in the band kBandaHUD tall along the top edge, its centre line kFilaHUD
+  // below it; the play area (and the hero's ceiling) stays under the band.
   Object& hud = scene.CreateObject("HUD");
-  dressing::Caldero(hud, -6.5f, kFilaHUD - 0.1f);
-  dressing::Vida(hud, -2.6f, kFilaHUD);
+  Object& izquierda = Esquina(hud, "HUDIzquierda", true, true);
+  Object& centro = Esquina(hud, "HUDCentro", false, true);
+  Object& derecha = Esquina(hud, "HUDDerecha", true, false);
 
-  // The target: a badge in the middle of the top row.
-  Object& marco = Hijo(hud, "MarcoModelo", {1.3f, kFilaHUD, 0});
+  Boton(izquierda, "BotonAtras", "atras", {0.85f, -kFilaHUD, 0});
+  dressing::Caldero(izquierda, 2.45f, -kFilaHUD);
+  dressing::Vida(izquierda, 6.25f, -kFilaHUD);
+  // The bonus counter takes the place of the portrait and the life bar, which hide when it shows.
+  dressing::ContadorBonus(izquierda, 5.7f, -kFilaHUD);
+
+  // The target: a badge near the middle of the top edge.
+  Object& marco = Hijo(centro, "MarcoModelo", {0.6f, -kFilaHUD, 0});
+  marco.transform().SetLocalScale({0.8f, 0.8f, 1});
   Dibujo(marco, "gameplay/hud/marco-modelo", "HUD", 1);
+  // Any colour (minigame 3): the ring of colours goes round the black shape, behind it.
   Object& modelo = Hijo(marco, "ModeloHUD");
-  lm.ModeloHUD = &Dibujo(modelo, "", "HUD", 2);
+  lm.ModeloHUD = &Dibujo(modelo, "", "HUD", 3);
   Object& colores = Hijo(marco, "ColoresMinijuego");
-  colores.transform().SetLocalScale({0.9f, 0.9f, 1});
-  lm.ColoresMinijuego = &Dibujo(colores, "gameplay/multicolor", "HUD", 3);
+  colores.transform().SetLocalScale({1.05f, 1.05f, 1});
+  lm.ColoresMinijuego = &Dibujo(colores, "gameplay/multicolor", "HUD", 2);
   lm.ColoresMinijuego->SetEnabled(false);
   modelo.transform().SetLocalScale({0.6f, 0.6f, 1});
 
-  // Bonus counter under the life bar (which hides when the counter shows), at the height of the
-  // cauldron's fill, where a minigame puts it too.
-  dressing::ContadorBonus(hud, -2.4f, kFilaHUD - 0.8f);
-
-  Object& estrellas = Hijo(hud, "MarcoEstrellas", {4.4f, kFilaHUD, 0});
+  Object& estrellas = Hijo(derecha, "MarcoEstrellas", {-4.75f, -kFilaHUD, 0});
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
   estrellas.AddComponent<ContadorEstrellas>();
   Texto(Hijo(estrellas, "NumeroEstrellas", {0.45f, 0, 0}), "0", 0.8f, Palette::TextDark, "HUD", 2);
+  Boton(derecha, "BotonRepetir", "repetir", {-2.45f, -kFilaHUD, 0});
+  Boton(derecha, "BotonPausa", "pausa", {-0.85f, -kFilaHUD, 0});
 
-  Boton(hud, "BotonAtras", "atras", {-8.1f, kFilaHUD, 0});
-  Boton(hud, "BotonRepetir", "repetir", {6.6f, kFilaHUD, 0});
-  Boton(hud, "BotonPausa", "pausa", {8.1f, kFilaHUD, 0});
-
-  dressing::AlinearBotones(hud);
   dressing::Ayuda(scene);
 
   Object& filtro = scene.CreateObject("FiltroBonus");
   lm.FiltroBonus = &Dibujo(filtro, "gameplay/fx/filtro-bonus", "HUD", 0);
   lm.FiltroBonus->SetEnabled(false);
+  auto& marcoBonus = filtro.AddComponent<CubrirVista>();
+  marcoBonus.Tamanno = {18, 10};
+  marcoBonus.Ajustado = true;
 }
 
 FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std::string> claves, platform::Vector3 pos,
@@ -262,13 +305,18 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
   Object& texto = Hijo(o, "Texto");
   auto& t = Texto(texto, "", 1.2f, arriba, "HUD", 20);
   t.SetBottomColor(abajo);
+  auto& ajuste = texto.AddComponent<TextoEnCaja>();
+  ajuste.Caja = {12, 1.6f};
+  ajuste.Tamanno = 1.2f;
+  // A dark outline: bright praise reads on every sky.
+  texto.AddComponent<ContornoTexto>().Color = Palette::TextDark;
   texto.SetActive(false);
   return f;
 }
 
 void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   Object& pausa = Panel(*&scene.CreateObject("PantallaPausa"), "Contenido", "gameplay/pantallas/pausa");
-  TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5);
+  TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5, {6.6f, 1.1f});
   Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.6f, -0.5f}, "UI");
   Boton(pausa, "BotonContinuar", "continuar", {0, -1.6f, -0.5f}, "UI");
   Boton(pausa, "BotonRepetir", "repetir", {2.2f, -1.6f, -0.5f}, "UI");
@@ -277,7 +325,15 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& fin = Panel(nivel, "PantallaFin", "gameplay/pantallas/fin");
   dressing::HaloFin(fin);
-  TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.3f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5);
+  Object& tituloFin = TextoLocalizado(fin, "Titulo", "¡Nivel superado!", {0, 0.55f, -0.1f}, 0.9f, Palette::TextDark, "UI", 5, kCajaPanel);
+  // The stars won: a star and its count, under the title.
+  Object& estrella = Hijo(fin, "EstrellaFin", {-0.75f, -0.35f, -0.1f});
+  estrella.transform().SetLocalScale({0.8f, 0.8f, 1});
+  Dibujo(estrella, "gameplay/estrella", "UI", 5);
+  Object& numeroFin = Hijo(fin, "NumeroEstrellasFin", {0.45f, -0.35f, -0.1f});
+  auto& resultado = fin.AddComponent<ResultadoNivel>();
+  resultado.Titulo = tituloFin.GetComponent<Localizator>();
+  resultado.NumeroEstrellas = &Texto(numeroFin, "× 0", 0.8f, Palette::TextDark, "UI", 5);
   // The way on shines, so a child knows where to tap.
   BotonFin(fin, "goToMenu", "ok", {-1.2f, -1.6f, -0.5f}).AddComponent<ShineEffect>();
   BotonFin(fin, "RepetirGameplay", "repetir", {1.2f, -1.6f, -0.5f});
@@ -285,7 +341,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& perdido = Panel(nivel, "PantallaPerdido", "gameplay/pantallas/perdido");
   perdido.AddComponent<platform::Animator>(ControladorPantalla("GameplayNoSuperado"));
-  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5);
+  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, kCajaPanel);
   BotonFin(perdido, "goToMenu", "casa", {-1.2f, -1.8f, -0.5f});
   BotonFin(perdido, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   perdido.SetActive(false);
@@ -293,7 +349,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& minijuego = Panel(nivel, "PantallaFinMinijuegos", "gameplay/pantallas/fin-minijuego");
   minijuego.AddComponent<platform::Animator>(ControladorPantalla("GameplaySuperado"));
-  TextoLocalizado(minijuego, "Titulo", "¡Minijuego terminado!", {0, -0.4f, -0.1f}, 0.75f, Palette::TextDark, "UI", 5);
+  TextoLocalizado(minijuego, "Titulo", "¡Minijuego terminado!", {0, -0.4f, -0.1f}, 0.75f, Palette::TextDark, "UI", 5, {6.6f, 0.9f});
   // The count stands right of the panel's big star.
   Object& numero = Hijo(minijuego, "NumeroEstrellasMinijuegos", {0.7f, 1.0f, -0.1f});
   lm.NumeroEstrellasMinijuegos = &Texto(numero, "0", 1.5f, Palette::Accent, "UI", 5);
@@ -302,6 +358,18 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   BotonFin(minijuego, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   minijuego.SetActive(false);
   lm.PantallaFinMinijuegos = &minijuego;
+
+  // Under an end screen the HUD's play buttons catch no touch; its replay button gives way to
+  // the screen's own.
+  std::vector<platform::Ref<Object>> botones, ocultar;
+  for (const char* n : {"HUDIzquierda/BotonAtras", "HUDDerecha/BotonPausa"})
+    if (platform::Transform* t = scene.Find("HUD")->transform().Find(n)) botones.emplace_back(&t->gameObject());
+  if (platform::Transform* t = scene.Find("HUD")->transform().Find("HUDDerecha/BotonRepetir")) ocultar.emplace_back(&t->gameObject());
+  for (Object* pantalla : {&fin, &perdido, &minijuego}) {
+    auto& tapa = pantalla->AddComponent<TapaHUD>();
+    tapa.Botones = botones;
+    tapa.Ocultar = ocultar;
+  }
 }
 
 // The start picture, the tutorial hand: children of the level engine, whose animator plays them.
@@ -312,16 +380,16 @@ void Secuencias(Object& nivel, LevelManager& lm) {
   Dibujo(halo, "gameplay/fx/halo", "HUD", 30);
   Object& forma = Hijo(modelo, "ModeloInicio");
   forma.transform().SetLocalScale({1.2f, 1.2f, 1});
-  lm.ModeloInicio = &Dibujo(forma, "", "HUD", 31);
+  lm.ModeloInicio = &Dibujo(forma, "", "HUD", 32);
   Object& multi = Hijo(modelo, "MultiformaInicio");
   multi.transform().SetLocalScale({1.3f, 1.3f, 1});
-  lm.MultiformaInicio = &Dibujo(multi, "gameplay/multiforma", "HUD", 32);
+  lm.MultiformaInicio = &Dibujo(multi, "gameplay/multiforma", "HUD", 33);
   lm.MultiformaInicio->SetEnabled(false);
   Object& colores = Hijo(modelo, "ColoresMinijuegoInicio");
-  colores.transform().SetLocalScale({1.6f, 1.6f, 1});
-  lm.ColoresMinijuegoInicio = &Dibujo(colores, "gameplay/multicolor", "HUD", 33);
+  colores.transform().SetLocalScale({2.1f, 2.1f, 1});
+  lm.ColoresMinijuegoInicio = &Dibujo(colores, "gameplay/multicolor", "HUD", 31);
   lm.ColoresMinijuegoInicio->SetEnabled(false);
-  Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.3f, Palette::TextDark, "HUD", 34);
+  Object& titulo = TextoLocalizado(inicio, "TituloModelo", "", {0, -1.9f, 0}, 1.3f, Palette::TextDark, "HUD", 34, {10, 1.6f});
   lm.TituloModelo = titulo.GetComponent<Localizator>();
 
   Object& tutorial = Hijo(nivel, "Tutorial", {kHeroeX + 3.5f, -0.5f, 0});
@@ -387,7 +455,9 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   scene.CreateObject("Formas");
 
   Object& despertar = scene.CreateObject("ZonaDespertar");
-  despertar.transform().SetPosition({10.5f, 0, 0});
+  // Pieces and hazards wake outside the widest view (21:9: 11.7 units each side of the middle),
+  // so nothing waits still or pops in where a child sees it.
+  despertar.transform().SetPosition({13, 0, 0});
   Caja(despertar, {1, 14}, kCapaDespertar);
   Object& retirar = scene.CreateObject("ZonaRetirar");
   retirar.transform().SetPosition({-11, 0, 0});
@@ -403,7 +473,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   Object& bruja = scene.CreateObject("BrujaBuena");
   bruja.transform().SetPosition({-2.5f, 0.5f, 0});
   bruja.AddComponent<platform::Animator>(ControladorBrujaBuena());
-  Object& dibujo = Hijo(bruja, "Dibujo", {12, 1, 0});
+  Object& dibujo = Hijo(bruja, "Dibujo", {kFueraVista, 1, 0});
   Dibujo(dibujo, "gameplay/bruja-buena", "FX", 20);
   Object& corazones = Hijo(dibujo, "Corazones", {0.9f, 0.6f, 0});
   auto& fx = corazones.AddComponent<platform::ParticleEffect>();
@@ -422,12 +492,24 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   dressing::Globos(scene, lm);
   dressing::Medidores(scene, lm);
 
-  lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(4), Palette::Game(0));
+  lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(2), Palette::Game(4));
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
-           {0, 2.2f, 0}, Palette::Game(5), Palette::Game(6));
+           {0, 2.2f, 0}, Palette::Game(6), Palette::Game(4));
   Pools(scene);
 
   scene.CreateObject("InputController").AddComponent<InputController>();
+
+  // An upright screen: a clear picture asks for the device to be turned.
+  Object& girar = scene.CreateObject("GirarDispositivo");
+  Object& aviso = Hijo(girar, "Aviso", {0, 0, -2});
+  Object& veloGirar = Hijo(aviso, "Velo");
+  veloGirar.AddComponent<CubrirVista>().Tamanno = {4, 4};
+  Dibujo(veloGirar, "gameplay/pantallas/velo", "UI", 900, Color(1, 1, 1, 0.9f));
+  Object& dibujoGirar = Hijo(aviso, "Dibujo");
+  dibujoGirar.transform().SetLocalScale({2.2f, 2.2f, 1});
+  Dibujo(dibujoGirar, "gameplay/girar-dispositivo", "UI", 901);
+  aviso.SetActive(false);
+  girar.AddComponent<GirarDispositivo>().Aviso = &aviso;
   VoiceManagerTemplate::Create(scene);
 }
 

@@ -142,6 +142,8 @@ Object& CrearHeroe(platform::Scene& scene, int personaje) {
   // Its landing and take-off clips call it.
   heroe.AddComponent<CambioCapa>();
   pc.Personaje = personaje;
+  // The head stays under the HUD's band on every screen, the 15-degree climbing tilt included.
+  pc.MaxHeight = kTechoJuego - (tam.x * 0.259f + tam.y * 0.966f) * 0.5f;
   pc.DiferenciaPosicionVerticalGigante = tam.y * 0.5f;
   pc.DiferenciaPosicionVerticalDiminuto = -tam.y * 0.25f;
   Object& poses = Hijo(heroe, "Poses");

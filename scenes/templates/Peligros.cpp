@@ -69,7 +69,8 @@ platform::Template Gato() {
             Caja(cuerpo, {1.2f, 0.9f}, kCapaPeligro);
             cuerpo.AddComponent<Peligro>();
             cuerpo.AddComponent<platform::Animator>(ControladorGato());
-            cuerpo.AddComponent<PeligroTerrestreScript>();
+            // Witch 1's cat is also a piece of the animal minigame.
+            cuerpo.AddComponent<PeligroTerrestreScript>().AnimalesComoPieza = {1};
             Dibujo(Hijo(cuerpo, "Sombra", {0, -0.6f, 0}), "gameplay/sombra", "Game", 14, platform::Color(1, 1, 1, 0.7f));
             for (int k = 1; k <= 6; ++k)
               Dibujo(Hijo(cuerpo, "Animal" + std::to_string(k)), "gameplay/peligros/animal-" + std::to_string(k), "Game", 15);

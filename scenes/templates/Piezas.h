@@ -16,6 +16,11 @@ class TextMesh;
 
 namespace kelvora::plantillas {
 
+/// The HUD's band along the top edge of the view, in world units; the top edge is never lower
+/// than 5 (the reference view, and every wider one), so the play area ends at kTechoJuego.
+inline constexpr float kBandaHUD = 1.6f;
+inline constexpr float kTechoJuego = 5.f - kBandaHUD;
+
 platform::Object& Hijo(platform::Object& padre, std::string nombre, platform::Vector3 posicion = {});
 platform::SpriteRenderer& Dibujo(platform::Object& o, const std::string& picture, const std::string& capa,
                                  int orden, platform::Color tinte = platform::Color::White());

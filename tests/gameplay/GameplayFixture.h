@@ -20,6 +20,7 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/ShapeController.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/ParticleEffect.h"
@@ -168,7 +169,27 @@ protected:
   static platform::Vector3 CentroGlobo(platform::Object& globo) {
     return globo.transform().Find("FX_Globo")->position();
   }
-  static bool EnPantalla(platform::Vector3 p) { return p.x > -8 && p.x < 8 && p.y > -4 && p.y < 4; }
+  /// On screen: inside the camera's view, half a unit in from its edges.
+  static bool EnPantalla(platform::Vector3 p) {
+    const platform::Camera* cam = platform::Camera::Main();
+    const platform::Vector2 h = cam ? cam->halfExtents() - platform::Vector2{0.5f, 0.5f} : platform::Vector2{8, 4};
+    return p.x > -h.x && p.x < h.x && p.y > -h.y && p.y < h.y;
+  }
+  /// No balloon drawn in front of `globo` (made after it) covers its centre: a tap there reaches it.
+  static bool Descubierto(platform::Object& globo, const std::vector<platform::Ref<platform::Object>>& todos) {
+    const platform::Vector3 c = CentroGlobo(globo);
+    bool delante = false;
+    for (const auto& g : todos) {
+      if (g.Get() == &globo) {
+        delante = true;
+        continue;
+      }
+      if (!delante || !g) continue;
+      for (platform::Collider* col : g->GetComponents<platform::Collider>())
+        if (col->isActiveAndEnabled() && col->OverlapPoint(c.xy())) return false;
+    }
+    return true;
+  }
 
   /// Catches `n` pooled minigame shapes as they come in; the fed animals are kept harmless
   /// meanwhile. Returns how many were caught.

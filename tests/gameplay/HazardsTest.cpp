@@ -63,7 +63,7 @@ TEST_F(Peligros, ASleepingAnimalStaysStillYetHurtsAndHurtsAgainOnANewContact) {
 }
 
 TEST_F(Peligros, TheWakeZoneSetsAnAnimalRunningAtTwoAndTheRetireZoneParksIt) {
-  Object& gato = Crear(plantillas::Gato(), {10.5f, -3.5f, 0});
+  Object& gato = Crear(plantillas::Gato(), {13, -3.5f, 0});
   Pasos(2);
   ASSERT_TRUE(Cuerpo(gato).GetComponent<Peligro>()->activo());
   const float x0 = gato.transform().position().x;
@@ -77,7 +77,7 @@ TEST_F(Peligros, TheWakeZoneSetsAnAnimalRunningAtTwoAndTheRetireZoneParksIt) {
 }
 
 TEST_F(Peligros, TheFlyingWitchDriftsForwardBobbingAndTiltingWithTheSceneClock) {
-  Object& bruja = Crear(plantillas::BrujaVoladora(), {10.5f, 1, 0});
+  Object& bruja = Crear(plantillas::BrujaVoladora(), {13, 1, 0});
   Pasos(2);
   const float x0 = bruja.transform().position().x;
   Segundos(1);
@@ -92,7 +92,7 @@ TEST_F(Peligros, ABirdRocksOnceAwakeOnlyTravelsWithTheWorldAndHurts) {
   auto* pc = Cuerpo(pajaro).GetComponent<PajaroController>();
   Segundos(0.5f);
   EXPECT_FLOAT_EQ(Cuerpo(pajaro).transform().rotation(), 0) << "asleep";
-  pajaro.transform().SetPosition({10.5f, 0.5f, 0});
+  pajaro.transform().SetPosition({13, 0.5f, 0});
   Pasos(2);
   ASSERT_TRUE(pc->activo());
   float maxGiro = 0;
@@ -101,7 +101,7 @@ TEST_F(Peligros, ABirdRocksOnceAwakeOnlyTravelsWithTheWorldAndHurts) {
     maxGiro = std::max(maxGiro, std::abs(Cuerpo(pajaro).transform().rotation()));
   }
   EXPECT_NEAR(maxGiro, 10, 0.3f);
-  EXPECT_FLOAT_EQ(pajaro.transform().position().x, 10.5f) << "no sideways motion of its own";
+  EXPECT_FLOAT_EQ(pajaro.transform().position().x, 13) << "no sideways motion of its own";
   // Switched to bobbing it rises and sinks 1.5 about the height it had.
   pc->SetMovimientoVertical(true);
   float alto = -100, bajo = 100;
@@ -153,8 +153,10 @@ TEST_F(Globos, TwentyOneRiseAndTheFirstOfEveryFourHoldsAStar) {
     Object& g = *lluvia.globos()[i];
     EXPECT_EQ(g.GetComponent<GloboScript>()->EstrellaActivada, i % 4 == 0) << i;
     const Vector3 p = g.transform().position();
-    EXPECT_GE(p.x, -8);
-    EXPECT_LE(p.x, 7);
+    // Clear of the end screens' buttons in the middle, wholly inside the view.
+    const float r = 0.6f * g.transform().localScale().x;
+    EXPECT_GE(std::fabs(p.x) - r, 2.1f - 1e-3f) << i;
+    EXPECT_LE(std::fabs(p.x) + r, platform::Camera::Main()->halfExtents().x + 1e-3f) << i;
     EXPECT_GE(p.y, -15.5f);
     EXPECT_LT(g.GetComponent<platform::Rigidbody>()->gravityScale(), -2.9f);
     const int o = g.GetComponent<platform::SpriteRenderer>()->sortingOrder();
@@ -178,13 +180,13 @@ TEST_F(Globos, TappingAStarBalloonTwiceGivesOneStarAndOneBurst) {
   auto* estrella = globoEstrella.GetComponent<GloboScript>();
   auto* liso = globoLiso.GetComponent<GloboScript>();
   const int antes = lm().Reglas().estrellas();
-  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoEstrella)); }, 10));
+  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoEstrella)) && Descubierto(globoEstrella, lluvia.globos()); }, 10));
   Tap(CentroGlobo(globoEstrella));
   ASSERT_TRUE(estrella->explotado()) << "a finger on the balloon pops it";
   const int pops = Sonidos("Globo");
   Tap(CentroGlobo(globoEstrella));
   EXPECT_EQ(Sonidos("Globo"), pops) << "no second burst";
-  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoLiso)); }, 10));
+  ASSERT_TRUE(Hasta([&] { return EnPantalla(CentroGlobo(globoLiso)) && Descubierto(globoLiso, lluvia.globos()); }, 10));
   Tap(CentroGlobo(globoLiso));
   EXPECT_TRUE(liso->explotado());
   EXPECT_EQ(lm().Reglas().estrellas(), antes + 1);

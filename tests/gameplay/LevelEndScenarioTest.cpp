@@ -52,6 +52,7 @@ protected:
         Pasos(1);
         continue;
       }
+      // A balloon in front of the star one is popped first, as a child would.
       Tap(CentroGlobo(*objetivo));
       if (objetivo->GetComponent<GloboScript>()->explotado()) ++n;
     }

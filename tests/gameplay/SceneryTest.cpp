@@ -103,9 +103,12 @@ TEST_F(Escenario, HaloTurnsClockwiseAndAnOrbitCirclesWithoutSpinning) {
   EXPECT_FLOAT_EQ(satelite->transform().rotation(), 0);
 }
 
-TEST_F(Escenario, SideAlignmentKeepsItsDistanceFromEitherEdge) {
+TEST_F(Escenario, SideAlignmentKeepsItsDistanceFromTheEdgesOfEveryScreenShape) {
   Object* izq = nullptr;
   Object* der = nullptr;
+  Object* arriba = nullptr;
+  Object* velo = nullptr;
+  platform::Input::SetScreenSize(1920, 1080);
   Montar([&] {
     izq = Con("Izq", {0, 4, 0});
     izq->AddComponent<AlinearHUD>().Distancia = 0.8f;
@@ -113,11 +116,38 @@ TEST_F(Escenario, SideAlignmentKeepsItsDistanceFromEitherEdge) {
     auto& a = der->AddComponent<AlinearHUD>();
     a.Izquierda = false;
     a.Distancia = 1.5f;
+    arriba = Con("Arriba", {3, 0, 0});
+    auto& t = arriba->AddComponent<AlinearHUD>();
+    t.Horizontal = false;
+    t.Arriba = true;
+    t.DistanciaArriba = 0.8f;
+    Object* panel = Con("Panel", {1, 1, 0});
+    panel->transform().SetLocalScale({0.5f, 0.5f, 1});
+    velo = Con("Velo", {});
+    velo->transform().SetParent(&panel->transform());
+    auto& c = velo->AddComponent<CubrirVista>();
+    c.Tamanno = {4, 4};
+    c.Margen = 0;
   });
-  const float h = platform::Camera::Main()->aspect() * 5;
-  EXPECT_NEAR(izq->transform().position().x, -(h - 0.8f), 1e-4f);
-  EXPECT_NEAR(der->transform().position().x, h - 1.5f, 1e-4f);
-  EXPECT_FLOAT_EQ(der->transform().position().y, 2);
+  struct Pantalla {
+    float w, h, mitadAncho, mitadAlto;
+  };
+  // 16:9, 4:3 (taller, not narrower: the sides stay), 21:9 (wider).
+  for (Pantalla p : {Pantalla{1920, 1080, 8.8889f, 5}, Pantalla{1024, 768, 8.8889f, 6.6667f},
+                     Pantalla{2520, 1080, 11.6667f, 5}}) {
+    platform::Input::SetScreenSize(p.w, p.h);
+    Pasos(1);
+    EXPECT_NEAR(izq->transform().position().x, -(p.mitadAncho - 0.8f), 1e-3f) << p.w << "x" << p.h;
+    EXPECT_NEAR(der->transform().position().x, p.mitadAncho - 1.5f, 1e-3f) << p.w << "x" << p.h;
+    EXPECT_FLOAT_EQ(der->transform().position().y, 2) << "y stays unless asked";
+    EXPECT_NEAR(arriba->transform().position().y, p.mitadAlto - 0.8f, 1e-3f) << p.w << "x" << p.h;
+    EXPECT_FLOAT_EQ(arriba->transform().position().x, 3) << "x stays unless asked";
+    // The veil under a half-size panel still covers the whole view.
+    const Vector3 s = velo->transform().lossyScale();
+    EXPECT_NEAR(s.x * 4, 2 * p.mitadAncho, 1e-3f) << p.w << "x" << p.h;
+    EXPECT_NEAR(s.y * 4, 2 * p.mitadAlto, 1e-3f) << p.w << "x" << p.h;
+    EXPECT_NEAR(velo->transform().position().x, 0, 1e-4f);
+  }
 }
 
 TEST_F(Escenario, LayerChangesKeepTheRelativeOrderAndASecondEqualChangeDoesNothing) {

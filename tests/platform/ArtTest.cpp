@@ -42,7 +42,7 @@ std::vector<Expected> ExpectedPictures() {
     e.push_back({"gameplay/fondos/cielo-" + s, 20, 10});
     e.push_back({"gameplay/fondos/lejos-" + s, 20, 4});
     e.push_back({"gameplay/fondos/medio-" + s, 20, 3});
-    e.push_back({"gameplay/fondos/suelo-" + s, 20, 1.6f});
+    e.push_back({"gameplay/fondos/suelo-" + s, 20, 4.f});
     e.push_back({"gameplay/peligros/animal-" + s, 1.6f, 1.2f});
   }
   const std::vector<Expected> rest = {
@@ -51,7 +51,7 @@ std::vector<Expected> ExpectedPictures() {
       {"gameplay/powerup-iman", 1.2f, 1.2f}, {"gameplay/powerup-diminuto", 1.2f, 1.2f},
       {"gameplay/powerup-bomba", 1.2f, 1.2f}, {"gameplay/multiforma", 1.6f, 1.6f},
       {"gameplay/multicolor", 1.6f, 1.6f}, {"gameplay/marcador-fin", 1, 2.4f},
-      {"gameplay/marcador-repetir", 1.2f, 1.2f}, {"gameplay/cartel-final", 2, 2.6f},
+      {"gameplay/marcador-repetir", 0.8f, 7.f}, {"gameplay/girar-dispositivo", 6, 6}, {"gameplay/cartel-final", 2, 2.6f},
       {"gameplay/peligros/pajaro-1", 1.2f, 1}, {"gameplay/peligros/pajaro-2", 1.2f, 1},
       {"gameplay/peligros/bruja", 2, 1.6f}, {"gameplay/bruja-buena", 2, 2.6f},
       {"gameplay/mano-tutorial", 1.4f, 1.6f}, {"gameplay/mano-toque", 1.2f, 1.2f},

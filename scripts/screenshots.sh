@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Pictures of the level scene on three screen shapes (4:3 tablet, 16:9, 20:9 phone): the opening,
+# play, the bonus run, the pause screen, the lost screen and the end screen, and the end screen in
+# Russian and Japanese. Each run starts from a fresh saved store. Usage:
+#   scripts/screenshots.sh [OUT_DIR]      (default docs/screenshots; needs a Release build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/screenshots}
+K=${KELVORA:-build/release/app/kelvora}
+mkdir -p "$out"
+shot() {  # name size lang args...
+  local name=$1 size=$2 lang=$3
+  shift 3
+  local data
+  data=$(mktemp -d)
+  LANGUAGE=$lang KELVORA_DATA_DIR=$data "$K" --headless --scene Gameplay --size "$size" --screenshot "$out/$name-$size.png" "$@" \
+    >/dev/null 2>&1 || echo "screenshots: $name at $size failed" >&2
+  rm -rf "$data"
+}
+for size in 1024x768 1280x720 2400x1080; do
+  w=${size%x*} h=${size#*x}
+  # The pause button: 0.85 world units in from the right edge, 0.8 down from the top; the view
+  # is 17.8 units wide at least, 10 tall at least.
+  read -r px py < <(awk -v w="$w" -v h="$h" 'BEGIN {
+    a = w / h; r = 16 / 9; vw = (a >= r) ? 10 * a : 160 / 9; vh = (a >= r) ? 10 : vw / a;
+    printf "%.4f %.4f\n", 1 - 0.85 / vw, 1 - 0.8 / vh }')
+  pausa=$(mktemp)
+  printf '400 tap %s %s\n' "$px" "$py" > "$pausa"
+  shot opening "$size" en --level 1-1 --frames 60 &
+  shot play "$size" en --level 2-3 --mode F --autoplay --frames 900 &
+  # The bot plays at random: the bonus run shows when it passes the objective before the end.
+  shot bonus "$size" en --level 5-1 --mode F --autoplay --frames 1620 &
+  shot pause "$size" en --level 2-1 --frames 460 --input "$pausa" &
+  shot lost "$size" en --level 6-4 --mode N --frames 6000 &
+  shot end "$size" en --level 1-1 --mode F --autoplay &
+  shot end-ru "$size" ru --level 1-1 --mode F --autoplay &
+  shot end-jp "$size" ja --level 1-1 --mode F --autoplay &
+  wait
+  rm -f "$pausa"
+done
+echo "screenshots in $out"
