@@ -33,6 +33,9 @@ std::map<Key, Entry>& Cache() {
   return cache;
 }
 
+// The smallest copy a band is baked into, in pixels across.
+constexpr int kMinBake = 128;
+
 int Quantize(float v, float scale) { return static_cast<int>(std::lround(v * scale)); }
 
 float StepPosition(int step) { return -0.5f + 2.f * static_cast<float>(step) / static_cast<float>(ShineBand::Steps); }
@@ -41,27 +44,31 @@ float StepPosition(int step) { return -0.5f + 2.f * static_cast<float>(step) / s
 TexturePtr Bake(const Texture& source, const Band& b, Color tint) {
   SDL_Surface* src = source.surface();
   if (!src) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGBA32);
+  // A picture of one colour is kept as a tiny raster; its band needs room of its own, so the copy
+  // is made at least kMinBake pixels across, each of its pixels taken from the nearest source one.
+  const int w = std::max(src->w, kMinBake), h = std::max(src->h, kMinBake);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   const float centre = StepPosition(b.step) - 0.5f * b.k;
   const float rw = b.rect.z - b.rect.x, rh = b.rect.w - b.rect.y;
   const float tints[3] = {tint.r, tint.g, tint.b};
   const float light[3] = {kLight.r, kLight.g, kLight.b};
-  for (int y = 0; y < src->h; ++y) {
-    const auto* in = static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch;
+  for (int y = 0; y < h; ++y) {
+    const auto* in = static_cast<const std::uint8_t*>(src->pixels) + (y * src->h / h) * src->pitch;
     auto* out = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
     // Texture rows are stored top first; the band's coordinates run from the bottom.
-    const float v = 1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(src->h);
+    const float v = 1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     const float bb = (v - b.rect.y) / rh;
-    for (int x = 0; x < src->w; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(src->w);
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* px = in + (x * src->w / w) * 4;
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
       const float a = (u - b.rect.x) / rw;
       const float amount = b.half > 0 ? ShineBand::LightAt(std::fabs(a - b.k * bb - centre) / b.half) : 0.f;
       for (int c = 0; c < 3; ++c) {
-        const float base = static_cast<float>(in[x * 4 + c]) / 255.f * tints[c];
+        const float base = static_cast<float>(px[c]) / 255.f * tints[c];
         out[x * 4 + c] = Color::ToByte(base + (light[c] - base) * amount);
       }
-      out[x * 4 + 3] = in[x * 4 + 3];
+      out[x * 4 + 3] = px[3];
     }
   }
   return Texture::FromSurface(s);

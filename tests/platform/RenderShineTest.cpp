@@ -1,3 +1,4 @@
+#include "platform/render/RasterWorkers.h"
 #include "platform/render/ShineBand.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/platform/RenderFixture.h"
@@ -10,6 +11,15 @@ namespace {
 // A square picture 6 units across (108 pixels), so the band can be read pixel by pixel.
 class RenderShineTest : public RenderFixture {
 protected:
+  // Frames until the picture's raster for its drawn size has arrived from the workers (a cold
+  // cache makes it a frame or two late, and the late raster bakes a copy of its own).
+  void Settled() {
+    for (int i = 0; i < 3; ++i) {
+      Frame();
+      RasterWorkers::WaitAll();
+    }
+    Frame();
+  }
   SpriteRenderer& Square(const char* picture = "test/white-square") {
     Object& o = scene->CreateObject("Cuadro");
     o.transform().SetLocalScale({6, 6, 1});
@@ -58,7 +68,7 @@ TEST_F(RenderShineTest, BandIsBakedOncePerPositionAndFadesToNothingAtItsEdges) {
   EXPECT_FLOAT_EQ(ShineBand::LightAt(3), 0);
   auto& sr = Square();
   Band(sr.material(), 0.5f);
-  Frame();
+  Settled();
   const int copies = ShineBand::cachedCopies();
   Frame();
   Frame();
@@ -97,7 +107,7 @@ TEST_F(RenderShineTest, BandRunsAcrossThePicturesRectangleInItsTexture) {
   sr.SetColor(Color::Hex(0x1D4ED8));
   Band(sr.material(), 0.5f, {0, 0, 0.5f, 1});
   sr.material().SetFloat("_ShineWidth", 0.2f);
-  Frame();
+  Settled();
   EXPECT_TRUE(Near(AtFraction(0.25f, 0.5f), Lit(Color::Hex(0x1D4ED8), ShineBand::CoreLight), 0.05f));
   EXPECT_TRUE(Near(AtFraction(0.5f, 0.5f), Color::Hex(0x1D4ED8), 0.03f));
   // A picture showing the left half of its texture (texture scale 0.5) shows the same band
@@ -106,7 +116,7 @@ TEST_F(RenderShineTest, BandRunsAcrossThePicturesRectangleInItsTexture) {
   sr.material().SetVector("_Rect", {0, 0, 1, 1});
   sr.material().SetFloat("_ShinePercentage", 0.25f);
   sr.material().SetFloat("_ShineWidth", 0.1f);
-  Frame();
+  Settled();
   EXPECT_TRUE(Near(AtFraction(0.5f, 0.5f), Lit(Color::Hex(0x1D4ED8), ShineBand::CoreLight), 0.05f)) << Describe(AtFraction(0.5f, 0.5f));
   EXPECT_TRUE(Near(AtFraction(0.1f, 0.5f), Color::Hex(0x1D4ED8), 0.03f));
 }
