@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/MotorBench.h"
 #include "app/App.h"
 #include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
@@ -38,16 +39,6 @@ constexpr const char* kNivel = "6-4";
 double g_emptyFrameNs = 0;
 double g_emptyLayoutNs = 0;
 
-std::unique_ptr<Engine> NuevoMotor() {
-  auto engine = std::make_unique<Engine>();
-  ConfigureResources();
-  InstallEngineSystems(*engine, std::make_unique<NullBackend>(1920, 1080), true);
-  ConnectLayers();
-  RegisterGameScenes(*engine);
-  engine->RegisterScene("Vacia", [](Scene& s) { s.CreateObject("Camara").AddComponent<Camera>(); });
-  return engine;
-}
-
 // Loads the level and returns the nanoseconds of the level scene's first frame.
 double Cargar(Engine& engine, bool vacio) {
   LevelRunOptions o;
@@ -68,14 +59,14 @@ void Layout(benchmark::State& state, bool vacio) {
   // Pictures and fonts are read once per run and shared: load once first so neither figure
   // pays for that.
   {
-    auto engine = NuevoMotor();
+    auto engine = bench::NuevoMotor();
     Cargar(*engine, vacio);
   }
   double ns = 0;
   long long n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = NuevoMotor();
+    auto engine = bench::NuevoMotor();
     state.ResumeTiming();
     const double t = Cargar(*engine, vacio);
     state.SetIterationTime(t / 1e9);
@@ -98,30 +89,14 @@ void Layout(benchmark::State& state, bool vacio) {
 void BM_FirstFramesEmptyList(benchmark::State& state) { Layout(state, true); }
 void BM_FirstFramesLargestLevel(benchmark::State& state) { Layout(state, false); }
 
-void BM_FrameEmptyScene(benchmark::State& state) {
-  Log::SetPrinting(false);
-  auto engine = NuevoMotor();
-  engine->LoadSceneNow("Vacia");
-  for (int i = 0; i < 30; ++i) engine->Step(kDt);
-  double ns = 0;
-  long long n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine->Step(kDt);
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  g_emptyFrameNs = n ? ns / static_cast<double>(n) : 0;
-  state.counters["ms_per_frame"] = g_emptyFrameNs / 1e6;
-  Log::SetPrinting(true);
-}
+void BM_FrameEmptyScene(benchmark::State& state) { g_emptyFrameNs = bench::MedirEscenaVacia(state); }
 
 enum class Parte { Frame, Physics, Draw };
 
 void Jugando(benchmark::State& state, Parte parte) {
   Log::SetPrinting(false);
   Preferences::OpenAt(":memory:");
-  auto engine = NuevoMotor();
+  auto engine = bench::NuevoMotor();
   EnableAutoplay(*engine);
   Cargar(*engine, false);
   // Well into the level: pieces shown, hazards awake, the hero flying.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/MotorBench.h"
 #include "app/App.h"
 #include "app/CompositionRoot.h"
 #include "app/LevelRun.h"
@@ -32,16 +33,6 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 double g_emptyFrameNs = 0;
 
-std::unique_ptr<Engine> NuevoMotor() {
-  auto engine = std::make_unique<Engine>();
-  ConfigureResources();
-  InstallEngineSystems(*engine, std::make_unique<NullBackend>(1920, 1080), true);
-  ConnectLayers();
-  RegisterGameScenes(*engine);
-  engine->RegisterScene("Vacia", [](Scene& s) { s.CreateObject("Camara").AddComponent<Camera>(); });
-  return engine;
-}
-
 // Progress that shows every kind of witch: caged at several states, one freed.
 void Progreso() {
   const int estados[] = {4, 3, 2, 1, 4, 1};
@@ -60,29 +51,13 @@ void AbrirBosque(Engine& engine) {
   for (int i = 0; i < 120; ++i) engine.Step(kDt);
 }
 
-void BM_FrameEmptyScene(benchmark::State& state) {
-  Log::SetPrinting(false);
-  auto engine = NuevoMotor();
-  engine->LoadSceneNow("Vacia");
-  for (int i = 0; i < 30; ++i) engine->Step(kDt);
-  double ns = 0;
-  long long n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine->Step(kDt);
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  g_emptyFrameNs = n ? ns / static_cast<double>(n) : 0;
-  state.counters["ms_per_frame"] = g_emptyFrameNs / 1e6;
-  Log::SetPrinting(true);
-}
+void BM_FrameEmptyScene(benchmark::State& state) { g_emptyFrameNs = bench::MedirEscenaVacia(state); }
 
 void BM_FrameForestSixWitches(benchmark::State& state) {
   Log::SetPrinting(false);
   Preferences::OpenAt(":memory:");
   Progreso();
-  auto engine = NuevoMotor();
+  auto engine = bench::NuevoMotor();
   AbrirBosque(*engine);
   if (!MenuManager::Instance() || MenuManager::Instance()->estado() != MenuManager::EstadosMenu::Bosque) {
     state.SkipWithError("the menu did not open in the forest");
@@ -107,7 +82,7 @@ void BM_LoadMenuFromGameplay(benchmark::State& state) {
   Log::SetPrinting(false);
   Preferences::OpenAt(":memory:");
   Progreso();
-  auto engine = NuevoMotor();
+  auto engine = bench::NuevoMotor();
   LevelRunOptions o;
   o.level = "1-1";
   o.mode = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/MotorBench.h"
 #include "app/App.h"
 #include "app/CompositionRoot.h"
 #include "app/ZoneRun.h"
@@ -34,35 +35,9 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 double g_emptyFrameNs = 0;
 
-std::unique_ptr<Engine> NuevoMotor() {
-  auto engine = std::make_unique<Engine>();
-  ConfigureResources();
-  InstallEngineSystems(*engine, std::make_unique<NullBackend>(1920, 1080), true);
-  ConnectLayers();
-  RegisterGameScenes(*engine);
-  engine->RegisterScene("Vacia", [](Scene& s) { s.CreateObject("Camara").AddComponent<Camera>(); });
-  return engine;
-}
-
 Vector2 Pantalla(Vector3 mundo) { return Camera::Main()->WorldToScreen(mundo); }
 
-void BM_FrameEmptyScene(benchmark::State& state) {
-  Log::SetPrinting(false);
-  auto engine = NuevoMotor();
-  engine->LoadSceneNow("Vacia");
-  for (int i = 0; i < 30; ++i) engine->Step(kDt);
-  double ns = 0;
-  long long n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine->Step(kDt);
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  g_emptyFrameNs = n ? ns / static_cast<double>(n) : 0;
-  state.counters["ms_per_frame"] = g_emptyFrameNs / 1e6;
-  Log::SetPrinting(true);
-}
+void BM_FrameEmptyScene(benchmark::State& state) { g_emptyFrameNs = bench::MedirEscenaVacia(state); }
 
 // The object the finger works in each scene, and whether it is tapped (tiles) or dragged.
 Object* Pieza(const std::string& escena) {
@@ -79,7 +54,7 @@ void Ejercicio(benchmark::State& state, const std::string& escena, int tipo) {
   Log::SetPrinting(false);
   Preferences::OpenAt(":memory:");
   Input::Reset();  // each run of the benchmark starts with no finger down
-  auto engine = NuevoMotor();
+  auto engine = bench::NuevoMotor();
   std::string error;
   if (!StartZoneScene(*engine, {escena, tipo, 0}, kDt, &error)) {
     state.SkipWithError(error.c_str());

@@ -55,12 +55,12 @@ std::vector<std::int16_t> Convert(SDL_AudioFormat format, int channels, int rate
 }
 
 // The WAV's PCM data and its layout, unconverted; false when it is not a readable WAV.
-bool ReadWav(std::span<const std::byte> bytes, SDL_AudioSpec& spec, std::vector<std::uint8_t>& pcm) {
+bool ReadWav(std::span<const std::byte> bytes, SDL_AudioSpec& wav, std::vector<std::uint8_t>& pcm) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) return false;
   pcm.assign(buffer, buffer + length);
   SDL_FreeWAV(buffer);
   return !pcm.empty();
@@ -108,15 +108,15 @@ std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::string name, std::sp
     return nullptr;
   }
   if (LooksLikeWav(bytes)) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     std::vector<std::uint8_t> pcm;
     SDL_AudioCVT probe;
-    if (!ReadWav(bytes, spec, pcm) ||
-        SDL_BuildAudioCVT(&probe, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kSampleRate) < 0) {
+    if (!ReadWav(bytes, wav, pcm) ||
+        SDL_BuildAudioCVT(&probe, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, kChannels, kSampleRate) < 0) {
       Log::Warning("AudioClip: cannot decode '" + name + "': " + SDL_GetError());
       return nullptr;
     }
-    return std::make_shared<const AudioClip>(std::move(name), spec.format, spec.channels, spec.freq, std::move(pcm));
+    return std::make_shared<const AudioClip>(std::move(name), wav.format, wav.channels, wav.freq, std::move(pcm));
   }
   std::vector<std::int16_t> samples = DecodeWithMixer(bytes);
   if (samples.empty() && !MixerOpen()) {
