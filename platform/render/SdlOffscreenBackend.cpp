@@ -90,11 +90,23 @@ bool WritePng(const SDL_Surface* s, const std::string& path, std::string& error)
     png_write_info(png, info);
     for (int y = 0; y < s->h; ++y) {
       const auto* in = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-      for (int x = 0; x < s->w; ++x) {
-        std::uint32_t p;
-        std::memcpy(&p, in + x * 4, 4);
-        std::uint8_t* o = row.data() + x * 4;
-        SDL_GetRGBA(p, s->format, &o[0], &o[1], &o[2], &o[3]);
+      if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int x = 0; x < s->w; ++x) {
+          std::uint32_t p;
+          std::memcpy(&p, in + x * 4, 4);
+          std::uint8_t* o = row.data() + x * 4;
+          o[0] = static_cast<std::uint8_t>(p >> 16);
+          o[1] = static_cast<std::uint8_t>(p >> 8);
+          o[2] = static_cast<std::uint8_t>(p);
+          o[3] = static_cast<std::uint8_t>(p >> 24);
+        }
+      } else {
+        for (int x = 0; x < s->w; ++x) {
+          std::uint32_t p;
+          std::memcpy(&p, in + x * 4, 4);
+          std::uint8_t* o = row.data() + x * 4;
+          SDL_GetRGBA(p, s->format, &o[0], &o[1], &o[2], &o[3]);
+        }
       }
       png_write_row(png, row.data());
     }

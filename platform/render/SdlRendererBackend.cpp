@@ -75,6 +75,20 @@ void ClipAxis(const std::vector<DisplayVertex>& in, std::vector<DisplayVertex>& 
   }
 }
 
+// A texture holding `pixels` (ARGB8888). Streaming rather than static: the software renderer
+// run-length encodes static textures at their first blit (a pass over every pixel, and undone
+// again the first time the texture is scaled), which cost the first frame more than the copy.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+  if (!tex) return SDL_CreateTextureFromSurface(renderer, pixels);
+  if (SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0) {
+    SDL_DestroyTexture(tex);
+    return SDL_CreateTextureFromSurface(renderer, pixels);
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
 }  // namespace
 
 SdlRendererBackend::~SdlRendererBackend() {
@@ -99,14 +113,23 @@ SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
   if (it == textures_.end()) it = textures_.emplace(t->id(), Uploaded{t, {}}).first;
   SDL_Texture*& slot = it->second.byFlip[static_cast<size_t>(flip)];
   if (slot) return slot;
-  SDL_Surface* src = t->surface();
-  // ARGB8888 is the format SDL's blitters are fastest at (and the usual window format).
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!pixels) {
-    Log::Error(std::string("Display: cannot convert a texture: ") + SDL_GetError());
-    return nullptr;
+  // ARGB8888 is the format SDL's blitters are fastest at (and the usual window format). Pictures
+  // come with that copy made on the raster workers; others are converted here.
+  bool madeOpaque = false;
+  SDL_Surface* pixels = flip == NoFlip ? t->TakeDisplayCopy(madeOpaque) : nullptr;
+  const bool made = pixels != nullptr;
+  if (made) {
+    it->second.opaque = madeOpaque;
+  } else {
+    pixels = SDL_ConvertSurfaceFormat(t->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) {
+      Log::Error(std::string("Display: cannot convert a texture: ") + SDL_GetError());
+      return nullptr;
+    }
   }
-  if (flip == NoFlip) {
+  if (made) {
+    // Its opacity came with it.
+  } else if (flip == NoFlip) {
     bool opaque = true;
     for (int y = 0; y < pixels->h && opaque; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
@@ -132,7 +155,7 @@ SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
       for (int y = 0; y < h / 2; ++y)
         std::swap_ranges(base + y * pitch, base + y * pitch + w * 4, base + (h - 1 - y) * pitch);
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_Texture* tex = MakeTexture(renderer_, pixels);
   SDL_FreeSurface(pixels);
   if (!tex) {
     Log::Error(std::string("Display: cannot upload a texture: ") + SDL_GetError());
@@ -281,7 +304,7 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
   if (flip & FlipY)
     for (int y = 0; y < h / 2; ++y)
       std::swap_ranges(base + y * pixels->pitch, base + y * pixels->pitch + w * 4, base + (h - 1 - y) * pixels->pitch);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_Texture* tex = MakeTexture(renderer_, pixels);
   SDL_FreeSurface(pixels);
   if (!tex) return nullptr;
   scaled_[key] = {tex, frame_, bytes};
@@ -289,15 +312,20 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
   return tex;
 }
 
+bool SdlRendererBackend::Opaque(const Texture& t) const {
+  if (auto it = textures_.find(t.id()); it != textures_.end() && it->second.byFlip[NoFlip]) return it->second.opaque;
+  return t.knownOpacity() == 1;
+}
+
 void SdlRendererBackend::Execute(const Command& c) {
+  if (DrawAsRect(c)) {
+    ++rectCalls_;
+    return;
+  }
   SDL_Texture* tex = nullptr;
   if (c.texture) {
     tex = Upload(c.texture, NoFlip);
     if (!tex) return;
-  }
-  if (DrawAsRect(c, tex)) {
-    ++rectCalls_;
-    return;
   }
   ++triangleCalls_;
   if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -306,7 +334,8 @@ void SdlRendererBackend::Execute(const Command& c) {
 
 // An upright rectangle with one colour whose texture coordinates follow its sides: a copy of
 // part of the texture (mirrored when the coordinates run backwards), or a filled rectangle.
-bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
+bool SdlRendererBackend::DrawAsRect(const Command& c) {
+  const Texture* tex = c.texture.get();
   if (c.vertexCount != 4) return false;
   const DisplayVertex* v = vertices_.data() + c.firstVertex;
   if (c.indexCount != 6) return false;
@@ -402,25 +431,26 @@ bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
   if (cut.x + cut.w > sw) cut.w = sw - cut.x;
   if (cut.y + cut.h > sh) cut.h = sh - cut.y;
   if (cut.w <= 0 || cut.h <= 0) return true;
-  const bool opaque = textures_[c.texture->id()].opaque && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
+  const bool opaque = Opaque(*c.texture) && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
   SDL_Rect src;
+  SDL_Texture* drawn = nullptr;
   if (part[2] == dst.w && part[3] == dst.h) {
     // Drawn at its own size: a plain blit of the (mirrored) texture.
-    if (flip != NoFlip) tex = Upload(c.texture, flip);
-    if (!tex) return true;
+    drawn = Upload(c.texture, flip);
+    if (!drawn) return true;
     const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
     const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
     src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
   } else if (SDL_Texture* fitted = ScaledCopy(c, flip, part, dst.w, dst.h)) {
-    tex = fitted;
+    drawn = fitted;
     src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
   } else {
-    if (flip != NoFlip) tex = Upload(c.texture, flip);
-    if (!tex) return true;
+    drawn = Upload(c.texture, flip);
+    if (!drawn) return true;
     // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
     // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
     // which made a frame full of pulses several times slower.
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
     const float fx0 = (flip & FlipX) ? tw - sx1 : sx0, fy0 = (flip & FlipY) ? th - sy1 : sy0;
     const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
     const float cx0 = fx0 + (cut.x - dst.x) * kx, cx1 = fx0 + (cut.x + cut.w - dst.x) * kx;
@@ -433,10 +463,10 @@ bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
     src.w = std::min(src.w, tw - src.x);
     src.h = std::min(src.h, th - src.y);
   }
-  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : mode);
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
-  SDL_RenderCopy(renderer_, tex, &src, &cut);
+  SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : mode);
+  SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(drawn, col.a);
+  SDL_RenderCopy(renderer_, drawn, &src, &cut);
   areas_.push_back({cut.x, cut.y, cut.w, cut.h});
   return true;
 }

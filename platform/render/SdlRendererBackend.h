@@ -100,7 +100,8 @@ private:
   SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h);
   void DropScaled(bool all);
   void Execute(const Command& c);
-  bool DrawAsRect(const Command& c, SDL_Texture* tex);
+  bool DrawAsRect(const Command& c);
+  bool Opaque(const Texture& t) const;
   void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 
   SDL_Renderer* renderer_ = nullptr;
