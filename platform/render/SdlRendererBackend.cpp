@@ -258,15 +258,30 @@ void SdlRendererBackend::DropScaled(bool all) {
   });
 }
 
-SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const int src[4], int w, int h) {
-  std::uint64_t key = Mix(Mix(Mix(c.texture->id(), static_cast<std::uint64_t>(flip)),
+SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const int src[4], int w, int h, int* gotW,
+                                            int* gotH) {
+  if (gotW) *gotW = w;
+  if (gotH) *gotH = h;
+  auto keyFor = [&](int kw, int kh) {
+    std::uint64_t k = Mix(Mix(Mix(c.texture->id(), static_cast<std::uint64_t>(flip)),
                               (static_cast<std::uint64_t>(src[0]) << 32) | static_cast<std::uint32_t>(src[1])),
                           (static_cast<std::uint64_t>(src[2]) << 32) | static_cast<std::uint32_t>(src[3]));
-  key = Mix(key, (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h));
+    return Mix(k, (static_cast<std::uint64_t>(kw) << 32) | static_cast<std::uint32_t>(kh));
+  };
+  const std::uint64_t key = keyFor(w, h);
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
+  // A copy a pixel larger or smaller serves as well (a size on the edge of rounding).
+  for (int dh = -1; dh <= 1; ++dh)
+    for (int dw = -1; dw <= 1; ++dw)
+      if (auto it = scaled_.find(keyFor(w + dw, h + dh)); (dw || dh) && it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        if (gotW) *gotW = w + dw;
+        if (gotH) *gotH = h + dh;
+        return it->second.texture;
+      }
   // Only a size held for a while is worth a copy; a picture changing size (a pulse, a zoom) is
   // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run.
   constexpr long long kHeldFrames = 8;
@@ -441,9 +456,8 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
     const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
     src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
-  } else if (SDL_Texture* fitted = ScaledCopy(c, flip, part, dst.w, dst.h)) {
+  } else if (SDL_Texture* fitted = ScaledWhole(c, flip, x1 - x0, y1 - y0, sx0, sx1, sy0, sy1, dst, cut, src)) {
     drawn = fitted;
-    src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
   } else {
     drawn = Upload(c.texture, flip);
     if (!drawn) return true;
@@ -469,6 +483,37 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   SDL_RenderCopy(renderer_, drawn, &src, &cut);
   areas_.push_back({cut.x, cut.y, cut.w, cut.h});
   return true;
+}
+
+// The whole picture scaled to the size this draw shows it at (the drawn part may be any part
+// of it: a strip half off screen, a bar partly filled), and the rectangle of that copy to blit
+// into `cut`. Keyed by the whole picture's size, a strip scrolling across the screen keeps
+// using one copy. nullptr when there is none (yet) for that size.
+SDL_Texture* SdlRendererBackend::ScaledWhole(const Command& c, int flip, float drawnW, float drawnH, float sx0,
+                                             float sx1, float sy0, float sy1, const SDL_Rect& dst, SDL_Rect& cut,
+                                             SDL_Rect& src) {
+  const int tw = c.texture->width(), th = c.texture->height();
+  const float kx = drawnW / (sx1 - sx0), ky = drawnH / (sy1 - sy0);  // pixels per texel
+  const int fullW = static_cast<int>(std::lround(static_cast<float>(tw) * kx));
+  const int fullH = static_cast<int>(std::lround(static_cast<float>(th) * ky));
+  if (fullW <= 0 || fullH <= 0) return nullptr;
+  const int whole[4] = {0, 0, tw, th};
+  int gotW = fullW, gotH = fullH;
+  SDL_Texture* copy = ScaledCopy(c, flip, whole, fullW, fullH, &gotW, &gotH);
+  if (!copy) return nullptr;
+  // Where the drawn part starts in the (mirrored) copy.
+  const float fx0 = (flip & FlipX) ? static_cast<float>(tw) - sx1 : sx0;
+  const float fy0 = (flip & FlipY) ? static_cast<float>(th) - sy1 : sy0;
+  const int px = static_cast<int>(std::lround(fx0 * static_cast<float>(gotW) / static_cast<float>(tw)));
+  const int py = static_cast<int>(std::lround(fy0 * static_cast<float>(gotH) / static_cast<float>(th)));
+  src = {px + (cut.x - dst.x), py + (cut.y - dst.y), cut.w, cut.h};
+  // Rounding may reach a pixel past the copy: that pixel is left out rather than stretched.
+  if (src.x < 0) cut.x -= src.x, cut.w += src.x, src.w += src.x, src.x = 0;
+  if (src.y < 0) cut.y -= src.y, cut.h += src.y, src.h += src.y, src.y = 0;
+  if (src.x + src.w > gotW) cut.w = src.w = gotW - src.x;
+  if (src.y + src.h > gotH) cut.h = src.h = gotH - src.y;
+  if (src.w <= 0 || src.h <= 0) return nullptr;
+  return copy;
 }
 
 void SdlRendererBackend::DrawTrianglesCut(const Command& c, SDL_Texture* tex) {

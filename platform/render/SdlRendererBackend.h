@@ -19,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace kelvora::platform {
 
@@ -97,7 +98,10 @@ private:
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
   };
   SDL_Texture* Upload(const TexturePtr& t, int flip);
-  SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h);
+  SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h, int* gotW = nullptr,
+                          int* gotH = nullptr);
+  SDL_Texture* ScaledWhole(const Command& c, int flip, float drawnW, float drawnH, float sx0, float sx1, float sy0,
+                           float sy1, const SDL_Rect& dst, SDL_Rect& cut, SDL_Rect& src);
   void DropScaled(bool all);
   void Execute(const Command& c);
   bool DrawAsRect(const Command& c);
