@@ -100,7 +100,7 @@ void ParentalControlTemplate::Create(Scene& scene) {
 
   // Left: who it is for, why, what to do, and the three words.
   constexpr float column = -330;
-  Label(Piece(scene, "SoloAdultos", panel, {column + 60, 380}, {760, 60}), "Solo para adultos", 40, Palette::Game(4));
+  Label(Piece(scene, "SoloAdultos", panel, {column + 60, 380}, {760, 60}), "Solo para adultos", 40, Palette::Game(5));
   gate.dynamicText = &Label(Piece(scene, "Objetivo", panel, {column + 60, 290}, {760, 110}), "Vincular usuario", 68,
                             Palette::TextDark);
   Label(Piece(scene, "Instrucciones", panel, {column, 180}, {880, 100}), "Pulsa estos números en orden:", 40,
