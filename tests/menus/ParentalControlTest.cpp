@@ -10,6 +10,7 @@
 #include "app/GateBot.h"
 #include "app/SceneBots.h"
 #include "language/LocalizationManager.h"
+#include "online/KVUserLoginManager.h"
 #include "online/ParentalControlManager.h"
 #include "menus/MenuBot.h"
 #include "platform/render/Palette.h"
@@ -98,6 +99,32 @@ TEST_F(GateTest, TheUserButtonOpensTheGateForLinkingAndTheMenuTakesNoTouchWhileI
   Tocar("BotonConfig");
   Asentar();
   EXPECT_EQ(estado(), Estado::Configuracion);
+}
+
+// The sign-in screens as the sign-in manager sees them: a record of what it asks.
+class PantallasGrabadas : public LoginScreens {
+public:
+  void ShowLoginUI() override { ++mostradas; }
+  void HideLoginUI() override {}
+  void ChangeToWindowState(bool, LoginUIWindowType) override {}
+  void PetitionFailShowPopUp(LoginUIPopUpStrings) override {}
+  int mostradas = 0;
+};
+
+TEST_F(GateTest, PassingTheGateOfTheUserButtonOpensTheSignInScreensOnce) {
+  Abrir();
+  PantallasGrabadas pantallas;
+  engine_->activeScene().CreateObject("KVUserLoginManager").AddComponent<KVUserLoginManager>().loginUIController =
+      &pantallas;
+  AbrirPorElMenu();
+  ASSERT_TRUE(ParentalControlManager::Visible);
+  EXPECT_EQ(pantallas.mostradas, 0);
+  for (int d : Gate().correctAnswers) Tecla(d);
+  EXPECT_EQ(pantallas.mostradas, 1);
+  EXPECT_FALSE(ParentalControlManager::Visible);
+  Segundos(1);
+  EXPECT_EQ(pantallas.mostradas, 1);
+  engine_.reset();  // before the recorder goes
 }
 
 TEST_F(GateTest, DigitSequencesPassResetOrWaitAsTheCodeSays) {
