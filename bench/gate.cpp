@@ -6,6 +6,7 @@
 //     Goal: under twice the baseline.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/App.h"
