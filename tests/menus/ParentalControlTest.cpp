@@ -192,6 +192,38 @@ TEST_F(GateTest, PassingRunsThePassActionOnceShowsThreeGreenWordsAndLetsTheMenuG
   EXPECT_EQ(estado(), Estado::Configuracion);
 }
 
+TEST_F(GateTest, OpenedAgainWhileAskingOnlyTheLatestPassRunsAndAPassThatReopensLeavesItOpen) {
+  Abrir();
+  Asentar();
+  int primera = 0, segunda = 0, encadenada = 0;
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [&] { ++primera; }, nullptr);
+  Paso();
+  Gate().ActivateParentalControl(ParentalControlObjective::REVIEW, [&] { ++segunda; }, nullptr);
+  Gate().correctAnswers = {2, 5, 8};
+  Segundos(0.5f);
+  EXPECT_EQ(Gate().dynamicText->text(), LocalizationManager::Localize("Para valorar la app", ""));
+  for (int d : {2, 5, 8}) Tecla(d);
+  Segundos(0.5f);
+  EXPECT_EQ(primera, 0);
+  EXPECT_EQ(segunda, 1);
+
+  // A pass action that asks again (a second adult step): the new gate stays up and asks.
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [&] {
+    Gate().ActivateParentalControl(ParentalControlObjective::UPDATE, [&] { ++encadenada; }, nullptr);
+  }, nullptr);
+  Gate().correctAnswers = {1, 1, 1};
+  Segundos(0.5f);
+  for (int i = 0; i < 3; ++i) Tecla(1);
+  Segundos(0.5f);
+  EXPECT_TRUE(ParentalControlManager::Visible);
+  EXPECT_TRUE(VistaActiva());
+  EXPECT_EQ(Gate().currentIndex, 0);
+  Gate().correctAnswers = {3, 3, 3};
+  for (int i = 0; i < 3; ++i) Tecla(3);
+  EXPECT_EQ(encadenada, 1);
+  EXPECT_FALSE(ParentalControlManager::Visible);
+}
+
 TEST_F(GateTest, BackingOutCancelsOnceAndTheBackKeyIsTheGatesAlone) {
   Abrir();
   Asentar();
