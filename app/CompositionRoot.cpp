@@ -15,6 +15,7 @@
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
 #include "menus/MenuEnlaces.h"
+#include "menus/MenuManager.h"
 #include "online/KVUserLoginManager.h"
 #include "online/KVUserProgressManager.h"
 #include "online/ParentalControlManager.h"
@@ -47,6 +48,11 @@ void ConnectLayers(std::function<void()> salir) {
   // core -> online: every saved change of progress is reported to progress sync, which talks
   // to the server from the online layer.
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
+  // online -> menus: progress taken over from the server refreshes the forest's witches; the
+  // forest menu is a sibling of the online layer.
+  KVUserProgressManager::SetForestRefresh([] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ActualizarVisualizacionEstado();
+  });
 
   // gameplay -> ads: the level scene reports its results to the analytics manager, which sits in
   // a sibling layer that the level may not include.
@@ -113,6 +119,7 @@ void DisconnectLayers() {
   KelvoraManager::SetLocalizacion({});
   DataManager::SetSystemLanguageSource(nullptr);
   DataManager::SetProgressChangedHandler(nullptr);
+  KVUserProgressManager::SetForestRefresh(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
   EdicionManager::SetAnuncios({});

@@ -114,8 +114,10 @@ public:
 TEST_F(GateTest, PassingTheGateOfTheUserButtonOpensTheSignInScreensOnce) {
   Abrir();
   PantallasGrabadas pantallas;
-  engine_->activeScene().CreateObject("KVUserLoginManager").AddComponent<KVUserLoginManager>().loginUIController =
-      &pantallas;
+  // The start-up scene's sign-in manager, showing the recorder in place of its screens.
+  KVUserLoginManager* acceso = KVUserLoginManager::Instance();
+  if (!acceso) acceso = &engine_->activeScene().CreateObject("KVUserLoginManager").AddComponent<KVUserLoginManager>();
+  acceso->loginUIController = &pantallas;
   AbrirPorElMenu();
   ASSERT_TRUE(ParentalControlManager::Visible);
   EXPECT_EQ(pantallas.mostradas, 0);
