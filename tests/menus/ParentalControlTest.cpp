@@ -10,6 +10,7 @@
 #include "app/GateBot.h"
 #include "app/SceneBots.h"
 #include "language/LocalizationManager.h"
+#include "language/Localizator.h"
 #include "online/KVUserLoginManager.h"
 #include "online/ParentalControlManager.h"
 #include "menus/MenuBot.h"
@@ -476,6 +477,33 @@ TEST_F(GateTest, TheBotReadsTheWordsInTheLanguageShownAndPressesTheirKeys) {
     EXPECT_FALSE(ParentalControlManager::Visible);
     engine_.reset();
   }
+}
+
+TEST_F(GateTest, TheBotBacksOutOfAGateWhoseWordsItCannotReadOrWhoseCodeDoesNotOpen) {
+  Abrir();
+  Asentar();
+  GateBot::SetPlan(GateBot::Plan::Pass);
+  engine_->activeScene().CreateObject("GateBot").AddComponent<GateBot>();
+  // A word that is no number word of the language.
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [this] { ++pasadas; }, [this] { ++canceladas; });
+  Paso();  // the words' first frame, where they take their key
+  Gate().textToPress[1]->SetText("xyz");
+  {
+    platform::LogCapture log;
+    Segundos(2);
+    EXPECT_TRUE(log.Contains("GateBot: the gate's words cannot be read; backing out"));
+  }
+  EXPECT_EQ(canceladas, 1);
+  EXPECT_FALSE(ParentalControlManager::Visible);
+  // Words that do not match the code (the bot's presses do not open it): one try, then back.
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [this] { ++pasadas; }, [this] { ++canceladas; });
+  Gate().correctAnswers = {1, 1, 1};
+  for (int i = 0; i < 3; ++i) Gate().textToPressLocalizator[static_cast<std::size_t>(i)]->Localizar("dos");
+  Segundos(4);
+  EXPECT_EQ(pasadas, 0);
+  EXPECT_EQ(canceladas, 2);
+  EXPECT_EQ(GateBot::BackedOut(), 2);
+  EXPECT_EQ(GateBot::Passed(), 0);
 }
 
 // A stand-in scene that goes straight back to the menu.
