@@ -88,6 +88,7 @@ protected:
   }
   ~KVUserProgressManagerTest() override {
     DataManager::SetProgressChangedHandler(nullptr);
+    KVUserProgressManager::SetForestRefresh(nullptr);
     platform::UtcClock::SetFixedNow(std::nullopt);
     platform::Preferences::OpenAt(":memory:");
     if (savedDataDir)
@@ -244,6 +245,8 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
       {"HTTP 500", {500, R"({"result":"ok"})"}, "ProgressManager: server error progress data (500", false},
       {"no reply (time-out)", {0, ""}, "ProgressManager: server error progress data (0", false},
   };
+  int refreshes = 0;
+  KVUserProgressManager::SetForestRefresh([&] { ++refreshes; });
   int requests = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,8 +255,10 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
     const Saved before = Saved::Read();
     const std::string statusBefore = DataManager::KVProgressStatusJSON();
     LogCapture log;
+    const int refreshesBefore = refreshes;
     ASSERT_TRUE(AwaitRequests(++requests));
     StepFrames(80);  // nothing further is sent: no reply marks a change
+    EXPECT_EQ(refreshes - refreshesBefore, c.takesOver ? 1 : 0) << "the forest shows what was taken over";
     EXPECT_EQ(server.Count(kProgressPath), requests);
 
     EXPECT_EQ(ProgressLines(log), 1);
@@ -289,6 +294,7 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
       EXPECT_EQ(status["progress"]["witchStatus"][2], before.status[2]);
     }
   }
+  KVUserProgressManager::SetForestRefresh(nullptr);
   // After a time-out the next change goes out as usual.
   server.Script(kProgressPath, 200, R"({"result":"ok"})");
   DataManager::SetEstrellas(DataManager::GetEstrellas() + 1, false);
