@@ -102,12 +102,13 @@ protected:
     DataManager::KVLoginPasskey("pk-123");
   }
   // The run-long online objects, as the start-up scene makes them.
-  void StartGame() {
+  void StartGame(int loginTimeOut = 15) {
     auto& scene = engine.activeScene();
     clockObject = &scene.CreateObject("TimeManager");
     clockObject->AddComponent<TimeManager>();
     loginObject = &scene.CreateObject("KVUserLoginManager");
     auto& loginAPI = loginObject->AddComponent<KVUserLoginAPI>();
+    loginAPI.requestTimeOut = loginTimeOut;
     auto& login = loginObject->AddComponent<KVUserLoginManager>();
     login.loginAPI = &loginAPI;
     progressObject = &scene.CreateObject("KVUserProgressManager");
@@ -323,6 +324,17 @@ TEST_F(KVUserProgressManagerTest, AChangeIsStampedAfterTheCopyLastSentOrTakenOve
   DataManager::SetEstrellas(9, false);
   ASSERT_TRUE(AwaitRequests(4));
   EXPECT_EQ(LastSent().Get("timestamp"), std::to_string(kServerSeconds + 601));
+}
+
+TEST_F(KVUserProgressManagerTest, ASilentServerAtTheSignInCheckDoesNotHoldProgressBackForTheRun) {
+  SignIn();
+  server.Script("/kvuser/kv-login.php", 0, "");  // never answers
+  server.Script("/filetime.php", 0, "");
+  LogCapture log;
+  StartGame(1);
+  ASSERT_TRUE(AwaitRequests(1));
+  EXPECT_TRUE(log.Contains("LoginManager: server error checking login 0"));
+  EXPECT_EQ(DataManager::KVLoginPasskey(), "pk-123");
 }
 
 TEST_F(KVUserProgressManagerTest, ASavedRecordIsOfferedAtStartAndOneThatDoesNotReadIsMadeAfresh) {
