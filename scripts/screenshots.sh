@@ -30,8 +30,9 @@ for size in 1024x768 1280x720 2400x1080; do
   printf '400 tap %s %s\n' "$px" "$py" > "$pausa"
   shot opening "$size" en --level 1-1 --frames 60 &
   shot play "$size" en --level 2-3 --mode F --autoplay --frames 900 &
-  # The bot plays at random: the bonus run shows when it passes the objective before the end.
-  shot bonus "$size" en --level 5-1 --mode F --autoplay --frames 1620 &
+  # A seeded run repeats frame for frame: with seed 1 the bot passes the objective of 3-1 in
+  # normal mode and is half-way through the bonus run at frame 1600, on every screen shape.
+  shot bonus "$size" en --level 3-1 --mode N --autoplay --seed 1 --frames 1600 &
   shot pause "$size" en --level 2-1 --frames 460 --input "$pausa" &
   shot lost "$size" en --level 6-4 --mode N --frames 6000 &
   shot end "$size" en --level 1-1 --mode F --autoplay &
