@@ -33,6 +33,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std
   SDL_Renderer* r = nullptr;
   if (!o.software)
     r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  // The software renderer draws into the window's own surface. Left to itself SDL would back
+  // that surface with an OpenGL texture, bringing up a GL driver (a software one under a
+  // virtual display) before the first picture; the system's plain framebuffer is enough.
+  if (!r) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
     std::string why = SDL_GetError();
