@@ -67,7 +67,7 @@ Color SdlOffscreenBackend::PixelAtScreen(float x, float y) const {
 
 namespace {
 
-// Screenshots are written with libpng at its fastest compression: a 1280x720 frame takes a few
+// Screenshots are written with libpng at its fastest compression and unfiltered rows: a 1280x720 frame takes a few
 // milliseconds instead of the tens SDL_image's default level costs (the files are a little larger).
 bool WritePng(const SDL_Surface* s, const std::string& path, std::string& error) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -84,7 +84,7 @@ bool WritePng(const SDL_Surface* s, const std::string& path, std::string& error)
   } else if (ok) {
     png_init_io(png, f);
     png_set_compression_level(png, 1);
-    png_set_filter(png, 0, PNG_FILTER_SUB);
+    png_set_filter(png, 0, PNG_FILTER_NONE);  // on our flat-coloured art both faster and smaller than SUB
     png_set_IHDR(png, info, static_cast<png_uint_32>(s->w), static_cast<png_uint_32>(s->h), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
