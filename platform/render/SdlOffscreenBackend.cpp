@@ -67,8 +67,9 @@ Color SdlOffscreenBackend::PixelAtScreen(float x, float y) const {
 
 namespace {
 
-// Screenshots are written with libpng at its fastest compression and unfiltered rows: a 1280x720 frame takes a few
-// milliseconds instead of the tens SDL_image's default level costs (the files are a little larger).
+// Screenshots are written with libpng at its fastest compression and unfiltered rows: a 1280x720
+// frame takes a few milliseconds instead of the tens SDL_image's default level costs (the files
+// are a little larger).
 bool WritePng(const SDL_Surface* s, const std::string& path, std::string& error) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
