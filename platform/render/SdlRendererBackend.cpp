@@ -273,8 +273,9 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
-  // A copy a pixel larger or smaller serves as well (a size on the edge of rounding).
-  for (int dh = -1; dh <= 1; ++dh)
+  // For a window onto the whole picture, a copy a pixel larger or smaller serves as well (a
+  // size on the edge of rounding).
+  for (int dh = gotW ? -1 : 2; dh <= 1; ++dh)
     for (int dw = -1; dw <= 1; ++dw)
       if (auto it = scaled_.find(keyFor(w + dw, h + dh)); (dw || dh) && it != scaled_.end()) {
         it->second.lastUsed = frame_;
@@ -447,24 +448,50 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   if (cut.y + cut.h > sh) cut.h = sh - cut.y;
   if (cut.w <= 0 || cut.h <= 0) return true;
   const bool opaque = Opaque(*c.texture) && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
+  // Drawn in part only because the screen cut it (every side either shows the picture's own
+  // edge or lies on the line the screen was cut at): such a part is a window onto the whole
+  // picture, and is drawn from one copy of the whole. Any other part (a piece of a figure, a
+  // bar's fill) is scaled on its own, so nothing beside it in the picture bleeds in.
+  const float edge = 0.5f, margin = 63.f;
+  const bool texLeft = (flip & FlipX) ? sx1 > static_cast<float>(tw) - edge : sx0 < edge;
+  const bool texRight = (flip & FlipX) ? sx0 < edge : sx1 > static_cast<float>(tw) - edge;
+  const bool texTop = (flip & FlipY) ? sy1 > static_cast<float>(th) - edge : sy0 < edge;
+  const bool texBottom = (flip & FlipY) ? sy0 < edge : sy1 > static_cast<float>(th) - edge;
+  const bool cutByScreen = !(texLeft && texRight && texTop && texBottom) && (texLeft || x0 <= -margin) && (texRight || x1 >= static_cast<float>(sw) + margin) &&
+                           (texTop || y0 <= -margin) && (texBottom || y1 >= static_cast<float>(sh) + margin);
   SDL_Rect src;
   SDL_Texture* drawn = nullptr;
-  if (part[2] == dst.w && part[3] == dst.h) {
+  // Into a surface of our own, a picture not yet made a texture is blitted from its pixels:
+  // the first frame of a scene then makes no texture copy of its large pictures (those still
+  // there a few frames later get a scaled copy of their own, made from the pixels too).
+  SDL_Surface* target = flip == NoFlip ? DirectTarget() : nullptr;
+  SDL_Surface* direct = target ? c.texture->displayCopy() : nullptr;
+  if (direct && part[2] == dst.w && part[3] == dst.h) {
+    src = {part[0] + (cut.x - dst.x), part[1] + (cut.y - dst.y), cut.w, cut.h};
+  } else if (part[2] == dst.w && part[3] == dst.h) {
     // Drawn at its own size: a plain blit of the (mirrored) texture.
     drawn = Upload(c.texture, flip);
     if (!drawn) return true;
     const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
     const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
     src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
-  } else if (SDL_Texture* fitted = ScaledWhole(c, flip, x1 - x0, y1 - y0, sx0, sx1, sy0, sy1, dst, cut, src)) {
+  } else if (SDL_Texture* fitted = cutByScreen ? ScaledWhole(c, flip, x0, y0, x1 - x0, y1 - y0, sx0, sx1, sy0, sy1, cut, src)
+                                               : nullptr) {
     drawn = fitted;
+    direct = nullptr;
+  } else if (SDL_Texture* part_ = cutByScreen ? nullptr : ScaledCopy(c, flip, part, dst.w, dst.h)) {
+    drawn = part_;
+    direct = nullptr;
+    src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
   } else {
-    drawn = Upload(c.texture, flip);
-    if (!drawn) return true;
-    // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
-    // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
-    // which made a frame full of pulses several times slower.
-    SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
+    if (!direct) {
+      drawn = Upload(c.texture, flip);
+      if (!drawn) return true;
+      // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
+      // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
+      // which made a frame full of pulses several times slower.
+      SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
+    }
     const float fx0 = (flip & FlipX) ? tw - sx1 : sx0, fy0 = (flip & FlipY) ? th - sy1 : sy0;
     const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
     const float cx0 = fx0 + (cut.x - dst.x) * kx, cx1 = fx0 + (cut.x + cut.w - dst.x) * kx;
@@ -477,6 +504,17 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     src.w = std::min(src.w, tw - src.x);
     src.h = std::min(src.h, th - src.y);
   }
+  if (direct) {
+    SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
+    SDL_SetSurfaceBlendMode(direct, opaque ? SDL_BLENDMODE_NONE : mode);
+    SDL_SetSurfaceColorMod(direct, col.r, col.g, col.b);
+    SDL_SetSurfaceAlphaMod(direct, col.a);
+    SDL_Rect to = cut;
+    if (src.w == cut.w && src.h == cut.h) SDL_BlitSurface(direct, &src, target, &to);
+    else SDL_BlitScaled(direct, &src, target, &to);
+    areas_.push_back({cut.x, cut.y, cut.w, cut.h});
+    return true;
+  }
   SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : mode);
   SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(drawn, col.a);
@@ -486,11 +524,13 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
 }
 
 // The whole picture scaled to the size this draw shows it at (the drawn part may be any part
-// of it: a strip half off screen, a bar partly filled), and the rectangle of that copy to blit
-// into `cut`. Keyed by the whole picture's size, a strip scrolling across the screen keeps
-// using one copy. nullptr when there is none (yet) for that size.
-SDL_Texture* SdlRendererBackend::ScaledWhole(const Command& c, int flip, float drawnW, float drawnH, float sx0,
-                                             float sx1, float sy0, float sy1, const SDL_Rect& dst, SDL_Rect& cut,
+// of it: a strip half off screen, a bar partly filled, one piece of a figure), and the rectangle
+// of that copy to blit into `cut`. Keyed by the whole picture's size, a strip scrolling across
+// the screen keeps using one copy. Every part is placed from where the whole picture lies on
+// screen, rounded once, so parts of one picture meet without a seam. nullptr when there is no
+// copy (yet) for that size.
+SDL_Texture* SdlRendererBackend::ScaledWhole(const Command& c, int flip, float x0, float y0, float drawnW,
+                                             float drawnH, float sx0, float sx1, float sy0, float sy1, SDL_Rect& cut,
                                              SDL_Rect& src) {
   const int tw = c.texture->width(), th = c.texture->height();
   const float kx = drawnW / (sx1 - sx0), ky = drawnH / (sy1 - sy0);  // pixels per texel
@@ -501,18 +541,20 @@ SDL_Texture* SdlRendererBackend::ScaledWhole(const Command& c, int flip, float d
   int gotW = fullW, gotH = fullH;
   SDL_Texture* copy = ScaledCopy(c, flip, whole, fullW, fullH, &gotW, &gotH);
   if (!copy) return nullptr;
-  // Where the drawn part starts in the (mirrored) copy.
+  // Where the whole (mirrored) picture's corner lies on screen.
   const float fx0 = (flip & FlipX) ? static_cast<float>(tw) - sx1 : sx0;
   const float fy0 = (flip & FlipY) ? static_cast<float>(th) - sy1 : sy0;
-  const int px = static_cast<int>(std::lround(fx0 * static_cast<float>(gotW) / static_cast<float>(tw)));
-  const int py = static_cast<int>(std::lround(fy0 * static_cast<float>(gotH) / static_cast<float>(th)));
-  src = {px + (cut.x - dst.x), py + (cut.y - dst.y), cut.w, cut.h};
+  const int wholeX = static_cast<int>(std::lround(x0 - fx0 * kx));
+  const int wholeY = static_cast<int>(std::lround(y0 - fy0 * ky));
+  SDL_Rect to = cut;
+  src = {to.x - wholeX, to.y - wholeY, to.w, to.h};
   // Rounding may reach a pixel past the copy: that pixel is left out rather than stretched.
-  if (src.x < 0) cut.x -= src.x, cut.w += src.x, src.w += src.x, src.x = 0;
-  if (src.y < 0) cut.y -= src.y, cut.h += src.y, src.h += src.y, src.y = 0;
-  if (src.x + src.w > gotW) cut.w = src.w = gotW - src.x;
-  if (src.y + src.h > gotH) cut.h = src.h = gotH - src.y;
+  if (src.x < 0) to.x -= src.x, to.w += src.x, src.w += src.x, src.x = 0;
+  if (src.y < 0) to.y -= src.y, to.h += src.y, src.h += src.y, src.y = 0;
+  if (src.x + src.w > gotW) to.w = src.w = gotW - src.x;
+  if (src.y + src.h > gotH) to.h = src.h = gotH - src.y;
   if (src.w <= 0 || src.h <= 0) return nullptr;
+  cut = to;
   return copy;
 }
 

@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace kelvora::platform {
 
@@ -72,6 +73,9 @@ protected:
   SDL_Renderer* renderer() const { return renderer_; }
   void DropTextures();
   virtual void Present() {}
+  /// The surface the software renderer draws into, when upright pictures may be blitted onto it
+  /// straight from their pixels (no texture made for them); nullptr otherwise.
+  virtual SDL_Surface* DirectTarget() const { return nullptr; }
   /// Called once, after the first frame with a picture in it was presented.
   virtual void OnFirstPicture() {}
 
@@ -100,8 +104,8 @@ private:
   SDL_Texture* Upload(const TexturePtr& t, int flip);
   SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h, int* gotW = nullptr,
                           int* gotH = nullptr);
-  SDL_Texture* ScaledWhole(const Command& c, int flip, float drawnW, float drawnH, float sx0, float sx1, float sy0,
-                           float sy1, const SDL_Rect& dst, SDL_Rect& cut, SDL_Rect& src);
+  SDL_Texture* ScaledWhole(const Command& c, int flip, float x0, float y0, float drawnW, float drawnH, float sx0,
+                           float sx1, float sy0, float sy1, SDL_Rect& cut, SDL_Rect& src);
   void DropScaled(bool all);
   void Execute(const Command& c);
   bool DrawAsRect(const Command& c);

@@ -41,6 +41,8 @@ public:
   void SetDisplayCopy(SDL_Surface* argb, bool opaque) const;
   /// The copy given by SetDisplayCopy (the caller frees it), or nullptr; `opaque` is set with it.
   SDL_Surface* TakeDisplayCopy(bool& opaque) const;
+  /// The display copy while the texture holds it (not yet taken), else nullptr.
+  SDL_Surface* displayCopy() const { return display_; }
   /// Frees the display copy without using it (the picture is only drawn from scaled copies).
   void DropDisplayCopy() const { SetDisplayCopy(nullptr, displayOpaque_); }
   /// 1 when every pixel is known to be opaque, 0 when known not to be, -1 when not known.
