@@ -90,9 +90,6 @@ void ConnectLayers(std::function<void()> salir) {
   // - menus -> online: the menu takes no touches while the sign-in screens or the parental gate
   //   are up (MenuEnlaces::LoginVisible, ControlParentalVisible), and its user button opens the
   //   gate (MenuEnlaces::AbrirAcceso); until those screens exist both count as hidden.
-  // core -> ads: the zone's scene managers ask for an interstitial when they leave
-  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
-  // not connected and a request is logged and dropped.
 }
 
 void DisconnectLayers() {

@@ -3,10 +3,12 @@
 # play, the bonus run, the pause screen, the lost screen and the end screen, and the end screen in
 # Russian and Japanese; then the ads, against a kelvora-server of our own: the banner in the
 # forest, an interstitial and an in-house ad. Each run starts from a fresh saved store. Usage:
-#   scripts/screenshots.sh [OUT_DIR]      (default docs/screenshots; needs a Release build)
+#   scripts/screenshots.sh [OUT_DIR] [level|ads]   (default docs/screenshots and both parts;
+#                                                   needs a Release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
+parts=${2:-all}
 K=${KELVORA:-build/release/app/kelvora}
 mkdir -p "$out"
 shot() {  # name size lang args...
@@ -19,6 +21,7 @@ shot() {  # name size lang args...
   rm -rf "$data"
 }
 for size in 1024x768 1280x720 2400x1080; do
+  [ "$parts" = ads ] && break
   w=${size%x*} h=${size#*x}
   # The pause button: 0.85 world units in from the right edge, 0.8 down from the top; the view
   # is 17.8 units wide at least, 10 tall at least.
@@ -39,6 +42,7 @@ for size in 1024x768 1280x720 2400x1080; do
   wait
   rm -f "$pausa"
 done
+[ "$parts" = level ] && { echo "screenshots in $out"; exit 0; }
 
 # The ads. Each server has its own in-house ads list: at 0 no in-house ad is ever due, so the end
 # of a witch building asks the network for an interstitial; at 1 one is due every time.
@@ -82,15 +86,21 @@ ads_server due-always 1
 always=$url
 for size in 1024x768 1280x720 2400x1080; do
   adshot interstitial "$size" "$never" AdInterstitialCerrar &
+  a=$!
   adshot inhouse "$size" "$always" InHouseAdCerrar &
-  wait
+  wait $a $!  # not the servers
 done
 # The banner in the forest: the forest shows it when the character screen is left by its back
-# button. The first witch is free (her minigame open), so her star button opens that screen.
+# button. The first witch is set free in the saved store (her last state, her minigame open, each
+# value with the store's own check: SHA-1 of the value and the install key, in Base64), so her
+# star button opens that screen.
 forest=$(mktemp -d)
 adrun "$never" "$forest" --frames 200
-ck=$(sqlite3 "$forest/preferences.db" "select value from preferences where key='CinematicaCK'")
-sqlite3 "$forest/preferences.db" "insert or replace into preferences values ('Minijuego1',0,1),('Minijuego1CK',1,'$ck')"
+db=$forest/preferences.db
+key=$(sqlite3 "$db" "select value from preferences where key='Juego'")
+check() { printf "$(printf '%s' "$1$key" | sha1sum | cut -c1-40 | sed 's/../\\x&/g')" | base64; }
+sqlite3 "$db" "insert or replace into preferences values ('EstadoBruja1',0,4),('EstadoBruja1CK',1,'$(check 4)'),
+  ('Minijuego1',0,1),('Minijuego1CK',1,'$(check 1)')"
 printf '200 tap 0.5225 0.38\n330 tap 0.59 0.19\n430 tap 0.241 0.79\n' > "$forest/touches.txt"
 adrun "$never" "$forest" --frames 600 --input "$forest/touches.txt" --screenshot "$out/banner-forest-1280x720.png" ||
   echo "screenshots: banner in the forest failed" >&2
