@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Pictures of the level scene on three screen shapes (4:3 tablet, 16:9, 20:9 phone): the opening,
 # play, the bonus run, the pause screen, the lost screen and the end screen, and the end screen in
-# Russian and Japanese; then the ads, against a kelvora-server of our own: the banner in the
-# forest, an interstitial and an in-house ad. Each run starts from a fresh saved store. Usage:
-#   scripts/screenshots.sh [OUT_DIR] [level|ads]   (default docs/screenshots and both parts;
-#                                                   needs a Release build)
+# Russian and Japanese; the parental gate in six languages; then the ads, against a kelvora-server
+# of our own: the banner in the forest, an interstitial and an in-house ad. Each run starts from a
+# fresh saved store. Usage:
+#   scripts/screenshots.sh [OUT_DIR] [level|gate|ads]   (default docs/screenshots and every part;
+#                                                        needs a Release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
 parts=${2:-all}
+part() { [ "$parts" = all ] || [ "$parts" = "$1" ]; }
 K=${KELVORA:-build/release/app/kelvora}
 mkdir -p "$out"
 shot() {  # name size lang args...
@@ -21,7 +23,7 @@ shot() {  # name size lang args...
   rm -rf "$data"
 }
 for size in 1024x768 1280x720 2400x1080; do
-  [ "$parts" = ads ] && break
+  part level || break
   w=${size%x*} h=${size#*x}
   # The pause button: 0.85 world units in from the right edge, 0.8 down from the top; the view
   # is 17.8 units wide at least, 10 tall at least.
@@ -32,8 +34,9 @@ for size in 1024x768 1280x720 2400x1080; do
   printf '400 tap %s %s\n' "$px" "$py" > "$pausa"
   shot opening "$size" en --level 1-1 --frames 60 &
   shot play "$size" en --level 2-3 --mode F --autoplay --frames 900 &
-  # The bot plays at random: the bonus run shows when it passes the objective before the end.
-  shot bonus "$size" en --level 5-1 --mode F --autoplay --frames 1620 &
+  # A seeded run repeats frame for frame: with seed 1 the bot passes the objective of 3-1 in
+  # normal mode and is half-way through the bonus run at frame 1600, on every screen shape.
+  shot bonus "$size" en --level 3-1 --mode N --autoplay --seed 1 --frames 1600 &
   shot pause "$size" en --level 2-1 --frames 460 --input "$pausa" &
   shot lost "$size" en --level 6-4 --mode N --frames 6000 &
   shot end "$size" en --level 1-1 --mode F --autoplay &
@@ -42,7 +45,31 @@ for size in 1024x768 1280x720 2400x1080; do
   wait
   rm -f "$pausa"
 done
-[ "$parts" = level ] && { echo "screenshots in $out"; exit 0; }
+
+# The parental gate over the title, opened as a parent opens it: the settings button, then the
+# user button. A first run gets past the film and the age entry (and saves the language), the
+# second one taps. Spanish, English, Russian, Korean, and German and Finnish for the longest texts.
+gate() {  # size lang
+  local size=$1 lang=$2 data script
+  data=$(mktemp -d)
+  script=$(mktemp)
+  # The settings button stands at (-5.6, 3.9) world units from the title's centre, the user button
+  # at (1.2, -0.6); the view is 17.8 units wide at least, 10 tall at least.
+  awk -v w="${size%x*}" -v h="${size#*x}" 'BEGIN {
+    a = w / h; r = 16 / 9; vw = (a >= r) ? 10 * a : 160 / 9; vh = (a >= r) ? 10 : vw / a;
+    printf "200 tap %.4f %.4f\n280 tap %.4f %.4f\n", 0.5 - 5.6 / vw, 0.5 + 3.9 / vh, 0.5 + 1.2 / vw, 0.5 - 0.6 / vh }' > "$script"
+  LANGUAGE=$lang KELVORA_DATA_DIR=$data "$K" --headless --autoplay --frames 640 >/dev/null 2>&1 || true
+  LANGUAGE=$lang KELVORA_DATA_DIR=$data "$K" --headless --size "$size" --frames 340 --input "$script" \
+    --screenshot "$out/gate-$lang-$size.png" >/dev/null 2>&1 || echo "screenshots: the gate at $size in $lang failed" >&2
+  rm -rf "$data" "$script"
+}
+for size in 1024x768 1280x720 2400x1080; do
+  part gate || break
+  for lang in es en ru ko de fi; do gate "$size" "$lang" & done
+  wait
+done
+
+part ads || { echo "screenshots in $out"; exit 0; }
 
 # The ads. Each server has its own in-house ads list: at 0 no in-house ad is ever due, so the end
 # of a witch building asks the network for an interstitial; at 1 one is due every time.
