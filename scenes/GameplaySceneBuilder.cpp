@@ -434,12 +434,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   ConfigurarCapas();
   dressing::Capas();
 
-  Object& camara = scene.CreateObject("Main Camera");
-  camara.SetTag("MainCamera");
-  camara.transform().SetPosition({0, 0, -10});
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(kTamannoCamara);
-  cam.SetBackgroundColor(Palette::Sky(1));
+  Object& camara = CamaraPrincipal(scene, Palette::Sky(1), nullptr, {0, 0, -10}, kTamannoCamara).gameObject();
 
   // The level engine first: it wakes first and switches off the heroes not played.
   Object& nivel = scene.CreateObject("LevelManager");
