@@ -497,6 +497,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   dressing::Medidores(scene, lm);
 
   lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(2), Palette::Game(4));
+  lm.TextoBonus->Prioridad = 1;  // the catch that starts the bonus run also praises: the news wins
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
            {0, 2.2f, 0}, Palette::Game(6), Palette::Game(4));
   Pools(scene);
