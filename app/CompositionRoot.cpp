@@ -110,9 +110,6 @@ void ConnectLayers(std::function<void()> salir) {
   // Not connected yet, because the layer that answers them is still empty:
   // - menus -> online: the menu takes no touches while the sign-in screens are up
   //   (MenuEnlaces::LoginVisible); until those screens exist they count as hidden.
-  // core -> ads: the zone's scene managers ask for an interstitial when they leave
-  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
-  // not connected and a request is logged and dropped.
 }
 
 void DisconnectLayers() {
