@@ -4,7 +4,9 @@
 // Every job has a deadline (the database wait setting): one that waited past it is answered
 // as busy without running, and waits for database locks inside it give up then. Where the
 // storage supports it (SQLite), a worker takes every waiting job into one transaction (group
-// commit); their replies go out only once that transaction is durable.
+// commit); their replies go out only once that transaction is durable. Batches take turns, one
+// at a time, but a batch gives up its turn as soon as it has committed: while it waits for the
+// disk, the next worker already runs the jobs that came in meanwhile.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -63,9 +65,14 @@ private:
     Clock::time_point queued;
     Clock::time_point deadline;
   };
+  /// A worker's batch; kept from one batch to the next so that its lists are not allocated again.
+  struct Batch {
+    std::vector<Job> jobs;
+    std::vector<Reply> replies;
+  };
   void Work(Storage& storage);
   void RunOne(Storage& storage, Job& job);
-  void RunBatch(Storage& storage);
+  void RunBatch(Storage& storage, Batch& batch);
   Clock::time_point ShutdownDeadline() const;
 
   std::vector<std::unique_ptr<Storage>> connections_;
@@ -78,8 +85,7 @@ private:
   std::atomic<Clock::rep> shutdownDeadline_{Clock::time_point::max().time_since_epoch().count()};
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable arrived_;  ///< for a batch that gathers its jobs
-  std::size_t lastBatch_ = 0;
+  std::mutex batchTurn_;  ///< held by the batch that is taking jobs and committing them
   std::deque<Job> queue_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
