@@ -15,7 +15,10 @@
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
 #include "menus/MenuEnlaces.h"
+#include "menus/MenuManager.h"
 #include "online/KVUserProgressManager.h"
+#include "online/ParentalControlManager.h"
+#include "platform/base/Log.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
 #include "uianim/AnimCurvePlayer.h"
@@ -23,6 +26,12 @@
 #include "zone/EdicionManager.h"
 
 namespace kelvora {
+namespace {
+
+// Past the parental gate: the sign-in screens, once the sign-in manager is part of the build.
+void OpenSignIn() { platform::Log::Info("ParentalControl: passed; the sign-in screens are not in this build yet"); }
+
+}  // namespace
 
 void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
@@ -44,6 +53,11 @@ void ConnectLayers(std::function<void()> salir) {
   // core -> online: every saved change of progress is reported to progress sync, which talks
   // to the server from the online layer.
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
+  // online -> menus: progress taken over from the server refreshes the forest's witches; the
+  // forest menu is a sibling of the online layer.
+  KVUserProgressManager::SetForestRefresh([] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ActualizarVisualizacionEstado();
+  });
 
   // gameplay -> ads: the level scene reports its results to the analytics manager, which sits in
   // a sibling layer that the level may not include.
@@ -86,10 +100,21 @@ void ConnectLayers(std::function<void()> salir) {
                                  if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(inmediato);
                                }});
 
+  // menus -> online: the menu takes no touches while the parental gate is up, and its user
+  // button opens the gate, past which the sign-in screens open; the gate is in the online layer.
+  MenuEnlaces::ControlParentalVisible = [] { return ParentalControlManager::Visible; };
+  MenuEnlaces::AbrirAcceso = [] {
+    ParentalControlManager* gate = ParentalControlManager::Instance();
+    if (!gate) {
+      platform::Log::Warning("BotonUsuario: there is no parental gate in this scene");
+      return;
+    }
+    gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { OpenSignIn(); }, nullptr);
+  };
+
   // Not connected yet, because the layer that answers them is still empty:
-  // - menus -> online: the menu takes no touches while the sign-in screens or the parental gate
-  //   are up (MenuEnlaces::LoginVisible, ControlParentalVisible), and its user button opens the
-  //   gate (MenuEnlaces::AbrirAcceso); until those screens exist both count as hidden.
+  // - menus -> online: the menu takes no touches while the sign-in screens are up
+  //   (MenuEnlaces::LoginVisible); until those screens exist they count as hidden.
   // core -> ads: the zone's scene managers ask for an interstitial when they leave
   // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
   // not connected and a request is logged and dropped.
@@ -99,6 +124,7 @@ void DisconnectLayers() {
   KelvoraManager::SetLocalizacion({});
   DataManager::SetSystemLanguageSource(nullptr);
   DataManager::SetProgressChangedHandler(nullptr);
+  KVUserProgressManager::SetForestRefresh(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
   EdicionManager::SetAnuncios({});
@@ -108,6 +134,8 @@ void DisconnectLayers() {
   BannerZona::Conectar(nullptr);
   Manager::SetInterstitialRequester(nullptr);
   MenuEnlaces::Salir = nullptr;
+  MenuEnlaces::ControlParentalVisible = nullptr;
+  MenuEnlaces::AbrirAcceso = nullptr;
 }
 
 }  // namespace kelvora

@@ -8,6 +8,7 @@
 #include "scenes/AdsTemplate.h"
 #include "scenes/LogoTemplate.h"
 #include "scenes/MusicManagerTemplate.h"
+#include "scenes/OnlineTemplate.h"
 
 namespace kelvora {
 
@@ -22,6 +23,7 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
   // colour, with the logo's sounds.
   LogoTemplate::Create(scene);
   AdsTemplate::Create(scene);
+  OnlineTemplate::Create(scene);
 }
 
 }  // namespace kelvora

@@ -3,9 +3,12 @@
 // connections, each closed after its reply. Paths: /hello ("hello"), /echo and
 // /kvuser/* (reply with the request body), /status/N (status N, with a body that must not reach a
 // success callback), /empty (200, no body), /big (100000 bytes), /redirect (302 to /hello), /slow
-// (200 after 300 ms), /stall (never replies), anything else 404.
+// (200 after 300 ms), /stall (never replies), anything else 404. A path given a scripted reply
+// (Script) answers with it instead, ahead of the fixed paths.
 #include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,6 +60,18 @@ public:
     std::lock_guard lock(mutex_);
     return seen_;
   }
+  /// From now on `path` answers `status` with `body`; a status of 0 means it never answers.
+  void Script(const std::string& path, unsigned status, std::string body) {
+    std::lock_guard lock(mutex_);
+    scripted_[path] = {status, std::move(body)};
+  }
+  /// How many requests for `path` were seen.
+  int Count(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const auto& s : seen_) n += s.path == path;
+    return n;
+  }
   /// The last request seen (empty when none came).
   Seen Last() {
     std::lock_guard lock(mutex_);
@@ -83,7 +98,14 @@ private:
       reply.version(11);
       reply.keep_alive(false);
       unsigned status = 200;
-      if (seen.path == "/hello") {
+      if (auto scripted = owner.Scripted(seen.path)) {
+        if (scripted->first == 0) {
+          Drain();
+          return;
+        }
+        status = scripted->first;
+        reply.body() = scripted->second;
+      } else if (seen.path == "/hello") {
         reply.body() = "hello";
       } else if (seen.path == "/echo" || seen.path.starts_with("/kvuser/")) {
         reply.body() = seen.body;
@@ -142,6 +164,13 @@ private:
     });
   }
 
+  std::optional<std::pair<unsigned, std::string>> Scripted(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = scripted_.find(path);
+    if (it == scripted_.end()) return std::nullopt;
+    return it->second;
+  }
+
   void Record(const Seen& seen) {
     std::lock_guard lock(mutex_);
     seen_.push_back(seen);
@@ -153,6 +182,7 @@ private:
   std::thread thread_;
   std::mutex mutex_;
   std::vector<Seen> seen_;
+  std::map<std::string, std::pair<unsigned, std::string>> scripted_;
 };
 
 }  // namespace kelvora::test_support
