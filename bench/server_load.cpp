@@ -598,6 +598,11 @@ int main(int argc, char** argv) {
     PrintWrites("group commit", grouped);
     std::printf("  group commit / one commit per write: %.1fx\n",
                 single.perSecond > 0 ? grouped.perSecond / single.perSecond : 0.0);
+    // Each connection waits for a sync before it sends again: the disk's sync time bounds them all.
+    double sync = std::max(grouped.fsyncBefore, grouped.fsyncAfter);
+    if (sync > 0)
+      std::printf("  at most %.0f/s while one sync takes %.2f ms (%d connections, one write in flight each)\n",
+                  connections * 1000.0 / sync, sync, connections);
   }
   if (part("probe")) KnownAndUnknown(binary, work, 25);
   if (part("kill")) KillTrials(binary, work, connections, trials);
