@@ -267,10 +267,17 @@ bool SqliteConnection::EndBatch() {
 
 bool SqliteConnection::SyncBatch() {
   // The write-ahead log as this connection has it open: its sync is the one a fully synchronous
-  // commit makes. It covers every frame written before it, by any connection.
-  sqlite3_file* log = nullptr;
-  int rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
-  bool ok = rc == SQLITE_OK && log && log->pMethods && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+  // commit makes. It covers every frame written before it, by any connection of the process.
+  auto logFile = [this]() -> sqlite3_file* {
+    sqlite3_file* file = nullptr;
+    bool open = sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) == SQLITE_OK && file &&
+                file->pMethods;
+    return open ? file : nullptr;
+  };
+  sqlite3_file* log = logFile();
+  // A connection that has not read the database yet has not opened its log either.
+  if (!log && Run("SELECT COUNT(*) FROM sqlite_master", {})) log = logFile();
+  bool ok = log && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
   if (!ok) {
     static LogThrottle throttle(std::chrono::seconds(10));
     throttle.Warning("Storage: the write-ahead log could not be synced to disk; the writes waiting for it are failed");

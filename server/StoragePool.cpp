@@ -36,6 +36,14 @@ void StoragePool::AddInlineReaders(std::vector<std::unique_ptr<Storage>> connect
   }
 }
 
+void StoragePool::AddSyncers(std::vector<std::unique_ptr<Storage>> connections) {
+  for (auto& c : connections) {
+    syncThreads_.emplace_back([this, s = c.get()] { Sync(*s); });
+    syncConnections_.push_back(std::move(c));
+  }
+  if (!syncConnections_.empty()) hasSyncers_ = true;
+}
+
 bool StoragePool::SubmitRead(Run run, Reject reject) {
   Storage* reader = nullptr;
   {
@@ -79,6 +87,15 @@ void StoragePool::Stop() {
   for (auto& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();
+  // The workers are gone: what they committed is all handed over.
+  {
+    std::lock_guard lock(syncMutex_);
+    syncStopping_ = true;
+  }
+  syncWake_.notify_all();
+  for (auto& t : syncThreads_)
+    if (t.joinable()) t.join();
+  syncThreads_.clear();
 }
 
 std::size_t StoragePool::QueueLength() {
@@ -127,12 +144,35 @@ void StoragePool::RunBatch(Storage& storage, Batch& batch) {
     // Without a transaction (the lock was not had in time, or the database cannot be written)
     // the jobs are answered as busy rather than tried again and again.
     for (auto& job : batch.jobs) job.reject();
+  } else if (committed && hasSyncers_) {
+    {
+      std::lock_guard lock(syncMutex_);
+      committed_.push_back(std::move(batch.replies));
+    }
+    syncWake_.notify_one();
   } else {
     bool durable = committed && storage.SyncBatch();
     for (auto& reply : batch.replies) reply(durable);
   }
   batch.jobs.clear();
   batch.replies.clear();
+}
+
+void StoragePool::Sync(Storage& storage) {
+  std::vector<std::vector<Reply>> batches;
+  for (;;) {
+    {
+      std::unique_lock lock(syncMutex_);
+      syncWake_.wait(lock, [this] { return syncStopping_ || !committed_.empty(); });
+      if (committed_.empty()) return;
+      batches.swap(committed_);
+    }
+    // Every batch taken here committed before this sync begins, so it covers them all.
+    bool durable = storage.SyncBatch();
+    for (auto& replies : batches)
+      for (auto& reply : replies) reply(durable);
+    batches.clear();
+  }
 }
 
 void StoragePool::Work(Storage& storage) {

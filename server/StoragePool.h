@@ -5,8 +5,9 @@
 // as busy without running, and waits for database locks inside it give up then. Where the
 // storage supports it (SQLite), a worker takes every waiting job into one transaction (group
 // commit); their replies go out only once that transaction is durable. Batches take turns, one
-// at a time, but a batch gives up its turn as soon as it has committed: while it waits for the
-// disk, the next worker already runs the jobs that came in meanwhile.
+// at a time, but a batch gives up its turn as soon as it has committed and hands its replies to
+// the sync threads: while they wait for the disk, the next batch already runs the jobs that came
+// in meanwhile, and one sync answers every batch committed before it began.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -46,6 +47,10 @@ public:
   void AddInlineReaders(std::vector<std::unique_ptr<Storage>> connections);
   /// Runs a read-only job here when an inline reader is free, otherwise queues it like Submit.
   bool SubmitRead(Run run, Reject reject);
+  /// Connections that only wait for the disk, one thread each (SQLite: a sync of the log covers
+  /// whatever any connection committed before it). Without them a batch's worker waits for its
+  /// own sync. Add them before the first job.
+  void AddSyncers(std::vector<std::unique_ptr<Storage>> connections);
   /// Sends a job's reply: at once, or, inside a group commit, after its commit.
   static void Deliver(Reply reply);
   /// From now on nothing waits past `deadline`: jobs still queued then are rejected.
@@ -73,6 +78,7 @@ private:
   void Work(Storage& storage);
   void RunOne(Storage& storage, Job& job);
   void RunBatch(Storage& storage, Batch& batch);
+  void Sync(Storage& storage);
   Clock::time_point ShutdownDeadline() const;
 
   std::vector<std::unique_ptr<Storage>> connections_;
@@ -89,6 +95,14 @@ private:
   std::deque<Job> queue_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+
+  std::vector<std::unique_ptr<Storage>> syncConnections_;
+  std::atomic<bool> hasSyncers_{false};
+  std::mutex syncMutex_;
+  std::condition_variable syncWake_;
+  std::vector<std::vector<Reply>> committed_;  ///< replies of committed batches, waiting for a sync
+  bool syncStopping_ = false;
+  std::vector<std::thread> syncThreads_;
 };
 
 }  // namespace kelvora::server

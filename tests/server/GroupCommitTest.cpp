@@ -91,10 +91,15 @@ private:
   Disk& disk_;
 };
 
-std::unique_ptr<StoragePool> ScriptedPool(Disk& disk) {
+// One writer; with `syncers`, the syncs are theirs, otherwise the writer waits for each itself.
+std::unique_ptr<StoragePool> ScriptedPool(Disk& disk, int syncers) {
   std::vector<std::unique_ptr<Storage>> connections;
-  for (int i = 0; i < 2; ++i) connections.push_back(std::make_unique<ScriptedStorage>(disk));
-  return std::make_unique<StoragePool>(std::move(connections), 100, 5s, 64);
+  connections.push_back(std::make_unique<ScriptedStorage>(disk));
+  auto pool = std::make_unique<StoragePool>(std::move(connections), 100, 5s, 64);
+  std::vector<std::unique_ptr<Storage>> syncing;
+  for (int i = 0; i < syncers; ++i) syncing.push_back(std::make_unique<ScriptedStorage>(disk));
+  pool->AddSyncers(std::move(syncing));
+  return pool;
 }
 
 // A job as the routes make one: its reply goes through Deliver. -1: not answered yet.
@@ -124,39 +129,43 @@ int Outcome(Answered& a) {
 
 }  // namespace
 
-TEST(GroupCommit, RepliesWaitForTheSyncWhileTheNextBatchRuns) {
+TEST(GroupCommit, RepliesWaitForTheSyncWhileTheWriterGoesOn) {
   Disk disk;
-  auto pool = ScriptedPool(disk);
-  // A probe batch per worker at start-up commits nothing worth a sync.
-  ASSERT_TRUE(disk.WaitFor([&] { return disk.commits == 2; }));
+  auto pool = ScriptedPool(disk, 1);
+  // The writer's probe batch at start-up commits nothing worth a sync.
+  ASSERT_TRUE(disk.WaitFor([&] { return disk.commits == 1; }));
   Answered first, second;
   ASSERT_TRUE(Submit(*pool, first));
   ASSERT_TRUE(disk.WaitFor([&] { return disk.syncsStarted == 1; }));
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(Outcome(first), -1) << "answered before its log reached the disk";
 
-  // The first batch is still waiting for the disk; the second one commits meanwhile.
+  // The only sync thread waits for the disk; the writer commits the next batch meanwhile.
   ASSERT_TRUE(Submit(*pool, second));
-  EXPECT_TRUE(disk.WaitFor([&] { return disk.commits == 4 && disk.syncsStarted == 2; }));
-  EXPECT_EQ(Outcome(second), -1);
+  EXPECT_TRUE(disk.WaitFor([&] { return disk.commits == 3; }));
+  disk.ReleaseSync();
+  ASSERT_TRUE(disk.WaitFor([&] { return disk.syncsStarted == 2; }));
+  EXPECT_EQ(Outcome(first), 1);
+  EXPECT_EQ(Outcome(second), -1) << "answered by a sync that began before it committed";
 
   disk.ReleaseSync();
-  disk.ReleaseSync();
   pool->Stop();
-  EXPECT_EQ(Outcome(first), 1);
   EXPECT_EQ(Outcome(second), 1);
 }
 
+// With and without sync threads.
 TEST(GroupCommit, AFailedSyncFailsTheRepliesItHeld) {
-  Disk disk;
-  disk.syncResult = false;
-  auto pool = ScriptedPool(disk);
-  Answered answered;
-  ASSERT_TRUE(Submit(*pool, answered));
-  ASSERT_TRUE(disk.WaitFor([&] { return disk.syncsStarted == 1; }));
-  disk.ReleaseSync();
-  pool->Stop();
-  EXPECT_EQ(Outcome(answered), 0);
+  for (int syncers : {0, 1}) {
+    Disk disk;
+    disk.syncResult = false;
+    auto pool = ScriptedPool(disk, syncers);
+    Answered answered;
+    ASSERT_TRUE(Submit(*pool, answered));
+    ASSERT_TRUE(disk.WaitFor([&] { return disk.syncsStarted == 1; }));
+    disk.ReleaseSync();
+    pool->Stop();
+    EXPECT_EQ(Outcome(answered), 0) << syncers << " sync threads";
+  }
 }
 
 TEST(GroupCommit, TheLogStaysBoundedAndPlainCommitsStayFullySynchronous) {
@@ -173,6 +182,10 @@ TEST(GroupCommit, TheLogStaysBoundedAndPlainCommitsStayFullySynchronous) {
     ASSERT_TRUE(db->EndBatch());
   }
   ASSERT_TRUE(db->SyncBatch());
+  // A connection that only syncs, as the sync threads have them: it has read nothing yet.
+  auto syncer = SqliteConnection::Open(path, &error);
+  ASSERT_TRUE(syncer) << error;
+  EXPECT_TRUE(syncer->SyncBatch());
   // Every batch appends frames; without checkpoints the log would hold thousands of them.
   auto frameBytes = static_cast<std::uintmax_t>(4096 + 24);
   EXPECT_LT(std::filesystem::file_size(path + "-wal"), (SqliteConnection::kCheckpointFrames + 100) * frameBytes);
