@@ -16,6 +16,7 @@
 #include "language/MusicManager.h"
 #include "menus/MenuEnlaces.h"
 #include "menus/MenuManager.h"
+#include "online/KVUserLoginManager.h"
 #include "online/KVUserProgressManager.h"
 #include "online/ParentalControlManager.h"
 #include "platform/base/Log.h"
@@ -26,12 +27,6 @@
 #include "zone/EdicionManager.h"
 
 namespace kelvora {
-namespace {
-
-// Past the parental gate: the sign-in screens, once the sign-in manager is part of the build.
-void OpenSignIn() { platform::Log::Info("ParentalControl: passed; the sign-in screens are not in this build yet"); }
-
-}  // namespace
 
 void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
@@ -109,7 +104,7 @@ void ConnectLayers(std::function<void()> salir) {
       platform::Log::Warning("BotonUsuario: there is no parental gate in this scene");
       return;
     }
-    gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { OpenSignIn(); }, nullptr);
+    gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { KVUserLoginManager::OpenLoginUI(); }, nullptr);
   };
 
   // Not connected yet, because the layer that answers them is still empty:
