@@ -15,6 +15,7 @@
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
 #include "menus/MenuEnlaces.h"
+#include "online/KVUserLoginUIController.h"
 #include "online/KVUserProgressManager.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
@@ -86,10 +87,12 @@ void ConnectLayers(std::function<void()> salir) {
                                  if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(inmediato);
                                }});
 
+  // menus -> online: the menu takes no touches while the sign-in screens are up.
+  MenuEnlaces::LoginVisible = [] { return KVUserLoginUIController::Visible(); };
+
   // Not connected yet, because the layer that answers them is still empty:
-  // - menus -> online: the menu takes no touches while the sign-in screens or the parental gate
-  //   are up (MenuEnlaces::LoginVisible, ControlParentalVisible), and its user button opens the
-  //   gate (MenuEnlaces::AbrirAcceso); until those screens exist both count as hidden.
+  // - menus -> online: the parental gate (MenuEnlaces::ControlParentalVisible) and the user
+  //   button's way to it (MenuEnlaces::AbrirAcceso); until the gate exists it counts as hidden.
   // core -> ads: the zone's scene managers ask for an interstitial when they leave
   // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
   // not connected and a request is logged and dropped.
@@ -108,6 +111,8 @@ void DisconnectLayers() {
   BannerZona::Conectar(nullptr);
   Manager::SetInterstitialRequester(nullptr);
   MenuEnlaces::Salir = nullptr;
+  MenuEnlaces::LoginVisible = nullptr;
+  KVUserLoginUIController::ResetVisible();
 }
 
 }  // namespace kelvora

@@ -6,6 +6,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "scenes/AdsTemplate.h"
+#include "scenes/LoginOverlayBuilder.h"
 #include "scenes/LogoTemplate.h"
 #include "scenes/MusicManagerTemplate.h"
 
@@ -22,6 +23,8 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
   // colour, with the logo's sounds.
   LogoTemplate::Create(scene);
   AdsTemplate::Create(scene);
+  // The sign-in manager checks a saved link at start-up; its panel opens over the forest later.
+  LoginOverlayBuilder::Create(scene);
 }
 
 }  // namespace kelvora

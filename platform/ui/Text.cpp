@@ -21,6 +21,30 @@ void Text::Populate(UiDrawContext& ctx) {
   style.richSizeScale = scale;
   style.wrapWidth = wrap_ ? std::max(0, static_cast<int>(ctx.rectSize.x * scale)) : 0;
   style.color = c.WithAlpha(1);
+  if (bestFitMin_ > 0 && !text_.empty()) {
+    const Vector2 rectPx{ctx.rect.axisS.Length(), ctx.rect.axisT.Length()};
+    TextStyle key = style;
+    key.color = Color::White();
+    if (fitPixels_ <= 0 || text_ != fitText_ || !(key == fitStyle_) || rectPx.x != fitRect_.x || rectPx.y != fitRect_.y) {
+      const int smallest = std::max(1, static_cast<int>(std::lround(bestFitMin_ * scale)));
+      int px = style.pixelSize;
+      for (;;) {
+        TextStyle trial = style;
+        trial.pixelSize = px;
+        TextImage m = TextRasterizer::Render(text_, trial, false);
+        const bool fits = static_cast<float>(m.height) <= rectPx.y + 0.5f &&
+                          (wrap_ || static_cast<float>(m.width) <= rectPx.x + 0.5f);
+        if (fits || px <= smallest) break;
+        px = std::max(smallest, static_cast<int>(static_cast<float>(px) * 0.92f));
+      }
+      fitText_ = text_;
+      fitStyle_ = key;
+      fitRect_ = rectPx;
+      fitPixels_ = px;
+    }
+    style.pixelSize = fitPixels_;
+  }
+  drawnSize_ = static_cast<float>(style.pixelSize) / scale;
   bool draw = ctx.render.showsPictures();
   // A tintable image does not depend on the colour: only a change of anything else re-renders.
   TextStyle now = style, before = imageStyle_;

@@ -28,6 +28,12 @@ public:
   void SetWrap(bool on) { wrap_ = on; }
   float lineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float s) { lineSpacing_ = s; }
+  /// Best fit: a text taller (or, unwrapped, wider) than its rectangle is drawn smaller, down to
+  /// `minSize` canvas units; 0 (the default) lets it overflow.
+  float bestFitMinSize() const { return bestFitMin_; }
+  void SetBestFit(float minSize) { bestFitMin_ = minSize > 0 ? minSize : 0; }
+  /// The size the text was last drawn at (after best fit), in canvas units.
+  float drawnFontSize() const { return drawnSize_; }
 
   /// Shows a text caret after the last character (input fields).
   void SetCaret(bool visible, Color color = Color::Black()) { caret_ = visible; caretColor_ = color; }
@@ -43,6 +49,8 @@ private:
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   bool rich_ = true, wrap_ = true;
   float lineSpacing_ = 1.f;
+  float bestFitMin_ = 0;
+  float drawnSize_ = 0;
   bool caret_ = false;
   Color caretColor_ = Color::Black();
 
@@ -51,6 +59,11 @@ private:
   TextStyle imageStyle_;
   bool haveImage_ = false;
   bool imageDrawn_ = false;
+  // Best fit is measured again only when the text, its style or its rectangle change.
+  std::string fitText_;
+  TextStyle fitStyle_;
+  Vector2 fitRect_;
+  int fitPixels_ = 0;
 };
 
 }  // namespace kelvora::platform
