@@ -15,8 +15,12 @@
 #include "language/LocalizationManager.h"
 #include "language/MusicManager.h"
 #include "menus/MenuEnlaces.h"
+#include "menus/MenuManager.h"
+#include "online/KVUserLoginManager.h"
 #include "online/KVUserLoginUIController.h"
 #include "online/KVUserProgressManager.h"
+#include "online/ParentalControlManager.h"
+#include "platform/base/Log.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Device.h"
 #include "uianim/AnimCurvePlayer.h"
@@ -24,7 +28,6 @@
 #include "zone/EdicionManager.h"
 
 namespace kelvora {
-
 void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
   // language, but the translation store sits in the language layer above it.
@@ -45,6 +48,11 @@ void ConnectLayers(std::function<void()> salir) {
   // core -> online: every saved change of progress is reported to progress sync, which talks
   // to the server from the online layer.
   DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
+  // online -> menus: progress taken over from the server refreshes the forest's witches; the
+  // forest menu is a sibling of the online layer.
+  KVUserProgressManager::SetForestRefresh([] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ActualizarVisualizacionEstado();
+  });
 
   // gameplay -> ads: the level scene reports its results to the analytics manager, which sits in
   // a sibling layer that the level may not include.
@@ -87,12 +95,21 @@ void ConnectLayers(std::function<void()> salir) {
                                  if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(inmediato);
                                }});
 
-  // menus -> online: the menu takes no touches while the sign-in screens are up.
+  // menus -> online: the menu takes no touches while the parental gate or the sign-in screens
+  // are up, and its user button opens the gate, past which the sign-in screens open; the gate
+  // and the screens are in the online layer.
+  MenuEnlaces::ControlParentalVisible = [] { return ParentalControlManager::Visible; };
   MenuEnlaces::LoginVisible = [] { return KVUserLoginUIController::Visible(); };
+  MenuEnlaces::AbrirAcceso = [] {
+    ParentalControlManager* gate = ParentalControlManager::Instance();
+    if (!gate) {
+      platform::Log::Warning("BotonUsuario: there is no parental gate in this scene");
+      return;
+    }
+    gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { KVUserLoginManager::OpenLoginUI(); }, nullptr);
+  };
 
   // Not connected yet, because the layer that answers them is still empty:
-  // - menus -> online: the parental gate (MenuEnlaces::ControlParentalVisible) and the user
-  //   button's way to it (MenuEnlaces::AbrirAcceso); until the gate exists it counts as hidden.
   // core -> ads: the zone's scene managers ask for an interstitial when they leave
   // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
   // not connected and a request is logged and dropped.
@@ -102,6 +119,7 @@ void DisconnectLayers() {
   KelvoraManager::SetLocalizacion({});
   DataManager::SetSystemLanguageSource(nullptr);
   DataManager::SetProgressChangedHandler(nullptr);
+  KVUserProgressManager::SetForestRefresh(nullptr);
   AnaliticaNivel::Conectar(nullptr, nullptr);
   AnimCurvePlayer::SetSoundPlayer(nullptr);
   EdicionManager::SetAnuncios({});
@@ -111,7 +129,9 @@ void DisconnectLayers() {
   BannerZona::Conectar(nullptr);
   Manager::SetInterstitialRequester(nullptr);
   MenuEnlaces::Salir = nullptr;
+  MenuEnlaces::ControlParentalVisible = nullptr;
   MenuEnlaces::LoginVisible = nullptr;
+  MenuEnlaces::AbrirAcceso = nullptr;
   KVUserLoginUIController::ResetVisible();
 }
 

@@ -1,6 +1,7 @@
 #include "app/SceneBots.h"
 
 #include "app/AdBot.h"
+#include "app/GateBot.h"
 
 #include <map>
 
@@ -72,8 +73,10 @@ void EnableSceneBots(platform::Engine& engine) {
   engine.OnSceneLoaded([](platform::Scene& scene) {
     Attach(scene);
     AdBot::Enable();
+    GateBot::Enable();
   });
   AdBot::Enable();
+  GateBot::Enable();
   // A scene loaded just now by LoadSceneNow was announced before this listener existed.
   Attach(engine.activeScene());
 }

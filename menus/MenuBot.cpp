@@ -7,6 +7,7 @@
 #include "menus/Boton.h"
 #include "menus/BotonSeleccion.h"
 #include "menus/BotonSeleccionJugador.h"
+#include "menus/MenuEnlaces.h"
 #include "menus/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -107,6 +108,11 @@ void MenuBot::Update() {
     _quieto = 0;
     return;
   }
+  // The parental gate or the sign-in screens are up: their bots play them, the menu waits.
+  if (MenuEnlaces::EntradaBloqueada()) {
+    _quieto = 0;
+    return;
+  }
   platform::Camera* cam = platform::Camera::Main();
   MenuManager* menu = MenuManager::Instance();
   if (!cam || !menu) return;
@@ -139,7 +145,11 @@ void MenuBot::Decidir() {
       }
       break;
     case E::Configuracion:
-      if (Visitar("creditos")) {
+      if (!s_visitadas.count("acceso") && MenuEnlaces::AbrirAcceso) {
+        // The parents' button once a run; the bot of the parental gate takes it from there.
+        s_visitadas.insert("acceso");
+        tocar(Object::Find("BotonUsuario"));
+      } else if (Visitar("creditos")) {
         s_visitadas.insert("creditos");
         tocar(BotonCon("creditos"));
       } else {

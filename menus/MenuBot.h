@@ -4,7 +4,8 @@
 // still to be freed, taps her, starts the level in the house; it says "no" to the rate offer,
 // plays each freed witch's minigame once (as a free character picked at random), and waits
 // through deliveries and camera moves. Once a run it also opens the scenes behind the menu's other buttons that this build has (the credits,
-// the age entry, the didactic zone once the first witch is free). With every witch freed and her
+// the age entry, the didactic zone once the first witch is free) and the parents' button, and it
+// waits while the parental gate or the sign-in screens are up (their own bots play them). With every witch freed and her
 // minigame played it has nothing left to do (terminado()).
 #include <set>
 #include <string>

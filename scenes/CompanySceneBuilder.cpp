@@ -6,9 +6,9 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "scenes/AdsTemplate.h"
-#include "scenes/LoginOverlayBuilder.h"
 #include "scenes/LogoTemplate.h"
 #include "scenes/MusicManagerTemplate.h"
+#include "scenes/OnlineTemplate.h"
 
 namespace kelvora {
 
@@ -23,8 +23,7 @@ void CompanySceneBuilder::Build(platform::Scene& scene) {
   // colour, with the logo's sounds.
   LogoTemplate::Create(scene);
   AdsTemplate::Create(scene);
-  // The sign-in manager checks a saved link at start-up; its panel opens over the forest later.
-  LoginOverlayBuilder::Create(scene);
+  OnlineTemplate::Create(scene);
 }
 
 }  // namespace kelvora

@@ -5,7 +5,6 @@
 
 #include "language/Localizator.h"
 #include "language/TextoLocalizable.h"
-#include "online/KVUserLoginAPI.h"
 #include "online/KVUserLoginManager.h"
 #include "online/KVUserLoginUICodeDigit.h"
 #include "online/KVUserLoginUICodeInputController.h"
@@ -480,12 +479,7 @@ KVUserLoginUIPopUpController& PopUp(Scene& scene, Object& ui) {
 
 }  // namespace
 
-void LoginOverlayBuilder::Create(Scene& scene) {
-  Object& holder = scene.CreateObject("KVUserLoginManager");
-  auto& api = holder.AddComponent<KVUserLoginAPI>();
-  auto& manager = holder.AddComponent<KVUserLoginManager>();
-  manager.loginAPI = &api;
-
+void LoginOverlayBuilder::Create(Scene& scene, Object& holder, KVUserLoginManager& manager) {
   Object& ui = scene.CreateObject("LoginUI", &holder);
   auto& canvas = ui.AddComponent<Canvas>();
   canvas.SetSortingOrder(SortingOrder);

@@ -38,6 +38,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/TouchAreas.h"
 #include "scenes/GameplayDressing.h"
+#include "scenes/ParentalControlTemplate.h"
 #include "scenes/SeleccionJugadorTemplate.h"
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/Piezas.h"
@@ -808,6 +809,8 @@ void MenuSceneBuilder::Build(Scene& scene) {
   Bosque(scene, menu, mm);
   PanelesBosque(menu, mm);
   Casa(menu, mm);
+  // The parental gate in front of the user button's sign-in; made once, it stays for the run.
+  ParentalControlTemplate::Create(scene);
 }
 
 }  // namespace kelvora

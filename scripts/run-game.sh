@@ -14,5 +14,7 @@ if [ -x "$build/server/kelvora-server" ]; then
     >"$HOME/.local/share/kelvora/server/server.log" 2>&1 &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT
+  # A moment for it to listen, so the game's first requests (clock, sign-in check) find it.
+  for _ in $(seq 30); do (exec 3<>/dev/tcp/127.0.0.1/8470) 2>/dev/null && break; sleep 0.1; done
 fi
 "$build/app/kelvora" "$@"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the level scene on three screen shapes (4:3 tablet, 16:9, 20:9 phone): the opening,
 # play, the bonus run, the pause screen, the lost screen and the end screen, and the end screen in
-# Russian and Japanese. Each run starts from a fresh saved store. Usage:
+# Russian and Japanese; and the parental gate in six languages. Each run starts from a fresh saved store. Usage:
 #   scripts/screenshots.sh [OUT_DIR]      (default docs/screenshots; needs a Release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,5 +37,27 @@ for size in 1024x768 1280x720 2400x1080; do
   shot end-jp "$size" ja --level 1-1 --mode F --autoplay &
   wait
   rm -f "$pausa"
+done
+
+# The parental gate over the title, opened as a parent opens it: the settings button, then the
+# user button. A first run gets past the film and the age entry (and saves the language), the
+# second one taps. Spanish, English, Russian, Korean, and German and Finnish for the longest texts.
+gate() {  # size lang
+  local size=$1 lang=$2 data script
+  data=$(mktemp -d)
+  script=$(mktemp)
+  # The settings button stands at (-5.6, 3.9) world units from the title's centre, the user button
+  # at (1.2, -0.6); the view is 17.8 units wide at least, 10 tall at least.
+  awk -v w="${size%x*}" -v h="${size#*x}" 'BEGIN {
+    a = w / h; r = 16 / 9; vw = (a >= r) ? 10 * a : 160 / 9; vh = (a >= r) ? 10 : vw / a;
+    printf "200 tap %.4f %.4f\n280 tap %.4f %.4f\n", 0.5 - 5.6 / vw, 0.5 + 3.9 / vh, 0.5 + 1.2 / vw, 0.5 - 0.6 / vh }' > "$script"
+  LANGUAGE=$lang KELVORA_DATA_DIR=$data "$K" --headless --autoplay --frames 640 >/dev/null 2>&1 || true
+  LANGUAGE=$lang KELVORA_DATA_DIR=$data "$K" --headless --size "$size" --frames 340 --input "$script" \
+    --screenshot "$out/gate-$lang-$size.png" >/dev/null 2>&1 || echo "screenshots: the gate at $size in $lang failed" >&2
+  rm -rf "$data" "$script"
+}
+for size in 1024x768 1280x720 2400x1080; do
+  for lang in es en ru ko de fi; do gate "$size" "$lang" & done
+  wait
 done
 echo "screenshots in $out"

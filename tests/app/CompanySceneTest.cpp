@@ -4,6 +4,8 @@
 #include "app/CompositionRoot.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "online/KVUserProgressManager.h"
+#include "online/TimeManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -37,9 +39,13 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
     EXPECT_NE(platform::Object::Find("MenuManager"), nullptr);
     EXPECT_EQ(platform::Object::Find("GameManager"), &gm->gameObject());
 
-    // Progress changes reach the progress-sync entry point, which has no instance yet.
-    DataManager::SetEstrellas(DataManager::GetEstrellas() + 1, false);
-    EXPECT_EQ(log.Count("ProgressManager: Instance is null"), 1);
+    // The start-up scene made progress sync, which records every saved change of progress.
+    ASSERT_NE(KVUserProgressManager::Instance(), nullptr);
+    ASSERT_NE(TimeManager::Instance(), nullptr);
+    const int estrellas = DataManager::GetEstrellas() + 1;
+    DataManager::SetEstrellas(estrellas, false);
+    EXPECT_EQ(log.Count("ProgressManager: Instance is null"), 0);
+    EXPECT_NE(DataManager::KVProgressStatusJSON().find("\"stars\":" + std::to_string(estrellas)), std::string::npos);
   }
   EXPECT_EQ(KelvoraManager::Instance(), nullptr);
   DataManager::SetProgressChangedHandler(nullptr);

@@ -52,6 +52,7 @@ TEST_F(LoginServerTest, MailRegisterCodeThenUnlink) {
   EXPECT_TRUE(PopUpMuestra(P::OTP_NOT_VALID));
   EXPECT_TRUE(DataManager::KVLoginPasskey().empty());
   Pulsar("LoginPopUpAceptar");
+  Segundos(0.3f);  // the pop-up's fade takes the touches until it is gone
   ASSERT_TRUE(Lista(W::CODE));
 
   Pulsar("LoginCampoCodigo");

@@ -65,6 +65,13 @@ public:
     std::lock_guard lock(mutex_);
     scripted_[path] = {status, std::move(body)};
   }
+  /// How many requests for `path` were seen.
+  int Count(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const auto& s : seen_) n += s.path == path;
+    return n;
+  }
   /// The last request seen (empty when none came).
   Seen Last() {
     std::lock_guard lock(mutex_);

@@ -1,0 +1,44 @@
+#include "online/KVUserProgressAPI.h"
+
+#include <utility>
+
+#include "online/KVUserUtils.h"
+#include "online/protocol/Paths.h"
+#include "online/protocol/ProgressRequest.h"
+#include "online/protocol/ProtocolDefaults.h"
+#include "platform/base/Log.h"
+#include "platform/base/Settings.h"
+
+namespace kelvora {
+namespace {
+
+std::string ServerBase() {
+  std::string base = platform::Settings::GetString(
+      "server.base_url",
+      "http://" + std::string(protocol::defaults::kServerHost) + ":" + std::to_string(protocol::defaults::kServerPort));
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+}  // namespace
+
+KVUserProgressAPI::KVUserProgressAPI() {
+  std::string base = ServerBase();
+  apiURL = base + std::string(protocol::path::kAccountBase);
+  kvProgressURL = base + std::string(protocol::path::kProgress);
+}
+
+void KVUserProgressAPI::kvProgress(const std::string& mail, const std::string& passkey, const std::string& progress,
+                                   const std::string& timestamp, bool setup, ProcessSuccessCallback on_success,
+                                   ProcessErrorCallback on_error) {
+  protocol::ProgressRequest request{mail,     passkey,   KVUserUtils::GetDeviceIdForLogin(), KVUserUtils::GetKelvoraAppID(),
+                                    progress, timestamp, setup,                              ""};
+  protocol::Form form = request.ToForm(KVUserUtils::saltForKelvoraLogin());
+  if (StartRoutine(KVWebRequests::C_Post(kvProgressURL, std::move(form), std::move(on_success), on_error,
+                                         requestTimeOut)))
+    return;
+  platform::Log::Warning("ProgressAPI: request not sent, the component is not active");
+  if (on_error) on_error(0, "request not sent: the progress API is not active");
+}
+
+}  // namespace kelvora

@@ -1,0 +1,144 @@
+#include "scenes/ParentalControlTemplate.h"
+
+#include <memory>
+#include <string>
+
+#include "language/Localizator.h"
+#include "online/ParentalControlButton.h"
+#include "online/ParentalControlManager.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/render/Palette.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace kelvora {
+namespace {
+
+using namespace platform;
+namespace Palette = platform::Palette;
+
+constexpr float kVeilAlpha = 0.72f;
+constexpr float kFadeIn = 0.3f;
+constexpr float kFadeOut = 0.25f;
+// The panel fits the 1920 x 1080 reference, which every screen shape shows whole.
+constexpr Vector2 kPanel{1640, 960};
+constexpr float kKey = 170;
+constexpr float kKeyStep = 190;
+constexpr Vector2 kKeypadCentre{440, -10};
+constexpr float kWordSize = 92;
+
+Object& Piece(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size) {
+  Object& o = scene.CreateObject(name, &parent);
+  auto& rt = o.AddComponent<RectTransform>();
+  rt.SetAnchoredPosition(pos);
+  rt.SetSizeDelta(size);
+  return o;
+}
+
+Text& Label(Object& o, const std::string& key, float size, Color color) {
+  auto& text = o.AddComponent<Text>();
+  text.SetRichText(false);  // a plain text: shown in the current language, whatever its script
+  text.SetText(key);
+  text.SetFontSize(size);
+  text.SetColor(color);
+  text.SetAlignment(TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  o.AddComponent<Localizator>();
+  return text;
+}
+
+std::shared_ptr<const AnimatorController> Fades() {
+  auto c = std::make_shared<AnimatorController>("ParentalControl");
+  auto hidden = AnimationClip::Make(0.05f, false);
+  hidden->Track("ParentalControl", AnimatedProperty::Active, AnimationCurve::Constant(0, 0.05f, 0));
+  auto in = AnimationClip::Make(kFadeIn, false);
+  in->Track("ParentalControl", AnimatedProperty::Active, AnimationCurve::Constant(0, kFadeIn, 1))
+      .Track("ParentalControl/Velo", AnimatedProperty::Alpha, AnimationCurve::Linear(0, 0, kFadeIn, kVeilAlpha))
+      .Track("ParentalControl/Panel", AnimatedProperty::ScaleX, AnimationCurve({{0, 0.8f}, {0.2f, 1.04f}, {kFadeIn, 1}}))
+      .Track("ParentalControl/Panel", AnimatedProperty::ScaleY, AnimationCurve({{0, 0.8f}, {0.2f, 1.04f}, {kFadeIn, 1}}));
+  auto out = AnimationClip::Make(kFadeOut, false);
+  out->Track("ParentalControl", AnimatedProperty::Active, AnimationCurve::Steps({{0, 1}, {kFadeOut, 0}}))
+      .Track("ParentalControl/Velo", AnimatedProperty::Alpha, AnimationCurve::Linear(0, kVeilAlpha, kFadeOut, 0))
+      .Track("ParentalControl/Panel", AnimatedProperty::ScaleX, AnimationCurve::Linear(0, 1, kFadeOut, 0.8f))
+      .Track("ParentalControl/Panel", AnimatedProperty::ScaleY, AnimationCurve::Linear(0, 1, kFadeOut, 0.8f));
+  c->AddState("Oculto", hidden).AddState("FadeIn", in).AddState("FadeOut", out);
+  return c;
+}
+
+}  // namespace
+
+void ParentalControlTemplate::Create(Scene& scene) {
+  Object& gateObject = scene.CreateObject("ParentalControlManager");
+  auto& gate = gateObject.AddComponent<ParentalControlManager>();
+  gate.alwaysAskForControl = true;
+  gate.m_animator = &gateObject.AddComponent<Animator>(Fades());
+  gate.m_animator->updateMode = AnimatorUpdateMode::Unscaled;
+
+  Object& view = scene.CreateObject("ParentalControl", &gateObject);
+  view.AddComponent<Canvas>().SetSortingOrder(kSortingOrder);
+  view.AddComponent<RectTransform>();
+  gate.view = &view;
+
+  // The veil takes every touch that misses the panel's buttons: the menu under it gets none.
+  Object& veil = scene.CreateObject("Velo", &view);
+  veil.AddComponent<RectTransform>().Stretch();
+  veil.AddComponent<Image>().SetColor(Color(Palette::Outline.r, Palette::Outline.g, Palette::Outline.b, kVeilAlpha));
+
+  Object& panel = Piece(scene, "Panel", view, {0, 0}, kPanel);
+  panel.AddComponent<Image>().SetPicture("menu/panel");
+
+  Object& back = Piece(scene, "BotonAtrasControlParental", panel, {-kPanel.x / 2 + 120, kPanel.y / 2 - 120}, {150, 150});
+  back.AddComponent<Image>().SetPicture("gameplay/botones/atras");
+  back.AddComponent<Button>().AddOperation(gate, "B_BackButton");
+
+  // Left: who it is for, why, what to do, and the three words.
+  constexpr float column = -330;
+  Label(Piece(scene, "SoloAdultos", panel, {column + 60, 380}, {760, 60}), "Solo para adultos", 40, Palette::Game(5));
+  gate.dynamicText = &Label(Piece(scene, "Objetivo", panel, {column + 60, 290}, {760, 110}), "Vincular usuario", 68,
+                            Palette::TextDark);
+  Label(Piece(scene, "Instrucciones", panel, {column, 180}, {880, 100}), "Pulsa estos números en orden:", 40,
+        Palette::TextDark);
+  for (int i = 0; i < 3; ++i) {
+    Object& plate = Piece(scene, "Placa" + std::to_string(i), panel, {column, 40 - 180.f * static_cast<float>(i)}, {760, 150});
+    plate.AddComponent<Image>().SetPicture("control-parental/placa");
+    Object& word = scene.CreateObject("Palabra" + std::to_string(i), &plate);
+    word.AddComponent<RectTransform>().Stretch();
+    Text& text = Label(word, "", kWordSize, Palette::TextLight);
+    text.SetWrap(false);
+    gate.textToPress[static_cast<std::size_t>(i)] = &text;
+  }
+
+  // Right: the keypad, 1 to 9 in three rows as on a phone, 0 below the 8.
+  Object& keypad = Piece(scene, "Teclado", panel, kKeypadCentre, {3 * kKeyStep, 4 * kKeyStep});
+  for (int n = 0; n <= 9; ++n) {
+    const int row = n == 0 ? 3 : (n - 1) / 3;
+    const int col = n == 0 ? 1 : (n - 1) % 3;
+    const Vector2 at{(static_cast<float>(col) - 1) * kKeyStep, (1.5f - static_cast<float>(row)) * kKeyStep};
+    Object& key = Piece(scene, "Tecla" + std::to_string(n), keypad, at, {kKey, kKey});
+    key.AddComponent<Image>().SetPicture("control-parental/tecla");
+    key.AddComponent<Button>();
+    auto& pcb = key.AddComponent<ParentalControlButton>();
+    pcb.parentalControl = &gate;
+    pcb.number = n;
+    Object& digit = scene.CreateObject("Numero", &key);
+    digit.AddComponent<RectTransform>().Stretch();
+    auto& text = digit.AddComponent<Text>();
+    text.SetRichText(false);
+    text.SetText(std::to_string(n));
+    text.SetFontSize(96);
+    text.SetColor(Palette::TextLight);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetWrap(false);
+    text.SetRaycastTarget(false);
+  }
+  view.SetActive(false);
+}
+
+}  // namespace kelvora
