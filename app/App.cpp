@@ -13,6 +13,7 @@
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
 #include "app/CompositionRoot.h"
+#include "app/AccountBot.h"
 #include "app/GameRun.h"
 #include "app/EdicionRun.h"
 #include "app/LevelRun.h"
@@ -187,6 +188,7 @@ int RunApp(const std::vector<std::string>& args) {
   const bool zoneRun = !gameRun && !levelRun && IsZoneScene(first);
   if (gameRun) {
     StartGameRun(engine);
+    if (!o.autoplayAccount.empty()) AccountBot::Enable(o.autoplayAccount, o.outbox);
   } else if (zoneRun) {
     std::string error;
     if (!StartZoneScene(engine, {first, o.kind, o.mode}, headlessDt, &error)) {

@@ -20,6 +20,10 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_EQ(r.options.touchAreas, "areas.json");
   EXPECT_EQ(r.options.width, 800);
   EXPECT_EQ(r.options.height, 600);
+  r = ParseAppOptions({"kelvora", "--autoplay", "--autoplay-account", "a@b.es", "--outbox", "/srv/outbox"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.autoplayAccount, "a@b.es");
+  EXPECT_EQ(r.options.outbox, "/srv/outbox");
 }
 
 TEST(AppOptions, RejectsBadValuesWithAClearMessage) {
@@ -33,6 +37,7 @@ TEST(AppOptions, RejectsBadValuesWithAClearMessage) {
       {{"k", "--fixed-dt", "5"}, "--fixed-dt takes seconds between 0 and 1"},
       {{"k", "--size", "12"}, "--size takes WxH, each from 64 to 8192"},
       {{"k", "--fly"}, "unknown flag --fly"},
+      {{"k", "--autoplay", "--autoplay-account", "a@b.es"}, "--autoplay-account needs --outbox DIR (where the server writes its code mails)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseAppOptions(c.args).error, c.error) << c.args.back();
 }
