@@ -35,6 +35,8 @@ std::string AppUsage() {
          "  --autoplay-account ADDRESS  with --autoplay alone: the bot also signs in with this\n"
          "                       address, reading the code from the server's mail outbox (--outbox)\n"
          "  --outbox DIR         the folder where the account server writes its code mails\n"
+         "  --sign-in STATE      the forest with the sign-in panel held in STATE (a window, LOADING\n"
+         "                       or a pop-up such as MAIL_NOT_VALID), for screenshots\n"
          "  --mode F|N           with --level: easy or normal mode (saved as the game mode)\n"
          "  --character N        with --level: the character 0..3 (saved)\n"
          "  --kind N             with a zone scene: the exercise kind (1 tiles, 2-4 puzzles, 3-5 sums)\n"
@@ -77,6 +79,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       o.version = true;
     } else if (a == "--autoplay-account") {
       if (!value(o.autoplayAccount)) break;
+    } else if (a == "--sign-in") {
+      if (!value(o.signIn)) break;
     } else if (a == "--outbox") {
       if (!value(o.outbox)) break;
     } else if (a == "--data-dir") {

@@ -52,7 +52,13 @@ bool KVUserLoginUIMainButtonController::HasLoadingUIFillStopped() const {
   return !fill || fill->HasStopped();
 }
 
+void KVUserLoginUIMainButtonController::PaintFace(LoginUIWindowType windowType) {
+  if (platform::Image* face = buttonFace.Get())
+    face->SetColor(windowType == LoginUIWindowType::WAITING_FIRST_CHECK ? idleFaceColor : faceColor);
+}
+
 void KVUserLoginUIMainButtonController::SetButtonText(LoginUIWindowType windowType) {
+  PaintFace(windowType);
   platform::Text* text = buttonText.Get();
   const char* key = ButtonTextKey(windowType);
   if (text && key) ShowLoginText(key, *text);

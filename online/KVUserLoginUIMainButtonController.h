@@ -46,6 +46,10 @@ public:
   platform::Ref<AnimRectTransformSizeDeltaPlayer> changeSizeAnim;
   platform::Ref<KVUserLoginUILoadingFill> loginUILoadingFill;
   platform::Vector2 buttonCirclePos{0, 65};
+  /// The button's face: greyed while the window has nothing for it to do (the first check).
+  platform::Ref<platform::Image> buttonFace;
+  platform::Color faceColor = platform::Color::White();
+  platform::Color idleFaceColor = platform::Color::White();
 
   /// Non-interactable at once, then shrinks into the circle; the ring starts when `sentToServer`;
   /// `OnFinishedAnimDelegate` runs once the circle is in place (not if another sequence replaced
@@ -74,6 +78,7 @@ private:
   platform::Routine C_GoToButton();
   void SetInteractable(bool on);
   void StopSequence();
+  void PaintFace(LoginUIWindowType windowType);
 
   platform::RoutineHandle sequence_;
 };

@@ -51,7 +51,7 @@ namespace {
 
 // The panel, in canvas units around its centre. Every control is at least 110 units each way:
 // 4.5 % of the screen width up to 20:9.
-constexpr Vector2 kPanelSize{1040, 720};
+constexpr Vector2 kPanelSize{1000, 720};
 constexpr float kRadius = 56;
 constexpr float kMinTouch = 112;
 const Color kFieldFace = Color::White();
@@ -218,7 +218,7 @@ void RegisterWindow(Panel& p) {
   w.userMailText->SetWrap(false);
 
   // The whole row (box and sentence) switches the toggle.
-  Object& row = Piece(p.scene, "LoginCasillaPrivacidad", o, {0, 50}, {880, 130});
+  Object& row = Piece(p.scene, "LoginCasillaPrivacidad", o, {0, 62}, {880, 124});
   row.AddComponent<NonDrawingGraphic>();
   auto& toggle = row.AddComponent<Toggle>();
   Object& box = Card(p.scene, "LoginCasillaCaja", row, {-440 + 62, 0}, {kMinTouch + 4, kMinTouch + 4}, kFieldFace, 24);
@@ -232,12 +232,10 @@ void RegisterWindow(Panel& p) {
             Palette::TextDark, TextAnchor::MiddleLeft);
   w.privacyPolicyToggle = &toggle;
 
-  Object& link = Piece(p.scene, "LoginEnlacePrivacidad", o, {0, -70}, {560, kMinTouch});
+  Object& link = Piece(p.scene, "LoginEnlacePrivacidad", o, {0, -76}, {560, kMinTouch});
   link.AddComponent<NonDrawingGraphic>();
   link.AddComponent<Button>().AddOperation(w, "B_PrivacyPolicy");
   Localized(p.scene, "LoginEnlacePrivacidadTexto", link, {0, 0}, {540, 60}, TextoLocalizable("Política de privacidad"), 34, kLink);
-  Object& underline = Piece(p.scene, "LoginEnlacePrivacidadRaya", link, {0, -34}, {300, 5});
-  Rounded(underline, kLink, 3).SetRaycastTarget(false);
 }
 
 void CodeWindow(Panel& p) {
@@ -280,16 +278,16 @@ void CodeWindow(Panel& p) {
   Localized(p.scene, "LoginAyudaCodigo", o, {0, -290}, {900, 90}, TextoLocalizable("¿No lo encuentras? Mira en la carpeta de correo no deseado"),
             28, kMuted);
 
-  // The on-screen keypad, a card beside the panel.
-  const float keys = 3 * kMinTouch + 2 * 14;
-  const Vector2 padSize{keys + 48, 4 * kMinTouch + 3 * 14 + 48};
-  const Vector2 padPos{kPanelSize.x / 2 + 40 + padSize.x / 2, 0};
-  Object& pad = Card(p.scene, "LoginTeclado", o, padPos, padSize, Palette::Panel, 44);
+  // The on-screen keypad, a card beside the panel (on screen from 4:3 to 20:9).
+  constexpr float kKey = 110, kGap = 12, kPad = 18;
+  const Vector2 padSize{3 * kKey + 2 * kGap + 2 * kPad, 4 * kKey + 3 * kGap + 2 * kPad};
+  const Vector2 padPos{kPanelSize.x / 2 + 24 + padSize.x / 2, 0};
+  Object& pad = Card(p.scene, "LoginTeclado", o, padPos, padSize, Palette::Panel, 40);
   auto key = [&](const std::string& name, int col, int row_, const std::string& label, const std::string& op, Color face) {
-    const Vector2 at{(static_cast<float>(col) - 1) * (kMinTouch + 14), (1.5f - static_cast<float>(row_)) * (kMinTouch + 14)};
-    Object& k = Card(p.scene, name, pad, at, {kMinTouch, kMinTouch}, face, 28);
+    const Vector2 at{(static_cast<float>(col) - 1) * (kKey + kGap), (1.5f - static_cast<float>(row_)) * (kKey + kGap)};
+    Object& k = Card(p.scene, name, pad, at, {kKey, kKey}, face, 28);
     k.AddComponent<Button>().AddOperation(input, op);
-    Text& t = Plain(p.scene, name + "Texto", k, {0, 0}, {kMinTouch - 16, kMinTouch - 16}, 56, Palette::TextDark);
+    Text& t = Plain(p.scene, name + "Texto", k, {0, 0}, {kKey - 16, kKey - 16}, 56, Palette::TextDark);
     t.SetText(label);
   };
   for (int d = 1; d <= 9; ++d)
@@ -325,7 +323,10 @@ void CongratulationsWindow(Panel& p) {
 
 void WaitingWindow(Panel& p) {
   auto& w = Window<KVUserLoginUIWindow>(p, "LoginVentanaEspera", LoginUIWindowType::WAITING_FIRST_CHECK);
-  Localized(p.scene, "LoginTextoEspera", w.gameObject(), {0, 220}, {880, 100}, TextoLocalizable("Comprobando la cuenta…"), 44,
+  Object& icon = Piece(p.scene, "LoginSobreEspera", w.gameObject(), {0, 200}, {150, 110});
+  icon.AddComponent<Image>().SetPicture("login/sobre");
+  icon.GetComponent<Image>()->SetRaycastTarget(false);
+  Localized(p.scene, "LoginTextoEspera", w.gameObject(), {0, 60}, {880, 100}, TextoLocalizable("Comprobando la cuenta…"), 44,
             Palette::TextDark);
 }
 
@@ -350,7 +351,11 @@ KVUserLoginUIMainButtonController& MainButton(Panel& p) {
   auto& faceRt = face.AddComponent<RectTransform>();
   faceRt.SetAnchors({0, 0}, {1, 1});
   faceRt.SetSizeDelta({-14, -14});
-  Rounded(face, Palette::ButtonFace, 200).SetRaycastTarget(false);
+  auto& faceImage = Rounded(face, Palette::ButtonFace, 200);
+  faceImage.SetRaycastTarget(false);
+  controller.buttonFace = &faceImage;
+  controller.faceColor = Palette::ButtonFace;
+  controller.idleFaceColor = Palette::ButtonDisabled;
 
   auto shadows = std::make_shared<AnimatorController>("SombrasBotonLogin");
   auto show = AnimationClip::Make(0.2f, false);
@@ -403,7 +408,7 @@ KVUserLoginUIMainButtonController& MainButton(Panel& p) {
   controller.moveToCenterAnim = &move;
 
   // The loading ring, over the circle.
-  Object& ring = Piece(scene, "LoginAnillo", o, {0, 0}, {88, 88});
+  Object& ring = Piece(scene, "LoginAnillo", o, {0, 0}, {92, 92});
   auto& ringImage = ring.AddComponent<Image>();
   ringImage.SetPicture("login/anillo");
   ringImage.SetFillMethod(FillMethod::Radial360);

@@ -103,12 +103,42 @@ void Image::DrawRounded(UiDrawContext& ctx, Color c) {
     }
   }
   const int n = static_cast<int>(v.size()) - 1;
-  for (int i = 1; i <= n; ++i) {
-    idx.push_back(0);
-    idx.push_back(i);
-    idx.push_back(i % n + 1);
+  if (c.a < 0.999f) {
+    for (int i = 1; i <= n; ++i) {
+      idx.push_back(0);
+      idx.push_back(i);
+      idx.push_back(i % n + 1);
+    }
+    ctx.render.DrawTriangles(nullptr, BlendMode::Alpha, v, idx, material().get());
+    return;
   }
-  ctx.render.DrawTriangles(nullptr, BlendMode::Alpha, v, idx, material().get());
+  // An opaque face: each slice is widened by a fraction of a pixel along the edge, so the
+  // software rasterizer leaves no hairline between slices for what lies below to show through.
+  std::vector<DisplayVertex> w;
+  w.reserve(static_cast<std::size_t>(n) * 3);
+  constexpr float kOverlapPx = 0.75f;
+  for (int i = 1; i <= n; ++i) {
+    DisplayVertex a = v[static_cast<std::size_t>(i)], b = v[static_cast<std::size_t>(i % n + 1)];
+    const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len > 0) {
+      const float ex = dx / len * kOverlapPx, ey = dy / len * kOverlapPx;
+      a.x -= ex, a.y -= ey, b.x += ex, b.y += ey;
+    }
+    w.push_back(v[0]);
+    w.push_back(a);
+    w.push_back(b);
+  }
+  // The long slices of a large face are cut into cells by the backend, and the cells of two
+  // neighbours need not meet exactly: two upright rectangles cover all but the corners again.
+  auto quad = [&](Vector2 lo, Vector2 hi) {
+    for (Vector2 st : {lo, Vector2{hi.x, lo.y}, hi, lo, hi, Vector2{lo.x, hi.y}}) {
+      Vector2 p = ctx.rect.At(st);
+      w.push_back({p.x, p.y, c, st.x, 1.f - st.y});
+    }
+  };
+  quad({k.x, 0}, {1 - k.x, 1});
+  quad({0, k.y}, {1, 1 - k.y});
+  ctx.render.DrawTriangles(nullptr, BlendMode::Alpha, w, {}, material().get());
 }
 
 void Image::DrawRadial(UiDrawContext& ctx, const ScreenPlacement& place, const TexturePtr& tex, Color c) {

@@ -180,6 +180,47 @@ TEST_F(LoginTest, WrongInputShowsItsPopUpAtOnceAndSendsNothing) {
   EXPECT_EQ(Activas(), std::vector<W>{W::CODE});
 }
 
+// Every control of every window and of the pop-up, from 4:3 to 20:9: at least 4.5 % of the
+// screen width each way, and none hidden under another.
+TEST_F(LoginTest, EveryControlIsAtLeastFourAndAHalfPercentOfTheScreenWide) {
+  for (auto [ancho, alto] : {std::pair{1440, 1080}, std::pair{1920, 1080}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
+    AbrirMenu(ancho, alto);
+    AbrirPanel();
+    const float minimo = 0.045f * static_cast<float>(ancho);
+    std::set<std::string> vistos;
+    // Over the pop-up, only its own controls can be reached.
+    auto revisar = [&](const std::string& donde, const char* prefijo = "Login") {
+      Paso();
+      std::vector<platform::TouchArea> panel;
+      for (const platform::TouchArea& t : platform::CollectTouchAreas())
+        if (t.name.rfind(prefijo, 0) == 0) panel.push_back(t);
+      for (const platform::TouchArea& t : panel) {
+        vistos.insert(t.name);
+        EXPECT_GE(std::min(t.w, t.h), minimo) << donde << ": " << t.name;
+        EXPECT_GE(t.x, 0) << donde << ": " << t.name << " off screen";
+        EXPECT_LE(t.x + t.w, static_cast<float>(ancho)) << donde << ": " << t.name << " off screen";
+      }
+      for (std::size_t i = 0; i < panel.size(); ++i)
+        for (std::size_t j = i + 1; j < panel.size(); ++j)
+          EXPECT_FALSE(platform::TouchAreasTooClose(panel[i], panel[j]))
+              << donde << ": " << panel[i].name << " and " << panel[j].name;
+    };
+    for (W tipo : {W::MAIL, W::REGISTER, W::CODE, W::UNLINK, W::CONGRATULATIONS, W::WAITING_FIRST_CHECK}) {
+      ui().QuickActivateWindow(tipo);
+      revisar(std::string(Name(tipo)));
+    }
+    popUp().ShowPopUp(P::SERVER_ERROR);
+    Segundos(0.5f);
+    revisar("pop-up", "LoginPopUp");
+    for (const char* b : {"LoginBotonPrincipal", "LoginBotonCerrar", "LoginBotonAtras", "LoginCampoMail", "LoginCasillaPrivacidad",
+                          "LoginEnlacePrivacidad", "LoginCampoCodigo", "LoginBotonReenviar", "LoginTecla0", "LoginTeclaBorrar",
+                          "LoginPopUpAceptar"})
+      EXPECT_TRUE(vistos.count(b)) << b << " was never on screen";
+    engine_.reset();
+  }
+}
+
 TEST(LoginMailCheck, TakesWhatARealAddressHoldsAndRefusesWhatCannotBeOne) {
   for (const char* bueno : {"a@b.c", "ana.garcia+peques@correo.example", "x@sub.dominio.muy-largo-de-verdad.example",
                             "niño@correo.es", "пример@почта.рф", "用户@例子.广告", "a@bü.c"})
