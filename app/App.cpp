@@ -34,6 +34,7 @@
 #include "platform/render/SdlWindowBackend.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Random.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Device.h"
@@ -120,6 +121,7 @@ int RunApp(const std::vector<std::string>& args) {
   }
   Log::Info(std::string("Kelvora ") + KELVORA_VERSION + ", game data from " + assets->roots.front().string() +
             " (" + assets->origin + ")");
+  if (o.seed) Random::Seed(*o.seed);
   CrashReporter::Install(DataFolder::Path());
   Device::SetAppVersion(KELVORA_VERSION);
   Settings::LoadDefault(assets->settingsFile.string());

@@ -46,6 +46,8 @@ std::string AppUsage() {
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
          "  --renderer auto|software  draw with the graphics card when there is one (auto), or\n"
          "                       always with the software renderer\n"
+         "  --seed N             draw every random number of the run from seed N, so that a\n"
+         "                       headless run repeats frame for frame (screenshots, reports)\n"
          "  --data-dir DIR       the game's data (XML/, pictures/, sounds/, settings.json);\n"
          "                       default: $KELVORA_ASSETS_DIR, then ../share/kelvora beside the program\n"
          "  --version            the program's version\n"
@@ -118,6 +120,11 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
     } else if (a == "--renderer") {
       if (!value(o.renderer)) break;
       if (o.renderer != "auto" && o.renderer != "software") r.error = "--renderer takes auto or software";
+    } else if (a == "--seed") {
+      if (!value(v)) break;
+      std::uint64_t seed = 0;
+      if (!ParseNumber(v, seed)) r.error = "--seed takes a whole number >= 0";
+      else o.seed = seed;
     } else if (a == "--touch-areas") {
       if (!value(o.touchAreas)) break;
     } else if (a == "--size") {

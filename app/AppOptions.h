@@ -1,5 +1,6 @@
 #pragma once
 // The program's command-line flags.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct AppOptions {
   bool version = false;
   /// --data-dir: the folder of the game's data (XML/, pictures/, sounds/, settings.json).
   std::string dataDir;
+  /// --seed: every random draw of the run follows from this seed (repeatable screenshots and
+  /// reports); unset, the game draws as it always does, unseeded.
+  std::optional<std::uint64_t> seed;
 };
 
 struct ParsedOptions {

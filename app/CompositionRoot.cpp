@@ -28,6 +28,7 @@
 #include "zone/EdicionManager.h"
 
 namespace kelvora {
+
 void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
   // language, but the translation store sits in the language layer above it.

@@ -141,18 +141,19 @@ void GateBot::Update() {
     platform::Input::FeedTouch(kFinger, platform::TouchPhase::Ended, at_);
     fingerDown_ = false;
     stillSince_ = now;
-    if (taps_.empty()) {
-      if (backing_) {
-        ++S().backedOut;
-        platform::Log::Info("GateBot: backed out of the parental gate");
-      } else {
-        ++S().passed;
-        platform::Log::Info("GateBot: passed the parental gate");
-      }
-    }
+    if (taps_.empty()) pending_ = backing_ ? Pending::Back : Pending::Pass;
     return;
   }
   if (!GateShowing()) {
+    // Gone after the bot's last tap: that is what it did.
+    if (pending_ == Pending::Back) {
+      ++S().backedOut;
+      platform::Log::Info("GateBot: backed out of the parental gate");
+    } else if (pending_ == Pending::Pass) {
+      ++S().passed;
+      platform::Log::Info("GateBot: passed the parental gate");
+    }
+    pending_ = Pending::None;
     taps_.clear();
     stillSince_ = -1;
     attempts_ = 0;
@@ -162,6 +163,7 @@ void GateBot::Update() {
   if (stillSince_ < 0) stillSince_ = now;
   if (now - stillSince_ < Pausa) return;
   if (taps_.empty()) {
+    pending_ = Pending::None;  // still asking: the last plan did not work
     // A code that did not open the gate is not typed over and over: the second time, back out.
     backing_ = S().plan == Plan::Back || attempts_ >= 1;
     ++attempts_;

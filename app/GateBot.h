@@ -46,7 +46,8 @@ public:
   /// Where to tap, in order, to pass the gate now (the keys of ReadCode()); empty when it cannot.
   static std::vector<platform::Vector2> TapsToPass();
 
-  /// Gates passed and backed out of by this bot since the start of the run.
+  /// Gates this bot got past / backed out of since the start of the run (counted once the gate
+  /// has gone after its last tap).
   static int Passed();
   static int BackedOut();
   /// Back to the start of a run: plan Back, counts 0.
@@ -62,6 +63,7 @@ private:
   platform::Vector2 at_;
   bool backing_ = false;
   int attempts_ = 0;
+  enum class Pending { None, Pass, Back } pending_ = Pending::None;
 };
 
 }  // namespace kelvora

@@ -88,7 +88,7 @@ struct Offscreen {
         o.transform().SetLocalPosition({-7.5f + 3.f * static_cast<float>(i % 6), i < 6 ? 2.f : -2.f, 0});
         o.transform().SetLocalScale({1.8f, 1.8f, 1});
         auto& sr = o.AddComponent<SpriteRenderer>();
-        sr.SetPicture(i % 2 ? "gameplay/botones/ok" : "edicion/bruja-1-sombrero");
+        sr.SetPicture(i % 2 ? "gameplay/botones/ok" : "menu/bruja-1-2");
         sprites.push_back(&sr);
       }
     });

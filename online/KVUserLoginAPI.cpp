@@ -74,7 +74,7 @@ void KVUserLoginAPI::kvUnlink(const std::string& mail, const std::string& passke
 
 void KVUserLoginAPI::Send(const std::string& url, protocol::Form form, ProcessSuccessCallback on_success,
                           ProcessErrorCallback on_error) {
-  if (StartRoutine(KVWebRequests::C_Post(url, std::move(form), std::move(on_success), on_error, -1))) return;
+  if (StartRoutine(KVWebRequests::C_Post(url, std::move(form), std::move(on_success), on_error, requestTimeOut))) return;
   // The engine refuses routines on a switched-off object; the caller still hears of the failure
   // instead of waiting for a reply that can never come.
   platform::Log::Warning("LoginAPI: request not sent, the component is not active: " + url);

@@ -22,6 +22,9 @@ public:
   std::string kvOtpURL;
   std::string kvLoginURL;
   std::string kvUnlinkURL;
+  /// Seconds after which a request that got no reply ends as a failure (code 0): a silent server
+  /// must not leave the start-up check, and with it progress sync, waiting for the whole run.
+  int requestTimeOut = 15;
 
   /// Asks whether `mail` has an account; if so the server mails it a code. Sends the current language.
   void kvMail(const std::string& mail, ProcessSuccessCallback on_success, ProcessErrorCallback on_error);

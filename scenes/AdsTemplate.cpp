@@ -45,7 +45,7 @@ void AdsTemplate::Create(Scene& scene) {
   veil.AddComponent<Image>().SetColor({0.10f, 0.11f, 0.18f, 0.92f});
   veil.AddComponent<Button>();  // takes the touches that miss the buttons
 
-  Object& picture = Piece(scene, "InHouseAdImagen", &view, {0.5f, 0.5f}, {0, 40}, {1500, 844});
+  Object& picture = Piece(scene, "InHouseAdImagen", &view, {0.5f, 0.5f}, {0, 80}, {1400, 788});
   auto& raw = picture.AddComponent<Image>();
   raw.SetPreserveAspect(true);
 

@@ -18,6 +18,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TouchAreas.h"
 #include "scenes/EdicionBrujas.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/Animation_Confetti.h"
@@ -42,58 +43,78 @@ namespace Palette = platform::Palette;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
 
-constexpr float kBrujaY = -1.f;       // her middle; her feet stand on the ground line
+constexpr float kBrujaY = -1.2f;      // her middle; her shadow lies on the ground line
 constexpr float kSueloY = -3.15f;     // the ground line under her feet
 constexpr float kColumna = 5.3f;      // parts lie this far left and right of her
 const float kFilas[3] = {2.6f, 0.7f, -1.2f};  // and at these heights above her middle
 
 // ---------------------------------------------------------------- animators
 
-// The witch's looks: "Inicio<e>" shows her as she is in state e, "Paso<e>-<k>" with the first k
-// parts of her change from e added (the newest pops in). "Espera" is her plain look.
+// The witch's looks: "Inicio<e>" shows her as the forest shows her in state e, "Paso<e>-<k>" with
+// the first k parts of her change from e in place (the newest pops in); once every part is in,
+// she is the forest's picture of state e + 1. "Espera" is her first look.
 Controlador ControladorBruja(int w) {
   auto c = std::make_shared<AnimatorController>("Bruja" + std::to_string(w));
   c->AddInteger("Estado").AddTrigger("IniciarTransformacion").AddTrigger("Paso");
+  const edicion::BrujaCortada& bruja = edicion::Bruja(w);
   const int ultimo = edicion::UltimoEstado(w);
-  std::vector<std::vector<std::string>> cambios;
-  for (int e = 1; e < ultimo; ++e) {
-    cambios.emplace_back();
-    for (const auto& p : edicion::Cambio(w, e)) cambios.back().push_back(p.nombre);
-  }
-  // A look: every part of the changes before `e`, and the first `k` of change `e`.
-  auto look = [&](int e, int k, const std::string& nuevo) {
-    auto clip = AnimationClip::Make(0.4f, false);
-    for (int ce = 1; ce < ultimo; ++ce)
-      for (int i = 0; i < static_cast<int>(cambios[static_cast<size_t>(ce - 1)].size()); ++i) {
-        const bool visible = ce < e || (ce == e && i < k);
-        clip->Track("Figura/" + cambios[static_cast<size_t>(ce - 1)][static_cast<size_t>(i)], AnimatedProperty::Active,
-                    AnimationCurve::Steps({{0, visible ? 1.f : 0.f}}));
+  std::vector<std::vector<int>> cambios;
+  for (int e = 1; e < ultimo; ++e) cambios.push_back(edicion::Cambio(w, e));
+  auto estado = [&](int s) -> const std::vector<int>& {
+    static const std::vector<int> vacio;
+    return s >= 1 && s <= static_cast<int>(bruja.estados.size()) ? bruja.estados[static_cast<size_t>(s - 1)] : vacio;
+  };
+  // A look: state e with the first k parts of change e in place, each replacing her group of
+  // the same name; with all of them in, state e + 1 whole.
+  auto look = [&](int e, int k) {
+    const std::vector<int>& partes = cambios[static_cast<size_t>(e - 1)];
+    const int n = static_cast<int>(partes.size());
+    std::vector<int> visibles;
+    if (k > 0 && k == n) {
+      visibles = estado(e + 1);
+    } else {
+      std::vector<std::string> cambiados;
+      for (int i = 0; i < k; ++i) {
+        visibles.push_back(partes[static_cast<size_t>(i)]);
+        cambiados.push_back(bruja.versiones[static_cast<size_t>(partes[static_cast<size_t>(i)])].grupo);
       }
-    if (!nuevo.empty())
+      for (int v : estado(e))
+        if (std::find(cambiados.begin(), cambiados.end(), bruja.versiones[static_cast<size_t>(v)].grupo) == cambiados.end())
+          visibles.push_back(v);
+    }
+    auto clip = AnimationClip::Make(0.4f, false);
+    const int nuevo = k > 0 ? partes[static_cast<size_t>(k - 1)] : -1;
+    for (size_t v = 0; v < bruja.versiones.size(); ++v) {
+      const std::string ruta = "Figura/" + bruja.versiones[v].nombre;
+      const bool visible = std::find(visibles.begin(), visibles.end(), static_cast<int>(v)) != visibles.end();
+      clip->Track(ruta, AnimatedProperty::Active, AnimationCurve::Steps({{0, visible ? 1.f : 0.f}}));
+      // The newest part pops in; every other one is at its size, also one whose pop a quick next
+      // part cut short.
       for (AnimatedProperty eje : {AnimatedProperty::ScaleX, AnimatedProperty::ScaleY})
-        clip->Track("Figura/" + nuevo, eje, AnimationCurve({{0, 0.3f}, {0.2f, 1.2f}, {0.35f, 1}}));
+        clip->Track(ruta, eje,
+                    static_cast<int>(v) == nuevo ? AnimationCurve({{0, 0.3f}, {0.2f, 1.2f}, {0.35f, 1}}) : AnimationCurve::Steps({{0, 1}}));
+    }
     // The whole witch gives a little hop of joy with every part.
-    if (k > 0)
-      clip->Track("Figura", AnimatedProperty::PositionY, AnimationCurve({{0, 0}, {0.15f, 0.18f}, {0.4f, 0}}));
+    clip->Track("Figura", AnimatedProperty::PositionY,
+                k > 0 ? AnimationCurve({{0, 0}, {0.15f, 0.18f}, {0.4f, 0}}) : AnimationCurve::Steps({{0, 0}}));
     return clip;
   };
-  c->AddState("Espera", look(1, 0, ""));
+  c->AddState("Espera", ultimo > 1 ? look(1, 0) : nullptr);
   for (int e = 1; e < ultimo; ++e) {
-    c->AddState("Inicio" + std::to_string(e), look(e, 0, ""));
-    const auto& nombres = cambios[static_cast<size_t>(e - 1)];
-    for (int k = 1; k <= static_cast<int>(nombres.size()); ++k)
-      c->AddState("Paso" + std::to_string(e) + "-" + std::to_string(k), look(e, k, nombres[static_cast<size_t>(k - 1)]));
+    c->AddState("Inicio" + std::to_string(e), look(e, 0));
+    const int n = static_cast<int>(cambios[static_cast<size_t>(e - 1)].size());
+    for (int k = 1; k <= n; ++k) c->AddState("Paso" + std::to_string(e) + "-" + std::to_string(k), look(e, k));
   }
   for (int e = 1; e < ultimo; ++e)
     c->AddAnyStateTransition("Inicio" + std::to_string(e)).WhenTrigger("IniciarTransformacion").WhenEquals("Estado", e);
   for (int e = 1; e < ultimo; ++e) {
     const int n = static_cast<int>(cambios[static_cast<size_t>(e - 1)].size());
     const std::string base = "Paso" + std::to_string(e) + "-";
-    c->AddTransition("Inicio" + std::to_string(e), base + "1").WhenTrigger("Paso");
+    if (n > 0) c->AddTransition("Inicio" + std::to_string(e), base + "1").WhenTrigger("Paso");
     for (int k = 1; k < n; ++k) c->AddTransition(base + std::to_string(k), base + std::to_string(k + 1)).WhenTrigger("Paso");
   }
-  // A witch with no change for her state builds her first one from her plain look.
-  c->AddTransition("Espera", "Paso1-1").WhenTrigger("Paso");
+  // A witch with no change for her state builds her first one from her first look.
+  if (ultimo > 1 && !cambios[0].empty()) c->AddTransition("Espera", "Paso1-1").WhenTrigger("Paso");
   return c;
 }
 
@@ -216,13 +237,13 @@ BrujaMontada Bruja(Scene& scene, int w) {
   bruja.transform().SetPosition({x, kBrujaY, 0});
   Object& figura = Hijo(bruja, "Figura");
   figura.transform().SetLocalScale({edicion::kEscalaBruja, edicion::kEscalaBruja, 1});
-  Dibujo(Hijo(figura, "Cuerpo"), edicion::DibujoBase(w), "Game", 5);
-  for (int e = 1; e < edicion::UltimoEstado(w); ++e)
-    for (const edicion::PiezaBruja& p : edicion::Cambio(w, e)) {
-      Object& pieza = Hijo(figura, p.nombre, {p.lugar.x, p.lugar.y, 0});
-      Dibujo(pieza, p.dibujo, "Game", p.orden).SetFlipX(p.espejo);
-      pieza.SetActive(false);
-    }
+  // Every look of every group of her forest pictures, each in its place; her animator shows the
+  // ones of her look of the moment.
+  for (const edicion::VersionGrupo& v : edicion::Bruja(w).versiones) {
+    Object& grupo = Hijo(figura, v.nombre, {v.lugar.x, v.lugar.y, 0});
+    Dibujo(grupo, v.dibujo, "Game", 1 + v.orden);
+    grupo.SetActive(false);
+  }
   // Where a held part counts as dropped on her: her body and every place a part of hers takes
   // (the cat and the cauldron at her feet), generous for small fingers.
   Object& zona = Hijo(bruja, "ZonaBruja", {0, 0.3f * edicion::kEscalaBruja, 0});
@@ -230,7 +251,7 @@ BrujaMontada Bruja(Scene& scene, int w) {
   auto& animador = bruja.AddComponent<platform::Animator>(ControladorBruja(w));
 
   Object& carcel = scene.CreateObject("Carcel" + std::to_string(w));
-  carcel.transform().SetPosition({x, kBrujaY + 0.45f, 0});
+  carcel.transform().SetPosition({x, kBrujaY + 0.65f, 0});
   Object& dibujo = Hijo(carcel, "Dibujo");
   dibujo.transform().SetLocalScale({1.1f, 1.1f, 1});
   Dibujo(dibujo, "edicion/jaula", "Game", 0);
@@ -249,23 +270,26 @@ Transformacion Partes(Scene& scene, Object& bruja, int w, int e) {
   Transformacion t;
   t.NumeroBruja = w;
   t.EstadoBruja = e;
-  const std::vector<edicion::PiezaBruja> piezas = edicion::Cambio(w, e);
+  const edicion::BrujaCortada& cortada = edicion::Bruja(w);
+  const std::vector<int> piezas = edicion::Cambio(w, e);
   const Vector3 centro = bruja.transform().position();
   for (size_t i = 0; i < piezas.size(); ++i) {
-    const edicion::PiezaBruja& p = piezas[i];
+    const edicion::VersionGrupo& p = cortada.versiones[static_cast<size_t>(piezas[i])];
     const float lado = i % 2 == 0 ? -1.f : 1.f;
     const Vector3 lugar{centro.x + lado * kColumna, centro.y + kFilas[i / 2 % 3], 0};
-    Object& parte = scene.CreateObject("Parte" + std::to_string(w) + "-" + std::to_string(e) + "-" + p.nombre);
+    Object& parte = scene.CreateObject("Parte" + std::to_string(w) + "-" + std::to_string(e) + "-" + p.grupo);
     parte.transform().SetPosition(lugar);
     const float lado_mayor = std::max(p.tamanno.x, p.tamanno.y);
-    const float escala = std::min(edicion::kEscalaBruja, 1.9f / lado_mayor);
+    // Lying beside her, a part is shown between 1 and 1.9 units: small ones grow to be seen.
+    const float escala = std::min(1.9f / lado_mayor, std::max(edicion::kEscalaBruja, 1.f / lado_mayor));
     Object& dibujo = Hijo(parte, "Dibujo");
     dibujo.transform().SetLocalScale({escala, escala, 1});
-    Dibujo(dibujo, p.dibujo, "Game", 30).SetFlipX(p.espejo);
+    Dibujo(dibujo, p.dibujo, "Game", 30);
     // Small parts still make a target a child's finger finds.
     parte.SetLayer(EdicionSceneBuilder::kCapaParte);
     parte.AddComponent<platform::CircleCollider>().SetRadius(std::max(0.75f, lado_mayor * escala * 0.5f));
     parte.GetComponent<platform::CircleCollider>()->SetTrigger(true);
+    parte.AddComponent<platform::TouchTarget>();  // EdicionInput reads the touches on it
     parte.SetActive(false);
     platform::Transform* destino = bruja.transform().Find("Figura/" + p.nombre);
     t.Partes.push_back({&parte, destino ? &destino->gameObject() : nullptr});

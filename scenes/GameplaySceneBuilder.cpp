@@ -66,6 +66,14 @@ using Controlador = std::shared_ptr<const AnimatorController>;
 // view (21:9).
 constexpr float kFueraVista = 16.f;
 
+// The level's camera, and how far its view reaches each side of the middle on the widest screen
+// a level is laid out for (21:9).
+constexpr float kTamannoCamara = 5.f;
+constexpr float kMitadVistaMasAncha = kTamannoCamara * 21.f / 9.f;
+// The most a piece, star, power-up or hazard reaches from its centre, picture and collider
+// together: a zone this far past the view meets nothing a child still sees.
+constexpr float kAlcancePieza = 2.f;
+
 Controlador Compartido(std::shared_ptr<AnimatorController> c) { return c; }
 
 // Pieces meet only the zones and the hero; the hero's detector only the markers. Everything
@@ -430,7 +438,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   camara.SetTag("MainCamera");
   camara.transform().SetPosition({0, 0, -10});
   auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
+  cam.SetOrthographicSize(kTamannoCamara);
   cam.SetBackgroundColor(Palette::Sky(1));
 
   // The level engine first: it wakes first and switches off the heroes not played.
@@ -456,11 +464,12 @@ void GameplaySceneBuilder::Build(Scene& scene) {
 
   Object& despertar = scene.CreateObject("ZonaDespertar");
   // Pieces and hazards wake outside the widest view (21:9: 11.7 units each side of the middle),
-  // so nothing waits still or pops in where a child sees it.
+  // so nothing waits still or pops in where a child sees it; they are put away only once wholly
+  // past its left edge, so nothing vanishes in sight either.
   despertar.transform().SetPosition({13, 0, 0});
   Caja(despertar, {1, 14}, kCapaDespertar);
   Object& retirar = scene.CreateObject("ZonaRetirar");
-  retirar.transform().SetPosition({-11, 0, 0});
+  retirar.transform().SetPosition({-(kMitadVistaMasAncha + kAlcancePieza + 0.5f), 0, 0});
   Caja(retirar, {1, 14}, kCapaRetirar);
 
   for (int n = 0; n < 4; ++n) lm.Avatares.emplace_back(&CrearHeroe(scene, n));

@@ -98,7 +98,7 @@ Text& Label(Object& o, const std::string& text, float size, Color colour, TextAn
   t.SetAlignment(align);
   t.SetRichText(false);
   t.SetRaycastTarget(false);
-  t.SetBestFit(minSize > 0 ? minSize : size * 0.6f);
+  t.SetBestFit(true, minSize > 0 ? minSize : size * 0.6f);
   return t;
 }
 
@@ -182,7 +182,7 @@ InputField& Field(Scene& scene, const std::string& name, Object& parent, Vector2
   auto& field = box.AddComponent<InputField>();
   Text& shown = Plain(scene, name + "Texto", box, {0, 0}, size - Vector2{64, 24}, 42, Palette::TextDark, TextAnchor::MiddleLeft);
   shown.SetWrap(false);
-  shown.SetBestFit(24);
+  shown.SetBestFit(true, 24);
   Text& hint = Localized(scene, name + "Ayuda", box, {0, 0}, size - Vector2{64, 24}, placeholderKey, 40, kMuted,
                          TextAnchor::MiddleLeft);
   hint.SetWrap(false);

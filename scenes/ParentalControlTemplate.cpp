@@ -30,8 +30,8 @@ constexpr float kFadeOut = 0.25f;
 // The panel fits the 1920 x 1080 reference, which every screen shape shows whole.
 constexpr Vector2 kPanel{1640, 960};
 constexpr float kKey = 170;
-constexpr float kKeyStep = 190;
-constexpr Vector2 kKeypadCentre{440, -10};
+constexpr float kKeyStep = 185;
+constexpr Vector2 kKeypadCentre{440, -42};
 constexpr float kWordSize = 92;
 
 Object& Piece(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size) {
@@ -50,6 +50,9 @@ Text& Label(Object& o, const std::string& key, float size, Color color) {
   text.SetColor(color);
   text.SetAlignment(TextAnchor::MiddleCenter);
   text.SetRaycastTarget(false);
+  // One line in every language: a long translation is drawn smaller, never outside its room.
+  text.SetWrap(false);
+  text.SetBestFit(true, size * 0.5f);
   o.AddComponent<Localizator>();
   return text;
 }
@@ -98,20 +101,20 @@ void ParentalControlTemplate::Create(Scene& scene) {
   back.AddComponent<Image>().SetPicture("gameplay/botones/atras");
   back.AddComponent<Button>().AddOperation(gate, "B_BackButton");
 
-  // Left: who it is for, why, what to do, and the three words.
-  constexpr float column = -330;
-  Label(Piece(scene, "SoloAdultos", panel, {column + 60, 380}, {760, 60}), "Solo para adultos", 40, Palette::Game(5));
-  gate.dynamicText = &Label(Piece(scene, "Objetivo", panel, {column + 60, 290}, {760, 110}), "Vincular usuario", 68,
+  // Across the top, beside the back button: why the gate is shown.
+  gate.dynamicText = &Label(Piece(scene, "Objetivo", panel, {60, 385}, {1300, 110}), "Vincular usuario", 72,
                             Palette::TextDark);
-  Label(Piece(scene, "Instrucciones", panel, {column, 180}, {880, 100}), "Pulsa estos números en orden:", 40,
+  // Left: who it is for, what to do, and the three words.
+  constexpr float column = -330;
+  Label(Piece(scene, "SoloAdultos", panel, {column + 80, 280}, {720, 60}), "Solo para adultos", 40, Palette::Game(5));
+  Label(Piece(scene, "Instrucciones", panel, {column, 205}, {880, 70}), "Pulsa estos números en orden:", 40,
         Palette::TextDark);
   for (int i = 0; i < 3; ++i) {
-    Object& plate = Piece(scene, "Placa" + std::to_string(i), panel, {column, 40 - 180.f * static_cast<float>(i)}, {760, 150});
+    Object& plate = Piece(scene, "Placa" + std::to_string(i), panel, {column, 70 - 180.f * static_cast<float>(i)}, {760, 150});
     plate.AddComponent<Image>().SetPicture("control-parental/placa");
     Object& word = scene.CreateObject("Palabra" + std::to_string(i), &plate);
     word.AddComponent<RectTransform>().Stretch();
     Text& text = Label(word, "", kWordSize, Palette::TextLight);
-    text.SetWrap(false);
     gate.textToPress[static_cast<std::size_t>(i)] = &text;
   }
 

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-dev libpng-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
-  libsqlite3-dev libutf8proc-dev libboost-dev libboost-system-dev libpq-dev
+  libsqlite3-dev sqlite3 libutf8proc-dev libboost-dev libboost-system-dev libpq-dev
   libfontconfig-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   espeak-ng sox xdg-utils
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa

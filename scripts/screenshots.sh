@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the level scene on three screen shapes (4:3 tablet, 16:9, 20:9 phone): the opening,
 # play, the bonus run, the pause screen, the lost screen and the end screen, and the end screen in
-# Russian and Japanese; the parental gate in six languages; the sign-in screens in every state.
-# Each run starts from a fresh saved store. Usage:
+# Russian and Japanese; the parental gate in six languages; the sign-in screens in every state; then
+# the ads, against a kelvora-server of our own: the banner in the forest, an interstitial and an
+# in-house ad. Each run starts from a fresh saved store. Usage:
 #   scripts/screenshots.sh [OUT_DIR]      (default docs/screenshots; needs a Release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,8 +30,9 @@ for size in 1024x768 1280x720 2400x1080; do
   printf '400 tap %s %s\n' "$px" "$py" > "$pausa"
   shot opening "$size" en --level 1-1 --frames 60 &
   shot play "$size" en --level 2-3 --mode F --autoplay --frames 900 &
-  # The bot plays at random: the bonus run shows when it passes the objective before the end.
-  shot bonus "$size" en --level 5-1 --mode F --autoplay --frames 1620 &
+  # A seeded run repeats frame for frame: with seed 1 the bot passes the objective of 3-1 in
+  # normal mode and is half-way through the bonus run at frame 1600, on every screen shape.
+  shot bonus "$size" en --level 3-1 --mode N --autoplay --seed 1 --frames 1600 &
   shot pause "$size" en --level 2-1 --frames 460 --input "$pausa" &
   shot lost "$size" en --level 6-4 --mode N --frames 6000 &
   shot end "$size" en --level 1-1 --mode F --autoplay &
@@ -80,4 +82,60 @@ for size in 1024x768 1280x720 2400x1080; do
     wait
   done
 done
+
+# The ads. Each server has its own in-house ads list: at 0 no in-house ad is ever due, so the end
+# of a witch building asks the network for an interstitial; at 1 one is due every time.
+S=${KELVORA_SERVER:-build/release/server/kelvora-server}
+ads=$(mktemp -d)
+trap 'for p in "$ads"/*/pid; do [ -f "$p" ] && kill "$(cat "$p")" 2>/dev/null; done; rm -rf "$ads"' EXIT
+ads_server() {  # name percentage: starts the server, sets $url
+  local d=$ads/$1
+  mkdir -p "$d/list" "$d/data"
+  sed -E "s/(\"percentageToDisplay\": *)[0-9.]+/\1$2/" assets/server/ads.json > "$d/list/ads.json"
+  ln -s "$PWD/assets/server/pictures" "$d/list/pictures"
+  ln -s "$PWD/assets/server/network" "$d/list/network"
+  KELVORA_SERVER_ADS_FILE=$d/list/ads.json KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_ACCESS_LOG=false \
+    "$S" --data "$d/data" --port 0 2>"$d/log" &
+  echo $! > "$d/pid"
+  for _ in $(seq 200); do grep -q "listening on" "$d/log" && break; sleep 0.05; done
+  url=http://$(sed -n 's/.*listening on \(127\.0\.0\.1:[0-9]*\).*/\1/p' "$d/log" | head -1)
+}
+adrun() {  # base data args...: the game against that server
+  local base=$1 data=$2
+  shift 2
+  KELVORA_DATA_DIR=$data KELVORA_ADS_BASE_URL=$base KELVORA_ANALYTICS_BASE_URL=$base KELVORA_SERVER_BASE_URL=$base \
+    "$K" --headless "$@" >/dev/null 2>&1
+}
+# The ad shows once the witch's last part is in and stays 1.5 s, until the bot closes it; the
+# creative comes over the network, so a slow start is met by trying later frames.
+adshot() {  # name size base object
+  local name=$1 size=$2 base=$3 object=$4 data f
+  for f in 330 330 360 400 460 540; do
+    data=$(mktemp -d)
+    adrun "$base" "$data" --scene Edicion --level 4-5 --autoplay --frames $f --size "$size" \
+      --screenshot "$out/$name-$size.png" --touch-areas "$data/areas.json"
+    if grep -q "\"$object\"" "$data/areas.json" 2>/dev/null; then rm -rf "$data"; return; fi
+    rm -rf "$data"
+  done
+  echo "screenshots: no $name at $size" >&2
+}
+ads_server due-never 0
+never=$url
+ads_server due-always 1
+always=$url
+for size in 1024x768 1280x720 2400x1080; do
+  adshot interstitial "$size" "$never" AdInterstitialCerrar &
+  adshot inhouse "$size" "$always" InHouseAdCerrar &
+  wait
+done
+# The banner in the forest: the forest shows it when the character screen is left by its back
+# button. The first witch is free (her minigame open), so her star button opens that screen.
+forest=$(mktemp -d)
+adrun "$never" "$forest" --frames 200
+ck=$(sqlite3 "$forest/preferences.db" "select value from preferences where key='CinematicaCK'")
+sqlite3 "$forest/preferences.db" "insert or replace into preferences values ('Minijuego1',0,1),('Minijuego1CK',1,'$ck')"
+printf '200 tap 0.5225 0.38\n330 tap 0.59 0.19\n430 tap 0.241 0.79\n' > "$forest/touches.txt"
+adrun "$never" "$forest" --frames 600 --input "$forest/touches.txt" --screenshot "$out/banner-forest-1280x720.png" ||
+  echo "screenshots: banner in the forest failed" >&2
+rm -rf "$forest"
 echo "screenshots in $out"

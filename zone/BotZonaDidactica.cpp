@@ -35,6 +35,8 @@ constexpr const char* kRonda[] = {"Rompecabezas", "PuzzleFormas", "PuzzleAnimale
                                   "PuzzleSumar",  "PuzzleRestar", "PuzzleContar"};
 constexpr const char* kTamannos[] = {"RompecabezasFacil", "RompecabezasMedio", "RompecabezasDificil"};
 
+// Exercises played since the hub was entered from the forest.
+int g_jugados = 0;
 bool g_ejercicioElegido = false;
 int g_ronda = -1;
 
@@ -54,10 +56,12 @@ bool Azar(float probabilidad) { return platform::Random::Value() < probabilidad;
 }  // namespace
 
 int BotZonaDidactica::ErroresPlaneados = -1;
+int BotZonaDidactica::EjerciciosPorVisita = 2;
 std::string BotZonaDidactica::ProximoEjercicio;
 
 void BotZonaDidactica::Reiniciar() {
   g_ejercicioElegido = false;
+  g_jugados = 0;
   ErroresPlaneados = -1;
   ProximoEjercicio.clear();
 }
@@ -100,10 +104,19 @@ Routine BotZonaDidactica::C_Arrastrar(Vector3 desde, Vector3 hasta) {
 Routine BotZonaDidactica::C_Hub() {
   co_await WaitSeconds(1.2f);
   if (g_ejercicioElegido) {
-    // Back from an exercise: leave for the forest.
     g_ejercicioElegido = false;
-    if (Object* atras = Object::Find("BotonAtras")) co_await C_Tocar(atras->transform().position());
-    co_return;
+    ++g_jugados;
+  } else {
+    g_jugados = 0;  // entered from the forest
+  }
+  if (g_jugados >= EjerciciosPorVisita) {
+    // Enough for this visit: leave for the forest. An ad may cover the hub as it comes back (the
+    // zone asks for one now and then), and a tap on its veil does nothing, so the bot taps again
+    // until the hub has gone. Game time stands still while the ad shows.
+    for (;;) {
+      if (Object* atras = Object::Find("BotonAtras")) co_await C_Tocar(atras->transform().position());
+      co_await WaitSeconds(1.5f);
+    }
   }
   std::string entrada = ProximoEjercicio;
   ProximoEjercicio.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // The --autoplay player of the zone's scenes. It plays by touches only, as a child would: in the
-// hub it picks an exercise (and a size), and on coming back it leaves for the forest; it turns
+// hub it picks an exercise (and a size), plays two and then leaves for the forest; it turns
 // tiles, drags puzzle pieces to their slots (sometimes first to a wrong place) and answers sums
 // with a wrong answer now and then.
 #include <string>
@@ -15,6 +15,8 @@ class BotZonaDidactica : public platform::Component {
 public:
   /// Wrong drops the next sums run makes (then only right ones); -1 for now and then.
   static int ErroresPlaneados;
+  /// Exercises the bot plays in the hub before it leaves for the forest.
+  static int EjerciciosPorVisita;
   /// The hub entry the bot chooses next; "" for the next one of its round of seven.
   static std::string ProximoEjercicio;
   /// Forgets that an exercise was chosen (a new run starts in the hub).

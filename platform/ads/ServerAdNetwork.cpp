@@ -27,7 +27,8 @@ constexpr int kOverlayOrder = 30000;
 constexpr float kBannerHeight = 120;
 constexpr float kCloseSize = 150;
 
-// The overlay's objects, made on first use and kept across scene loads.
+// The overlay's objects, made on first use and kept across scene loads: its pieces hang under
+// the surviving root, so they survive with it.
 struct Overlay {
   Ref<Object> root;
   Ref<Image> banner;
@@ -52,7 +53,7 @@ Overlay* EnsureOverlay() {
   Overlay& o = TheOverlay();
   if (o.root && o.banner && o.interstitial && o.creative && o.close) return &o;
   if (!Engine::Exists()) return nullptr;
-  // A piece gone with a scene (or never made): the overlay is made again, whole.
+  // Never made, or gone with the engine that held it (or destroyed by hand): made again, whole.
   if (o.root) Object::Destroy(o.root.Get());
   o = Overlay{};
   Scene& scene = Engine::Current().activeScene();
@@ -77,7 +78,7 @@ Overlay* EnsureOverlay() {
   veil.SetColor({0.10f, 0.11f, 0.18f, 0.92f});
   inter.AddComponent<Button>();
   Object& creative = Piece(scene, "AdInterstitialImagen", &inter);
-  creative.GetComponent<RectTransform>()->SetSizeDelta({1600, 900});
+  creative.GetComponent<RectTransform>()->SetSizeDelta({1440, 810});
   auto& cimg = creative.AddComponent<Image>();
   cimg.SetPreserveAspect(true);
   Object& close = Piece(scene, ad_overlay::kClose, &inter);

@@ -114,26 +114,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
   for (auto& [id, fn] : listeners) fn(*active_);
 }
 
-void Engine::MoveToSurvivors(Object& root) {
-  if (root.scene_ == survivors_.get()) return;
-  Scene& from = *root.scene_;
-  std::vector<Object*> tree;
-  std::vector<Transform*> stack{&root.transform()};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    tree.push_back(&t->gameObject());
-    for (Transform* c : t->children()) stack.push_back(c);
-  }
-  for (Object* o : tree) {
-    auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
-                           [o](auto& p) { return p.get() == o; });
-    if (it == from.objects_.end()) continue;
-    survivors_->objects_.push_back(std::move(*it));
-    from.objects_.erase(it);
-    o->scene_ = survivors_.get();
-  }
-}
+void Engine::MoveToSurvivors(Object& root) { survivors_->Adopt(root); }
 
 // ---------------------------------------------------------------- lifecycle
 

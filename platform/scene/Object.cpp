@@ -39,7 +39,12 @@ void Object::RefreshActive(bool notify) {
   for (Transform* child : transform_.children()) child->gameObject().RefreshActive(notify);
 }
 
-void Object::OnParentChanged(bool) { RefreshActive(true); }
+void Object::OnParentChanged(bool) {
+  // An object goes with its parent's scene: put under a survivor it survives, put under an
+  // object of the loaded scene it goes with that scene.
+  if (Transform* p = transform_.parent(); p && p->gameObject().scene_ != scene_) p->gameObject().scene_->Adopt(*this);
+  RefreshActive(true);
+}
 
 void Object::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;

@@ -31,6 +31,8 @@ float Random::Value() {
          static_cast<float>(1u << 24);
 }
 
-void Random::SeedForTests(std::uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint64_t seed) { Generator().seed(seed); }
+
+void Random::SeedForTests(std::uint64_t seed) { Seed(seed); }
 
 }  // namespace kelvora::platform

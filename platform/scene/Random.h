@@ -1,5 +1,6 @@
 #pragma once
-// The one random generator that the whole game draws from. The game never seeds it; tests may.
+// The one random generator that the whole game draws from. The game never seeds it unless a run
+// asks for it (kelvora --seed, for repeatable runs); tests may.
 #include <cstdint>
 
 namespace kelvora::platform {
@@ -14,6 +15,8 @@ public:
   static float Range(float a, float b);
   /// A float from 0 to 1, both included.
   static float Value();
+  /// Makes the sequence repeatable from `seed` (a --seed run).
+  static void Seed(std::uint64_t seed);
   /// For tests only: makes the sequence repeatable.
   static void SeedForTests(std::uint64_t seed);
 };

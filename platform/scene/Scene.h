@@ -22,7 +22,9 @@ public:
 
   const std::string& name() const { return name_; }
 
-  /// A new object, at the origin (of its parent when given), active.
+  /// A new object, at the origin (of its parent when given), active. An object belongs to the
+  /// scene of its parent: made under an object of another scene (a survivor's, say), it is made
+  /// in that one.
   Object& CreateObject(std::string name, Object* parent = nullptr);
   /// A copy of a template, placed at a world position. Its components wake once it is built.
   Object& Instantiate(const Template& tpl, Object* parent = nullptr, Vector3 worldPosition = {});
@@ -35,6 +37,8 @@ public:
 private:
   friend class Engine;
   friend class Object;
+  /// Moves `root` and every object under it that another scene owns into this one.
+  void Adopt(Object& root);
   std::string name_;
   std::vector<std::unique_ptr<Object>> objects_;
 };

@@ -5,6 +5,27 @@
 
 namespace kelvora::platform {
 
+int Text::FitPixels(const TextStyle& style, Vector2 room, float scale) {
+  const int w = static_cast<int>(room.x), h = static_cast<int>(room.y);
+  TextStyle key = style;
+  key.color = Color::White();
+  if (text_ == fitText_ && key == fitStyle_ && w == fitWidth_ && h == fitHeight_) return fitPixels_;
+  const int smallest = std::max(1, static_cast<int>(std::lround(bestFitMin_ * scale)));
+  TextStyle s = key;
+  while (true) {
+    TextImage m = TextRasterizer::Render(text_, s, false);
+    if ((m.width <= w && m.height <= h) || s.pixelSize <= smallest) break;
+    // About a tenth smaller each step: a few measures even for a text far too long.
+    s.pixelSize = std::max(smallest, std::min(s.pixelSize - 1, static_cast<int>(static_cast<float>(s.pixelSize) * 0.9f)));
+  }
+  fitText_ = text_;
+  fitStyle_ = key;
+  fitWidth_ = w;
+  fitHeight_ = h;
+  fitPixels_ = s.pixelSize;
+  return fitPixels_;
+}
+
 void Text::Populate(UiDrawContext& ctx) {
   Color c = color();
   c.a *= ctx.alpha;
@@ -21,29 +42,7 @@ void Text::Populate(UiDrawContext& ctx) {
   style.richSizeScale = scale;
   style.wrapWidth = wrap_ ? std::max(0, static_cast<int>(ctx.rectSize.x * scale)) : 0;
   style.color = c.WithAlpha(1);
-  if (bestFitMin_ > 0 && !text_.empty()) {
-    const Vector2 rectPx{ctx.rect.axisS.Length(), ctx.rect.axisT.Length()};
-    TextStyle key = style;
-    key.color = Color::White();
-    if (fitPixels_ <= 0 || text_ != fitText_ || !(key == fitStyle_) || rectPx.x != fitRect_.x || rectPx.y != fitRect_.y) {
-      const int smallest = std::max(1, static_cast<int>(std::lround(bestFitMin_ * scale)));
-      int px = style.pixelSize;
-      for (;;) {
-        TextStyle trial = style;
-        trial.pixelSize = px;
-        TextImage m = TextRasterizer::Render(text_, trial, false);
-        const bool fits = static_cast<float>(m.height) <= rectPx.y + 0.5f &&
-                          (wrap_ || static_cast<float>(m.width) <= rectPx.x + 0.5f);
-        if (fits || px <= smallest) break;
-        px = std::max(smallest, static_cast<int>(static_cast<float>(px) * 0.92f));
-      }
-      fitText_ = text_;
-      fitStyle_ = key;
-      fitRect_ = rectPx;
-      fitPixels_ = px;
-    }
-    style.pixelSize = fitPixels_;
-  }
+  if (bestFit_ && !text_.empty()) style.pixelSize = FitPixels(style, ctx.rectSize * scale, scale);
   drawnSize_ = static_cast<float>(style.pixelSize) / scale;
   bool draw = ctx.render.showsPictures();
   // A tintable image does not depend on the colour: only a change of anything else re-renders.

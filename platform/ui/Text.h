@@ -1,6 +1,7 @@
 #pragma once
 // Interface text inside its rectangle: UTF-8, a font, a size in canvas units, a colour and an
-// alignment; wraps at the rectangle's width and may overflow it downwards. Rich tags <b>,
+// alignment; wraps at the rectangle's width and may overflow it downwards, unless best fit
+// shrinks it (down to a smallest size) until it fits the rectangle. Rich tags <b>,
 // <color=#hex> and <size=n> (n in canvas units) apply unless richText is off.
 #include <string>
 
@@ -28,12 +29,15 @@ public:
   void SetWrap(bool on) { wrap_ = on; }
   float lineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float s) { lineSpacing_ = s; }
-  /// Best fit: a text taller (or, unwrapped, wider) than its rectangle is drawn smaller, down to
-  /// `minSize` canvas units; 0 (the default) lets it overflow.
-  float bestFitMinSize() const { return bestFitMin_; }
-  void SetBestFit(float minSize) { bestFitMin_ = minSize > 0 ? minSize : 0; }
-  /// The size the text was last drawn at (after best fit), in canvas units.
-  float drawnFontSize() const { return drawnSize_; }
+  /// With best fit on, a text too large for its rectangle is drawn smaller (never below
+  /// `minSize` canvas units) until it fits; fontSize() stays what was set.
+  void SetBestFit(bool on, float minSize = 12.f) {
+    bestFit_ = on;
+    bestFitMin_ = minSize;
+  }
+  bool bestFit() const { return bestFit_; }
+  /// The size the text was last drawn at, in canvas units (fontSize() until it is drawn).
+  float drawnSize() const { return drawnSize_ > 0 ? drawnSize_ : fontSize_; }
 
   /// Shows a text caret after the last character (input fields).
   void SetCaret(bool visible, Color color = Color::Black()) { caret_ = visible; caretColor_ = color; }
@@ -43,14 +47,22 @@ protected:
   void Populate(UiDrawContext& context) override;
 
 private:
+  /// The largest pixel size, from the style's down, at which the text fits `room` (pixels).
+  int FitPixels(const TextStyle& style, Vector2 room, float scale);
+
   std::string text_;
   Font font_;
   float fontSize_ = 36.f;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   bool rich_ = true, wrap_ = true;
   float lineSpacing_ = 1.f;
-  float bestFitMin_ = 0;
+  bool bestFit_ = false;
+  float bestFitMin_ = 12.f;
   float drawnSize_ = 0;
+  // The last fit, kept while the text, its style and its room stay the same.
+  std::string fitText_;
+  TextStyle fitStyle_;
+  int fitWidth_ = -1, fitHeight_ = -1, fitPixels_ = 0;
   bool caret_ = false;
   Color caretColor_ = Color::Black();
 
@@ -59,11 +71,6 @@ private:
   TextStyle imageStyle_;
   bool haveImage_ = false;
   bool imageDrawn_ = false;
-  // Best fit is measured again only when the text, its style or its rectangle change.
-  std::string fitText_;
-  TextStyle fitStyle_;
-  Vector2 fitRect_;
-  int fitPixels_ = 0;
 };
 
 }  // namespace kelvora::platform

@@ -5,6 +5,8 @@
 #include "ads/AdManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/ServerAdNetwork.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
 #include "tests/online/OnlineFixture.h"
@@ -51,9 +53,12 @@ TEST_F(ServerAds, ABannerAndAnInterstitialComeAndTheClosedAdGivesTimeBack) {
     StepFrames(1);
     EXPECT_FALSE(platform::Object::Find(platform::ad_overlay::kBanner)) << "hidden";
 
-    // Scenes come and go between ads; the overlay goes on across them.
+    // Scenes come and go between ads; the overlay goes on across them, the same objects.
+    const platform::Ref<platform::Object> banner(platform::Object::FindIncludingInactive(platform::ad_overlay::kBanner));
+    ASSERT_TRUE(banner);
     engine.LoadSceneNow("Online");
     StepFrames(2);
+    EXPECT_TRUE(banner) << "the banner went with the scene";
     m.RequestInterstitial(true);
     ASSERT_TRUE(StepUntil([] { return platform::AdNetwork::InterstitialsShown() == 1; })) << server.Log();
     EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0) << "game time stands still under the ad";

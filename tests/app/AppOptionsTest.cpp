@@ -7,7 +7,7 @@ using namespace kelvora;
 TEST(AppOptions, ReadsEveryFlag) {
   auto r = ParseAppOptions({"kelvora", "--headless", "--frames", "120", "--fixed-dt", "0.02",
                             "--scene", "Gameplay", "--level", "2-mj", "--autoplay", "--input",
-                            "in.txt", "--screenshot", "out.png", "--size", "800x600", "--touch-areas", "areas.json"});
+                            "in.txt", "--screenshot", "out.png", "--size", "800x600", "--touch-areas", "areas.json", "--seed", "42"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
@@ -20,6 +20,8 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_EQ(r.options.touchAreas, "areas.json");
   EXPECT_EQ(r.options.width, 800);
   EXPECT_EQ(r.options.height, 600);
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_FALSE(ParseAppOptions({"kelvora"}).options.seed) << "unseeded unless asked";
   r = ParseAppOptions({"kelvora", "--autoplay", "--autoplay-account", "a@b.es", "--outbox", "/srv/outbox"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.autoplayAccount, "a@b.es");
@@ -36,6 +38,7 @@ TEST(AppOptions, RejectsBadValuesWithAClearMessage) {
       {{"k", "--frames", "-3"}, "--frames takes a whole number >= 0"},
       {{"k", "--fixed-dt", "5"}, "--fixed-dt takes seconds between 0 and 1"},
       {{"k", "--size", "12"}, "--size takes WxH, each from 64 to 8192"},
+      {{"k", "--seed", "x"}, "--seed takes a whole number >= 0"},
       {{"k", "--fly"}, "unknown flag --fly"},
       {{"k", "--autoplay", "--autoplay-account", "a@b.es"}, "--autoplay-account needs --outbox DIR (where the server writes its code mails)"},
   };

@@ -115,8 +115,13 @@ TEST_F(FinDeNivel, NormalModeWithARoundEndsWithoutBonusSlotsButWithBalloons) {
   // In normal mode the cauldron starts empty.
   EXPECT_FLOAT_EQ(Caldero().tamActual(), 0);
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().repeticionNivel(); }, 30));
-  for (GroupController* g : grupos) g->ActivarTodos();
-  Atrapar(grupos, 0, 2);
+  // This level is shorter than the view, so its groups come round in sight, short of the wake
+  // zone: each is woken by hand once it is ahead of the hero again, and caught.
+  for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(Hasta([&] { return grupos[i]->transform().position().x > Heroe()->transform().position().x + 2; }, 10));
+    grupos[i]->ActivarTodos();
+    Atrapar(grupos, i, i + 1);
+  }
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 10));
   EXPECT_FALSE(lm().Reglas().modoBonus());
   EXPECT_FLOAT_EQ(Caldero().objetivo(), 1);

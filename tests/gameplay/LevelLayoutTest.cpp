@@ -1,16 +1,21 @@
 // The level scene on every screen shape a child may hold: the touch targets, the HUD, the end
 // screen and the balloons, looked at through the built scene.
+#include <map>
+
 #include <nlohmann/json.hpp>
 
-#include "gameplay/TextoEnCaja.h"
 #include "gameplay/BonusCounter.h"
+#include "gameplay/CapasNivel.h"
 #include "gameplay/ContornoTexto.h"
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GloboScript.h"
 #include "gameplay/GlobosManager.h"
+#include "gameplay/ShapeController.h"
+#include "gameplay/TextoEnCaja.h"
 #include "language/LocalizationManager.h"
 #include "language/Localizator.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Palette.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -132,6 +137,64 @@ TEST_P(Disposicion, TouchTargetsAndHudFitEveryScreenThroughPlayPauseAndTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Pantallas, Disposicion,
                          ::testing::Values(Pantalla{1024, 768}, Pantalla{1280, 720}, Pantalla{2400, 1080}),
                          [](const auto& caso) { return Nombre(caso.param); });
+
+// ---------------------------------------------------------------- the widest screen
+
+class VistaMasAncha : public GameplayTest {
+protected:
+  void SetUp() override {
+    GameplayTest::SetUp();
+    engine_.reset();
+    engine_ = std::make_unique<platform::Engine>();
+    InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(2520, 1080), true);  // 21:9
+    RegisterGameScenes(*engine_);
+    engine_->RegisterScene("Menu", [](platform::Scene&) {});
+  }
+  static platform::Rect Caja(const ShapeController& s) {
+    platform::Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (SpriteRenderer* sr : s.gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+      if (!sr->picture()) continue;
+      const platform::Rect b = sr->worldBounds();
+      r.min.x = std::min(r.min.x, b.min.x), r.min.y = std::min(r.min.y, b.min.y);
+      r.max.x = std::max(r.max.x, b.max.x), r.max.y = std::max(r.max.y, b.max.y);
+    }
+    return r;
+  }
+};
+
+// On a 21:9 phone, pieces pop in and are put away only beyond the screen's edges: nothing a child
+// is watching appears or vanishes of itself.
+TEST_F(VistaMasAncha, PiecesWakeAndRetireOutOfSight) {
+  Jugar({Entrada("Igual", "Igual", 6, 3), Entrada("Diferente", "Diferente", 6, 5)}, 200);
+  // The hero catches nothing here: every piece that goes goes by the zones alone.
+  for (int pieza : {kCapaMala, kCapaBuena}) platform::Physics2D::SetLayerCollision(pieza, kCapaJugador, false);
+  const platform::Rect vista = platform::Camera::Main()->viewRect();
+  ASSERT_NEAR(vista.max.x - vista.min.x, 2 * 5.f * 21 / 9, 0.05f);
+  struct Antes {
+    bool visible;
+    platform::Rect caja;
+  };
+  std::map<const ShapeController*, Antes> antes;
+  int despiertas = 0, retiradas = 0;
+  for (int paso = 0; paso < 60 * 40 && !lm().Reglas().juegoFinalizado(); ++paso) {
+    std::vector<ShapeController*> piezas = Object::Find("Formas")->GetComponentsInChildren<ShapeController>(true);
+    for (ShapeController* s : piezas) antes[s] = {s->visible(), Caja(*s)};
+    Pasos(1);
+    for (ShapeController* s : piezas) {
+      const Antes& a = antes[s];
+      if (!a.visible && s->visible()) {
+        ++despiertas;
+        EXPECT_GE(Caja(*s).min.x, vista.max.x) << s->gameObject().name() << " popped in on screen";
+      } else if (a.visible && !s->visible()) {
+        ++retiradas;
+        // One frame of travel at most between the last look and the zone.
+        EXPECT_LE(a.caja.max.x, vista.min.x + 0.2f) << s->gameObject().name() << " vanished on screen";
+      }
+    }
+  }
+  EXPECT_GT(despiertas, 30);
+  EXPECT_GT(retiradas, 30);
+}
 
 // ---------------------------------------------------------------- the end screen
 

@@ -10,6 +10,7 @@
 #include "app/GateBot.h"
 #include "app/SceneBots.h"
 #include "language/LocalizationManager.h"
+#include "language/Localizator.h"
 #include "online/KVUserLoginManager.h"
 #include "online/KVUserLoginUIController.h"
 #include "online/ParentalControlManager.h"
@@ -102,6 +103,34 @@ TEST_F(GateTest, TheUserButtonOpensTheGateForLinkingAndTheMenuTakesNoTouchWhileI
   EXPECT_EQ(estado(), Estado::Configuracion);
 }
 
+// The sign-in screens as the sign-in manager sees them: a record of what it asks.
+class PantallasGrabadas : public LoginScreens {
+public:
+  void ShowLoginUI() override { ++mostradas; }
+  void HideLoginUI() override {}
+  void ChangeToWindowState(bool, LoginUIWindowType) override {}
+  void PetitionFailShowPopUp(LoginUIPopUpStrings) override {}
+  int mostradas = 0;
+};
+
+TEST_F(GateTest, PassingTheGateOfTheUserButtonOpensTheSignInScreensOnce) {
+  Abrir();
+  PantallasGrabadas pantallas;
+  // The start-up scene's sign-in manager, showing the recorder in place of its screens.
+  KVUserLoginManager* acceso = KVUserLoginManager::Instance();
+  if (!acceso) acceso = &engine_->activeScene().CreateObject("KVUserLoginManager").AddComponent<KVUserLoginManager>();
+  acceso->loginUIController = &pantallas;
+  AbrirPorElMenu();
+  ASSERT_TRUE(ParentalControlManager::Visible);
+  EXPECT_EQ(pantallas.mostradas, 0);
+  for (int d : Gate().correctAnswers) Tecla(d);
+  EXPECT_EQ(pantallas.mostradas, 1);
+  EXPECT_FALSE(ParentalControlManager::Visible);
+  Segundos(1);
+  EXPECT_EQ(pantallas.mostradas, 1);
+  engine_.reset();  // before the recorder goes
+}
+
 TEST_F(GateTest, DigitSequencesPassResetOrWaitAsTheCodeSays) {
   struct Caso {
     std::array<int, 3> codigo;
@@ -165,6 +194,38 @@ TEST_F(GateTest, PassingRunsThePassActionOnceShowsThreeGreenWordsAndLetsTheMenuG
   Tocar("BotonConfig");
   Asentar();
   EXPECT_EQ(estado(), Estado::Configuracion);
+}
+
+TEST_F(GateTest, OpenedAgainWhileAskingOnlyTheLatestPassRunsAndAPassThatReopensLeavesItOpen) {
+  Abrir();
+  Asentar();
+  int primera = 0, segunda = 0, encadenada = 0;
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [&] { ++primera; }, nullptr);
+  Paso();
+  Gate().ActivateParentalControl(ParentalControlObjective::REVIEW, [&] { ++segunda; }, nullptr);
+  Gate().correctAnswers = {2, 5, 8};
+  Segundos(0.5f);
+  EXPECT_EQ(Gate().dynamicText->text(), LocalizationManager::Localize("Para valorar la app", ""));
+  for (int d : {2, 5, 8}) Tecla(d);
+  Segundos(0.5f);
+  EXPECT_EQ(primera, 0);
+  EXPECT_EQ(segunda, 1);
+
+  // A pass action that asks again (a second adult step): the new gate stays up and asks.
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [&] {
+    Gate().ActivateParentalControl(ParentalControlObjective::UPDATE, [&] { ++encadenada; }, nullptr);
+  }, nullptr);
+  Gate().correctAnswers = {1, 1, 1};
+  Segundos(0.5f);
+  for (int i = 0; i < 3; ++i) Tecla(1);
+  Segundos(0.5f);
+  EXPECT_TRUE(ParentalControlManager::Visible);
+  EXPECT_TRUE(VistaActiva());
+  EXPECT_EQ(Gate().currentIndex, 0);
+  Gate().correctAnswers = {3, 3, 3};
+  for (int i = 0; i < 3; ++i) Tecla(3);
+  EXPECT_EQ(encadenada, 1);
+  EXPECT_FALSE(ParentalControlManager::Visible);
 }
 
 TEST_F(GateTest, BackingOutCancelsOnceAndTheBackKeyIsTheGatesAlone) {
@@ -417,6 +478,33 @@ TEST_F(GateTest, TheBotReadsTheWordsInTheLanguageShownAndPressesTheirKeys) {
     EXPECT_FALSE(ParentalControlManager::Visible);
     engine_.reset();
   }
+}
+
+TEST_F(GateTest, TheBotBacksOutOfAGateWhoseWordsItCannotReadOrWhoseCodeDoesNotOpen) {
+  Abrir();
+  Asentar();
+  GateBot::SetPlan(GateBot::Plan::Pass);
+  engine_->activeScene().CreateObject("GateBot").AddComponent<GateBot>();
+  // A word that is no number word of the language.
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [this] { ++pasadas; }, [this] { ++canceladas; });
+  Paso();  // the words' first frame, where they take their key
+  Gate().textToPress[1]->SetText("xyz");
+  {
+    platform::LogCapture log;
+    Segundos(2);
+    EXPECT_TRUE(log.Contains("GateBot: the gate's words cannot be read; backing out"));
+  }
+  EXPECT_EQ(canceladas, 1);
+  EXPECT_FALSE(ParentalControlManager::Visible);
+  // Words that do not match the code (the bot's presses do not open it): one try, then back.
+  Gate().ActivateParentalControl(ParentalControlObjective::LOGIN, [this] { ++pasadas; }, [this] { ++canceladas; });
+  Gate().correctAnswers = {1, 1, 1};
+  for (int i = 0; i < 3; ++i) Gate().textToPressLocalizator[static_cast<std::size_t>(i)]->Localizar("dos");
+  Segundos(4);
+  EXPECT_EQ(pasadas, 0);
+  EXPECT_EQ(canceladas, 2);
+  EXPECT_EQ(GateBot::BackedOut(), 2);
+  EXPECT_EQ(GateBot::Passed(), 0);
 }
 
 // A stand-in scene that goes straight back to the menu.

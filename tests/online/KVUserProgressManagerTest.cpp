@@ -88,6 +88,7 @@ protected:
   }
   ~KVUserProgressManagerTest() override {
     DataManager::SetProgressChangedHandler(nullptr);
+    KVUserProgressManager::SetForestRefresh(nullptr);
     platform::UtcClock::SetFixedNow(std::nullopt);
     platform::Preferences::OpenAt(":memory:");
     if (savedDataDir)
@@ -101,12 +102,13 @@ protected:
     DataManager::KVLoginPasskey("pk-123");
   }
   // The run-long online objects, as the start-up scene makes them.
-  void StartGame() {
+  void StartGame(int loginTimeOut = 15) {
     auto& scene = engine.activeScene();
     clockObject = &scene.CreateObject("TimeManager");
     clockObject->AddComponent<TimeManager>();
     loginObject = &scene.CreateObject("KVUserLoginManager");
     auto& loginAPI = loginObject->AddComponent<KVUserLoginAPI>();
+    loginAPI.requestTimeOut = loginTimeOut;
     auto& login = loginObject->AddComponent<KVUserLoginManager>();
     login.loginAPI = &loginAPI;
     progressObject = &scene.CreateObject("KVUserProgressManager");
@@ -244,6 +246,8 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
       {"HTTP 500", {500, R"({"result":"ok"})"}, "ProgressManager: server error progress data (500", false},
       {"no reply (time-out)", {0, ""}, "ProgressManager: server error progress data (0", false},
   };
+  int refreshes = 0;
+  KVUserProgressManager::SetForestRefresh([&] { ++refreshes; });
   int requests = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,8 +256,10 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
     const Saved before = Saved::Read();
     const std::string statusBefore = DataManager::KVProgressStatusJSON();
     LogCapture log;
+    const int refreshesBefore = refreshes;
     ASSERT_TRUE(AwaitRequests(++requests));
     StepFrames(80);  // nothing further is sent: no reply marks a change
+    EXPECT_EQ(refreshes - refreshesBefore, c.takesOver ? 1 : 0) << "the forest shows what was taken over";
     EXPECT_EQ(server.Count(kProgressPath), requests);
 
     EXPECT_EQ(ProgressLines(log), 1);
@@ -289,6 +295,7 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
       EXPECT_EQ(status["progress"]["witchStatus"][2], before.status[2]);
     }
   }
+  KVUserProgressManager::SetForestRefresh(nullptr);
   // After a time-out the next change goes out as usual.
   server.Script(kProgressPath, 200, R"({"result":"ok"})");
   DataManager::SetEstrellas(DataManager::GetEstrellas() + 1, false);
@@ -317,6 +324,17 @@ TEST_F(KVUserProgressManagerTest, AChangeIsStampedAfterTheCopyLastSentOrTakenOve
   DataManager::SetEstrellas(9, false);
   ASSERT_TRUE(AwaitRequests(4));
   EXPECT_EQ(LastSent().Get("timestamp"), std::to_string(kServerSeconds + 601));
+}
+
+TEST_F(KVUserProgressManagerTest, ASilentServerAtTheSignInCheckDoesNotHoldProgressBackForTheRun) {
+  SignIn();
+  server.Script("/kvuser/kv-login.php", 0, "");  // never answers
+  server.Script("/filetime.php", 0, "");
+  LogCapture log;
+  StartGame(1);
+  ASSERT_TRUE(AwaitRequests(1));
+  EXPECT_TRUE(log.Contains("LoginManager: server error checking login 0"));
+  EXPECT_EQ(DataManager::KVLoginPasskey(), "pk-123");
 }
 
 TEST_F(KVUserProgressManagerTest, ASavedRecordIsOfferedAtStartAndOneThatDoesNotReadIsMadeAfresh) {

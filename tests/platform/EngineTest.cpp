@@ -125,6 +125,36 @@ TEST_F(EngineTest, SurvivorsKeepAcrossSceneLoadsAndSceneLoadedIsNotified) {
   EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
 }
 
+TEST_F(EngineTest, AnObjectGoesWithItsParentsSceneHoweverItCameUnderIt) {
+  // Made under a survivor after the survivor moved, put under one later, and a survivor's child
+  // put under an object of the scene: each lives exactly as long as its parent does.
+  engine.RegisterScene("A", [](Scene& s) {
+    auto& keep = s.CreateObject("keeper");
+    Object::DontDestroyOnLoad(&keep);
+    s.CreateObject("made-under", &keep);
+    s.CreateObject("moved-under").transform().SetParent(&keep.transform(), false);
+    auto& local = s.CreateObject("local");
+    s.CreateObject("kept-then-given", &keep).transform().SetParent(&local.transform(), false);
+  });
+  engine.RegisterScene("B", [](Scene& s) { s.CreateObject("b-thing"); });
+  engine.LoadSceneNow("A");
+  engine.Step(0.01f);
+  Ref<Object> madeUnder(Object::Find("made-under")), movedUnder(Object::Find("moved-under"));
+  ASSERT_TRUE(madeUnder && movedUnder);
+  engine.LoadScene("B");
+  engine.Step(0.01f);
+  Object* keep = Object::Find("keeper");
+  ASSERT_NE(keep, nullptr);
+  for (const Ref<Object>& child : {madeUnder, movedUnder}) {
+    ASSERT_TRUE(child) << "the same object, not a copy";
+    EXPECT_EQ(child->transform().parent(), &keep->transform());
+    EXPECT_EQ(&child->scene(), &keep->scene());
+  }
+  EXPECT_EQ(keep->transform().childCount(), 2);
+  EXPECT_EQ(Object::Find("kept-then-given"), nullptr);
+  EXPECT_EQ(Object::Find("local"), nullptr);
+}
+
 TEST_F(EngineTest, UnknownSceneIsLoggedAndIgnored) {
   LogCapture log;
   engine.LoadScene("Nowhere");

@@ -359,4 +359,34 @@ TEST_F(UiTest, TextDrawsInItsRectangleAndHiddenCanvasesDrawNothing) {
   EXPECT_TRUE(Near(PixelAtCanvas({0, 0}), Color::Black()));
 }
 
+TEST_F(UiTest, BestFitShrinksATextTooLargeForItsRectangleAndLeavesOneThatFits) {
+  // 600 x 120 canvas units: 100 x 20 pixels in the middle of the screen.
+  auto lit_outside = [&] {
+    int n = 0;
+    for (int x = 0; x < W; ++x)
+      for (int y = 0; y < H; ++y) {
+        const bool inside = std::abs(x - W / 2) <= 51 && std::abs(y - H / 2) <= 11;
+        if (!inside && !Near(offscreen->PixelAt(x, y), Color::Black(), 0.2f)) ++n;
+      }
+    return n;
+  };
+  Object& o = Piece("long", {0, 0}, {600, 120});
+  auto& text = o.AddComponent<Text>();
+  text.SetText("Una frase bastante larga para su caja");
+  text.SetFontSize(200);
+  text.SetAlignment(TextAnchor::MiddleCenter);
+  Frame();
+  EXPECT_GT(lit_outside(), 50) << "without best fit it spills out";
+  text.SetBestFit(true, 10);
+  Frame();
+  EXPECT_LT(text.drawnSize(), 100.f);
+  EXPECT_EQ(text.fontSize(), 200.f);
+  EXPECT_EQ(lit_outside(), 0);
+  // A word that fits keeps its size.
+  text.SetText("Hola");
+  text.SetFontSize(90);
+  Frame();
+  EXPECT_EQ(text.drawnSize(), 90.f);
+}
+
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(EdicionTest, TheFirstWitchsFirstChangeEndsWithoutAnAdAndGoesBackWithMinus
   Abrir("1-2");
   EXPECT_EQ(gm()._puntuacion, -2);
   Animator* carcel = Object::Find("Carcel1")->GetComponent<Animator>();
-  for (int i = 0; i < 3; ++i) ColocarUna();
+  for (size_t i = 0; i < em()->contenedorTransformacion.Partes.size(); ++i) ColocarUna();
   EXPECT_TRUE(em()->terminado());
   Pasos(2);
   EXPECT_EQ(preguntas, 0) << "no ad at all";
@@ -312,25 +312,132 @@ TEST_F(EdicionTest, WithoutTheGameManagerTheStartUpSceneLoads) {
 
 #include <filesystem>
 
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlOffscreenBackend.h"
+#include "platform/render/SpriteRenderer.h"
 #include "scenes/EdicionBrujas.h"
 
 namespace {
 
-TEST(EdicionBrujas, EveryChangeHasThreeToSixPartsAndEveryPictureExists) {
-  namespace fs = std::filesystem;
-  const fs::path raiz = fs::path(KELVORA_SOURCE_DIR) / "assets/pictures";
+// The witch on screen against a forest picture put in her place, in the same frame: the share
+// of her box whose colour differs by more than a tenth in some channel.
+float Diferencia(Engine& engine, const SdlOffscreenBackend& pantalla, int w, const std::string& dibujo) {
+  Object& figura = Object::Find("Bruja" + std::to_string(w))->transform().Find("Figura")->gameObject();
+  int ancho = 0, alto = 0;
+  auto captura = [&] {
+    engine.Step(0);  // nothing moves: only what is drawn in her place changes
+    const Vector3 c = figura.transform().position();
+    const float mx = 1.2f * edicion::kEscalaBruja, my = 1.6f * edicion::kEscalaBruja;
+    const Vector2 a = Camera::Main()->WorldToScreen({c.x - mx, c.y - my, 0});
+    const Vector2 b = Camera::Main()->WorldToScreen({c.x + mx, c.y + my, 0});
+    std::vector<Color> px;
+    ancho = static_cast<int>(b.x) - static_cast<int>(a.x);
+    alto = static_cast<int>(b.y) - static_cast<int>(a.y);
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+        px.push_back(pantalla.PixelAtScreen(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    return px;
+  };
+  const std::vector<Color> bruja = captura();
+  std::vector<Object*> visibles;
+  for (Transform* t : figura.transform().children())
+    if (t->gameObject().activeSelf()) {
+      visibles.push_back(&t->gameObject());
+      t->gameObject().SetActive(false);
+    }
+  Object& entera = engine.activeScene().CreateObject("Entera", &figura);
+  entera.AddComponent<SpriteRenderer>().SetPicture(dibujo);
+  entera.GetComponent<SpriteRenderer>()->SetSortingLayerName("Game");
+  entera.GetComponent<SpriteRenderer>()->SetSortingOrder(1);
+  const std::vector<Color> bosque = captura();
+  entera.SetActive(false);
+  Object::Destroy(&entera);
+  for (Object* o : visibles) o->SetActive(true);
+  // Edges drawn from one picture or from several differ in their antialiasing and by up to a
+  // pixel in place: a pixel differs when its colour lies outside what the other frame shows
+  // within a pixel of it (channel by channel, with a small tolerance).
+  auto hallado = [&](const std::vector<Color>& en, int x, int y, Color c) {
+    float lo[3] = {1, 1, 1}, hi[3] = {0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int xx = std::clamp(x + dx, 0, ancho - 1), yy = std::clamp(y + dy, 0, alto - 1);
+        const Color o = en[static_cast<size_t>(yy * ancho + xx)];
+        const float v[3] = {o.r, o.g, o.b};
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+      }
+    const float v[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k)
+      if (v[k] < lo[k] - 0.08f || v[k] > hi[k] + 0.08f) return false;
+    return true;
+  };
+  int distintos = 0;
+  for (int y = 0; y < alto; ++y)
+    for (int x = 0; x < ancho; ++x) {
+      const size_t i = static_cast<size_t>(y * ancho + x);
+      if (!hallado(bosque, x, y, bruja[i]) || !hallado(bruja, x, y, bosque[i])) ++distintos;
+    }
+  return bruja.empty() ? 1.f : static_cast<float>(distintos) / static_cast<float>(bruja.size());
+}
+
+// Each witch starts as the forest showed her and, once the child has placed every part, is the
+// forest's picture of the state she has reached, for every change of every witch.
+TEST_F(EdicionTest, TheWitchStartsAndEndsAsTheForestShowsHer) {
+  std::string error;
+  auto pantalla = SdlOffscreenBackend::Create(800, 450, &error);
+  ASSERT_TRUE(pantalla) << error;
+  const SdlOffscreenBackend& screen = *pantalla;
+  engine_.reset();  // one engine at a time
+  engine_ = std::make_unique<Engine>();
+  ConfigureResources();
+  InstallEngineSystems(*engine_, std::move(pantalla), true);
+  RegisterGameScenes(*engine_);
+  for (int w = 1; w <= 6; ++w)
+    for (int s = 2; s <= edicion::UltimoEstado(w); ++s) {
+      const std::string nivel = std::to_string(w) + "-" + std::to_string(s);
+      SCOPED_TRACE(nivel);
+      Abrir(nivel);
+      Segundos(0.5f);
+      const std::string antes = edicion::DibujoBosque(w, s - 1), despues = edicion::DibujoBosque(w, s);
+      EXPECT_LT(Diferencia(*engine_, screen, w, antes), 0.004f) << "she starts as " << antes;
+      EXPECT_GT(Diferencia(*engine_, screen, w, despues), 0.02f) << "and does not look finished yet";
+      while (!em()->terminado()) ColocarUna();
+      Segundos(0.5f);
+      EXPECT_LT(Diferencia(*engine_, screen, w, despues), 0.004f) << "built, she is " << despues;
+      KelvoraManager::Instance()->CancelInvoke();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every change of every witch is 3 to 6 parts of the forest's next picture, each drawn at the
+// size of its cut.
+TEST(EdicionBrujas, EveryChangeIsThreeToSixPartsOfTheForestsNextPicture) {
+  ConfigureResources();
   const int ultimos[6] = {4, 5, 6, 5, 5, 5};
   for (int w = 1; w <= 6; ++w) {
-    EXPECT_EQ(edicion::UltimoEstado(w), ultimos[w - 1]) << w;
-    EXPECT_TRUE(fs::exists(raiz / (edicion::DibujoBase(w) + ".svg"))) << w;
-    std::set<std::string> nombres;
+    SCOPED_TRACE(w);
+    ASSERT_EQ(edicion::UltimoEstado(w), ultimos[w - 1]);
+    const edicion::BrujaCortada& b = edicion::Bruja(w);
+    ASSERT_EQ(b.estados.size(), static_cast<size_t>(ultimos[w - 1]));
+    for (const auto& estado : b.estados) {
+      EXPECT_GE(estado.size(), 6u) << "every picture read and cut";
+      for (int v : estado) EXPECT_NE(b.versiones[static_cast<size_t>(v)].grupo[0], '#') << "drawn outside a named group";
+    }
     for (int e = 1; e < edicion::UltimoEstado(w); ++e) {
-      const auto partes = edicion::Cambio(w, e);
-      EXPECT_GE(partes.size(), 3u) << w << "-" << e;
-      EXPECT_LE(partes.size(), 6u) << w << "-" << e;
-      for (const auto& p : partes) {
-        EXPECT_TRUE(nombres.insert(p.nombre).second) << "witch " << w << " gets " << p.nombre << " twice";
-        EXPECT_TRUE(fs::exists(raiz / (p.dibujo + ".svg"))) << p.dibujo;
+      SCOPED_TRACE(e);
+      const std::vector<int> partes = edicion::Cambio(w, e);
+      EXPECT_GE(partes.size(), 3u);
+      EXPECT_LE(partes.size(), 6u);
+      for (int v : partes) {
+        const edicion::VersionGrupo& p = b.versiones[static_cast<size_t>(v)];
+        EXPECT_EQ(p.desde, e + 1) << p.grupo << " is new in the next picture";
+        PicturePtr pic = PictureLibrary::Find(p.dibujo);
+        ASSERT_TRUE(pic) << p.dibujo;
+        EXPECT_NEAR(pic->worldSize().x, p.tamanno.x, 1e-4f);
+        EXPECT_NEAR(pic->worldSize().y, p.tamanno.y, 1e-4f);
       }
     }
     EXPECT_TRUE(edicion::Cambio(w, 0).empty());
@@ -338,68 +445,51 @@ TEST(EdicionBrujas, EveryChangeHasThreeToSixPartsAndEveryPictureExists) {
   }
 }
 
-}  // namespace
-
-#include <cctype>
-#include <fstream>
-#include <sstream>
-
-#include "platform/render/Palette.h"
-#include "platform/render/PictureLibrary.h"
-
-namespace {
-
-std::string Hex(Color c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
-                static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
-  return buf;
-}
-
-// The witches' pictures keep the look: palette colours only, nothing the rasterizer cannot draw,
-// something visible, and the size the part table places them at.
-TEST(EdicionBrujas, PicturesKeepThePaletteAndTheSizesTheTableGives) {
-  namespace fs = std::filesystem;
-  const std::string raiz = std::string(KELVORA_SOURCE_DIR) + "/assets/pictures";
-  std::set<std::string> paleta;
-  for (Color c : Palette::GameColors) paleta.insert(Hex(c));
-  for (Color c : {Palette::Outline, Palette::Panel, Palette::PanelEdge, Palette::TextLight, Palette::ButtonDisabled,
-                  Palette::Accent})
-    paleta.insert(Hex(c));
-  int dibujos = 0;
-  for (const auto& entrada : fs::directory_iterator(raiz + "/edicion")) {
-    SCOPED_TRACE(entrada.path().filename().string());
-    std::ifstream in(entrada.path());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string texto = ss.str();
-    for (const char* prohibido : {"<text", "<filter", "<mask", "<clipPath", "<style", "<image", "Gradient"})
-      EXPECT_EQ(texto.find(prohibido), std::string::npos) << prohibido;
-    for (std::size_t i = texto.find('#'); i != std::string::npos; i = texto.find('#', i + 1)) {
-      std::string h = texto.substr(i, 7);
-      for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      EXPECT_TRUE(paleta.count(h)) << "colour outside the palette: " << h;
-    }
-    ++dibujos;
+// A group's cut holds everything it may draw (outline included) and nothing outside the picture.
+TEST(EdicionBrujas, AGroupIsCutToAllItMayDraw) {
+  auto svg = [](const std::string& cuerpo) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"50\" viewBox=\"0 0 100 100\">" + cuerpo + "</svg>";
+  };
+  struct Caso {
+    const char* nombre;
+    std::string cuerpo;
+    float x0, y0, x1, y1;  // the cut, view-box units
+  } casos[] = {
+      {"a circle and its outline", "<g id=\"a\"><circle cx=\"20\" cy=\"30\" r=\"10\" stroke=\"#000\" stroke-width=\"4\"/></g>", 8, 18, 32, 42},
+      {"a relative path with a curve, on whole pixels", "<g id=\"a\"><path d=\"m11,11 l20,0 q10,10 0,20 z\"/></g>", 10, 10, 42, 32},
+      {"an ellipse and a rect", "<g id=\"a\"><ellipse cx=\"50\" cy=\"50\" rx=\"10\" ry=\"4\"/><rect x=\"70\" y=\"70\" width=\"6\" height=\"8\"/></g>", 40, 46, 76, 78},
+      {"a polygon past the edge", "<g id=\"a\"><polygon points=\"90,-10 120,50 80,40\"/></g>", 80, 0, 100, 50},
+      {"an arc", "<g id=\"a\"><path d=\"M10,10 A5,5 0 0 1 20,20\"/></g>", 0, 0, 100, 100},
+      {"a moved group", "<g id=\"a\" transform=\"translate(5,5)\"><circle cx=\"20\" cy=\"20\" r=\"2\"/></g>", 0, 0, 100, 100},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    edicion::DibujoSvg d;
+    ASSERT_TRUE(edicion::LeerDibujo(svg(c.cuerpo), d));
+    ASSERT_EQ(d.grupos.size(), 1u);
+    Vector2 tamanno, lugar;
+    const std::string parte = edicion::SvgDeGrupo(d, d.grupos[0], &tamanno, &lugar);
+    EXPECT_NEAR(tamanno.x, (c.x1 - c.x0) / 2 / 100, 1e-5f);
+    EXPECT_NEAR(tamanno.y, (c.y1 - c.y0) / 2 / 100, 1e-5f);
+    EXPECT_NEAR(lugar.x, ((c.x0 + c.x1) / 2 - 50) / 2 / 100, 1e-5f);
+    EXPECT_NEAR(lugar.y, (50 - (c.y0 + c.y1) / 2) / 2 / 100, 1e-5f);
+    edicion::DibujoSvg cortado;
+    ASSERT_TRUE(edicion::LeerDibujo(parte, cortado)) << parte;
+    EXPECT_FLOAT_EQ(cortado.vx, c.x0);
+    EXPECT_FLOAT_EQ(cortado.vy, c.y0);
   }
-  EXPECT_GT(dibujos, 50);
-  ConfigureResources();  // the game's own picture roots
-  for (int w = 1; w <= 6; ++w)
-    for (int e = 1; e < edicion::UltimoEstado(w); ++e)
-      for (const auto& p : edicion::Cambio(w, e)) {
-        SCOPED_TRACE(p.dibujo);
-        PicturePtr pic = PictureLibrary::Find(p.dibujo);
-        ASSERT_TRUE(pic);
-        EXPECT_NEAR(pic->worldSize().x, p.tamanno.x, 0.01f);
-        EXPECT_NEAR(pic->worldSize().y, p.tamanno.y, 0.01f);
-        TexturePtr raster = pic->Raster(pic->pixelSize().y);
-        ASSERT_TRUE(raster);
-        int visibles = 0, total = 0;
-        for (int y = 0; y < raster->height(); y += 2)
-          for (int x = 0; x < raster->width(); x += 2, ++total)
-            if (raster->PixelAt(x, y).a > 0.05f) ++visibles;
-        EXPECT_GT(visibles, total / 10) << "almost nothing drawn";
-      }
+
+  edicion::DibujoSvg d;
+  std::string error;
+  EXPECT_FALSE(edicion::LeerDibujo("not a picture", d, &error));
+  EXPECT_FALSE(edicion::LeerDibujo("<svg width=\"5\" height=\"5\"/>", d, &error));
+  EXPECT_EQ(error, "no view box or size");
+  ASSERT_TRUE(edicion::LeerDibujo(svg("<circle cx=\"5\" cy=\"5\" r=\"1\"/><g id=\"b\"><rect x=\"1\" y=\"1\" width=\"2\" height=\"2\"/></g>"
+                                      "<g id=\"vacio\"></g>"),
+                                  d));
+  ASSERT_EQ(d.grupos.size(), 2u) << "an empty group draws nothing";
+  EXPECT_EQ(d.grupos[0].id, "#0") << "drawn outside a group: a group of its own";
+  EXPECT_EQ(d.grupos[1].id, "b");
 }
 
 }  // namespace
