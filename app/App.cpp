@@ -13,7 +13,9 @@
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
 #include "app/CompositionRoot.h"
+#include "app/AccountBot.h"
 #include "app/GameRun.h"
+#include "app/SignInScreens.h"
 #include "app/EdicionRun.h"
 #include "app/LevelRun.h"
 #include "app/ZoneRun.h"
@@ -187,8 +189,16 @@ int RunApp(const std::vector<std::string>& args) {
   const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
   // A scene of the didactic zone also goes through the start-up scene, played from the zone.
   const bool zoneRun = !gameRun && !levelRun && IsZoneScene(first);
-  if (gameRun) {
+  const bool signInRun = !o.signIn.empty();
+  if (signInRun) {
+    std::string error;
+    if (!StartSignInScreen(engine, o.signIn, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (gameRun) {
     StartGameRun(engine);
+    if (!o.autoplayAccount.empty()) AccountBot::Enable(o.autoplayAccount, o.outbox);
   } else if (zoneRun) {
     std::string error;
     if (!StartZoneScene(engine, {first, o.kind, o.mode}, headlessDt, &error)) {
@@ -246,6 +256,7 @@ int RunApp(const std::vector<std::string>& args) {
     engine.Step(dt);
     played = frame + 1;
     if (gameRun && GameRunStep()) break;
+    if (signInRun) SignInScreenStep();
     if (autoplay && zoneRun && ZoneRunLeft()) {
       endedAt = frame + 1;
       break;

@@ -32,6 +32,11 @@ std::string AppUsage() {
          "  --level ID           the level to play in the \"Gameplay\" scene (e.g. 1-1, 2-mj)\n"
          "  --autoplay           bots play: with --level that level, alone the whole game from the\n"
          "                       start-up scene; the result is printed as one JSON line\n"
+         "  --autoplay-account ADDRESS  with --autoplay alone: the bot also signs in with this\n"
+         "                       address, reading the code from the server's mail outbox (--outbox)\n"
+         "  --outbox DIR         the folder where the account server writes its code mails\n"
+         "  --sign-in STATE      the forest with the sign-in panel held in STATE (a window, LOADING\n"
+         "                       or a pop-up such as MAIL_NOT_VALID), for screenshots\n"
          "  --mode F|N           with --level: easy or normal mode (saved as the game mode)\n"
          "  --character N        with --level: the character 0..3 (saved)\n"
          "  --kind N             with a zone scene: the exercise kind (1 tiles, 2-4 puzzles, 3-5 sums)\n"
@@ -74,6 +79,12 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--autoplay-account") {
+      if (!value(o.autoplayAccount)) break;
+    } else if (a == "--sign-in") {
+      if (!value(o.signIn)) break;
+    } else if (a == "--outbox") {
+      if (!value(o.outbox)) break;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) break;
     } else if (a == "--frames") {
@@ -128,6 +139,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
     }
     if (!r.error.empty()) break;
   }
+  if (r.error.empty() && !o.autoplayAccount.empty() && o.outbox.empty())
+    r.error = "--autoplay-account needs --outbox DIR (where the server writes its code mails)";
   return r;
 }
 

@@ -20,6 +20,11 @@ struct AppOptions {
   std::string touchAreas;
   std::string level;
   bool autoplay = false;
+  /// With --autoplay alone: the bot signs in with this address, reading codes from `outbox`.
+  std::string autoplayAccount;
+  std::string outbox;
+  /// --sign-in STATE: the menu with the sign-in panel held in that state (see SignInScreens.h).
+  std::string signIn;
   /// With --level: 0 easy, 1 normal (saved as the game mode); -1 keeps the saved one.
   int mode = -1;
   /// With --level: the character 0..3 (saved); -1 keeps the saved one.

@@ -17,6 +17,7 @@
 #include "menus/MenuEnlaces.h"
 #include "menus/MenuManager.h"
 #include "online/KVUserLoginManager.h"
+#include "online/KVUserLoginUIController.h"
 #include "online/KVUserProgressManager.h"
 #include "online/ParentalControlManager.h"
 #include "platform/base/Log.h"
@@ -95,9 +96,11 @@ void ConnectLayers(std::function<void()> salir) {
                                  if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(inmediato);
                                }});
 
-  // menus -> online: the menu takes no touches while the parental gate is up, and its user
-  // button opens the gate, past which the sign-in screens open; the gate is in the online layer.
+  // menus -> online: the menu takes no touches while the parental gate or the sign-in screens
+  // are up, and its user button opens the gate, past which the sign-in screens open; the gate
+  // and the screens are in the online layer.
   MenuEnlaces::ControlParentalVisible = [] { return ParentalControlManager::Visible; };
+  MenuEnlaces::LoginVisible = [] { return KVUserLoginUIController::Visible(); };
   MenuEnlaces::AbrirAcceso = [] {
     ParentalControlManager* gate = ParentalControlManager::Instance();
     if (!gate) {
@@ -107,9 +110,6 @@ void ConnectLayers(std::function<void()> salir) {
     gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { KVUserLoginManager::OpenLoginUI(); }, nullptr);
   };
 
-  // Not connected yet, because the layer that answers them is still empty:
-  // - menus -> online: the menu takes no touches while the sign-in screens are up
-  //   (MenuEnlaces::LoginVisible); until those screens exist they count as hidden.
 }
 
 void DisconnectLayers() {
@@ -127,7 +127,9 @@ void DisconnectLayers() {
   Manager::SetInterstitialRequester(nullptr);
   MenuEnlaces::Salir = nullptr;
   MenuEnlaces::ControlParentalVisible = nullptr;
+  MenuEnlaces::LoginVisible = nullptr;
   MenuEnlaces::AbrirAcceso = nullptr;
+  KVUserLoginUIController::ResetVisible();
 }
 
 }  // namespace kelvora

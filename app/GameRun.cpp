@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountBot.h"
 #include "app/LevelRun.h"
 #include "app/SceneBots.h"
 #include "core/DataManager.h"
@@ -127,10 +128,12 @@ std::string GameRunJson(long long frames) {
   j["ads"] = {{"banners", platform::AdNetwork::BannersShown()},
               {"interstitials", platform::AdNetwork::InterstitialsShown()},
               {"inhouse", InHouseAdDisplayer::Shown()}};
+  if (AccountBot::Active()) j["account"] = AccountBot::Outcome();
   return j.dump();
 }
 
 void StopGameRun() {
+  AccountBot::Reset();
   Partida& p = P();
   if (p.engine && p.listener && platform::Engine::Exists()) p.engine->RemoveSceneLoaded(p.listener);
   p = Partida{};

@@ -15,7 +15,8 @@ namespace kelvora {
 void StartGameRun(platform::Engine& engine);
 /// Runs after every frame; true once there is nothing left to play.
 bool GameRunStep();
-/// {"scenes": [...], "witches": [6 states], "points": [6], "stars": N, "frames": N}
+/// {"scenes": [...], "witches": [6 states], "points": [6], "stars": N, "frames": N, ...; with an
+/// account (AccountBot) also "account": "linked" or what stopped the sign-in}
 std::string GameRunJson(long long frames);
 /// Stops recording (tests that run several games in one process).
 void StopGameRun();

@@ -7,6 +7,7 @@
 #include "online/TimeManager.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/LoginOverlayBuilder.h"
 
 namespace kelvora {
 
@@ -18,6 +19,8 @@ void OnlineTemplate::Create(platform::Scene& scene) {
   auto& loginAPI = loginObject.AddComponent<KVUserLoginAPI>();
   auto& login = loginObject.AddComponent<KVUserLoginManager>();
   login.loginAPI = &loginAPI;
+  // The sign-in screens hang under the manager: they live as long as it does.
+  LoginOverlayBuilder::Create(scene, loginObject, login);
 
   platform::Object& progressObject = scene.CreateObject("KVUserProgressManager");
   auto& progressAPI = progressObject.AddComponent<KVUserProgressAPI>();

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Pictures of the level scene on three screen shapes (4:3 tablet, 16:9, 20:9 phone): the opening,
 # play, the bonus run, the pause screen, the lost screen and the end screen, and the end screen in
-# Russian and Japanese; the parental gate in six languages; then the ads, against a kelvora-server
-# of our own: the banner in the forest, an interstitial and an in-house ad. Each run starts from a
-# fresh saved store. Usage:
-#   scripts/screenshots.sh [OUT_DIR] [level|gate|ads]   (default docs/screenshots and every part;
-#                                                        needs a Release build)
+# Russian and Japanese; the parental gate in six languages; the sign-in screens in every state; then
+# the ads, against a kelvora-server of our own: the banner in the forest, an interstitial and an
+# in-house ad. Each run starts from a fresh saved store. Usage:
+#   scripts/screenshots.sh [OUT_DIR] [level|gate|signin|ads]   (default docs/screenshots and every
+#                                                               part; needs a Release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
@@ -67,6 +67,26 @@ for size in 1024x768 1280x720 2400x1080; do
   part gate || break
   for lang in es en ru ko de fi; do gate "$size" "$lang" & done
   wait
+done
+# The sign-in screens over the forest (--sign-in holds the panel in one state; nothing is sent):
+# each window, the loading button and each pop-up, in Spanish, English and Russian, and German
+# and Finnish for the longest texts.
+signin() {  # state size lang
+  local data
+  data=$(mktemp -d)
+  LANGUAGE=$3 KELVORA_DATA_DIR=$data "$K" --headless --sign-in "$1" --size "$2" --frames 150 \
+    --screenshot "$out/signin-$1-$3-$2.png" >/dev/null 2>&1 || echo "screenshots: sign-in $1 at $2 in $3 failed" >&2
+  rm -rf "$data"
+}
+for size in 1024x768 1280x720 2400x1080; do
+  part signin || break
+  for lang in es en ru de fi; do
+    for state in MAIL REGISTER CODE UNLINK CONGRATULATIONS WAITING_FIRST_CHECK LOADING MAIL_NOT_VALID \
+                 ACCEPT_PRIVACY_POLICY CONNECT_SERVER_FAIL SERVER_ERROR ERROR_SENDING_MAIL OTP_NOT_VALID CODE_NOT_VALID; do
+      signin "$state" "$size" "$lang" &
+    done
+    wait
+  done
 done
 
 part ads || { echo "screenshots in $out"; exit 0; }

@@ -94,4 +94,11 @@ std::string Unicode::StripMarks(std::string_view text) {
   return Nfc(kept);
 }
 
+std::size_t Unicode::CodePointCount(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 }  // namespace kelvora::platform

@@ -12,6 +12,8 @@ public:
   static bool IsValidUtf8(std::string_view text);
   /// `text` with each invalid byte replaced by U+FFFD; valid input comes back unchanged, silently.
   static std::string Sanitize(std::string_view text);
+  /// Characters (code points) in UTF-8 text; a stray continuation byte counts with the one before.
+  static std::size_t CodePointCount(std::string_view text);
   /// Canonical decomposition (form D).
   static std::string Nfd(std::string_view text);
   /// Canonical composition (form C).

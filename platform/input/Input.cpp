@@ -22,7 +22,7 @@ struct RawEvent {
 };
 
 constexpr int kButtons = 3;
-constexpr int kKeys = 9;
+constexpr int kKeys = 10;
 
 struct InputState {
   std::vector<RawEvent> queue;
@@ -34,6 +34,7 @@ struct InputState {
   bool touchesAsMouse = true;
   int mouseFinger = -1;  // the touch reported as the mouse
   float width = 1920, height = 1080;
+  bool textInputWanted = false;
 };
 
 InputState& S() {
@@ -140,6 +141,8 @@ Vector2 Input::MousePosition() { return S().mouse; }
 bool Input::GetKey(Key key) { return S().keyHeld[static_cast<size_t>(key)]; }
 bool Input::GetKeyDown(Key key) { return S().keyPressed[static_cast<size_t>(key)]; }
 const std::string& Input::TextTyped() { return S().text; }
+void Input::WantTextInput(bool on) { S().textInputWanted = on; }
+bool Input::TextInputWanted() { return S().textInputWanted; }
 void Input::SetTouchesAsMouse(bool on) { S().touchesAsMouse = on; }
 bool Input::TouchesAsMouse() { return S().touchesAsMouse; }
 float Input::ScreenWidth() { return S().width; }
@@ -194,7 +197,9 @@ void Input::BeginFrame() {
 void Input::Reset() {
   float w = S().width, h = S().height;
   bool asMouse = S().touchesAsMouse;
+  bool wanted = S().textInputWanted;  // a focused field keeps its focus across a reset
   S() = InputState{};
+  S().textInputWanted = wanted;
   S().width = w;
   S().height = h;
   S().touchesAsMouse = asMouse;
@@ -207,7 +212,8 @@ bool ParseKey(const std::string& word, Key& key) {
   static const std::pair<const char*, Key> names[] = {
       {"escape", Key::Escape}, {"back", Key::Escape}, {"return", Key::Return},
       {"backspace", Key::Backspace}, {"left", Key::Left}, {"right", Key::Right},
-      {"up", Key::Up}, {"down", Key::Down}, {"space", Key::Space}, {"tab", Key::Tab}};
+      {"up", Key::Up}, {"down", Key::Down}, {"space", Key::Space}, {"tab", Key::Tab},
+      {"paste", Key::Paste}};
   for (auto& [n, k] : names)
     if (word == n) {
       key = k;

@@ -22,7 +22,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Return, Backspace, Left, Right, Up, Down, Space, Tab };
+/// Paste is the platform's paste shortcut (Ctrl+V, Cmd+V), not a letter key.
+enum class Key { Escape, Return, Backspace, Left, Right, Up, Down, Space, Tab, Paste };
 
 class Input {
 public:
@@ -42,6 +43,10 @@ public:
   static bool BackPressed() { return GetKeyDown(Key::Escape); }
   /// Text typed this frame (UTF-8).
   static const std::string& TextTyped();
+  /// A text field took (true) or gave up (false) the focus: window backends turn the platform's
+  /// text input (and on phones its keyboard) on only while a field has it.
+  static void WantTextInput(bool on);
+  static bool TextInputWanted();
 
   static void SetTouchesAsMouse(bool on);
   static bool TouchesAsMouse();
@@ -68,7 +73,7 @@ public:
 ///   <frame> touch <finger> began|moved|ended <x> <y>
 ///   <frame> tap <x> <y>             (touch 0 begins at frame, ends the next frame)
 ///   <frame> hold <x> <y> <frames>   (touch 0 held still for that many frames)
-///   <frame> key escape|return|backspace down|up
+///   <frame> key escape|return|backspace|paste down|up
 ///   <frame> text <utf-8 text to the end of the line>
 /// Blank lines and lines starting with # are skipped; a bad line is reported and skipped.
 class InputScript {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/base/Log.h"
+#include "platform/input/Clipboard.h"
 #include "platform/input/Input.h"
 
 namespace kelvora::platform {
@@ -78,7 +79,17 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std
   b->window_ = w;
   b->SetRenderer(r);
   b->RefreshSize();
-  SDL_StartTextInput();
+  // Typed text is read only while a field has the focus (on phones this is the system keyboard).
+  SDL_StopTextInput();
+  Clipboard::Install(
+      [] {
+        if (!SDL_HasClipboardText()) return std::string();
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+      },
+      [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
   // A still screen is not drawn again (the window keeps showing it); the loop's timer paces
   // the frames when vsync does not.
   b->SetSkipUnchangedFrames(true);
@@ -96,6 +107,7 @@ SdlWindowBackend::~SdlWindowBackend() {
   DropTextures();
   if (renderer()) SDL_DestroyRenderer(renderer());
   SetRenderer(nullptr);
+  Clipboard::Install(nullptr, nullptr);
   SDL_StopTextInput();
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -127,6 +139,8 @@ bool SdlWindowBackend::PollEvents() {
   auto mousePoint = [&](int x, int y) {
     return Vector2{x * pointScale_, height_ - y * pointScale_};
   };
+  const bool wantText = Input::TextInputWanted();
+  if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -182,6 +196,11 @@ bool SdlWindowBackend::PollEvents() {
           case SDLK_DOWN: Input::FeedKey(Key::Down, down); break;
           case SDLK_SPACE: Input::FeedKey(Key::Space, down); break;
           case SDLK_TAB: Input::FeedKey(Key::Tab, down); break;
+          case SDLK_v:
+            // The release always counts, whichever key the fingers let go of first.
+            if (!down || (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) Input::FeedKey(Key::Paste, down);
+            break;
+          case SDLK_PASTE: Input::FeedKey(Key::Paste, down); break;
           default: break;
         }
         break;

@@ -34,12 +34,18 @@ public:
   /// Keeps the picture's aspect inside the rectangle (centred) instead of stretching it.
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+  /// A plain-colour image (no picture) with rounded corners of this radius in canvas units, at
+  /// most half the shorter side: a large radius makes a pill, a square then a circle. Fill is
+  /// not applied to rounded images.
+  float cornerRadius() const { return cornerRadius_; }
+  void SetCornerRadius(float r) { cornerRadius_ = r > 0 ? r : 0; }
 
 protected:
   void Populate(UiDrawContext& context) override;
 
 private:
   void DrawRadial(UiDrawContext& ctx, const ScreenPlacement& place, const TexturePtr& tex, Color c);
+  void DrawRounded(UiDrawContext& ctx, Color c);
 
   PicturePtr picture_;
   bool missingPicture_ = false;  // a picture was asked for and not found: draw nothing
@@ -48,6 +54,7 @@ private:
   int origin_ = 0;
   bool clockwise_ = true;
   bool preserveAspect_ = false;
+  float cornerRadius_ = 0;
 };
 
 }  // namespace kelvora::platform

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/input/Clipboard.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -45,7 +46,16 @@ int CountCodePoints(const std::string& s) {
 }
 
 bool EmailChar(utf8proc_int32_t c) {
-  if (c >= 0x80) return false;
+  // Internationalised addresses carry UTF-8 in both parts: any letter, mark, digit or symbol
+  // outside ASCII; spaces, controls and invisible format characters never belong in one.
+  if (c >= 0x80) {
+    switch (utf8proc_category(c)) {
+      case UTF8PROC_CATEGORY_ZS: case UTF8PROC_CATEGORY_ZL: case UTF8PROC_CATEGORY_ZP:
+      case UTF8PROC_CATEGORY_CC: case UTF8PROC_CATEGORY_CF: case UTF8PROC_CATEGORY_CS:
+      case UTF8PROC_CATEGORY_CO: case UTF8PROC_CATEGORY_CN: return false;
+      default: return true;
+    }
+  }
   if (std::isalnum(c)) return true;
   return std::strchr("!#$%&'*+-/=?^_`{|}~.@", static_cast<char>(c)) != nullptr;
 }
@@ -110,6 +120,7 @@ void InputField::ActivateInputField() {
   if (focused_ || !IsInteractable() || !isActiveAndEnabled()) return;
   focused_ = true;
   focusTime_ = Time::RealtimeSinceStartup();
+  Input::WantTextInput(true);
   if (Engine::Exists())
     if (UiSystem* ui = Engine::Current().GetSystem<UiSystem>()) ui->SetSelected(&gameObject());
   auto copy = onSelect_;
@@ -123,6 +134,7 @@ void InputField::DeactivateInputField() { EndEdit(false); }
 void InputField::EndEdit(bool submitted) {
   if (!focused_) return;
   focused_ = false;
+  Input::WantTextInput(false);
   if (Engine::Exists())
     if (UiSystem* ui = Engine::Current().GetSystem<UiSystem>()) ui->ForgetSelected(&gameObject());
   Refresh();
@@ -154,13 +166,17 @@ void InputField::Update() {
     text_.erase(end);
     changed = true;
   }
-  if (const std::string& typed = Input::TextTyped(); !typed.empty()) {
-    std::string add = Filter(text_, typed, contentType_, characterLimit_);
-    if (!add.empty()) {
-      text_ += add;
-      changed = true;
-    }
-  }
+  auto add = [&](const std::string& typed) {
+    if (typed.empty()) return;
+    std::string accepted = Filter(text_, typed, contentType_, characterLimit_);
+    if (accepted.empty()) return;
+    text_ += accepted;
+    changed = true;
+  };
+  add(Input::TextTyped());
+  // A pasted text goes through the same filter as typed text (a code pasted with spaces or a
+  // line break keeps its digits only).
+  if (Input::GetKeyDown(Key::Paste)) add(Clipboard::GetText());
   if (changed) Changed(true);
   if (Input::GetKeyDown(Key::Return)) EndEdit(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text entry. A pointer down on it focuses it; while focused it takes typed text
-// (Input::TextTyped), Backspace removes the last character, Return submits and ends the edit;
+// (Input::TextTyped) and pasted text (Key::Paste, from the Clipboard), Backspace removes the last
+// character, Return submits and ends the edit;
 // a pointer down elsewhere ends the edit too. It shows its text in a Text piece (with a blinking
 // caret while focused) and a placeholder while empty.
 #include <functional>

@@ -22,6 +22,10 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_EQ(r.options.height, 600);
   EXPECT_EQ(r.options.seed, 42u);
   EXPECT_FALSE(ParseAppOptions({"kelvora"}).options.seed) << "unseeded unless asked";
+  r = ParseAppOptions({"kelvora", "--autoplay", "--autoplay-account", "a@b.es", "--outbox", "/srv/outbox"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.autoplayAccount, "a@b.es");
+  EXPECT_EQ(r.options.outbox, "/srv/outbox");
 }
 
 TEST(AppOptions, RejectsBadValuesWithAClearMessage) {
@@ -36,6 +40,7 @@ TEST(AppOptions, RejectsBadValuesWithAClearMessage) {
       {{"k", "--size", "12"}, "--size takes WxH, each from 64 to 8192"},
       {{"k", "--seed", "x"}, "--seed takes a whole number >= 0"},
       {{"k", "--fly"}, "unknown flag --fly"},
+      {{"k", "--autoplay", "--autoplay-account", "a@b.es"}, "--autoplay-account needs --outbox DIR (where the server writes its code mails)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseAppOptions(c.args).error, c.error) << c.args.back();
 }

@@ -12,6 +12,7 @@
 #include "language/LocalizationManager.h"
 #include "language/Localizator.h"
 #include "online/KVUserLoginManager.h"
+#include "online/KVUserLoginUIController.h"
 #include "online/ParentalControlManager.h"
 #include "menus/MenuBot.h"
 #include "platform/render/Palette.h"
@@ -523,7 +524,16 @@ TEST_F(GateTest, TheWholeGameBotVisitsTheGateOnceAndPlaysOnPastIt) {
       engine_->RegisterScene(nombre, [](platform::Scene& s) { s.CreateObject("Vuelta").AddComponent<VuelveAlMenu>(); });
     engine_->OnSceneLoaded([&](platform::Scene& s) { escenas.push_back(s.name()); });
     EnableSceneBots(*engine_);
-    for (int i = 0; i < 60 * 30 && std::count(escenas.begin(), escenas.end(), "Gameplay") == 0; ++i) Paso();
+    bool acceso = false;
+    for (int i = 0; i < 60 * 30 && std::count(escenas.begin(), escenas.end(), "Gameplay") == 0; ++i) {
+      Paso();
+      // Past the gate the sign-in screens open; with no account to sign in, they are closed again.
+      if (KVUserLoginUIController::Visible()) {
+        acceso = true;
+        KVUserLoginManager::CloseLoginUI();
+      }
+    }
+    EXPECT_EQ(acceso, plan == GateBot::Plan::Pass);
     EXPECT_EQ(GateBot::BackedOut(), plan == GateBot::Plan::Back ? 1 : 0);
     EXPECT_EQ(GateBot::Passed(), plan == GateBot::Plan::Pass ? 1 : 0);
     EXPECT_EQ(std::count(escenas.begin(), escenas.end(), "Gameplay"), 1);

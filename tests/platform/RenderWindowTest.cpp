@@ -46,6 +46,11 @@ TEST_F(RenderWindowTest, SystemEventsReachInput) {
   if (!backend) GTEST_SKIP() << "no dummy video driver: " << error;
   EXPECT_EQ(backend->width(), 640);
   EXPECT_FLOAT_EQ(Input::ScreenHeight(), 360);
+  // Typed text is read only while a field wants it.
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  Input::WantTextInput(true);
+  EXPECT_TRUE(backend->PollEvents());
+  EXPECT_TRUE(SDL_IsTextInputActive());
 
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
@@ -61,12 +66,22 @@ TEST_F(RenderWindowTest, SystemEventsReachInput) {
   t.type = SDL_TEXTINPUT;
   SDL_strlcpy(t.text.text, "ñ", sizeof(t.text.text));
   SDL_PushEvent(&t);
+  SDL_Event paste{};
+  paste.type = SDL_KEYDOWN;
+  paste.key.keysym.sym = SDLK_v;
+  paste.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&paste);
   EXPECT_TRUE(backend->PollEvents());
   Input::BeginFrame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::MousePosition(), Vector2(100, 300));
   EXPECT_TRUE(Input::BackPressed());
   EXPECT_EQ(Input::TextTyped(), "ñ");
+  EXPECT_TRUE(Input::GetKeyDown(Key::Paste));
+
+  Input::WantTextInput(false);
+  EXPECT_TRUE(backend->PollEvents());
+  EXPECT_FALSE(SDL_IsTextInputActive());
 
   SDL_Event q{};
   q.type = SDL_QUIT;

@@ -1,3 +1,4 @@
+#include "platform/input/Clipboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -271,6 +272,34 @@ TEST_F(UiTest, InputFieldTakesTypingWhileFocused) {
   EXPECT_EQ(InputField::Filter("", "ñáé", ContentType::Standard, 2), "ñá") << "limit counts characters";
   field.SetText("");
   EXPECT_TRUE(placeholder.enabled());
+}
+
+// A focused field asks for the platform's text input and gives it back; pasted text goes through
+// the same filter as typed text; an address may carry UTF-8 on both sides of the "@".
+TEST_F(UiTest, FieldsAskForTextInputWhileFocusedAndTakePastedText) {
+  Object& o = Piece("field", {0, 0}, {800, 120});
+  o.AddComponent<Image>();
+  auto& field = o.AddComponent<InputField>();
+  field.SetContentType(ContentType::Digits);
+  field.SetCharacterLimit(6);
+  EXPECT_FALSE(Input::TextInputWanted());
+  Touch(TouchPhase::Began, {0, 0});
+  Touch(TouchPhase::Ended, {0, 0});
+  EXPECT_TRUE(Input::TextInputWanted());
+
+  Clipboard::SetText(" 12 34\n5678\n");
+  Input::FeedKey(Key::Paste, true);
+  Frame();
+  Input::FeedKey(Key::Paste, false);
+  EXPECT_EQ(field.text(), "123456") << "digits only, cut at the limit";
+  field.DeactivateInputField();
+  EXPECT_FALSE(Input::TextInputWanted());
+  Clipboard::SetText("");
+
+  for (const char* mail : {"niño@correo.es", "josé.pérez+1@bücher.example", "пример@почта.рф", "用户@例子.广告"})
+    EXPECT_EQ(InputField::Filter("", mail, ContentType::Email, 0), mail);
+  EXPECT_EQ(InputField::Filter("", "a\u00A0b\u200B@c.es", ContentType::Email, 0), "ab@c.es")
+      << "no-break and zero-width spaces are not address characters";
 }
 
 TEST_F(UiTest, TogglesFlipAndExcludeEachOtherInAGroup) {
