@@ -110,10 +110,6 @@ void ConnectLayers(std::function<void()> salir) {
     gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { KVUserLoginManager::OpenLoginUI(); }, nullptr);
   };
 
-  // Not connected yet, because the layer that answers them is still empty:
-  // core -> ads: the zone's scene managers ask for an interstitial when they leave
-  // (Manager::SetInterstitialRequester). The ads layer has no ad manager yet, so this hook is
-  // not connected and a request is logged and dropped.
 }
 
 void DisconnectLayers() {

@@ -2,12 +2,15 @@
 //  1. a flood of idle sockets from one address, reopened as the server drops them, while
 //     parents log in from another address: how many logins fail;
 //  2. durable progress writes a second at 64 connections, one commit per write against group
-//     commit, measured in the same run;
+//     commit, measured in the same run, each with its latency, the CPU time of the server and of
+//     the load generator, the disk's own sync time around it and the machine's load;
 //  3. kill -9 in the middle of those writes, again and again: acknowledged writes lost;
 // and the time of code checks and unlinks for known against unknown addresses.
 //
 //   build/release/bench/bench_server_load [--seconds N] [--trials N] [--connections N]
-//                                         [--sockets N] [--server PATH] [--folder DIR]
+//                                         [--sockets N] [--client-threads N] [--server PATH]
+//                                         [--folder DIR] [--parts flood,writes,probe,kill]
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,6 +36,7 @@
 #include "online/protocol/AccountReply.h"
 #include "online/protocol/Checksum.h"
 #include "online/protocol/CodeRequest.h"
+#include "online/protocol/Form.h"
 #include "online/protocol/PasskeyRequest.h"
 #include "online/protocol/Paths.h"
 #include "online/protocol/ProgressRecord.h"
@@ -91,6 +95,7 @@ public:
     pid_ = -1;
   }
   std::uint16_t Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
 
 private:
   std::string log_;
@@ -259,37 +264,197 @@ void Flood(const std::string& binary, const std::string& work, int sockets, int 
               sockets, connects.load(), reopened.load(), failed.load(), logins);
 }
 
-// 2. Durable progress writes a second.
-double Writes(const std::string& binary, const std::string& data, int groupMax, int connections, int seconds) {
+// 2. Durable progress writes a second. The writers are asynchronous keep-alive connections on a
+// few client threads (one request in flight on each, as a game sends them), so that the client
+// costs little beside the server; its CPU time is reported beside the server's.
+
+// How long one durable 4 KiB overwrite takes in `folder` now: the floor under every commit.
+double FsyncMillis(const std::string& folder) {
+  std::string path = folder + "/fsync-probe";
+  int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  char block[4096] = {};
+  std::vector<double> ms;
+  for (int i = 0; i < 40; ++i) {
+    if (::pwrite(fd, block, sizeof block, (i % 8) * 4096) < 0) break;
+    auto start = Clock::now();
+    if (::fdatasync(fd) != 0) break;
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  ::close(fd);
+  ::unlink(path.c_str());
+  if (ms.empty()) return 0;
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+double CpuSeconds(pid_t pid) {
+  std::string text = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream in(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && in >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double OwnCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double LoadAverage() {
+  double one = 0;
+  std::istringstream(ReadFile("/proc/loadavg")) >> one;
+  return one;
+}
+
+// One keep-alive connection writing progress over and over, asynchronously.
+class AsyncWriter : public std::enable_shared_from_this<AsyncWriter> {
+public:
+  AsyncWriter(net::io_context& ioc, std::uint16_t port, Device device, const std::atomic<bool>& stop,
+              const std::atomic<bool>& counting)
+      : socket_(ioc), port_(port), device_(std::move(device)), stop_(stop), counting_(counting) {
+    latencies_.reserve(1 << 18);
+    ProgressRecord record;
+    record.stars = 42;
+    std::string progress = record.ToJson();
+    base_ = device_.mail + device_.passkey + device_.device + "2" + progress;
+    Form fields;
+    fields.Add("mail", device_.mail);
+    fields.Add("passkey", device_.passkey);
+    fields.Add("device", device_.device);
+    fields.Add("app", 2);
+    fields.Add("progress", progress);
+    prefix_ = fields.Encode() + "&timestamp=";
+    request_ = http::request<http::string_body>(http::verb::post, beast::string_view(path::kProgress.data(), path::kProgress.size()), 11);
+    request_.set(http::field::host, "127.0.0.1");
+    request_.set(http::field::content_type, "application/x-www-form-urlencoded");
+  }
+  void Start() {
+    beast::error_code ec;
+    socket_.connect({net::ip::make_address("127.0.0.1"), port_}, ec);
+    socket_.set_option(tcp::no_delay(true), ec);
+    if (!ec) Next();
+  }
+  long ok = 0, other = 0;
+  std::vector<float> latencies_;  // milliseconds, while counting
+
+private:
+  void Next() {
+    if (stop_) return;
+    ++stamp_;
+    // The same record with a newer time stamp each time: only the stamp and the checksum change,
+    // and every write is stored.
+    std::string stamp = std::to_string(stamp_);
+    request_.body().assign(prefix_).append(stamp).append("&setup=false&cs=");
+    request_.body().append(Checksum::Make(base_ + stamp + "false", kSalt));
+    request_.prepare_payload();
+    sent_ = Clock::now();
+    http::async_write(socket_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      self->response_ = {};
+      http::async_read(self->socket_, self->buffer_, self->response_,
+                       [self](beast::error_code rec, std::size_t) { self->OnReply(rec); });
+    });
+  }
+  void OnReply(beast::error_code ec) {
+    if (ec) return;
+    bool counted = counting_.load(std::memory_order_relaxed);
+    if (counted) latencies_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - sent_).count());
+    if (counted) {
+      bool stored = response_.result_int() == 200 && response_.body() == OkJson();
+      if (!stored) {
+        auto reply = ProgressReply::Parse(response_.body());
+        stored = response_.result_int() == 200 && reply && reply->result == "ok";
+      }
+      (stored ? ok : other) += 1;
+    }
+    Next();
+  }
+  static const std::string& OkJson() {
+    static const std::string json = ProgressReply::Ok().ToJson();
+    return json;
+  }
+  tcp::socket socket_;
+  std::uint16_t port_;
+  Device device_;
+  std::string base_, prefix_;  // the checksum's text and the body up to the time stamp
+  const std::atomic<bool>& stop_;
+  const std::atomic<bool>& counting_;
+  std::int64_t stamp_ = 1000;
+  http::request<http::string_body> request_;
+  http::response<http::string_body> response_;
+  beast::flat_buffer buffer_;
+  Clock::time_point sent_;
+};
+
+struct WriteFigures {
+  double perSecond = 0;
+  double p50 = 0, p99 = 0;             // milliseconds from request to reply
+  double serverCpu = 0, clientCpu = 0;  // cores busy, on average
+  double fsyncBefore = 0, fsyncAfter = 0, load = 0;
+  long notOk = 0;
+};
+
+WriteFigures Writes(const std::string& binary, const std::string& data, int groupMax, int connections, int seconds,
+                    int clientThreads) {
+  WriteFigures f;
   // All writers come from this one host.
   Server server(binary, data, {"KELVORA_SERVER_GROUP_COMMIT_MAX=" + std::to_string(groupMax),
-                               "KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=1000"});
-  if (!server.Port()) return 0;
+                               "KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=100000"});
+  if (!server.Port()) return f;
   auto devices = SignInMany(server.Port(), data + "/outbox", connections);
-  if (static_cast<int>(devices.size()) != connections) return 0;
-  std::atomic<bool> stop{false};
-  std::atomic<long> ok{0}, other{0};
-  std::vector<std::thread> writers;
-  for (int i = 0; i < connections; ++i)
-    writers.emplace_back([&, i] {
-      Client c(server.Port());
-      std::int64_t stamp = 1000;
-      while (!stop) {
-        ++stamp;
-        auto [status, body] = c.Post(path::kProgress, ProgressBody(devices[i], static_cast<int>(stamp % 1000), stamp));
-        auto reply = ProgressReply::Parse(body);
-        if (status == 200 && reply && reply->result == "ok") ++ok;
-        else ++other;
-      }
-    });
+  if (static_cast<int>(devices.size()) != connections) return f;
+  std::atomic<bool> stop{false}, counting{false};
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  for (int t = 0; t < clientThreads; ++t) contexts.push_back(std::make_unique<net::io_context>(1));
+  std::vector<std::shared_ptr<AsyncWriter>> writers;
+  for (int i = 0; i < connections; ++i) {
+    writers.push_back(std::make_shared<AsyncWriter>(*contexts[i % clientThreads], server.Port(), devices[i], stop,
+                                                    counting));
+    writers.back()->Start();
+  }
+  f.fsyncBefore = FsyncMillis(data);
+  std::vector<std::thread> threads;
+  for (auto& c : contexts) threads.emplace_back([ctx = c.get()] { ctx->run(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // warm up
+  double serverCpu = CpuSeconds(server.Pid()), clientCpu = OwnCpuSeconds(), load = LoadAverage();
   auto start = Clock::now();
+  counting = true;
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  long done = ok.load();
+  counting = false;
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  f.serverCpu = (CpuSeconds(server.Pid()) - serverCpu) / elapsed;
+  f.clientCpu = (OwnCpuSeconds() - clientCpu) / elapsed;
+  f.load = (load + LoadAverage()) / 2;
   stop = true;
-  for (auto& w : writers) w.join();
-  if (other) std::printf("  (%ld writes were not answered ok)\n", other.load());
-  return done / elapsed;
+  for (auto& t : threads) t.join();
+  f.fsyncAfter = FsyncMillis(data);
+  std::vector<float> all;
+  for (auto& w : writers) {
+    f.perSecond += static_cast<double>(w->ok);
+    f.notOk += w->other;
+    all.insert(all.end(), w->latencies_.begin(), w->latencies_.end());
+  }
+  f.perSecond /= elapsed;
+  std::sort(all.begin(), all.end());
+  if (!all.empty()) {
+    f.p50 = all[all.size() / 2];
+    f.p99 = all[all.size() * 99 / 100];
+  }
+  return f;
+}
+
+void PrintWrites(const char* name, const WriteFigures& f) {
+  std::printf("  %-22s %7.0f/s  p50 %.2f ms  p99 %.2f ms  server %.2f cores  client %.2f cores  "
+              "fdatasync %.2f/%.2f ms  load %.1f%s\n",
+              name, f.perSecond, f.p50, f.p99, f.serverCpu, f.clientCpu, f.fsyncBefore, f.fsyncAfter, f.load,
+              f.notOk ? ("  (" + std::to_string(f.notOk) + " not ok)").c_str() : "");
 }
 
 // Known against unknown addresses on the code check and the unlink: the answer is the same, and
@@ -394,8 +559,8 @@ void KillTrials(const std::string& binary, const std::string& work, int connecti
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string binary, folder = "/tmp";
-  int seconds = 5, trials = 25, connections = 64, sockets = 10000;
+  std::string binary, folder = "/tmp", parts = "flood,writes,probe,kill";
+  int seconds = 5, trials = 25, connections = 64, sockets = 10000, clientThreads = 4;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--server") binary = argv[i + 1];
@@ -403,8 +568,11 @@ int main(int argc, char** argv) {
     else if (a == "--trials") trials = std::stoi(argv[i + 1]);
     else if (a == "--connections") connections = std::stoi(argv[i + 1]);
     else if (a == "--sockets") sockets = std::stoi(argv[i + 1]);
+    else if (a == "--client-threads") clientThreads = std::max(1, std::stoi(argv[i + 1]));
+    else if (a == "--parts") parts = argv[i + 1];  // some of flood,writes,probe,kill
     else if (a == "--folder") folder = argv[i + 1];  // where the databases go (its disk sets the pace)
   }
+  auto part = [&](const char* name) { return ("," + parts + ",").find("," + std::string(name) + ",") != std::string::npos; };
   if (binary.empty()) {
     // Beside this program in the build tree: bench/../server/kelvora-server.
     binary = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "server/kelvora-server").string();
@@ -418,14 +586,26 @@ int main(int argc, char** argv) {
 
   std::string pattern = folder + "/kelvora-load-XXXXXX";
   std::string work = mkdtemp(pattern.data());
-  std::printf("kelvora-server load, %s\n", binary.c_str());
-  Flood(binary, work, sockets, seconds);
-  double single = Writes(binary, work + "/single", 1, connections, seconds);
-  double grouped = Writes(binary, work + "/grouped", 256, connections, seconds);
-  std::printf("progress writes at %d connections: %.0f/s one commit each, %.0f/s with group commit (%.1fx)\n",
-              connections, single, grouped, single > 0 ? grouped / single : 0.0);
-  KnownAndUnknown(binary, work, 25);
-  KillTrials(binary, work, connections, trials);
+  std::printf("kelvora-server load, %s, %u cores, load average %.1f\n", binary.c_str(),
+              std::thread::hardware_concurrency(), LoadAverage());
+  if (part("flood")) Flood(binary, work, sockets, seconds);
+  if (part("writes")) {
+    // The yardstick first, then group commit, on fresh databases in the same folder.
+    auto single = Writes(binary, work + "/single", 1, connections, seconds, clientThreads);
+    auto grouped = Writes(binary, work + "/grouped", 256, connections, seconds, clientThreads);
+    std::printf("durable progress writes at %d connections (%d client threads):\n", connections, clientThreads);
+    PrintWrites("one commit per write", single);
+    PrintWrites("group commit", grouped);
+    std::printf("  group commit / one commit per write: %.1fx\n",
+                single.perSecond > 0 ? grouped.perSecond / single.perSecond : 0.0);
+    // Each connection waits for a sync before it sends again: the disk's sync time bounds them all.
+    double sync = std::max(grouped.fsyncBefore, grouped.fsyncAfter);
+    if (sync > 0)
+      std::printf("  at most %.0f/s while one sync takes %.2f ms (%d connections, one write in flight each)\n",
+                  connections * 1000.0 / sync, sync, connections);
+  }
+  if (part("probe")) KnownAndUnknown(binary, work, 25);
+  if (part("kill")) KillTrials(binary, work, connections, trials);
   std::error_code ec;
   std::filesystem::remove_all(work, ec);
   return 0;

@@ -6,6 +6,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Random.h"
+#include "platform/scene/Time.h"
 
 namespace kelvora {
 
@@ -29,14 +30,25 @@ void FeedbackTexto::OnEnable() { Activos().push_back(this); }
 void FeedbackTexto::OnDisable() { std::erase(Activos(), this); }
 
 void FeedbackTexto::Ocultar() {
-  if (_animFeedback) _animFeedback->Play("Oculto");
+  if (_animFeedback) {
+    _animFeedback->ResetTrigger("Lanzar");  // a launch of this frame would bring it back
+    _animFeedback->Play("Oculto");
+  }
   if (_eftmFeedback) _eftmFeedback->gameObject().SetActive(false);
+  _lanzadoEn = -1;
+}
+
+bool FeedbackTexto::Mostrando() const {
+  return _lanzadoEn == platform::Time::FrameCount() || (_eftmFeedback && _eftmFeedback->gameObject().activeSelf());
 }
 
 void FeedbackTexto::Lanzar() {
   if (Textos.empty()) return;
   for (FeedbackTexto* otro : Activos())
+    if (otro != this && otro->Prioridad > Prioridad && otro->Mostrando()) return;
+  for (FeedbackTexto* otro : Activos())
     if (otro != this) otro->Ocultar();
+  _lanzadoEn = platform::Time::FrameCount();
   const int i = platform::Random::RangeInclusive(0, static_cast<int>(Textos.size()) - 1);
   if (_eftmFeedback) _eftmFeedback->SetText(Textos[static_cast<std::size_t>(i)]);
   if (_animFeedback) {

@@ -28,6 +28,12 @@ public:
 
   /// Hides the text now (another praise takes the screen).
   void Ocultar();
+  /// Launched or on screen now.
+  bool Mostrando() const;
+
+  /// One text shows at a time: a launch hides the others, unless one of a higher priority is
+  /// still showing; then the launch is dropped (the bonus run's announcement outranks praise).
+  int Prioridad = 0;
 
 protected:
   void Start() override;
@@ -38,6 +44,7 @@ private:
   platform::Ref<KelvoraManager> _gm;
   platform::Ref<platform::Animator> _animFeedback;
   platform::Ref<platform::TextMesh> _eftmFeedback;
+  long long _lanzadoEn = -1;  // frame of the last launch: its animation shows it from the next update
 };
 
 }  // namespace kelvora

@@ -20,11 +20,7 @@ namespace Palette = platform::Palette;
 
 void CargaSceneBuilder::Build(platform::Scene& scene) {
   platform::Object& raiz = scene.CreateObject("LoadCompany");
-  platform::Object& camara = Hijo(raiz, "Main Camera", {0, 0, -10});
-  camara.SetTag("MainCamera");
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(Palette::Sky(1));
+  CamaraPrincipal(scene, Palette::Sky(1), &raiz);
 
   platform::Object& rueda = Hijo(raiz, "Cargando", {0, 0, 0});
   rueda.transform().SetLocalScale({1.4f, 1.4f, 1});

@@ -165,12 +165,7 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   raiz.AddComponent<platform::Animator>(ControladorPelicula());
   raiz.AddComponent<CinematicaManager>();
 
-  Object& camara = scene.CreateObject("Main Camera");
-  camara.transform().SetPosition({0, 0, -10});
-  camara.SetTag("MainCamera");
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(Palette::Sky(1));
+  Object& camara = CamaraPrincipal(scene, Palette::Sky(1)).gameObject();
   auto& fundido = camara.AddComponent<Fundido>();
   fundido.FadeColor = Palette::FadeBlack;
 

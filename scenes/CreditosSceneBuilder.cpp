@@ -81,11 +81,7 @@ void CreditosSceneBuilder::Build(platform::Scene& scene) {
   linea("¡Gracias por jugar!", 0.6f, Palette::Game(3), true, 0);
   const float largo = std::max(0.f, -y + 1.0f);
 
-  Object& camara = Hijo(raiz, "Main Camera", {0, 0, -10});
-  camara.SetTag("MainCamera");
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(Palette::Panel);
+  Object& camara = CamaraPrincipal(scene, Palette::Panel, &raiz).gameObject();
   camara.AddComponent<platform::Animator>(ControladorCamara(largo));
 
   // On the camera, so they stay put while the list rolls.

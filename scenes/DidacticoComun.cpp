@@ -23,13 +23,7 @@ using platform::Object;
 
 Object& Camara(platform::Scene& scene, platform::Color fondo) {
   for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaToque, a, false);
-  Object& camara = scene.CreateObject("Main Camera");
-  camara.SetTag("MainCamera");
-  camara.transform().SetPosition({0, 0, -10});
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(fondo);
-  return camara;
+  return CamaraPrincipal(scene, fondo).gameObject();
 }
 
 Object& Fondo(platform::Scene& scene, int cielo) {

@@ -303,12 +303,7 @@ void EdicionSceneBuilder::Build(Scene& scene) {
   for (int a = kCapaParte; a <= kCapaBruja; ++a)
     for (int b = 0; b < 32; ++b) platform::Physics2D::SetLayerCollision(a, b, false);
 
-  Object& camara = scene.CreateObject("Main Camera");
-  camara.SetTag("MainCamera");
-  camara.transform().SetPosition({0, 0, -10});
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(Palette::Sky(1));
+  Object& camara = CamaraPrincipal(scene, Palette::Sky(1)).gameObject();
   // Screen-wide confetti rides with the camera, from above its left, middle and right.
   const Color confeti[3][2] = {{Palette::Game(0), Palette::Game(6)}, {Palette::Game(2), Palette::Game(4)}, {Palette::Game(1), Palette::Game(3)}};
   for (int i = 0; i < 3; ++i) {

@@ -60,11 +60,7 @@ void EleccionNivelSceneBuilder::Build(platform::Scene& scene) {
   auto& em = raiz.AddComponent<EleccionNivelManager>();
   em._mascaraBotones = 1 << kCapaTeclas;
 
-  Object& camara = Hijo(raiz, "Main Camera", {0, 0, -10});
-  camara.SetTag("MainCamera");
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(Palette::Sky(1));
+  CamaraPrincipal(scene, Palette::Sky(1), &raiz);
 
   Dibujo(Hijo(raiz, "Fondo", {0, 0, 5}), "inicio/fondo-edad", "Background", 0);
   Object& panel = Hijo(raiz, "Panel", {0, -0.2f, 2});

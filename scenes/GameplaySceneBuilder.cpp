@@ -434,12 +434,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   ConfigurarCapas();
   dressing::Capas();
 
-  Object& camara = scene.CreateObject("Main Camera");
-  camara.SetTag("MainCamera");
-  camara.transform().SetPosition({0, 0, -10});
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(kTamannoCamara);
-  cam.SetBackgroundColor(Palette::Sky(1));
+  Object& camara = CamaraPrincipal(scene, Palette::Sky(1), nullptr, {0, 0, -10}, kTamannoCamara).gameObject();
 
   // The level engine first: it wakes first and switches off the heroes not played.
   Object& nivel = scene.CreateObject("LevelManager");
@@ -502,6 +497,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   dressing::Medidores(scene, lm);
 
   lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(2), Palette::Game(4));
+  lm.TextoBonus->Prioridad = 1;  // the catch that starts the bonus run also praises: the news wins
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
            {0, 2.2f, 0}, Palette::Game(6), Palette::Game(4));
   Pools(scene);

@@ -16,12 +16,7 @@ using namespace plantillas;
 namespace Palette = platform::Palette;
 
 void LogoTemplate::Create(platform::Scene& scene) {
-  platform::Object& camara = scene.CreateObject("Main Camera");
-  camara.SetTag("MainCamera");
-  camara.transform().SetPosition({0, 0, -10});
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(Palette::Panel);
+  plantillas::CamaraPrincipal(scene, Palette::Panel);
 
   platform::Object& logo = scene.CreateObject("Logo");
   auto& jingle = logo.AddComponent<platform::AudioSource>();

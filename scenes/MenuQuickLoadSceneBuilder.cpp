@@ -5,16 +5,12 @@
 #include "platform/render/Palette.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/templates/Piezas.h"
 
 namespace kelvora {
 
 void MenuQuickLoadSceneBuilder::Build(platform::Scene& scene) {
-  platform::Object& camara = scene.CreateObject("Main Camera");
-  camara.SetTag("MainCamera");
-  camara.transform().SetPosition({0, 0, -10});
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(platform::Palette::Sky(1));
+  plantillas::CamaraPrincipal(scene, platform::Palette::Sky(1));
   scene.CreateObject("CargaRapida").AddComponent<CargaRapida>();
 }
 

@@ -796,11 +796,7 @@ void MenuSceneBuilder::Build(Scene& scene) {
   menu.AddComponent<Animator>(ControladorMenu());
   auto& mm = menu.AddComponent<MenuManager>();
 
-  Object& camara = Hijo(menu, "Main Camera", {0, kTitulo, -10});
-  camara.SetTag("MainCamera");
-  auto& cam = camara.AddComponent<platform::Camera>();
-  cam.SetOrthographicSize(5);
-  cam.SetBackgroundColor(Palette::Sky(1));
+  CamaraPrincipal(scene, Palette::Sky(1), &menu, {0, kTitulo, -10});
 
   std::array<BotonIdioma*, kIdiomasVoz> voces{};
   Titulo(menu, mm);

@@ -4,10 +4,13 @@
 # Russian and Japanese; the parental gate in six languages; the sign-in screens in every state; then
 # the ads, against a kelvora-server of our own: the banner in the forest, an interstitial and an
 # in-house ad. Each run starts from a fresh saved store. Usage:
-#   scripts/screenshots.sh [OUT_DIR]      (default docs/screenshots; needs a Release build)
+#   scripts/screenshots.sh [OUT_DIR] [level|gate|signin|ads]   (default docs/screenshots and every
+#                                                               part; needs a Release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
+parts=${2:-all}
+part() { [ "$parts" = all ] || [ "$parts" = "$1" ]; }
 K=${KELVORA:-build/release/app/kelvora}
 mkdir -p "$out"
 shot() {  # name size lang args...
@@ -20,6 +23,7 @@ shot() {  # name size lang args...
   rm -rf "$data"
 }
 for size in 1024x768 1280x720 2400x1080; do
+  part level || break
   w=${size%x*} h=${size#*x}
   # The pause button: 0.85 world units in from the right edge, 0.8 down from the top; the view
   # is 17.8 units wide at least, 10 tall at least.
@@ -60,6 +64,7 @@ gate() {  # size lang
   rm -rf "$data" "$script"
 }
 for size in 1024x768 1280x720 2400x1080; do
+  part gate || break
   for lang in es en ru ko de fi; do gate "$size" "$lang" & done
   wait
 done
@@ -74,6 +79,7 @@ signin() {  # state size lang
   rm -rf "$data"
 }
 for size in 1024x768 1280x720 2400x1080; do
+  part signin || break
   for lang in es en ru de fi; do
     for state in MAIL REGISTER CODE UNLINK CONGRATULATIONS WAITING_FIRST_CHECK LOADING MAIL_NOT_VALID \
                  ACCEPT_PRIVACY_POLICY CONNECT_SERVER_FAIL SERVER_ERROR ERROR_SENDING_MAIL OTP_NOT_VALID CODE_NOT_VALID; do
@@ -82,6 +88,8 @@ for size in 1024x768 1280x720 2400x1080; do
     wait
   done
 done
+
+part ads || { echo "screenshots in $out"; exit 0; }
 
 # The ads. Each server has its own in-house ads list: at 0 no in-house ad is ever due, so the end
 # of a witch building asks the network for an interstitial; at 1 one is due every time.
@@ -125,15 +133,21 @@ ads_server due-always 1
 always=$url
 for size in 1024x768 1280x720 2400x1080; do
   adshot interstitial "$size" "$never" AdInterstitialCerrar &
+  a=$!
   adshot inhouse "$size" "$always" InHouseAdCerrar &
-  wait
+  wait $a $!  # not the servers
 done
 # The banner in the forest: the forest shows it when the character screen is left by its back
-# button. The first witch is free (her minigame open), so her star button opens that screen.
+# button. The first witch is set free in the saved store (her last state, her minigame open, each
+# value with the store's own check: SHA-1 of the value and the install key, in Base64), so her
+# star button opens that screen.
 forest=$(mktemp -d)
 adrun "$never" "$forest" --frames 200
-ck=$(sqlite3 "$forest/preferences.db" "select value from preferences where key='CinematicaCK'")
-sqlite3 "$forest/preferences.db" "insert or replace into preferences values ('Minijuego1',0,1),('Minijuego1CK',1,'$ck')"
+db=$forest/preferences.db
+key=$(sqlite3 "$db" "select value from preferences where key='Juego'")
+check() { printf "$(printf '%s' "$1$key" | sha1sum | cut -c1-40 | sed 's/../\\x&/g')" | base64; }
+sqlite3 "$db" "insert or replace into preferences values ('EstadoBruja1',0,4),('EstadoBruja1CK',1,'$(check 4)'),
+  ('Minijuego1',0,1),('Minijuego1CK',1,'$(check 1)')"
 printf '200 tap 0.5225 0.38\n330 tap 0.59 0.19\n430 tap 0.241 0.79\n' > "$forest/touches.txt"
 adrun "$never" "$forest" --frames 600 --input "$forest/touches.txt" --screenshot "$out/banner-forest-1280x720.png" ||
   echo "screenshots: banner in the forest failed" >&2

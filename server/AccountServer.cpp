@@ -28,6 +28,13 @@ namespace kelvora::server {
 
 using platform::Log;
 
+namespace {
+// Threads that wait for the disk on behalf of the group commits. The kernel folds syncs that
+// wait behind one in flight into the next, so a few spare ones let every batch committed
+// meanwhile join that next sync.
+constexpr int kSyncThreads = 4;
+}  // namespace
+
 AccountServer::AccountServer(ServerSettings settings) : settings_(std::move(settings)) {}
 
 AccountServer::~AccountServer() { Shutdown(); }
@@ -68,7 +75,7 @@ void AccountServer::FitOpenFileLimit() {
   }
   if (limit.rlim_cur == RLIM_INFINITY) return;
   // Beside the connections: the database files and connections, the log, the mail relays.
-  long long others = 64 + 4LL * (settings_.dbThreads + settings_.ioThreads) + 2LL * settings_.mailThreads;
+  long long others = 64 + 4LL * (settings_.dbThreads + settings_.ioThreads + kSyncThreads) + 2LL * settings_.mailThreads;
   long long fit = static_cast<long long>(limit.rlim_cur) - others;
   if (fit < 1) fit = 1;
   if (settings_.maxConnections > fit) {
@@ -134,6 +141,13 @@ std::optional<std::string> AccountServer::Start() {
       readers.push_back(std::move(reader));
     }
     pool_->AddInlineReaders(std::move(readers));
+    std::vector<std::unique_ptr<Storage>> syncers;
+    for (int i = 0; i < kSyncThreads; ++i) {
+      auto syncer = open(false);
+      if (!syncer) return error;
+      syncers.push_back(std::move(syncer));
+    }
+    pool_->AddSyncers(std::move(syncers));
   }
   accounts_ = std::make_unique<AccountService>(settings_, *codeKey);
   ads_ = std::make_unique<AdsCatalog>();

@@ -174,17 +174,35 @@ struct Identified {
   std::optional<HttpResponse> failure;
 };
 
-Identified Identify(Storage& storage, const ServerSettings& settings, const std::string& mail,
-                    const std::string& device, std::int32_t app, const std::string& passkey) {
-  if (app != settings.appId) return {0, No("unknown-app")};
+// The checks of a device's request that need no database.
+std::optional<HttpResponse> CheckDeviceFields(const ServerSettings& settings, const std::string& mail,
+                                              const std::string& device, std::int32_t app,
+                                              const std::string& passkey) {
+  if (app != settings.appId) return No("unknown-app");
   if (!FieldCheck::IsMailAddress(mail) || !FieldCheck::IsDeviceId(device) || passkey.empty() ||
       passkey.size() > kMaxPasskeyBytes)
-    return {0, No("malformed")};
-  auto account = storage.AuthenticateDevice(AccountService::MailKey(mail), device, app,
-                                            AccountService::PasskeyHash(passkey));
+    return No("malformed");
+  return std::nullopt;
+}
+
+Identified Authenticate(Storage& storage, std::string_view mailKey, const std::string& device, std::int32_t app,
+                        std::string_view passkeyHash) {
+  auto account = storage.AuthenticateDevice(mailKey, device, app, passkeyHash);
   if (!account) return {0, Failed()};
   if (!*account) return {0, No("not-linked")};
   return {**account, std::nullopt};
+}
+
+Identified Identify(Storage& storage, const ServerSettings& settings, const std::string& mail,
+                    const std::string& device, std::int32_t app, const std::string& passkey) {
+  if (auto failure = CheckDeviceFields(settings, mail, device, app, passkey)) return {0, std::move(*failure)};
+  return Authenticate(storage, AccountService::MailKey(mail), device, app, AccountService::PasskeyHash(passkey));
+}
+
+// The reply of nearly every progress write, made once.
+const std::string& ProgressOkJson() {
+  static const std::string json = ProgressReply::Ok().ToJson();
+  return json;
 }
 
 }  // namespace
@@ -233,12 +251,16 @@ std::variant<HttpResponse, AccountService::ProgressWork> AccountService::Prepare
     if (!parsed) return No("bad-timestamp");
     stamp = *parsed;
   }
-  return ProgressWork{std::move(*request), record->ToJson(), stamp};
+  if (auto failure = CheckDeviceFields(settings_, request->mail, request->device, request->app, request->passkey))
+    return std::move(*failure);
+  std::string mailKey = MailKey(request->mail), passkeyHash = PasskeyHash(request->passkey);
+  return ProgressWork{std::move(*request), record->ToJson(), stamp, std::move(mailKey), std::move(passkeyHash)};
 }
 
 HttpResponse AccountService::StoreProgress(Storage& storage, const ProgressWork& work) const {
+  // Only what needs the database is done here: this runs in the writer's turn.
   const auto& request = work.request;
-  auto who = Identify(storage, settings_, request.mail, request.device, request.app, request.passkey);
+  auto who = Authenticate(storage, work.mailKey, request.device, request.app, work.passkeyHash);
   if (who.failure) return *who.failure;
   std::int64_t now = Now();
   std::int64_t stamp = work.stamp;
@@ -250,7 +272,7 @@ HttpResponse AccountService::StoreProgress(Storage& storage, const ProgressWork&
   auto outcome = storage.ExchangeProgress(who.accountId, request.app, StoredProgress{work.canonical, stamp},
                                           request.setup, now);
   if (!outcome) return Failed();
-  if (outcome->sentStored) return HttpResponse::Json(200, ProgressReply::Ok().ToJson(), "ok");
+  if (outcome->sentStored) return HttpResponse::Json(200, ProgressOkJson(), "ok");
   auto reply = ProgressReply::Update(outcome->serverCopy.progress, std::to_string(outcome->serverCopy.timestamp),
                                      request.device, settings_.salt);
   return HttpResponse::Json(200, reply.ToJson(), "update");

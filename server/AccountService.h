@@ -43,6 +43,8 @@ public:
     protocol::ProgressRequest request;
     std::string canonical;  ///< the record in its stored form
     std::int64_t stamp = 0;
+    std::string mailKey;      ///< MailKey of the request's address
+    std::string passkeyHash;  ///< PasskeyHash of its passkey
   };
   std::variant<HttpResponse, ProgressWork> PrepareProgress(const protocol::Form& form) const;
   HttpResponse StoreProgress(Storage& storage, const ProgressWork& work) const;

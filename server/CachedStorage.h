@@ -57,10 +57,16 @@ public:
   }
   bool Ping() override { return inner_->Ping(); }
   bool BeginBatch() override { return inner_->BeginBatch(); }
+  // Answers read inside a batch that did not last may be wrong: forget them.
   bool EndBatch() override {
     bool committed = inner_->EndBatch();
-    if (!committed) cache_->Invalidate();  // answers read inside the batch may not have lasted
+    if (!committed) cache_->Invalidate();
     return committed;
+  }
+  bool SyncBatch() override {
+    bool durable = inner_->SyncBatch();
+    if (!durable) cache_->Invalidate();
+    return durable;
   }
 
 private:

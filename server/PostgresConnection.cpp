@@ -64,7 +64,7 @@ bool PostgresConnection::EnsureConnected() {
   return ExecuteScript(SessionSetup());
 }
 
-std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, const std::vector<SqlValue>& params) {
+std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, std::span<const SqlValue> params) {
   if (!inTransaction_ && !EnsureConnected()) return std::nullopt;
   std::string text(sql);
   auto it = prepared_.find(text);

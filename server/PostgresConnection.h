@@ -20,7 +20,8 @@ public:
   ~PostgresConnection() override;
 
   Dialect GetDialect() const override { return Dialect::Postgres; }
-  std::optional<SqlRows> Run(std::string_view sql, const std::vector<SqlValue>& params) override;
+  using SqlConnection::Run;
+  std::optional<SqlRows> Run(std::string_view sql, std::span<const SqlValue> params) override;
   bool ExecuteScript(std::string_view script) override;
   bool Begin() override;
   bool Commit() override;

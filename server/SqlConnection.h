@@ -3,7 +3,9 @@
 // connection (keyed by their text) and always run with bound parameters written $1, $2, ...;
 // outside input never becomes part of a statement's text.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,7 +39,10 @@ public:
   virtual ~SqlConnection() = default;
   virtual Dialect GetDialect() const = 0;
   /// Runs one prepared statement; returns its rows, or nothing on failure (logged).
-  virtual std::optional<SqlRows> Run(std::string_view sql, const std::vector<SqlValue>& params) = 0;
+  virtual std::optional<SqlRows> Run(std::string_view sql, std::span<const SqlValue> params) = 0;
+  std::optional<SqlRows> Run(std::string_view sql, std::initializer_list<SqlValue> params) {
+    return Run(sql, std::span<const SqlValue>(params.begin(), params.size()));
+  }
   /// Runs a constant script of several statements without parameters (schema migrations).
   virtual bool ExecuteScript(std::string_view script) = 0;
   /// Opens a transaction that takes the write lock at once (SQLite) or a plain one (PostgreSQL,
@@ -48,8 +53,11 @@ public:
   virtual void Rollback() = 0;
   /// Opens one transaction for many jobs (group commit); false when not supported or failed.
   virtual bool BeginBatch() { return false; }
-  /// Commits the batch: true when everything done in it is durable.
+  /// Commits the batch and lets the next one begin at once: true when committed. What it wrote
+  /// is durable only once SyncBatch has returned true.
   virtual bool EndBatch() { return false; }
+  /// Waits until the last committed batch (and everything committed before it) is on disk.
+  virtual bool SyncBatch() { return false; }
 
   /// Copies what the write-ahead log holds into the database (SQLite); nothing elsewhere.
   virtual void Checkpoint() {}

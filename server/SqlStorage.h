@@ -43,6 +43,7 @@ public:
   bool BeginBatch() override { return db_->BeginBatch(); }
   void Maintain() override { db_->Checkpoint(); }
   bool EndBatch() override { return db_->EndBatch(); }
+  bool SyncBatch() override { return db_->SyncBatch(); }
 
 private:
   /// Serialises work on one account across connections (and server instances).

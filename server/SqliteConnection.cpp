@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/base/Log.h"
@@ -34,6 +35,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     if (error) *error = "cannot set up the database " + path + ": " + sqlite3_errmsg(db);
     return nullptr;
   }
+  // After the pragmas: wal_autocheckpoint replaces the commit hook.
+  sqlite3_wal_hook(db, &SqliteConnection::OnCommit, connection.get());
   auto mode = connection->Run("PRAGMA journal_mode", {});
   if (!mode || mode->empty() || (*mode)[0][0].value_or("") != "wal") {
     if (error) *error = "the database " + path + " cannot use write-ahead logging";
@@ -43,31 +46,38 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
 }
 
 SqliteConnection::~SqliteConnection() {
-  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement.stmt);
   sqlite3_close(db_);
 }
 
-sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql) {
-  auto it = statements_.find(std::string(sql));
-  if (it != statements_.end()) return it->second;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+SqliteConnection::Statement* SqliteConnection::Prepare(std::string_view sql) {
+  auto it = statements_.find(sql);
+  if (it != statements_.end()) return &it->second;
+  Statement statement;
+  if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement.stmt,
                          nullptr) != SQLITE_OK) {
     Log::Error(std::string("Storage: cannot prepare a statement: ") + sqlite3_errmsg(db_));
     return nullptr;
   }
-  statements_.emplace(std::string(sql), stmt);
-  return stmt;
+  // Parameters are named $1, $2, ...: find each one's slot once, not on every run.
+  for (int index = 1; index <= sqlite3_bind_parameter_count(statement.stmt); ++index) {
+    const char* name = sqlite3_bind_parameter_name(statement.stmt, index);
+    if (!name || name[0] != '$') continue;
+    int number = std::atoi(name + 1);
+    if (number < 1) continue;
+    if (statement.slots.size() < static_cast<std::size_t>(number)) statement.slots.resize(static_cast<std::size_t>(number), 0);
+    statement.slots[static_cast<std::size_t>(number - 1)] = index;
+  }
+  return &statements_.emplace(std::string(sql), std::move(statement)).first->second;
 }
 
-std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, const std::vector<SqlValue>& params) {
-  sqlite3_stmt* stmt = Prepare(sql);
-  if (!stmt) return std::nullopt;
+std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, std::span<const SqlValue> params) {
+  Statement* statement = Prepare(sql);
+  if (!statement) return std::nullopt;
+  sqlite3_stmt* stmt = statement->stmt;
   bool bound = true;
-  for (std::size_t i = 0; i < params.size() && bound; ++i) {
-    std::string name = std::to_string(i + 1);
-    name.insert(name.begin(), '$');
-    int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+  for (std::size_t i = 0; i < params.size() && i < statement->slots.size() && bound; ++i) {
+    int index = statement->slots[i];
     if (index == 0) continue;  // a parameter the statement does not use
     const auto& v = params[i].Get();
     int rc = SQLITE_OK;
@@ -76,8 +86,9 @@ std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, const std::ve
     } else if (auto n = std::get_if<std::int64_t>(&v)) {
       rc = sqlite3_bind_int64(stmt, index, *n);
     } else {
+      // Not copied: the text outlives this call, and the bindings are cleared before it returns.
       auto s = std::get<std::string_view>(v);
-      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     bound = rc == SQLITE_OK;
   }
@@ -170,7 +181,8 @@ bool SqliteConnection::Begin() {
     Record(false);
     return false;
   }
-  if (Run("BEGIN IMMEDIATE", {})) return true;
+  // A plain commit is synced by SQLite itself; never begin one on a connection left relaxed.
+  if (RestoreFullSync() && Run("BEGIN IMMEDIATE", {})) return true;
   writeTurn_.unlock();
   Record(false);
   return false;
@@ -203,12 +215,21 @@ void SqliteConnection::Checkpoint() {
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
+bool SqliteConnection::RestoreFullSync() {
+  if (relaxed_ && Run("PRAGMA synchronous=FULL", {})) relaxed_ = false;
+  return !relaxed_;
+}
+
 bool SqliteConnection::BeginBatch() {
   if (!TakeWriteTurn()) {
     Record(false);
     return false;
   }
-  if (!Run("BEGIN IMMEDIATE", {})) {
+  // The batch's commit leaves the sync to SyncBatch, outside the write lock. Outside batches
+  // every commit stays fully synchronous.
+  relaxed_ = true;
+  if (!Run("PRAGMA synchronous=NORMAL", {}) || !Run("BEGIN IMMEDIATE", {})) {
+    RestoreFullSync();
     writeTurn_.unlock();
     Record(false);
     return false;
@@ -217,11 +238,50 @@ bool SqliteConnection::BeginBatch() {
   return true;
 }
 
+int SqliteConnection::OnCommit(void* self, sqlite3*, const char*, int frames) {
+  auto* c = static_cast<SqliteConnection*>(self);
+  c->logFrames_ = frames;
+  if (frames < kCheckpointFrames) c->checkpointAt_ = kCheckpointFrames;  // the log started again
+  return SQLITE_OK;
+}
+
 bool SqliteConnection::EndBatch() {
   batch_ = false;
   bool ok = !sqlite3_get_autocommit(db_) && Run("COMMIT", {}).has_value();
   if (!ok && !sqlite3_get_autocommit(db_)) Run("ROLLBACK", {});
+  // Under a steady stream of batches a checkpoint from outside never catches up with the log,
+  // which then grows without end. Copied here, before the write turn is given up, all of it
+  // reaches the database, and the next batch writes the log again from its start.
+  // A reader may hold frames back; then the next try waits until the log has grown again.
+  if (ok && logFrames_ >= checkpointAt_) {
+    int logged = 0, copied = 0;
+    bool whole = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK &&
+                 copied == logged;
+    checkpointAt_ = whole ? kCheckpointFrames : logFrames_ + kCheckpointFrames;
+  }
+  RestoreFullSync();
   if (writeTurn_.owns_lock()) writeTurn_.unlock();
+  if (!ok) Record(false);
+  return ok;
+}
+
+bool SqliteConnection::SyncBatch() {
+  // The write-ahead log as this connection has it open: its sync is the one a fully synchronous
+  // commit makes. It covers every frame written before it, by any connection of the process.
+  auto logFile = [this]() -> sqlite3_file* {
+    sqlite3_file* file = nullptr;
+    bool open = sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) == SQLITE_OK && file &&
+                file->pMethods;
+    return open ? file : nullptr;
+  };
+  sqlite3_file* log = logFile();
+  // A connection that has not read the database yet has not opened its log either.
+  if (!log && Run("SELECT COUNT(*) FROM sqlite_master", {})) log = logFile();
+  bool ok = log && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+  if (!ok) {
+    static LogThrottle throttle(std::chrono::seconds(10));
+    throttle.Warning("Storage: the write-ahead log could not be synced to disk; the writes waiting for it are failed");
+  }
   Record(ok);
   return ok;
 }

@@ -98,8 +98,11 @@ public:
   /// Group commit: the operations until EndBatch share one transaction, committed at the end.
   /// False when this storage does not batch (each operation then commits on its own).
   virtual bool BeginBatch() { return false; }
-  /// True when the batch's work is durable; false means none of it is.
+  /// Commits the batch and lets another batch begin; false means none of its work lasted.
   virtual bool EndBatch() { return false; }
+  /// Waits until the committed batch is durable: true when it is. Nothing of a batch may be
+  /// answered before.
+  virtual bool SyncBatch() { return false; }
 };
 
 }  // namespace kelvora::server

@@ -25,7 +25,6 @@ bool StoragePool::Submit(Run run, Reject reject) {
     queue_.push_back(Job{std::move(run), std::move(reject), now, now + wait_});
   }
   wake_.notify_one();
-  arrived_.notify_one();
   return true;
 }
 
@@ -35,6 +34,14 @@ void StoragePool::AddInlineReaders(std::vector<std::unique_ptr<Storage>> connect
     idleReaders_.push_back(c.get());
     readers_.push_back(std::move(c));
   }
+}
+
+void StoragePool::AddSyncers(std::vector<std::unique_ptr<Storage>> connections) {
+  for (auto& c : connections) {
+    syncThreads_.emplace_back([this, s = c.get()] { Sync(*s); });
+    syncConnections_.push_back(std::move(c));
+  }
+  if (!syncConnections_.empty()) hasSyncers_ = true;
 }
 
 bool StoragePool::SubmitRead(Run run, Reject reject) {
@@ -77,10 +84,18 @@ void StoragePool::Stop() {
     stopping_ = true;
   }
   wake_.notify_all();
-  arrived_.notify_all();
   for (auto& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();
+  // The workers are gone: what they committed is all handed over.
+  {
+    std::lock_guard lock(syncMutex_);
+    syncStopping_ = true;
+  }
+  syncWake_.notify_all();
+  for (auto& t : syncThreads_)
+    if (t.joinable()) t.join();
+  syncThreads_.clear();
 }
 
 std::size_t StoragePool::QueueLength() {
@@ -102,46 +117,62 @@ void StoragePool::RunOne(Storage& storage, Job& job) {
   JobDeadline::Set(Clock::time_point::max());
 }
 
-void StoragePool::RunBatch(Storage& storage) {
-  // The write turn and the transaction come first, and only then the jobs: everything that
-  // arrived while the last batch was being committed goes into this one.
-  Clock::time_point earliest;
+void StoragePool::RunBatch(Storage& storage, Batch& batch) {
+  std::unique_lock turn(batchTurn_);
+  // Everything that came in while the last batch ran goes into this one.
   {
     std::lock_guard lock(mutex_);
-    if (queue_.empty()) return;
-    earliest = queue_.front().deadline;
-  }
-  JobDeadline::Set(earliest);
-  bool open = storage.BeginBatch();
-  JobDeadline::Set(Clock::time_point::max());
-  std::vector<Job> jobs;
-  {
-    std::unique_lock lock(mutex_);
-    // The clients answered by the last batch send their next writes within a fraction of a
-    // millisecond: wait that long for about as many as last time, so that they share this
-    // commit instead of each paying for one of their own.
-    if (open && queue_.size() < lastBatch_) {
-      auto until = Clock::now() + std::chrono::microseconds(800);
-      arrived_.wait_until(lock, until, [&] { return queue_.size() >= lastBatch_ || stopping_; });
-    }
-    // Without a transaction (the lock was not had in time, or the database cannot be written)
-    // the waiting jobs are answered as busy rather than tried again and again.
-    while (!queue_.empty() && jobs.size() < batchMax_) {
-      jobs.push_back(std::move(queue_.front()));
+    while (!queue_.empty() && batch.jobs.size() < batchMax_) {
+      batch.jobs.push_back(std::move(queue_.front()));
       queue_.pop_front();
     }
-    lastBatch_ = jobs.size();
   }
+  if (batch.jobs.empty()) return;  // another worker took them
+  // The oldest job's deadline bounds the wait for the write lock.
+  JobDeadline::Set(batch.jobs.front().deadline);
+  bool open = storage.BeginBatch();
+  JobDeadline::Set(Clock::time_point::max());
+  bool committed = false;
+  if (open) {
+    heldReplies = &batch.replies;
+    for (auto& job : batch.jobs) RunOne(storage, job);
+    heldReplies = nullptr;
+    committed = storage.EndBatch();
+  }
+  turn.unlock();
   if (!open) {
-    for (auto& job : jobs) job.reject();
-    return;
+    // Without a transaction (the lock was not had in time, or the database cannot be written)
+    // the jobs are answered as busy rather than tried again and again.
+    for (auto& job : batch.jobs) job.reject();
+  } else if (committed && hasSyncers_) {
+    {
+      std::lock_guard lock(syncMutex_);
+      committed_.push_back(std::move(batch.replies));
+    }
+    syncWake_.notify_one();
+  } else {
+    bool durable = committed && storage.SyncBatch();
+    for (auto& reply : batch.replies) reply(durable);
   }
-  std::vector<Reply> replies;
-  heldReplies = &replies;
-  for (auto& job : jobs) RunOne(storage, job);
-  heldReplies = nullptr;
-  bool durable = storage.EndBatch();
-  for (auto& reply : replies) reply(durable);
+  batch.jobs.clear();
+  batch.replies.clear();
+}
+
+void StoragePool::Sync(Storage& storage) {
+  std::vector<std::vector<Reply>> batches;
+  for (;;) {
+    {
+      std::unique_lock lock(syncMutex_);
+      syncWake_.wait(lock, [this] { return syncStopping_ || !committed_.empty(); });
+      if (committed_.empty()) return;
+      batches.swap(committed_);
+    }
+    // Every batch taken here committed before this sync begins, so it covers them all.
+    bool durable = storage.SyncBatch();
+    for (auto& replies : batches)
+      for (auto& reply : replies) reply(durable);
+    batches.clear();
+  }
 }
 
 void StoragePool::Work(Storage& storage) {
@@ -152,6 +183,7 @@ void StoragePool::Work(Storage& storage) {
     batches = storage.BeginBatch();
     if (batches) storage.EndBatch();
   }
+  Batch batch;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -159,7 +191,7 @@ void StoragePool::Work(Storage& storage) {
       if (queue_.empty()) return;  // stopping, and nothing left to do
     }
     if (batches) {
-      RunBatch(storage);
+      RunBatch(storage, batch);
       continue;
     }
     Job job;

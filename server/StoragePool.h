@@ -4,7 +4,10 @@
 // Every job has a deadline (the database wait setting): one that waited past it is answered
 // as busy without running, and waits for database locks inside it give up then. Where the
 // storage supports it (SQLite), a worker takes every waiting job into one transaction (group
-// commit); their replies go out only once that transaction is durable.
+// commit); their replies go out only once that transaction is durable. Batches take turns, one
+// at a time, but a batch gives up its turn as soon as it has committed and hands its replies to
+// the sync threads: while they wait for the disk, the next batch already runs the jobs that came
+// in meanwhile, and one sync answers every batch committed before it began.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +47,10 @@ public:
   void AddInlineReaders(std::vector<std::unique_ptr<Storage>> connections);
   /// Runs a read-only job here when an inline reader is free, otherwise queues it like Submit.
   bool SubmitRead(Run run, Reject reject);
+  /// Connections that only wait for the disk, one thread each (SQLite: a sync of the log covers
+  /// whatever any connection committed before it). Without them a batch's worker waits for its
+  /// own sync. Add them before the first job.
+  void AddSyncers(std::vector<std::unique_ptr<Storage>> connections);
   /// Sends a job's reply: at once, or, inside a group commit, after its commit.
   static void Deliver(Reply reply);
   /// From now on nothing waits past `deadline`: jobs still queued then are rejected.
@@ -63,9 +70,15 @@ private:
     Clock::time_point queued;
     Clock::time_point deadline;
   };
+  /// A worker's batch; kept from one batch to the next so that its lists are not allocated again.
+  struct Batch {
+    std::vector<Job> jobs;
+    std::vector<Reply> replies;
+  };
   void Work(Storage& storage);
   void RunOne(Storage& storage, Job& job);
-  void RunBatch(Storage& storage);
+  void RunBatch(Storage& storage, Batch& batch);
+  void Sync(Storage& storage);
   Clock::time_point ShutdownDeadline() const;
 
   std::vector<std::unique_ptr<Storage>> connections_;
@@ -78,11 +91,18 @@ private:
   std::atomic<Clock::rep> shutdownDeadline_{Clock::time_point::max().time_since_epoch().count()};
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable arrived_;  ///< for a batch that gathers its jobs
-  std::size_t lastBatch_ = 0;
+  std::mutex batchTurn_;  ///< held by the batch that is taking jobs and committing them
   std::deque<Job> queue_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+
+  std::vector<std::unique_ptr<Storage>> syncConnections_;
+  std::atomic<bool> hasSyncers_{false};
+  std::mutex syncMutex_;
+  std::condition_variable syncWake_;
+  std::vector<std::vector<Reply>> committed_;  ///< replies of committed batches, waiting for a sync
+  bool syncStopping_ = false;
+  std::vector<std::thread> syncThreads_;
 };
 
 }  // namespace kelvora::server

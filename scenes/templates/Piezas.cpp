@@ -1,6 +1,7 @@
 #include "scenes/templates/Piezas.h"
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
@@ -14,6 +15,17 @@ Object& Hijo(Object& padre, std::string nombre, platform::Vector3 posicion) {
   Object& o = padre.scene().CreateObject(std::move(nombre), &padre);
   o.transform().SetLocalPosition(posicion);
   return o;
+}
+
+platform::Camera& CamaraPrincipal(platform::Scene& scene, platform::Color fondo, Object* padre, platform::Vector3 lugar,
+                                  float alto) {
+  Object& camara = scene.CreateObject("Main Camera", padre);
+  camara.SetTag("MainCamera");
+  camara.transform().SetLocalPosition(lugar);
+  auto& cam = camara.AddComponent<platform::Camera>();
+  cam.SetOrthographicSize(alto);
+  cam.SetBackgroundColor(fondo);
+  return cam;
 }
 
 platform::SpriteRenderer& Dibujo(Object& o, const std::string& picture, const std::string& capa, int orden,

@@ -9,7 +9,9 @@
 
 namespace kelvora::platform {
 class BoxCollider;
+class Camera;
 class Object;
+class Scene;
 class SpriteRenderer;
 class TextMesh;
 }  // namespace kelvora::platform
@@ -22,6 +24,11 @@ inline constexpr float kBandaHUD = 1.6f;
 inline constexpr float kTechoJuego = 5.f - kBandaHUD;
 
 platform::Object& Hijo(platform::Object& padre, std::string nombre, platform::Vector3 posicion = {});
+/// The scene's "Main Camera" (tagged so): it looks at the world from `lugar` (z −10, under
+/// `padre` when one is given), shows at least `alto` × 2 units of height and `fondo` where nothing
+/// is drawn. Every scene sets its camera up this way.
+platform::Camera& CamaraPrincipal(platform::Scene& scene, platform::Color fondo, platform::Object* padre = nullptr,
+                                  platform::Vector3 lugar = {0, 0, -10}, float alto = 5);
 platform::SpriteRenderer& Dibujo(platform::Object& o, const std::string& picture, const std::string& capa,
                                  int orden, platform::Color tinte = platform::Color::White());
 platform::BoxCollider& Caja(platform::Object& o, platform::Vector2 tamanno, int capa, bool trigger = true);

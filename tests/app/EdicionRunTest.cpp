@@ -2,31 +2,16 @@
 // the whole game, where the menu sends the bot to build each witch that changes state.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Programa.h"
+
+namespace kelvora {
 namespace {
 
-std::string Kelvora(const std::string& args, int* status = nullptr) {
-  const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const auto data = std::filesystem::temp_directory_path() / ("kelvora-edicion-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  const std::string cmd = "KELVORA_DATA_DIR=" + data.string() + " " + exe + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  if (!p) return out;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) out = buf;  // the last line
-  const int rc = pclose(p);
-  if (status) *status = WEXITSTATUS(rc);
-  std::filesystem::remove_all(data);
-  return out;
-}
+using test_support::Kelvora;
 
 TEST(EdicionRun, TheBotBuildsTheWitchAndTheRunPrintsItsResult) {
   int status = -1;
@@ -66,3 +51,4 @@ TEST(EdicionRun, TheWholeGameBuildsAWitchAndComesBackToTheForest) {
 }
 
 }  // namespace
+}  // namespace kelvora

@@ -4,28 +4,14 @@
 // runs on other shapes part there).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "tests/support/Programa.h"
+
+namespace kelvora {
 namespace {
 
-std::string Kelvora(const std::string& args, int* status = nullptr) {
-  const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const auto data = std::filesystem::temp_directory_path() / ("kelvora-seed-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  const std::string cmd = "KELVORA_DATA_DIR=" + data.string() + " " + exe + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  if (!p) return out;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) out = buf;  // the last line
-  const int rc = pclose(p);
-  if (status) *status = WEXITSTATUS(rc);
-  std::filesystem::remove_all(data);
-  return out;
-}
+using test_support::Kelvora;
 
 TEST(SeededRun, TheSameSeedPlaysTheSameLevelTheSameWay) {
   const std::string args = "--headless --scene Gameplay --level 3-1 --mode N --autoplay --seed 1";
@@ -39,3 +25,4 @@ TEST(SeededRun, TheSameSeedPlaysTheSameLevelTheSameWay) {
 }
 
 }  // namespace
+}  // namespace kelvora

@@ -32,10 +32,11 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "tests/support/EscenaTest.h"
 
 namespace kelvora::testing {
 
-inline constexpr float kDt = 1.f / 60.f;
+inline constexpr float kDt = test_support::kPasoEscena;
 
 /// A level entry: what, colour rule, how many, pieces, objects before and after.
 inline Grupo Entrada(std::string forma, std::string color, int cantidad, int tamanno, std::string antes = "",
@@ -43,7 +44,7 @@ inline Grupo Entrada(std::string forma, std::string color, int cantidad, int tam
   return Grupo{std::move(forma), std::move(color), cantidad, tamanno, std::move(antes), std::move(despues)};
 }
 
-class GameplayTest : public ::testing::Test {
+class GameplayTest : public test_support::EscenaTest {
 protected:
   void SetUp() override {
     platform::Preferences::OpenAt(":memory:");
@@ -93,19 +94,6 @@ protected:
     ASSERT_NE(Heroe(), nullptr);
   }
 
-  void Pasos(int n) {
-    for (int i = 0; i < n; ++i) engine_->Step(kDt);
-  }
-  void Segundos(float s) { Pasos(static_cast<int>(s / kDt + 0.5f)); }
-  /// Steps until `cond` holds or `maxSeconds` pass; true when it held.
-  bool Hasta(const std::function<bool()>& cond, float maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
-      if (cond()) return true;
-      engine_->Step(kDt);
-    }
-    return cond();
-  }
-
   LevelManager& lm() { return *lm_; }
   KelvoraManager& gm() { return *KelvoraManager::Instance(); }
   PlayerController* Heroe() {
@@ -141,24 +129,12 @@ protected:
     return Hasta([&] { return !g.Piezas().empty() && g.Piezas().front()->visible(); }, 20);
   }
 
-  /// A finger held at a world point this frame (begun the first time).
-  void Dedo(platform::Vector3 mundo, bool empieza) {
-    platform::Camera* cam = platform::Camera::Main();
-    platform::Input::FeedTouch(0, empieza ? platform::TouchPhase::Began : platform::TouchPhase::Moved,
-                               cam->WorldToScreen(mundo));
+  using EscenaTest::Dedo;
+  /// The steering finger held at a world point this frame (begun the first time).
+  static void Dedo(platform::Vector3 mundo, bool empieza) {
+    Dedo(0, empieza ? platform::TouchPhase::Began : platform::TouchPhase::Moved, mundo);
   }
-  void Soltar(platform::Vector3 mundo) {
-    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, platform::Camera::Main()->WorldToScreen(mundo));
-  }
-  /// A quick tap at a world point. The screen point is taken once: the press may already have
-  /// left the scene.
-  void Tap(platform::Vector3 mundo) {
-    const platform::Vector2 p = platform::Camera::Main()->WorldToScreen(mundo);
-    platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
-    Pasos(1);
-    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
-    Pasos(1);
-  }
+  static void Soltar(platform::Vector3 mundo) { Dedo(0, platform::TouchPhase::Ended, mundo); }
   /// Taps an on-screen object by its name.
   void Pulsar(const std::string& nombre) {
     platform::Object* o = platform::Object::Find(nombre);
@@ -245,7 +221,6 @@ protected:
             }};
   }
 
-  std::unique_ptr<platform::Engine> engine_;
   LevelManager* lm_ = nullptr;
 };
 

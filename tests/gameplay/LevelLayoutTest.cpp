@@ -374,18 +374,35 @@ TEST_F(Elogios, PraiseIsOutlinedToReadOnEverySkyAndShowsOneAtATime) {
       EXPECT_GE(Contraste(contorno->Color, platform::Palette::Sky(w)), 4.5f) << "sky " << w;
     EXPECT_GE(Contraste(mesh->topColor(), contorno->Color), 4.5f) << f->gameObject().name();
     EXPECT_GE(Contraste(mesh->bottomColor(), contorno->Color), 4.5f) << f->gameObject().name();
+    Segundos(1.5f);  // gone again
   }
-  // Launched one after the other, only the last shows.
-  bonus->Lanzar();
-  Pasos(2);
+  auto visible = [](FeedbackTexto* f) { return f->gameObject().transform().Find("Texto")->gameObject().activeSelf(); };
+  // The bonus run's news takes the screen from praise.
   elogio->Lanzar();
   Pasos(2);
-  EXPECT_FALSE(bonus->gameObject().transform().Find("Texto")->gameObject().activeSelf());
-  EXPECT_TRUE(elogio->gameObject().transform().Find("Texto")->gameObject().activeSelf());
-  Segundos(1.5f);
   bonus->Lanzar();
   Pasos(2);
-  EXPECT_TRUE(bonus->gameObject().transform().Find("Texto")->gameObject().activeSelf()) << "and it can show again";
+  EXPECT_TRUE(visible(bonus));
+  EXPECT_FALSE(visible(elogio));
+  // The catch that starts the bonus run praises in the same frame: the news stays, alone.
+  Segundos(1.5f);
+  bonus->Lanzar();
+  elogio->Lanzar();
+  Pasos(2);
+  EXPECT_TRUE(visible(bonus));
+  EXPECT_FALSE(visible(elogio)) << "praise over the news";
+  // Once the news is gone, praise shows again.
+  Segundos(1.5f);
+  ASSERT_FALSE(visible(bonus));
+  elogio->Lanzar();
+  Pasos(2);
+  EXPECT_TRUE(visible(elogio));
+  // Two praises in a row: only the last shows; news launched after praise in one frame wins.
+  elogio->Lanzar();
+  bonus->Lanzar();
+  Pasos(2);
+  EXPECT_TRUE(visible(bonus));
+  EXPECT_FALSE(visible(elogio));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "scenes/SceneRegistry.h"
 #include "zone/EdicionBot.h"
 #include "zone/EdicionInput.h"
+#include "tests/support/EscenaTest.h"
 #include "zone/EdicionManager.h"
 
 using namespace kelvora;
@@ -35,9 +36,9 @@ using namespace kelvora::platform;
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kDt = kelvora::test_support::kPasoEscena;
 
-class EdicionTest : public ::testing::Test {
+class EdicionTest : public kelvora::test_support::EscenaTest {
 protected:
   void SetUp() override {
     Preferences::OpenAt(":memory:");
@@ -63,21 +64,10 @@ protected:
   }
   EdicionManager* em() const { return EdicionManager::Instance(); }
   KelvoraManager& gm() const { return *KelvoraManager::Instance(); }
-  void Pasos(int n) {
-    for (int i = 0; i < n; ++i) engine_->Step(kDt);
-  }
-  void Segundos(float s) { Pasos(static_cast<int>(s / kDt + 0.5f)); }
-  bool Hasta(const std::function<bool()>& cond, float maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
-      if (cond()) return true;
-      engine_->Step(kDt);
-    }
-    return cond();
-  }
 
-  static Vector2 Pantalla(Vector3 mundo) { return Camera::Main()->WorldToScreen(mundo); }
-  void Dedo(int dedo, TouchPhase fase, Vector3 mundo) {
-    Input::FeedTouch(dedo, fase, Pantalla(mundo));
+  /// Finger `dedo` in phase `fase` over a world point, and the frame that reads it.
+  void Toque(int dedo, TouchPhase fase, Vector3 mundo) {
+    Dedo(dedo, fase, mundo);
     Pasos(1);
   }
   Object& Parte() const { return *em()->contenedorParte.Get(); }
@@ -90,9 +80,9 @@ protected:
   /// Drags the part in play with one finger onto the witch and waits until it is placed.
   void ColocarUna(int dedo = 0) {
     const int antes = em()->paso;
-    Dedo(dedo, TouchPhase::Began, PosParte());
-    Dedo(dedo, TouchPhase::Moved, em()->destinoFinalParte);
-    Dedo(dedo, TouchPhase::Ended, em()->destinoFinalParte);
+    Toque(dedo, TouchPhase::Began, PosParte());
+    Toque(dedo, TouchPhase::Moved, em()->destinoFinalParte);
+    Toque(dedo, TouchPhase::Ended, em()->destinoFinalParte);
     ASSERT_TRUE(Hasta([&] { return em()->paso > antes || em()->terminado(); }, 3));
   }
   int Fanfarrias() const {
@@ -103,8 +93,6 @@ protected:
     return n;
   }
   bool EnEscena(const std::string& nombre) const { return engine_->activeScene().name() == nombre; }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(EdicionTest, APartDraggedOntoTheWitchIsPlacedWithoutLiftingTheFinger) {
@@ -117,11 +105,11 @@ TEST_F(EdicionTest, APartDraggedOntoTheWitchIsPlacedWithoutLiftingTheFinger) {
   Object& enLaBruja = *em()->contenedorTransformacion.Partes[0].Destino.Get();
   EXPECT_FALSE(enLaBruja.activeSelf()) << "not yet part of her look";
 
-  Dedo(0, TouchPhase::Began, PosParte());
+  Toque(0, TouchPhase::Began, PosParte());
   // The finger slides onto the witch and stays down.
   const Vector3 desde = PosParte();
   for (int i = 1; i <= 20; ++i) {
-    Dedo(0, TouchPhase::Moved, Vector3::Lerp(desde, em()->destinoFinalParte, static_cast<float>(i) / 20));
+    Toque(0, TouchPhase::Moved, Vector3::Lerp(desde, em()->destinoFinalParte, static_cast<float>(i) / 20));
     if (em()->colocado) break;
   }
   EXPECT_TRUE(em()->colocado) << "placed as soon as the finger reached her";
@@ -134,26 +122,26 @@ TEST_F(EdicionTest, APartDraggedOntoTheWitchIsPlacedWithoutLiftingTheFinger) {
   Segundos(1.6f);
   EXPECT_TRUE(Object::Find("FX_Grupo1")->GetComponent<ParticleEffect>()->isPlaying()) << "the star bursts follow";
   EXPECT_NE(&Parte(), &parte) << "the next part is in play";
-  Dedo(0, TouchPhase::Ended, em()->destinoFinalParte);
+  Toque(0, TouchPhase::Ended, em()->destinoFinalParte);
   EXPECT_FALSE(em()->arrastrando) << "lifting the finger later moves nothing";
 }
 
 TEST_F(EdicionTest, LetGoAwayFromTheWitchItFliesBackWhereItStarted) {
   Abrir("1-2");
   const Vector3 inicio = PosParte();
-  Dedo(0, TouchPhase::Began, inicio);
+  Toque(0, TouchPhase::Began, inicio);
   const Vector3 lejos = Lejos();
-  for (int i = 0; i < 30; ++i) Dedo(0, TouchPhase::Moved, lejos);
+  for (int i = 0; i < 30; ++i) Toque(0, TouchPhase::Moved, lejos);
   EXPECT_LT(Vector3::Distance(PosParte(), {lejos.x, lejos.y, 0}), 0.05f) << "it follows the finger";
-  Dedo(0, TouchPhase::Ended, lejos);
+  Toque(0, TouchPhase::Ended, lejos);
   ASSERT_TRUE(Hasta([&] { return !em()->arrastrando; }, 2));
   EXPECT_LT(Vector3::Distance(PosParte(), {inicio.x, inicio.y, 0}), 1e-4f);
   EXPECT_EQ(em()->paso, 0);
 
   // Picked up again where it was dropped last, it still goes back to where it started.
-  Dedo(0, TouchPhase::Began, PosParte());
-  for (int i = 0; i < 30; ++i) Dedo(0, TouchPhase::Moved, lejos);
-  Dedo(0, TouchPhase::Ended, lejos);
+  Toque(0, TouchPhase::Began, PosParte());
+  for (int i = 0; i < 30; ++i) Toque(0, TouchPhase::Moved, lejos);
+  Toque(0, TouchPhase::Ended, lejos);
   ASSERT_TRUE(Hasta([&] { return !em()->arrastrando; }, 2));
   EXPECT_LT(Vector3::Distance(PosParte(), {inicio.x, inicio.y, 0}), 1e-4f);
 }
@@ -162,14 +150,14 @@ TEST_F(EdicionTest, OnlyTheFirstFingerMovesThePartAndAVanishedFingerSendsItBack)
   Abrir("1-2");
   const Vector3 inicio = PosParte();
   const Vector3 lejos = Lejos();
-  Dedo(1, TouchPhase::Began, inicio);
-  Dedo(1, TouchPhase::Moved, lejos);
+  Toque(1, TouchPhase::Began, inicio);
+  Toque(1, TouchPhase::Moved, lejos);
   // A second finger on another part, then over the witch: it takes nothing over.
   const Vector3 otra = em()->contenedorTransformacion.Partes[1].Parte->transform().position();
   Input::FeedTouch(1, TouchPhase::Moved, Pantalla(lejos));
-  Dedo(2, TouchPhase::Began, otra);
+  Toque(2, TouchPhase::Began, otra);
   Input::FeedTouch(1, TouchPhase::Moved, Pantalla(lejos));
-  Dedo(2, TouchPhase::Moved, em()->destinoFinalParte);
+  Toque(2, TouchPhase::Moved, em()->destinoFinalParte);
   EXPECT_FALSE(em()->colocado);
   EXPECT_EQ(Object::Find("EdicionInput")->GetComponent<EdicionInput>()->_idToque, 2) << "still held by the first finger";
   // The first finger goes away without an end phase (the system lost it).
@@ -201,9 +189,9 @@ TEST_F(EdicionTest, ThePointingHandShowsAfterFiveSecondsWithoutAPartHeld) {
   EXPECT_TRUE(dedo->GetBool("Mostrar"));
   Pasos(1);
   EXPECT_TRUE(Object::FindIncludingInactive("Mano")->activeSelf());
-  Dedo(0, TouchPhase::Began, PosParte());
+  Toque(0, TouchPhase::Began, PosParte());
   EXPECT_FALSE(dedo->GetBool("Mostrar")) << "hidden as soon as a part is held";
-  Dedo(0, TouchPhase::Ended, Lejos());
+  Toque(0, TouchPhase::Ended, Lejos());
   Segundos(3);
   EXPECT_FALSE(dedo->GetBool("Mostrar")) << "the wait starts again";
 }
@@ -225,8 +213,8 @@ TEST_F(EdicionTest, TheFirstWitchsFirstChangeEndsWithoutAnAdAndGoesBackWithMinus
   EXPECT_TRUE(carcel->IsInState("Celebrar"));
   EXPECT_TRUE(Object::Find("EdicionManager")->GetComponent<Animator>()->IsInState("Fin"));
   // A tap during the closing animation changes nothing.
-  Dedo(0, TouchPhase::Began, em()->destinoFinalParte);
-  Dedo(0, TouchPhase::Ended, em()->destinoFinalParte);
+  Toque(0, TouchPhase::Began, em()->destinoFinalParte);
+  Toque(0, TouchPhase::Ended, em()->destinoFinalParte);
   ASSERT_TRUE(Hasta([&] { return EnEscena("Menu"); }, 6));
   EXPECT_TRUE(EdicionEnded());
   EXPECT_EQ(gm()._puntuacion, -2);

@@ -24,14 +24,15 @@
 #include "platform/scene/Time.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "tests/support/EscenaTest.h"
 #include "zone/BotZonaDidactica.h"
 #include "zone/ResultadoEjercicio.h"
 
 namespace kelvora::testing {
 
-inline constexpr float kDt = 1.f / 60.f;
+inline constexpr float kDt = test_support::kPasoEscena;
 
-class ZonaTest : public ::testing::Test {
+class ZonaTest : public test_support::EscenaTest {
 protected:
   void SetUp() override { Motor(1920, 1080); }
   void TearDown() override {
@@ -67,17 +68,6 @@ protected:
   }
   void ConBot() { EnableSceneBots(*engine_); }
 
-  void Pasos(int n) {
-    for (int i = 0; i < n; ++i) engine_->Step(kDt);
-  }
-  void Segundos(float s) { Pasos(static_cast<int>(s / kDt + 0.5f)); }
-  bool Hasta(const std::function<bool()>& cond, float maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
-      if (cond()) return true;
-      engine_->Step(kDt);
-    }
-    return cond();
-  }
   std::string Escena() { return engine_->activeScene().name(); }
 
   template <class T>
@@ -86,8 +76,6 @@ protected:
     return o ? o->GetComponent<T>() : nullptr;
   }
 
-  static platform::Vector2 Pantalla(platform::Vector3 mundo) { return platform::Camera::Main()->WorldToScreen(mundo); }
-  void Dedo(int id, platform::TouchPhase fase, platform::Vector3 mundo) { platform::Input::FeedTouch(id, fase, Pantalla(mundo)); }
   /// Finger `id` comes down on `desde`, moves to `hasta` and, when `soltar`, lets go.
   void Arrastrar(int id, platform::Vector3 desde, platform::Vector3 hasta, bool soltar = true) {
     Dedo(id, platform::TouchPhase::Began, desde);
@@ -102,14 +90,11 @@ protected:
       Pasos(2);
     }
   }
+  /// A tap, and a frame for what it set off.
   void Tocar(platform::Vector3 mundo, int id = 0) {
-    Dedo(id, platform::TouchPhase::Began, mundo);
+    Tap(mundo, id);
     Pasos(1);
-    Dedo(id, platform::TouchPhase::Ended, mundo);
-    Pasos(2);
   }
-
-  std::unique_ptr<platform::Engine> engine_;
 };
 
 }  // namespace kelvora::testing
