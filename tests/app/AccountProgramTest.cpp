@@ -51,27 +51,31 @@ std::size_t Count(const std::string& text, const std::string& what, std::size_t 
   return n;
 }
 
-// Whether a device's saved sync status holds a change the server has not answered yet (its
-// bHasBeenAChange, saved at every change and again at every reply). Read straight from the file,
-// read-only, while the game runs: the store's own reads would repair a value they catch half
-// written, and so write into the running game's store.
-bool Pending(const TempFolder& device) {
+// The text in the first row of `sql`, read from a database file read-only while its program runs
+// (empty when there is none yet).
+std::string ReadOnlyQuery(const std::filesystem::path& file, const char* sql) {
   sqlite3* db = nullptr;
-  bool pending = true;
-  if (sqlite3_open_v2((device / "preferences.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  std::string text;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = 'KV_PROGRESS_GAME_DATA_JSON'", -1, &st,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      auto status = nlohmann::json::parse(text ? text : "", nullptr, false);
-      pending = !status.is_object() || status.value("bHasBeenAChange", true);
-    }
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) text = t;
     sqlite3_finalize(st);
   }
   sqlite3_close(db);
-  return pending;
+  return text;
+}
+
+// Whether a device's saved sync status holds a change the server has not answered yet (its
+// bHasBeenAChange, saved at every change and again at every reply). Read straight from the file:
+// the store's own reads would repair a value they catch half written, and so write into the
+// running game's store.
+bool Pending(const TempFolder& device) {
+  auto status = nlohmann::json::parse(
+      ReadOnlyQuery(device / "preferences.db", "SELECT value FROM preferences WHERE key = 'KV_PROGRESS_GAME_DATA_JSON'"),
+      nullptr, false);
+  return !status.is_object() || status.value("bHasBeenAChange", true);
 }
 
 // Every saved value that progress sync carries, read from a device's store after its run.
@@ -91,6 +95,23 @@ struct Saved {
     platform::Preferences::OpenAt(":memory:");
     return s;
   }
+  // The account's progress as the server stores it (one account on the server).
+  static Saved OnServer(const TempFolder& serverData) {
+    auto j = nlohmann::json::parse(ReadOnlyQuery(serverData / "kelvora.db", "SELECT progress FROM progress"), nullptr, false);
+    Saved s{-1, -1, -1, {}, {}, {}};
+    if (!j.is_object()) return s;
+    s.stars = j.value("stars", -1), s.age = j.value("age", -1), s.mode = j.value("mode", -1);
+    auto at = [&j](const char* key, std::size_t i) {
+      const nlohmann::json& list = j[key];
+      return list.is_array() && i < list.size() ? list[i] : nlohmann::json();
+    };
+    for (std::size_t i = 0; i < 6; ++i) {
+      s.status[i] = at("witchStatus", i).is_number_integer() ? at("witchStatus", i).get<int>() : -1;
+      s.score[i] = at("witchScore", i).is_number_integer() ? at("witchScore", i).get<int>() : -1;
+    }
+    for (std::size_t i = 0; i < 4; ++i) s.minigame[i] = at("minigame", i).is_boolean() && at("minigame", i).get<bool>();
+    return s;
+  }
 };
 
 std::ostream& operator<<(std::ostream& o, const Saved& s) {
@@ -101,14 +122,17 @@ std::ostream& operator<<(std::ostream& o, const Saved& s) {
   return o;
 }
 
-// Key by key: the same saved progress on both devices.
-void ExpectSame(const Saved& device, const Saved& expected) {
+// Key by key: the same saved progress (age and mode left out when another bot may have chosen them
+// since).
+void ExpectSame(const Saved& device, const Saved& expected, bool ageAndMode = true) {
   std::ostringstream both;
   both << "device: " << device << "\nexpected: " << expected;
   SCOPED_TRACE(both.str());
   EXPECT_EQ(device.stars, expected.stars) << "Estrellas";
-  EXPECT_EQ(device.age, expected.age) << "Edad";
-  EXPECT_EQ(device.mode, expected.mode) << "Modo";
+  if (ageAndMode) {
+    EXPECT_EQ(device.age, expected.age) << "Edad";
+    EXPECT_EQ(device.mode, expected.mode) << "Modo";
+  }
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(device.status[i], expected.status[i]) << "EstadoBruja" << i + 1;
     EXPECT_EQ(device.score[i], expected.score[i]) << "PuntosBruja" << i + 1;
@@ -257,17 +281,19 @@ TEST_F(AccountProgramTest, ProgressFollowsTheAccountFromDeviceToDeviceAndBack) {
   EXPECT_EQ(ja.value("account", ""), "linked") << ja.dump();
   const Saved afterA = Saved::Of(deviceA);
   EXPECT_GT(afterA.stars + afterA.score[0] + afterA.status[0], 1) << afterA;
+  ExpectSame(Saved::OnServer(serverData), afterA);
 
   // Device B, fresh: signing in to the same address takes A's progress at its first sync, then
   // the child plays further there.
   auto b = Play(deviceB, true);
   ASSERT_TRUE(b->Until([&] { return Count(b->Log(), "ProgressManager: set new values to local") > 0; })) << b->Log();
   const std::size_t takenAt = b->Log().find("ProgressManager: set new values to local");
-  EXPECT_EQ(Count(b->Log(), "Autoplay: scene \"Gameplay\""), 0u) << "taken over at the first sync, before any level";
+  EXPECT_GT(b->Log().find("ProgressManager: Save success"), takenAt) << "taken over at the first sync";
   StopInALevel(*b, deviceB, 1, takenAt);
   EXPECT_EQ(b->Result().value("account", ""), "linked");
   const Saved afterB = Saved::Of(deviceB);
   ExpectBuiltOn(afterB, afterA);
+  ExpectSame(Saved::OnServer(serverData), afterB);
   EXPECT_NE(ReadText(deviceA / "device-id"), ReadText(deviceB / "device-id")) << "two devices";
 
   // A's next start, already linked, nothing played: it offers its older copy and takes B's.
@@ -306,14 +332,19 @@ TEST_F(AccountProgramTest, AServerKilledInTheMiddleOfARunMissesNothingOnceItIsBa
   EXPECT_EQ(ja.value("account", ""), "linked") << ja.dump();
   EXPECT_EQ(ja["scenes"].back(), "Gameplay") << ja.dump();
   const Saved afterA = Saved::Of(deviceA);
+  ExpectSame(Saved::OnServer(serverData), afterA);
 
-  // Everything A earned, the part played while the server was away included, reaches B.
+  // Everything A earned, the part played while the server was away included, reaches B at its
+  // first sync (its bot plays on at once: a mode or an age it chose since is its own).
   auto b = Play(deviceB, true);
   ASSERT_TRUE(b->Until([&] {
     return Count(b->Log(), "ProgressManager: set new values to local") > 0 && !Pending(deviceB);
   })) << b->Log();
   b->Stop();
-  ExpectSame(Saved::Of(deviceB), afterA);
+  const std::string logB = b->Log();
+  const std::size_t takenAt = logB.find("ProgressManager: set new values to local");
+  EXPECT_GT(logB.find("ProgressManager: Save success"), takenAt) << "taken over at the first sync";
+  ExpectSame(Saved::Of(deviceB), afterA, Count(logB, "ProgressManager: Has been a change", takenAt) == 0);
 }
 
 }  // namespace
