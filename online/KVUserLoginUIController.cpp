@@ -62,6 +62,8 @@ void KVUserLoginUIController::ShowLoginUI() {
   else
     PanelFadeIn();
   SetUIAccordingToCurrentState();
+  // A message left from before the panel was closed (a late reply) has nothing to say now.
+  if (KVUserLoginUIPopUpController* popUp = popUpController.Get()) popUp->HidePopUpAtOnce();
 }
 
 void KVUserLoginUIController::HideLoginUI() {

@@ -70,6 +70,12 @@ void KVUserLoginUIPopUpController::ShowPopUp(const std::string& message) {
   if (platform::Animator* animator = m_animator.Get()) animator->Play("FadeIn");
 }
 
+void KVUserLoginUIPopUpController::HidePopUpAtOnce() {
+  shown_ = false;
+  if (platform::Animator* animator = m_animator.Get()) animator->Play("Oculto");
+  if (platform::Canvas* canvas = canvasCanvas.Get()) canvas->SetEnabled(false);
+}
+
 void KVUserLoginUIPopUpController::HidePopUp() {
   if (!shown_) return;
   shown_ = false;

@@ -36,6 +36,8 @@ public:
   void ShowPopUp(LoginUIPopUpStrings popUp);
   void ShowPopUp(const std::string& text);
   void HidePopUp();
+  /// Gone at once, without its fade (a panel opened afresh).
+  void HidePopUpAtOnce();
   void B_ClosePopUp() { HidePopUp(); }
   /// The key of the message; "" (with an error logged) for a value without one.
   static std::string GetTextFromPopUpStrings(LoginUIPopUpStrings popUp);

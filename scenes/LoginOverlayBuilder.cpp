@@ -182,7 +182,8 @@ InputField& Field(Scene& scene, const std::string& name, Object& parent, Vector2
   auto& field = box.AddComponent<InputField>();
   Text& shown = Plain(scene, name + "Texto", box, {0, 0}, size - Vector2{64, 24}, 42, Palette::TextDark, TextAnchor::MiddleLeft);
   shown.SetWrap(false);
-  shown.SetBestFit(true, 24);
+  shown.SetBestFit(true, 28);
+  shown.SetKeepEnd(true);
   Text& hint = Localized(scene, name + "Ayuda", box, {0, 0}, size - Vector2{64, 24}, placeholderKey, 40, kMuted,
                          TextAnchor::MiddleLeft);
   hint.SetWrap(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelvora::platform {
 
@@ -44,13 +45,41 @@ void Text::Populate(UiDrawContext& ctx) {
   style.color = c.WithAlpha(1);
   if (bestFit_ && !text_.empty()) style.pixelSize = FitPixels(style, ctx.rectSize * scale, scale);
   drawnSize_ = static_cast<float>(style.pixelSize) / scale;
+  const std::string* shown = &text_;
+  if (keepEnd_ && !wrap_ && !text_.empty()) {
+    const int room = static_cast<int>(ctx.rectSize.x * scale);
+    TextStyle key = style;
+    key.color = Color::White();
+    if (text_ != tailOf_ || !(key == tailStyle_) || room != tailWidth_) {
+      tail_ = text_;
+      if (TextRasterizer::Render(text_, key, false).width > room) {
+        // The fewest characters dropped from the front for the rest to fit behind the ellipsis.
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 1; i < text_.size(); ++i)
+          if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) starts.push_back(i);
+        std::size_t lo = 0, hi = starts.size();  // hi: everything but the ellipsis dropped
+        while (lo < hi) {
+          const std::size_t mid = (lo + hi) / 2;
+          if (TextRasterizer::Render("\u2026" + text_.substr(starts[mid]), key, false).width <= room)
+            hi = mid;
+          else
+            lo = mid + 1;
+        }
+        tail_ = "\u2026" + (lo < starts.size() ? text_.substr(starts[lo]) : std::string());
+      }
+      tailOf_ = text_;
+      tailStyle_ = key;
+      tailWidth_ = room;
+    }
+    shown = &tail_;
+  }
   bool draw = ctx.render.showsPictures();
   // A tintable image does not depend on the colour: only a change of anything else re-renders.
   TextStyle now = style, before = imageStyle_;
   if (image_.tintable) now.color = before.color = Color::White();
-  if (!haveImage_ || text_ != imageText_ || draw != imageDrawn_ || !(now == before)) {
-    image_ = TextRasterizer::Render(text_, style, draw);
-    imageText_ = text_;
+  if (!haveImage_ || *shown != imageText_ || draw != imageDrawn_ || !(now == before)) {
+    image_ = TextRasterizer::Render(*shown, style, draw);
+    imageText_ = *shown;
     imageStyle_ = style;
     imageDrawn_ = draw;
     haveImage_ = true;

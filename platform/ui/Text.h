@@ -39,6 +39,13 @@ public:
   /// The size the text was last drawn at, in canvas units (fontSize() until it is drawn).
   float drawnSize() const { return drawnSize_ > 0 ? drawnSize_ : fontSize_; }
 
+  /// An unwrapped text wider than its rectangle (after best fit) shows its end, after "…": an
+  /// input field's text as it grows past the box.
+  void SetKeepEnd(bool on) { keepEnd_ = on; }
+  bool keepEnd() const { return keepEnd_; }
+  /// What was last drawn (the text, or its end with keepEnd).
+  const std::string& shownText() const { return imageText_; }
+
   /// Shows a text caret after the last character (input fields).
   void SetCaret(bool visible, Color color = Color::Black()) { caret_ = visible; caretColor_ = color; }
   bool caretVisible() const { return caret_; }
@@ -65,6 +72,11 @@ private:
   int fitWidth_ = -1, fitHeight_ = -1, fitPixels_ = 0;
   bool caret_ = false;
   Color caretColor_ = Color::Black();
+  bool keepEnd_ = false;
+  // The end shown for keepEnd, kept while the text, its style and its width stay the same.
+  std::string tailOf_, tail_;
+  TextStyle tailStyle_;
+  int tailWidth_ = -1;
 
   TextImage image_;
   std::string imageText_;

@@ -302,6 +302,25 @@ TEST_F(UiTest, FieldsAskForTextInputWhileFocusedAndTakePastedText) {
       << "no-break and zero-width spaces are not address characters";
 }
 
+// A field's text that grows past its box shows its end, where the caret is; a short one shows whole.
+TEST_F(UiTest, AnUnwrappedTextThatKeepsItsEndShowsTheEndWhenTooWide) {
+  Object& o = Piece("address", {0, 0}, {600, 120});
+  auto& text = o.AddComponent<Text>();
+  text.SetWrap(false);
+  text.SetKeepEnd(true);
+  text.SetFontSize(60);
+  text.SetText("ana@b.es");
+  Frame();
+  EXPECT_EQ(text.shownText(), "ana@b.es");
+  text.SetText("abuela.maria.del.carmen+nietos@correo-de-la-familia.example");
+  Frame();
+  const std::string shown = text.shownText();
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.rfind("\u2026", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 8), ".example");
+  EXPECT_LT(shown.size(), text.text().size());
+}
+
 TEST_F(UiTest, TogglesFlipAndExcludeEachOtherInAGroup) {
   auto& group = canvasObject->AddComponent<ToggleGroup>();
   Object& a = Piece("a", {-300, 0}, {200, 200});

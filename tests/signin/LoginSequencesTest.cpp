@@ -202,6 +202,17 @@ TEST_F(LoginSequenceTest, TapsAtTheWrongMomentDoNoHarm) {
   EXPECT_TRUE(boton().IsInteractable());
   EXPECT_FALSE(Anillo());
   EXPECT_EQ(TextoBoton(), Es("CONTINUAR"));
+
+  // A failure that lands while the panel is closed leaves no stale pop-up for the next opening.
+  server.Script("/kvuser/kv-mail.php", 500, "");
+  Pulsar("LoginBotonPrincipal");
+  Segundos(0.2f);
+  Pulsar("LoginBotonCerrar");
+  ASSERT_TRUE(Hasta([&] { return Cuantas("/kvuser/kv-mail.php") == 3; }));
+  Segundos(3);
+  AbrirPanel();
+  EXPECT_FALSE(popUp().IsShown());
+  EXPECT_EQ(Activas(), std::vector<W>{W::MAIL});
 }
 
 }  // namespace
