@@ -172,6 +172,9 @@ public:
     const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
     std::vector<std::string> argv{exe, "--headless"};
     argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> c;
+    for (auto& a : argv) c.push_back(a.data());
+    c.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       if (!std::freopen(out_.c_str(), "w", stdout) || !std::freopen(log_.c_str(), "w", stderr)) _exit(126);
@@ -179,9 +182,6 @@ public:
       // Account, ads and analytics all on the test's server, as on a machine running ./play.
       for (const char* setting : {"KELVORA_SERVER_BASE_URL", "KELVORA_ADS_BASE_URL", "KELVORA_ANALYTICS_BASE_URL"})
         setenv(setting, baseUrl.c_str(), 1);
-      std::vector<char*> c;
-      for (auto& a : argv) c.push_back(a.data());
-      c.push_back(nullptr);
       execv(exe.c_str(), c.data());
       _exit(127);
     }
@@ -201,7 +201,7 @@ public:
     if (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_) pid_ = -1;
     return pid_ > 0;
   }
-  // Polls until `done` or the run ends by itself (its frame cap) or a minute passes.
+  // Polls until `done`, or until the run ends by itself (its frame cap) or two minutes pass.
   bool Until(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end) {
