@@ -30,6 +30,7 @@
 #include "platform/services/Preferences.h"
 #include "tests/online/ServerProcess.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/SavedProgress.h"
 
 using namespace kelvora;
 using platform::testing::TempFolder;
@@ -78,48 +79,32 @@ bool Pending(const TempFolder& device) {
   return !status.is_object() || status.value("bHasBeenAChange", true);
 }
 
+using Saved = test_support::SavedProgress;
+
 // Every saved value that progress sync carries, read from a device's store after its run.
-struct Saved {
-  int stars = 0, age = 0, mode = 0;
-  std::array<int, 6> status{}, score{};
-  std::array<bool, 4> minigame{};
+Saved SavedOf(const TempFolder& device) {
+  platform::Preferences::OpenAt(device / "preferences.db");
+  Saved s = Saved::Read();
+  platform::Preferences::OpenAt(":memory:");
+  return s;
+}
 
-  static Saved Of(const TempFolder& device) {
-    platform::Preferences::OpenAt(device / "preferences.db");
-    Saved s;
-    s.stars = DataManager::GetEstrellas();
-    s.age = DataManager::Edad();
-    s.mode = DataManager::GetModo();
-    for (int n = 1; n <= 6; ++n) s.status[n - 1] = DataManager::GetEstadoBruja(n), s.score[n - 1] = DataManager::GetPuntosBruja(n);
-    for (int n = 1; n <= 4; ++n) s.minigame[n - 1] = DataManager::GetMinijuego(n);
-    platform::Preferences::OpenAt(":memory:");
-    return s;
+// The account's progress as the server stores it (one account on the server).
+Saved SavedOnServer(const TempFolder& serverData) {
+  auto j = nlohmann::json::parse(ReadOnlyQuery(serverData / "kelvora.db", "SELECT progress FROM progress"), nullptr, false);
+  Saved s{-1, -1, -1, {}, {}, {}};
+  if (!j.is_object()) return s;
+  s.stars = j.value("stars", -1), s.age = j.value("age", -1), s.mode = j.value("mode", -1);
+  auto at = [&j](const char* key, std::size_t i) {
+    const nlohmann::json& list = j[key];
+    return list.is_array() && i < list.size() ? list[i] : nlohmann::json();
+  };
+  for (std::size_t i = 0; i < 6; ++i) {
+    s.status[i] = at("witchStatus", i).is_number_integer() ? at("witchStatus", i).get<int>() : -1;
+    s.score[i] = at("witchScore", i).is_number_integer() ? at("witchScore", i).get<int>() : -1;
   }
-  // The account's progress as the server stores it (one account on the server).
-  static Saved OnServer(const TempFolder& serverData) {
-    auto j = nlohmann::json::parse(ReadOnlyQuery(serverData / "kelvora.db", "SELECT progress FROM progress"), nullptr, false);
-    Saved s{-1, -1, -1, {}, {}, {}};
-    if (!j.is_object()) return s;
-    s.stars = j.value("stars", -1), s.age = j.value("age", -1), s.mode = j.value("mode", -1);
-    auto at = [&j](const char* key, std::size_t i) {
-      const nlohmann::json& list = j[key];
-      return list.is_array() && i < list.size() ? list[i] : nlohmann::json();
-    };
-    for (std::size_t i = 0; i < 6; ++i) {
-      s.status[i] = at("witchStatus", i).is_number_integer() ? at("witchStatus", i).get<int>() : -1;
-      s.score[i] = at("witchScore", i).is_number_integer() ? at("witchScore", i).get<int>() : -1;
-    }
-    for (std::size_t i = 0; i < 4; ++i) s.minigame[i] = at("minigame", i).is_boolean() && at("minigame", i).get<bool>();
-    return s;
-  }
-};
-
-std::ostream& operator<<(std::ostream& o, const Saved& s) {
-  o << "stars " << s.stars << ", age " << s.age << ", mode " << s.mode << ", witches";
-  for (int i = 0; i < 6; ++i) o << ' ' << s.status[i] << '/' << s.score[i];
-  o << ", minigames";
-  for (bool m : s.minigame) o << ' ' << m;
-  return o;
+  for (std::size_t i = 0; i < 4; ++i) s.minigame[i] = at("minigame", i).is_boolean() && at("minigame", i).get<bool>();
+  return s;
 }
 
 // Key by key: the same saved progress (age and mode left out when another bot may have chosen them
@@ -128,16 +113,7 @@ void ExpectSame(const Saved& device, const Saved& expected, bool ageAndMode = tr
   std::ostringstream both;
   both << "device: " << device << "\nexpected: " << expected;
   SCOPED_TRACE(both.str());
-  EXPECT_EQ(device.stars, expected.stars) << "Estrellas";
-  if (ageAndMode) {
-    EXPECT_EQ(device.age, expected.age) << "Edad";
-    EXPECT_EQ(device.mode, expected.mode) << "Modo";
-  }
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(device.status[i], expected.status[i]) << "EstadoBruja" << i + 1;
-    EXPECT_EQ(device.score[i], expected.score[i]) << "PuntosBruja" << i + 1;
-  }
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(device.minigame[i], expected.minigame[i]) << "Minijuego" << i + 1;
+  test_support::ExpectSameProgress(device, expected, ageAndMode);
 }
 
 // Key by key: `later` holds everything `earlier` had earned (stars and a witch's points only grow
@@ -279,9 +255,9 @@ TEST_F(AccountProgramTest, ProgressFollowsTheAccountFromDeviceToDeviceAndBack) {
   StopInALevel(*a, deviceA, 1);
   const auto ja = a->Result();
   EXPECT_EQ(ja.value("account", ""), "linked") << ja.dump();
-  const Saved afterA = Saved::Of(deviceA);
+  const Saved afterA = SavedOf(deviceA);
   EXPECT_GT(afterA.stars + afterA.score[0] + afterA.status[0], 1) << afterA;
-  ExpectSame(Saved::OnServer(serverData), afterA);
+  ExpectSame(SavedOnServer(serverData), afterA);
 
   // Device B, fresh: signing in to the same address takes A's progress at its first sync, then
   // the child plays further there.
@@ -291,9 +267,9 @@ TEST_F(AccountProgramTest, ProgressFollowsTheAccountFromDeviceToDeviceAndBack) {
   EXPECT_GT(b->Log().find("ProgressManager: Save success"), takenAt) << "taken over at the first sync";
   StopInALevel(*b, deviceB, 1, takenAt);
   EXPECT_EQ(b->Result().value("account", ""), "linked");
-  const Saved afterB = Saved::Of(deviceB);
+  const Saved afterB = SavedOf(deviceB);
   ExpectBuiltOn(afterB, afterA);
-  ExpectSame(Saved::OnServer(serverData), afterB);
+  ExpectSame(SavedOnServer(serverData), afterB);
   EXPECT_NE(ReadText(deviceA / "device-id"), ReadText(deviceB / "device-id")) << "two devices";
 
   // A's next start, already linked, nothing played: it offers its older copy and takes B's.
@@ -303,8 +279,8 @@ TEST_F(AccountProgramTest, ProgressFollowsTheAccountFromDeviceToDeviceAndBack) {
   })) << again.Log();
   again.Stop();
   EXPECT_EQ(Count(again.Log(), "LoginManager: Login success"), 1u) << again.Log();
-  ExpectSame(Saved::Of(deviceA), afterB);
-  ExpectSame(Saved::Of(deviceB), afterB);
+  ExpectSame(SavedOf(deviceA), afterB);
+  ExpectSame(SavedOf(deviceB), afterB);
 }
 
 TEST_F(AccountProgramTest, AServerKilledInTheMiddleOfARunMissesNothingOnceItIsBack) {
@@ -331,8 +307,8 @@ TEST_F(AccountProgramTest, AServerKilledInTheMiddleOfARunMissesNothingOnceItIsBa
   const auto ja = a->Result();
   EXPECT_EQ(ja.value("account", ""), "linked") << ja.dump();
   EXPECT_EQ(ja["scenes"].back(), "Gameplay") << ja.dump();
-  const Saved afterA = Saved::Of(deviceA);
-  ExpectSame(Saved::OnServer(serverData), afterA);
+  const Saved afterA = SavedOf(deviceA);
+  ExpectSame(SavedOnServer(serverData), afterA);
 
   // Everything A earned, the part played while the server was away included, reaches B at its
   // first sync (its bot plays on at once: a mode or an age it chose since is its own).
@@ -344,7 +320,7 @@ TEST_F(AccountProgramTest, AServerKilledInTheMiddleOfARunMissesNothingOnceItIsBa
   const std::string logB = b->Log();
   const std::size_t takenAt = logB.find("ProgressManager: set new values to local");
   EXPECT_GT(logB.find("ProgressManager: Save success"), takenAt) << "taken over at the first sync";
-  ExpectSame(Saved::Of(deviceB), afterA, Count(logB, "ProgressManager: Has been a change", takenAt) == 0);
+  ExpectSame(SavedOf(deviceB), afterA, Count(logB, "ProgressManager: Has been a change", takenAt) == 0);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "scenes/SceneRegistry.h"
 #include "tests/online/ServerProcess.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/SavedProgress.h"
 
 using namespace kelvora;
 using platform::LogCapture;
@@ -36,30 +37,9 @@ namespace {
 
 constexpr const char* kMail = "familia.garcia+kelvora@example.com";
 
-// Every saved value that progress sync carries, key by key.
-struct Saved {
-  int stars = 0, age = 0, mode = 0;
-  std::array<int, 6> status{1, 1, 1, 1, 1, 1}, score{};
-  std::array<bool, 4> minigame{};
-  static Saved Read() {
-    Saved s{DataManager::GetEstrellas(), DataManager::Edad(), DataManager::GetModo(), {}, {}, {}};
-    for (int n = 1; n <= 6; ++n) s.status[n - 1] = DataManager::GetEstadoBruja(n), s.score[n - 1] = DataManager::GetPuntosBruja(n);
-    for (int n = 1; n <= 4; ++n) s.minigame[n - 1] = DataManager::GetMinijuego(n);
-    return s;
-  }
-  bool operator==(const Saved&) const = default;
-};
+using Saved = test_support::SavedProgress;
 
-void ExpectSame(const Saved& device, const Saved& expected) {
-  EXPECT_EQ(device.stars, expected.stars) << "Estrellas";
-  EXPECT_EQ(device.age, expected.age) << "Edad";
-  EXPECT_EQ(device.mode, expected.mode) << "Modo";
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(device.status[i], expected.status[i]) << "EstadoBruja" << i + 1;
-    EXPECT_EQ(device.score[i], expected.score[i]) << "PuntosBruja" << i + 1;
-  }
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(device.minigame[i], expected.minigame[i]) << "Minijuego" << i + 1;
-}
+void ExpectSame(const Saved& device, const Saved& expected) { test_support::ExpectSameProgress(device, expected); }
 
 // The screens as the sign-in manager drives them: which window, which pop-up.
 struct RecordedScreens : LoginScreens {

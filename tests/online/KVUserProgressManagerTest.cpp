@@ -23,6 +23,7 @@
 #include "tests/online/OnlineFixture.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/SavedProgress.h"
 
 using namespace kelvora;
 using platform::LogCapture;
@@ -58,19 +59,7 @@ std::string UpdateReply(const std::string& progress, const std::string& timestam
   return nlohmann::json{{"result", "update"}, {"progress", progress}, {"timestamp", timestamp}, {"cs", cs}}.dump();
 }
 
-// Every saved value that progress sync carries, key by key.
-struct Saved {
-  int stars, age, mode;
-  std::array<int, 6> status, score;
-  std::array<bool, 4> minigame;
-  static Saved Read() {
-    Saved s{DataManager::GetEstrellas(), DataManager::Edad(), DataManager::GetModo(), {}, {}, {}};
-    for (int n = 1; n <= 6; ++n) s.status[n - 1] = DataManager::GetEstadoBruja(n), s.score[n - 1] = DataManager::GetPuntosBruja(n);
-    for (int n = 1; n <= 4; ++n) s.minigame[n - 1] = DataManager::GetMinijuego(n);
-    return s;
-  }
-  bool operator==(const Saved&) const = default;
-};
+using Saved = test_support::SavedProgress;
 
 class KVUserProgressManagerTest : public online_testing::OnlineFixture {
 protected:
