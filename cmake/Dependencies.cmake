@@ -22,4 +22,5 @@ pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # SVG pictures: librsvg rasterizes the game's art about five times faster than SDL_image, with
 # the same pixels (bench/rasterizers/compare.sh).
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# Screenshots: PNG files deflated with zlib (libpng-dev brings zlib1g-dev).
+find_package(ZLIB REQUIRED)

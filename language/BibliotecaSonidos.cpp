@@ -1,7 +1,5 @@
 #include "language/BibliotecaSonidos.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,15 +18,8 @@ std::map<std::string, std::shared_ptr<const platform::AudioClip>, std::less<>>& 
 std::shared_ptr<const platform::AudioClip> Cargar(std::string_view nombre) {
   auto path = platform::Resources::ResolveClip(nombre);  // warns when missing
   if (!path) return nullptr;
-  std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  std::vector<std::byte> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-  in.seekg(0);
-  if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    platform::Log::Warning("BibliotecaSonidos: cannot read " + path->string());
-    return nullptr;
-  }
-  return platform::AudioClip::FromMemory(std::string(nombre), bytes);  // warns when undecodable
+  // Long clips (the themes) are read when first played.
+  return platform::AudioClip::Load(*path, std::string(nombre));  // warns when unreadable
 }
 
 }  // namespace

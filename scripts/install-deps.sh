@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  librsvg2-dev libpng-dev
+  librsvg2-dev libpng-dev zlib1g-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libsqlite3-dev sqlite3 libutf8proc-dev libboost-dev libboost-system-dev libpq-dev
   libfontconfig-dev libgtest-dev libgmock-dev googletest libbenchmark-dev

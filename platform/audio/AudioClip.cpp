@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -90,16 +95,106 @@ bool LooksLikeWav(std::span<const std::byte> b) {
   return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
 }
 
+struct PcmLayout {
+  SDL_AudioFormat format = 0;
+  int channels = 0, rate = 0;
+  std::uint64_t dataOffset = 0, dataBytes = 0;
+};
+
+std::uint32_t Le32(const std::byte* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::uint16_t Le16(const std::byte* p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8);
+}
+
+// The layout of a plain PCM WAV (8, 16 or 32-bit integers, 32-bit floats) from its first bytes:
+// the "fmt " chunk and where the "data" chunk lies. False for anything else (left to SDL).
+bool ReadWavHeader(std::span<const std::byte> b, PcmLayout& out) {
+  if (!LooksLikeWav(b)) return false;
+  bool haveFormat = false;
+  std::size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const std::uint32_t size = Le32(b.data() + at + 4);
+    const std::byte* body = b.data() + at + 8;
+    if (std::memcmp(b.data() + at, "fmt ", 4) == 0) {
+      if (size < 16 || at + 8 + 16 > b.size()) return false;
+      const std::uint16_t tag = Le16(body), channels = Le16(body + 2), bits = Le16(body + 14);
+      out.rate = static_cast<int>(Le32(body + 4));
+      out.channels = channels;
+      if (tag == 1 && bits == 8) out.format = AUDIO_U8;
+      else if (tag == 1 && bits == 16) out.format = AUDIO_S16LSB;
+      else if (tag == 1 && bits == 32) out.format = AUDIO_S32LSB;
+      else if (tag == 3 && bits == 32) out.format = AUDIO_F32LSB;
+      else return false;
+      if (channels < 1 || channels > 8 || out.rate <= 0) return false;
+      haveFormat = true;
+    } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+      if (!haveFormat || size == 0) return false;
+      out.dataOffset = at + 8;
+      out.dataBytes = size;
+      return true;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return false;
+}
+
 }  // namespace
 
+struct AudioClip::Pending {
+  std::uint16_t format;
+  int channels, rate;
+  std::vector<std::uint8_t> pcm;
+  // A clip read when first used: its open file and where its samples lie.
+  int fd = -1;
+  std::uint64_t offset = 0, bytes = 0;
+  ~Pending() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  return Load(path, path.stem().string());
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path, std::string name) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     Log::Warning("AudioClip: cannot open '" + path.string() + "'");
     return nullptr;
   }
-  std::vector<char> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return FromMemory(path.stem().string(), std::as_bytes(std::span(raw)));
+  struct stat st {};
+  const off_t size = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+  // Long clips whose header says plain PCM are read when first used.
+  constexpr off_t kLazyFrom = 256 * 1024;
+  if (size >= kLazyFrom) {
+    std::array<std::byte, 4096> head{};
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    PcmLayout layout;
+    if (got > 0 && ReadWavHeader(std::span(head.data(), static_cast<std::size_t>(got)), layout) &&
+        layout.dataOffset + layout.dataBytes <= static_cast<std::uint64_t>(size)) {
+      SDL_AudioCVT probe;
+      if (SDL_BuildAudioCVT(&probe, layout.format, static_cast<Uint8>(layout.channels), layout.rate, AUDIO_S16SYS,
+                            kChannels, kSampleRate) >= 0) {
+        auto clip = std::make_shared<AudioClip>(std::move(name), layout.format, layout.channels, layout.rate,
+                                                std::vector<std::uint8_t>());
+        clip->pending_->fd = fd;
+        clip->pending_->offset = layout.dataOffset;
+        clip->pending_->bytes = layout.dataBytes;
+        return clip;
+      }
+    }
+  }
+  std::vector<std::byte> raw(size > 0 ? static_cast<std::size_t>(size) : 0);
+  const bool read = size >= 0 && (raw.empty() || ::pread(fd, raw.data(), raw.size(), 0) == static_cast<ssize_t>(raw.size()));
+  ::close(fd);
+  if (!read) {
+    Log::Warning("AudioClip: cannot read '" + path.string() + "'");
+    return nullptr;
+  }
+  return FromMemory(std::move(name), raw);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::string name, std::span<const std::byte> bytes) {
@@ -130,11 +225,6 @@ std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::string name, std::sp
   return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
 }
 
-struct AudioClip::Pending {
-  std::uint16_t format;
-  int channels, rate;
-  std::vector<std::uint8_t> pcm;
-};
 
 AudioClip::AudioClip(std::string name, std::uint16_t format, int channels, int rate, std::vector<std::uint8_t> pcm)
     : name_(std::move(name)), pending_(new Pending{format, channels, rate, std::move(pcm)}) {}
@@ -147,6 +237,15 @@ AudioClip::~AudioClip() = default;
 const std::vector<std::int16_t>& AudioClip::samples() const {
   std::call_once(converted_, [this] {
     if (!pending_) return;
+    if (pending_->fd >= 0) {
+      pending_->pcm.resize(static_cast<std::size_t>(pending_->bytes));
+      if (::pread(pending_->fd, pending_->pcm.data(), pending_->pcm.size(), static_cast<off_t>(pending_->offset)) !=
+          static_cast<ssize_t>(pending_->pcm.size())) {
+        Log::Warning("AudioClip: cannot read '" + name_ + "'");
+        pending_.reset();
+        return;
+      }
+    }
     samples_ = Convert(pending_->format, pending_->channels, pending_->rate, pending_->pcm.data(), pending_->pcm.size());
     if (samples_.empty()) Log::Warning("AudioClip: cannot convert '" + name_ + "'");
     pending_.reset();

@@ -21,6 +21,10 @@ public:
   /// Decodes a WAV file (Ogg too while the audio device is open). A missing or undecodable file
   /// logs one warning naming it and gives nullptr. The clip's name is the file name without extension.
   static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+  /// Same, with the name to give the clip. A long plain WAV (music) is checked and measured from
+  /// its header, kept open, and read only when first used, so loading every theme at start-up
+  /// costs little; removing or replacing the file afterwards does not take the sound away.
+  static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path, std::string name);
   /// Same from bytes held in memory; `name` names the clip in logs and records.
   static std::shared_ptr<const AudioClip> FromMemory(std::string name, std::span<const std::byte> bytes);
   /// A clip from interleaved stereo samples at kSampleRate (generated sounds, tests). Empty: nullptr.

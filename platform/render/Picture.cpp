@@ -196,6 +196,7 @@ std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
       job.surface = cached;
       job.fromDisk = true;
       job.uniform = Uniform(cached);
+      job.display = Texture::MakeDisplayCopy(cached, job.opaque);
       return;
     }
     if (!problem.empty()) job.note = "cached raster " + std::to_string(w) + "x" + std::to_string(h) + " " + problem + ", made again";
@@ -204,6 +205,7 @@ std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
     RasterDiskCache::Store(hash, s);
     job.surface = s;
     job.uniform = Uniform(s);
+    job.display = Texture::MakeDisplayCopy(s, job.opaque);
   });
 }
 
@@ -218,6 +220,7 @@ TexturePtr Picture::Collect(int key, RasterJob& job) const {
                (job.error.empty() ? "" : ": " + job.error));
     return nullptr;
   }
+  t->SetDisplayCopy(std::exchange(job.display, nullptr), job.opaque);
   rasters_[key] = {t, g_frame};
   if (job.uniform) uniform_ = true;
   g_heldBytes += Bytes(t);

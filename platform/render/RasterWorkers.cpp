@@ -137,6 +137,7 @@ Pool& ThePool() {
 
 RasterJob::~RasterJob() {
   if (surface) SDL_FreeSurface(surface);
+  if (display) SDL_FreeSurface(display);
 }
 
 std::shared_ptr<RasterJob> RasterWorkers::Run(std::function<void(RasterJob&)> work) {

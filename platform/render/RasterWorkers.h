@@ -20,6 +20,8 @@ struct RasterJob {
   std::string note;                // something worth a log line (a damaged cache entry redone)
   bool fromDisk = false;
   bool uniform = false;  // every pixel the same: the picture is a plain colour at any size
+  SDL_Surface* display = nullptr;  // the pixels in the display's format (Texture::MakeDisplayCopy)
+  bool opaque = false;
   ~RasterJob();
 };
 

@@ -29,6 +29,7 @@ public:
 
 protected:
   void Present() override;
+  SDL_Surface* DirectTarget() const override { return surface_; }
 
 private:
   SdlOffscreenBackend() = default;

@@ -75,6 +75,20 @@ void ClipAxis(const std::vector<DisplayVertex>& in, std::vector<DisplayVertex>& 
   }
 }
 
+// A texture holding `pixels` (ARGB8888). Streaming rather than static: the software renderer
+// run-length encodes static textures at their first blit (a pass over every pixel, and undone
+// again the first time the texture is scaled), which cost the first frame more than the copy.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+  if (!tex) return SDL_CreateTextureFromSurface(renderer, pixels);
+  if (SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0) {
+    SDL_DestroyTexture(tex);
+    return SDL_CreateTextureFromSurface(renderer, pixels);
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
 }  // namespace
 
 SdlRendererBackend::~SdlRendererBackend() {
@@ -99,14 +113,23 @@ SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
   if (it == textures_.end()) it = textures_.emplace(t->id(), Uploaded{t, {}}).first;
   SDL_Texture*& slot = it->second.byFlip[static_cast<size_t>(flip)];
   if (slot) return slot;
-  SDL_Surface* src = t->surface();
-  // ARGB8888 is the format SDL's blitters are fastest at (and the usual window format).
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!pixels) {
-    Log::Error(std::string("Display: cannot convert a texture: ") + SDL_GetError());
-    return nullptr;
+  // ARGB8888 is the format SDL's blitters are fastest at (and the usual window format). Pictures
+  // come with that copy made on the raster workers; others are converted here.
+  bool madeOpaque = false;
+  SDL_Surface* pixels = flip == NoFlip ? t->TakeDisplayCopy(madeOpaque) : nullptr;
+  const bool made = pixels != nullptr;
+  if (made) {
+    it->second.opaque = madeOpaque;
+  } else {
+    pixels = SDL_ConvertSurfaceFormat(t->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) {
+      Log::Error(std::string("Display: cannot convert a texture: ") + SDL_GetError());
+      return nullptr;
+    }
   }
-  if (flip == NoFlip) {
+  if (made) {
+    // Its opacity came with it.
+  } else if (flip == NoFlip) {
     bool opaque = true;
     for (int y = 0; y < pixels->h && opaque; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
@@ -132,7 +155,7 @@ SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
       for (int y = 0; y < h / 2; ++y)
         std::swap_ranges(base + y * pitch, base + y * pitch + w * 4, base + (h - 1 - y) * pitch);
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_Texture* tex = MakeTexture(renderer_, pixels);
   SDL_FreeSurface(pixels);
   if (!tex) {
     Log::Error(std::string("Display: cannot upload a texture: ") + SDL_GetError());
@@ -235,15 +258,31 @@ void SdlRendererBackend::DropScaled(bool all) {
   });
 }
 
-SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const int src[4], int w, int h) {
-  std::uint64_t key = Mix(Mix(Mix(c.texture->id(), static_cast<std::uint64_t>(flip)),
+SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const int src[4], int w, int h, int* gotW,
+                                            int* gotH) {
+  if (gotW) *gotW = w;
+  if (gotH) *gotH = h;
+  auto keyFor = [&](int kw, int kh) {
+    std::uint64_t k = Mix(Mix(Mix(c.texture->id(), static_cast<std::uint64_t>(flip)),
                               (static_cast<std::uint64_t>(src[0]) << 32) | static_cast<std::uint32_t>(src[1])),
                           (static_cast<std::uint64_t>(src[2]) << 32) | static_cast<std::uint32_t>(src[3]));
-  key = Mix(key, (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h));
+    return Mix(k, (static_cast<std::uint64_t>(kw) << 32) | static_cast<std::uint32_t>(kh));
+  };
+  const std::uint64_t key = keyFor(w, h);
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
+  // For a window onto the whole picture, a copy a pixel larger or smaller serves as well (a
+  // size on the edge of rounding).
+  for (int dh = gotW ? -1 : 2; dh <= 1; ++dh)
+    for (int dw = -1; dw <= 1; ++dw)
+      if (auto it = scaled_.find(keyFor(w + dw, h + dh)); (dw || dh) && it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        if (gotW) *gotW = w + dw;
+        if (gotH) *gotH = h + dh;
+        return it->second.texture;
+      }
   // Only a size held for a while is worth a copy; a picture changing size (a pulse, a zoom) is
   // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run.
   constexpr long long kHeldFrames = 8;
@@ -281,7 +320,7 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
   if (flip & FlipY)
     for (int y = 0; y < h / 2; ++y)
       std::swap_ranges(base + y * pixels->pitch, base + y * pixels->pitch + w * 4, base + (h - 1 - y) * pixels->pitch);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_Texture* tex = MakeTexture(renderer_, pixels);
   SDL_FreeSurface(pixels);
   if (!tex) return nullptr;
   scaled_[key] = {tex, frame_, bytes};
@@ -289,15 +328,20 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
   return tex;
 }
 
+bool SdlRendererBackend::Opaque(const Texture& t) const {
+  if (auto it = textures_.find(t.id()); it != textures_.end() && it->second.byFlip[NoFlip]) return it->second.opaque;
+  return t.knownOpacity() == 1;
+}
+
 void SdlRendererBackend::Execute(const Command& c) {
+  if (DrawAsRect(c)) {
+    ++rectCalls_;
+    return;
+  }
   SDL_Texture* tex = nullptr;
   if (c.texture) {
     tex = Upload(c.texture, NoFlip);
     if (!tex) return;
-  }
-  if (DrawAsRect(c, tex)) {
-    ++rectCalls_;
-    return;
   }
   ++triangleCalls_;
   if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -306,7 +350,8 @@ void SdlRendererBackend::Execute(const Command& c) {
 
 // An upright rectangle with one colour whose texture coordinates follow its sides: a copy of
 // part of the texture (mirrored when the coordinates run backwards), or a filled rectangle.
-bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
+bool SdlRendererBackend::DrawAsRect(const Command& c) {
+  const Texture* tex = c.texture.get();
   if (c.vertexCount != 4) return false;
   const DisplayVertex* v = vertices_.data() + c.firstVertex;
   if (c.indexCount != 6) return false;
@@ -402,25 +447,51 @@ bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
   if (cut.x + cut.w > sw) cut.w = sw - cut.x;
   if (cut.y + cut.h > sh) cut.h = sh - cut.y;
   if (cut.w <= 0 || cut.h <= 0) return true;
-  const bool opaque = textures_[c.texture->id()].opaque && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
+  const bool opaque = Opaque(*c.texture) && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
+  // Drawn in part only because the screen cut it (every side either shows the picture's own
+  // edge or lies on the line the screen was cut at): such a part is a window onto the whole
+  // picture, and is drawn from one copy of the whole. Any other part (a piece of a figure, a
+  // bar's fill) is scaled on its own, so nothing beside it in the picture bleeds in.
+  const float edge = 0.5f, margin = 63.f;
+  const bool texLeft = (flip & FlipX) ? sx1 > static_cast<float>(tw) - edge : sx0 < edge;
+  const bool texRight = (flip & FlipX) ? sx0 < edge : sx1 > static_cast<float>(tw) - edge;
+  const bool texTop = (flip & FlipY) ? sy1 > static_cast<float>(th) - edge : sy0 < edge;
+  const bool texBottom = (flip & FlipY) ? sy0 < edge : sy1 > static_cast<float>(th) - edge;
+  const bool cutByScreen = !(texLeft && texRight && texTop && texBottom) && (texLeft || x0 <= -margin) && (texRight || x1 >= static_cast<float>(sw) + margin) &&
+                           (texTop || y0 <= -margin) && (texBottom || y1 >= static_cast<float>(sh) + margin);
   SDL_Rect src;
-  if (part[2] == dst.w && part[3] == dst.h) {
+  SDL_Texture* drawn = nullptr;
+  // Into a surface of our own, a picture not yet made a texture is blitted from its pixels:
+  // the first frame of a scene then makes no texture copy of its large pictures (those still
+  // there a few frames later get a scaled copy of their own, made from the pixels too).
+  SDL_Surface* target = flip == NoFlip ? DirectTarget() : nullptr;
+  SDL_Surface* direct = target ? c.texture->displayCopy() : nullptr;
+  if (direct && part[2] == dst.w && part[3] == dst.h) {
+    src = {part[0] + (cut.x - dst.x), part[1] + (cut.y - dst.y), cut.w, cut.h};
+  } else if (part[2] == dst.w && part[3] == dst.h) {
     // Drawn at its own size: a plain blit of the (mirrored) texture.
-    if (flip != NoFlip) tex = Upload(c.texture, flip);
-    if (!tex) return true;
+    drawn = Upload(c.texture, flip);
+    if (!drawn) return true;
     const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
     const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
     src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
-  } else if (SDL_Texture* fitted = ScaledCopy(c, flip, part, dst.w, dst.h)) {
-    tex = fitted;
+  } else if (SDL_Texture* fitted = cutByScreen ? ScaledWhole(c, flip, x0, y0, x1 - x0, y1 - y0, sx0, sx1, sy0, sy1, cut, src)
+                                               : nullptr) {
+    drawn = fitted;
+    direct = nullptr;
+  } else if (SDL_Texture* part_ = cutByScreen ? nullptr : ScaledCopy(c, flip, part, dst.w, dst.h)) {
+    drawn = part_;
+    direct = nullptr;
     src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
   } else {
-    if (flip != NoFlip) tex = Upload(c.texture, flip);
-    if (!tex) return true;
-    // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
-    // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
-    // which made a frame full of pulses several times slower.
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    if (!direct) {
+      drawn = Upload(c.texture, flip);
+      if (!drawn) return true;
+      // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
+      // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
+      // which made a frame full of pulses several times slower.
+      SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
+    }
     const float fx0 = (flip & FlipX) ? tw - sx1 : sx0, fy0 = (flip & FlipY) ? th - sy1 : sy0;
     const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
     const float cx0 = fx0 + (cut.x - dst.x) * kx, cx1 = fx0 + (cut.x + cut.w - dst.x) * kx;
@@ -433,12 +504,58 @@ bool SdlRendererBackend::DrawAsRect(const Command& c, SDL_Texture* tex) {
     src.w = std::min(src.w, tw - src.x);
     src.h = std::min(src.h, th - src.y);
   }
-  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : mode);
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
-  SDL_RenderCopy(renderer_, tex, &src, &cut);
+  if (direct) {
+    SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
+    SDL_SetSurfaceBlendMode(direct, opaque ? SDL_BLENDMODE_NONE : mode);
+    SDL_SetSurfaceColorMod(direct, col.r, col.g, col.b);
+    SDL_SetSurfaceAlphaMod(direct, col.a);
+    SDL_Rect to = cut;
+    if (src.w == cut.w && src.h == cut.h) SDL_BlitSurface(direct, &src, target, &to);
+    else SDL_BlitScaled(direct, &src, target, &to);
+    areas_.push_back({cut.x, cut.y, cut.w, cut.h});
+    return true;
+  }
+  SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : mode);
+  SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(drawn, col.a);
+  SDL_RenderCopy(renderer_, drawn, &src, &cut);
   areas_.push_back({cut.x, cut.y, cut.w, cut.h});
   return true;
+}
+
+// The whole picture scaled to the size this draw shows it at (the drawn part may be any part
+// of it: a strip half off screen, a bar partly filled, one piece of a figure), and the rectangle
+// of that copy to blit into `cut`. Keyed by the whole picture's size, a strip scrolling across
+// the screen keeps using one copy. Every part is placed from where the whole picture lies on
+// screen, rounded once, so parts of one picture meet without a seam. nullptr when there is no
+// copy (yet) for that size.
+SDL_Texture* SdlRendererBackend::ScaledWhole(const Command& c, int flip, float x0, float y0, float drawnW,
+                                             float drawnH, float sx0, float sx1, float sy0, float sy1, SDL_Rect& cut,
+                                             SDL_Rect& src) {
+  const int tw = c.texture->width(), th = c.texture->height();
+  const float kx = drawnW / (sx1 - sx0), ky = drawnH / (sy1 - sy0);  // pixels per texel
+  const int fullW = static_cast<int>(std::lround(static_cast<float>(tw) * kx));
+  const int fullH = static_cast<int>(std::lround(static_cast<float>(th) * ky));
+  if (fullW <= 0 || fullH <= 0) return nullptr;
+  const int whole[4] = {0, 0, tw, th};
+  int gotW = fullW, gotH = fullH;
+  SDL_Texture* copy = ScaledCopy(c, flip, whole, fullW, fullH, &gotW, &gotH);
+  if (!copy) return nullptr;
+  // Where the whole (mirrored) picture's corner lies on screen.
+  const float fx0 = (flip & FlipX) ? static_cast<float>(tw) - sx1 : sx0;
+  const float fy0 = (flip & FlipY) ? static_cast<float>(th) - sy1 : sy0;
+  const int wholeX = static_cast<int>(std::lround(x0 - fx0 * kx));
+  const int wholeY = static_cast<int>(std::lround(y0 - fy0 * ky));
+  SDL_Rect to = cut;
+  src = {to.x - wholeX, to.y - wholeY, to.w, to.h};
+  // Rounding may reach a pixel past the copy: that pixel is left out rather than stretched.
+  if (src.x < 0) to.x -= src.x, to.w += src.x, src.w += src.x, src.x = 0;
+  if (src.y < 0) to.y -= src.y, to.h += src.y, src.h += src.y, src.y = 0;
+  if (src.x + src.w > gotW) to.w = src.w = gotW - src.x;
+  if (src.y + src.h > gotH) to.h = src.h = gotH - src.y;
+  if (src.w <= 0 || src.h <= 0) return nullptr;
+  cut = to;
+  return copy;
 }
 
 void SdlRendererBackend::DrawTrianglesCut(const Command& c, SDL_Texture* tex) {

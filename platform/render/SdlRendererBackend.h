@@ -19,6 +19,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_Surface;
 
 namespace kelvora::platform {
 
@@ -71,6 +73,9 @@ protected:
   SDL_Renderer* renderer() const { return renderer_; }
   void DropTextures();
   virtual void Present() {}
+  /// The surface the software renderer draws into, when upright pictures may be blitted onto it
+  /// straight from their pixels (no texture made for them); nullptr otherwise.
+  virtual SDL_Surface* DirectTarget() const { return nullptr; }
   /// Called once, after the first frame with a picture in it was presented.
   virtual void OnFirstPicture() {}
 
@@ -97,10 +102,14 @@ private:
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
   };
   SDL_Texture* Upload(const TexturePtr& t, int flip);
-  SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h);
+  SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h, int* gotW = nullptr,
+                          int* gotH = nullptr);
+  SDL_Texture* ScaledWhole(const Command& c, int flip, float x0, float y0, float drawnW, float drawnH, float sx0,
+                           float sx1, float sy0, float sy1, SDL_Rect& cut, SDL_Rect& src);
   void DropScaled(bool all);
   void Execute(const Command& c);
-  bool DrawAsRect(const Command& c, SDL_Texture* tex);
+  bool DrawAsRect(const Command& c);
+  bool Opaque(const Texture& t) const;
   void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 
   SDL_Renderer* renderer_ = nullptr;

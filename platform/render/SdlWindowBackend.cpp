@@ -4,12 +4,39 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/base/Log.h"
 #include "platform/input/Clipboard.h"
 #include "platform/input/Input.h"
 
 namespace kelvora::platform {
+
+namespace {
+
+// Whether the system shows a graphics card to programs. Without one, SDL's OpenGL renderer would
+// run on a software GL driver: slower to start than SDL's own software renderer (a tenth of a
+// second before the first picture) and no faster afterwards. Other systems are taken to have one.
+bool HasGraphicsCard() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const char* folder : {"/dev/dri", "/dev"}) {
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+      const std::string name = e.path().filename().string();
+      if (std::string_view(folder) == "/dev/dri" ? (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
+                                                 : name.rfind("nvidia", 0) == 0)
+        return true;
+    }
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindowBackend> {
@@ -32,8 +59,15 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std
     return fail(why);
   }
   SDL_Renderer* r = nullptr;
-  if (!o.software)
+  const bool card = HasGraphicsCard();
+  if (!o.software && !card)
+    Log::Info("Display: no graphics card found (no /dev/dri or /dev/nvidia device); drawing in software");
+  if (!o.software && card)
     r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  // The software renderer draws into the window's own surface. Left to itself SDL would back
+  // that surface with an OpenGL texture, bringing up a GL driver (a software one under a
+  // virtual display) before the first picture; the system's plain framebuffer is enough.
+  if (!r) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
   if (!r) {
     std::string why = SDL_GetError();

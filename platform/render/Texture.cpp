@@ -15,7 +15,44 @@ std::atomic<std::uint64_t> g_nextId{1};
 Texture::Texture(SDL_Surface* surface)
     : surface_(surface), id_(g_nextId++), width_(surface->w), height_(surface->h) {}
 
-Texture::~Texture() { SDL_FreeSurface(surface_); }
+Texture::~Texture() {
+  SDL_FreeSurface(display_);
+  SDL_FreeSurface(surface_);
+}
+
+void Texture::SetDisplayCopy(SDL_Surface* argb, bool opaque) const {
+  SDL_FreeSurface(display_);
+  display_ = argb;
+  displayOpaque_ = opaque;
+  opacityKnown_ = opacityKnown_ || argb != nullptr;
+}
+
+SDL_Surface* Texture::TakeDisplayCopy(bool& opaque) const {
+  opaque = displayOpaque_;
+  SDL_Surface* s = display_;
+  display_ = nullptr;
+  return s;
+}
+
+SDL_Surface* Texture::MakeDisplayCopy(SDL_Surface* rgba, bool& opaque) {
+  opaque = false;
+  if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, rgba->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  std::uint32_t all = 0xFF000000u;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* in = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < rgba->w; ++x, in += 4) {
+      const std::uint32_t p = static_cast<std::uint32_t>(in[3]) << 24 | static_cast<std::uint32_t>(in[0]) << 16 |
+                              static_cast<std::uint32_t>(in[1]) << 8 | in[2];
+      all &= p;
+      row[x] = p;
+    }
+  }
+  opaque = (all & 0xFF000000u) == 0xFF000000u;
+  return out;
+}
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
   if (!surface) return nullptr;

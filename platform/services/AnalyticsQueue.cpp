@@ -75,6 +75,8 @@ std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::filesystem::path
     sqlite3_close(db);
     return nullptr;
   }
+  // As the preferences connection: no syncs at close (the WAL holds every commit).
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   return std::unique_ptr<AnalyticsQueue>(new AnalyticsQueue(db));
 }
 

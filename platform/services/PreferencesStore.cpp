@@ -105,6 +105,10 @@ Connection TryOpen(const std::filesystem::path& path, bool memory) {
     if (*mode != "wal") Log::Warning("Preferences: WAL journal unavailable, using " + *mode);
   }
   if (!Exec(c.db, "PRAGMA synchronous=FULL", rc)) return fail(rc, "synchronous");
+  // Every commit is already synced in the WAL; folding it into the file at close would cost
+  // the program's exit a few more syncs (tens of milliseconds on a busy disk). The next open
+  // reads the WAL as it is, and writes fold it in now and then.
+  if (!memory) sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   c.outcome = OpenOutcome::Ok;
   return c;
 }

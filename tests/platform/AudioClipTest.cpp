@@ -100,3 +100,19 @@ TEST(AudioClipCacheTest, LoadsEachPathOnceAndRemembersFailures) {
 }
 
 }  // namespace
+
+// Music is read when first played: a long clip loaded, its file then removed and another file
+// written in its place, still plays its own sound in full, at any layout.
+TEST(AudioClipTest, ALongClipReadWhenFirstUsedKeepsItsOwnSound) {
+  for (const Layout l : {Layout{44100, 2}, Layout{22050, 1}}) {
+    TempDir dir;
+    const auto path = dir.SineWav("Tema", 8.0, l.rate, l.channels);
+    auto clip = AudioClip::Load(path, "musica/Tema");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "musica/Tema");
+    std::filesystem::remove(path);
+    dir.SineWav("Tema", 0.1, 44100, 1);
+    EXPECT_NEAR(clip->length(), 8.f, 0.002f) << l.rate;
+    EXPECT_NEAR(Peak(*clip), 0.5f, 0.02f) << l.rate;
+  }
+}

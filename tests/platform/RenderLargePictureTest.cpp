@@ -81,6 +81,8 @@ protected:
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
   }
 
+  void ExpectPanelAlike(float scale, int frame);
+
   std::string svg;
   Engine engine;
   Scene* scene = nullptr;
@@ -160,6 +162,53 @@ TEST_F(RenderLargePictureTest, PicturesLaidEdgeToEdgeShowNoSeam) {
     for (int x = static_cast<int>(join) - 2; x <= static_cast<int>(join) + 2; ++x)
       EXPECT_TRUE(Near(offscreen->PixelAt(x, H / 2), Color::Hex(0x2DB84C), 0.03f))
           << "frame " << frame << ", column " << x << ": " << Describe(offscreen->PixelAt(x, H / 2));
+  }
+}
+
+// The screens' panels (8 x 6 units: 864 x 648 px on any screen 1080 px tall, drawn from a
+// 1024 x 768 raster) while they pop in (a new size each frame: copied scaled as drawn) and at
+// rest (a pre-scaled copy), every quarter of each alike the SVG rasterized alone at that size.
+TEST_F(RenderLargePictureTest, ScreenPanelsLookLikeTheirSvgWhilePoppingAndAtRest) {
+  for (const char* name : {"pausa", "fin", "perdido"}) {
+    SCOPED_TRACE(name);
+    std::string text;
+    {
+      const std::string path = std::string(KELVORA_SOURCE_DIR) + "/assets/pictures/gameplay/pantallas/" + name + ".svg";
+      SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+      ASSERT_NE(f, nullptr) << path;
+      text.resize(static_cast<size_t>(SDL_RWsize(f)));
+      ASSERT_EQ(SDL_RWread(f, text.data(), 1, text.size()), text.size());
+      SDL_RWclose(f);
+    }
+    svg = text;
+    const std::string picture = std::string("test/panel-") + name;
+    PictureLibrary::Register(picture, Picture::FromSvg(picture, svg));
+    Object& o = scene->CreateObject("panel");
+    o.AddComponent<SpriteRenderer>().SetPicture(picture);
+    for (float scale : {0.9f, 1.1f, 1.f}) {
+      o.transform().SetLocalScale({scale, scale, 1});
+      for (int frame = 1; frame <= 10; ++frame) {
+        engine.Step(1.f / 60.f);
+        if (frame == 1 || frame == 10) ExpectPanelAlike(scale, frame);
+      }
+    }
+    Object::Destroy(&o);
+    engine.Step(1.f / 60.f);
+  }
+}
+
+void RenderLargePictureTest::ExpectPanelAlike(float scale, int frame) {
+  const int pw = static_cast<int>(std::lround(8.f * scale * PxPerUnit));
+  const int ph = static_cast<int>(std::lround(6.f * scale * PxPerUnit));
+  if (reference) SDL_FreeSurface(reference);
+  reference = nullptr;
+  RasterizeReference(pw, ph);
+  ASSERT_NE(reference, nullptr);
+  const int x0 = (W - pw) / 2, y0 = (H - ph) / 2;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const float bad = Mismatch(*offscreen, x0 + quarter * pw / 4, y0, pw / 4, ph,
+                               [&](int x, int y) { return ReferenceAt(x - x0, y - y0); });
+    EXPECT_LT(bad, 0.01f) << "scale " << scale << ", frame " << frame << ", quarter " << quarter << " from the left";
   }
 }
 
