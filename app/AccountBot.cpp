@@ -9,6 +9,7 @@
 #include "online/KVUserLoginUIMainButtonController.h"
 #include "online/KVUserLoginUIPopUpController.h"
 #include "online/KVUserLoginUIWindow.h"
+#include "online/protocol/CodeMail.h"
 #include "platform/base/Log.h"
 #include "platform/base/Unicode.h"
 #include "platform/input/Input.h"
@@ -79,15 +80,7 @@ std::optional<std::string> AccountBot::NewestCode(const std::filesystem::path& o
   std::ifstream in(newest);
   std::stringstream text;
   text << in.rdbuf();
-  const std::string body = text.str();
-  const std::size_t start = body.find("\r\n\r\n");
-  for (std::size_t i = start == std::string::npos ? 0 : start; i < body.size(); ++i) {
-    std::size_t j = i;
-    while (j < body.size() && body[j] >= '0' && body[j] <= '9') ++j;
-    if (j - i == 6) return body.substr(i, 6);
-    if (j > i) i = j;
-  }
-  return std::nullopt;
+  return protocol::CodeInMail(text.str());
 }
 
 void AccountBot::Tap(const std::string& name) {

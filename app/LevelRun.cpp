@@ -19,6 +19,9 @@ namespace kelvora {
 
 KelvoraManager* BringUpGameManager(platform::Engine& engine, float dt, std::string* error) {
   engine.LoadSceneNow("company");
+  // One frame for the start-up scene's set-up; it is never shown, so nothing is drawn (and no
+  // picture of the logo is rasterized) while the run's own scene waits.
+  engine.SkipNextDraw();
   engine.Step(dt);
   KelvoraManager* gm = KelvoraManager::Instance();
   if (!gm) {

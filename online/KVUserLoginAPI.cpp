@@ -8,27 +8,13 @@
 #include "online/protocol/MailRequest.h"
 #include "online/protocol/PasskeyRequest.h"
 #include "online/protocol/Paths.h"
-#include "online/protocol/ProtocolDefaults.h"
 #include "online/protocol/RegisterRequest.h"
 #include "platform/base/Log.h"
-#include "platform/base/Settings.h"
 #include "platform/services/Device.h"
 
 namespace kelvora {
-namespace {
-
-std::string ServerBase() {
-  std::string base = platform::Settings::GetString(
-      "server.base_url",
-      "http://" + std::string(protocol::defaults::kServerHost) + ":" + std::to_string(protocol::defaults::kServerPort));
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base;
-}
-
-}  // namespace
-
 KVUserLoginAPI::KVUserLoginAPI() {
-  std::string base = ServerBase();
+  std::string base = KVUserUtils::ServerBaseURL();
   apiURL = base + std::string(protocol::path::kAccountBase);
   kvMailURL = base + std::string(protocol::path::kMail);
   kvRegURL = base + std::string(protocol::path::kRegister);

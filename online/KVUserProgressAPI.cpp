@@ -5,25 +5,11 @@
 #include "online/KVUserUtils.h"
 #include "online/protocol/Paths.h"
 #include "online/protocol/ProgressRequest.h"
-#include "online/protocol/ProtocolDefaults.h"
 #include "platform/base/Log.h"
-#include "platform/base/Settings.h"
 
 namespace kelvora {
-namespace {
-
-std::string ServerBase() {
-  std::string base = platform::Settings::GetString(
-      "server.base_url",
-      "http://" + std::string(protocol::defaults::kServerHost) + ":" + std::to_string(protocol::defaults::kServerPort));
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base;
-}
-
-}  // namespace
-
 KVUserProgressAPI::KVUserProgressAPI() {
-  std::string base = ServerBase();
+  std::string base = KVUserUtils::ServerBaseURL();
   apiURL = base + std::string(protocol::path::kAccountBase);
   kvProgressURL = base + std::string(protocol::path::kProgress);
 }

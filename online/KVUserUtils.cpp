@@ -17,6 +17,14 @@ std::string KVUserUtils::saltForKelvoraLogin() {
   return Settings::GetString("account.checksum_salt", std::string(protocol::defaults::kSalt));
 }
 
+std::string KVUserUtils::ServerBaseURL() {
+  std::string base = Settings::GetString(
+      "server.base_url",
+      "http://" + std::string(protocol::defaults::kServerHost) + ":" + std::to_string(protocol::defaults::kServerPort));
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
 std::int32_t KVUserUtils::GetKelvoraAppID() {
   std::int32_t id = kelvoraAppID();
   if (id == 0) platform::Log::Error("KelvoraAppID is set to 0. Change it!");

@@ -17,6 +17,9 @@ public:
   /// Setting "account.checksum_salt" (shared with the server, never sent or logged).
   static std::string saltForKelvoraLogin();
 
+  /// The account server's address: setting "server.base_url" (the protocol's local default when
+  /// unset), without a trailing "/".
+  static std::string ServerBaseURL();
   /// kelvoraAppID(); when it is 0, first logs the error "KelvoraAppID is set to 0. Change it!".
   static std::int32_t GetKelvoraAppID();
   /// The "device" field: hex SHA-1 of the platform's device id, 40 characters, recomputed each call.

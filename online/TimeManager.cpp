@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "online/KVUserUtils.h"
 #include "online/KVWebRequests.h"
 #include "online/protocol/FileTime.h"
 #include "online/protocol/Paths.h"
-#include "online/protocol/ProtocolDefaults.h"
 #include "platform/base/Log.h"
-#include "platform/base/Settings.h"
 #include "platform/scene/Object.h"
 #include "platform/services/UtcClock.h"
 
@@ -19,11 +18,7 @@ using platform::Log;
 platform::Ref<TimeManager> TimeManager::s_instance;
 
 TimeManager::TimeManager() {
-  std::string base = platform::Settings::GetString(
-      "server.base_url",
-      "http://" + std::string(protocol::defaults::kServerHost) + ":" + std::to_string(protocol::defaults::kServerPort));
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  timeURL = base + std::string(protocol::path::kFileTime);
+  timeURL = KVUserUtils::ServerBaseURL() + std::string(protocol::path::kFileTime);
 }
 
 TimeManager::~TimeManager() = default;

@@ -309,6 +309,10 @@ void Engine::Step(float unscaledDt) {
   if (destroyQueued_) FlushDestruction();
   if (liveDirty_) CompactLive();
 
+  if (skipNextDraw_) {
+    skipNextDraw_ = false;
+    return;
+  }
   for (auto& s : systems_) s->Draw();
 }
 

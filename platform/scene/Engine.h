@@ -99,6 +99,8 @@ public:
   // ---- The frame ----
   /// Runs one frame of `unscaledDt` real seconds.
   void Step(float unscaledDt);
+  /// The next Step leaves out the systems' Draw (a set-up frame nobody will see).
+  void SkipNextDraw() { skipNextDraw_ = true; }
 
   // ---- Used by Object, Component and Scene ----
   void BeginBuild();
@@ -121,6 +123,7 @@ public:
   int RunningRoutines() const;
 
 private:
+  bool skipNextDraw_ = false;
   struct TimedCall {
     Ref<Component> target;
     std::string op;
