@@ -99,8 +99,9 @@ void ConnectLayers(std::function<void()> salir) {
   // menus -> online: the menu takes no touches while the parental gate or the sign-in screens
   // are up, and its user button opens the gate, past which the sign-in screens open; the gate
   // and the screens are in the online layer.
-  MenuEnlaces::ControlParentalVisible = [] { return ParentalControlManager::Visible; };
-  MenuEnlaces::LoginVisible = [] { return KVUserLoginUIController::Visible(); };
+  // Still fading out, either one takes the touches: a tap on it then must not reach the menu.
+  MenuEnlaces::ControlParentalVisible = [] { return ParentalControlManager::OnScreen(); };
+  MenuEnlaces::LoginVisible = [] { return KVUserLoginUIController::OnScreen(); };
   MenuEnlaces::AbrirAcceso = [] {
     ParentalControlManager* gate = ParentalControlManager::Instance();
     if (!gate) {

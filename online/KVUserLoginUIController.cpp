@@ -15,6 +15,7 @@ using platform::WaitSeconds;
 using platform::WaitUntil;
 
 bool KVUserLoginUIController::bLoginIsVisible = false;
+int KVUserLoginUIController::s_fading_ = 0;
 
 KVUserLoginUIController::KVUserLoginUIController() {
   DefineOperation("B_MainButton", [this] { B_MainButton(); });
@@ -47,6 +48,7 @@ void KVUserLoginUIController::LateUpdate() {
 }
 
 void KVUserLoginUIController::OnDestroy() {
+  SetFading(false);
   if (owner_) bLoginIsVisible = false;
 }
 
@@ -57,6 +59,7 @@ void KVUserLoginUIController::ShowLoginUI() {
   }
   bLoginIsVisible = true;
   owner_ = true;
+  SetFading(false);
   if (platform::Animator* animator = m_animator.Get())
     animator->Play("FadeIn");
   else
@@ -74,10 +77,12 @@ void KVUserLoginUIController::HideLoginUI() {
   bLoginIsVisible = false;
   // No touch reaches the panel while it fades away; a focused field lets go of the keyboard.
   if (platform::CanvasGroup* group = panelGroup.Get()) group->SetInteractable(false);
-  if (platform::Animator* animator = m_animator.Get())
+  if (platform::Animator* animator = m_animator.Get()) {
+    SetFading(true);
     animator->Play("FadeOut");
-  else
+  } else {
     PanelHidden();
+  }
 }
 
 void KVUserLoginUIController::PanelFadeIn() {
@@ -96,6 +101,7 @@ void KVUserLoginUIController::PanelFadeOut() {
 void KVUserLoginUIController::PanelHidden() {
   // Shown again before the fade-out ended: stay.
   if (bLoginIsVisible) return;
+  SetFading(false);
   if (AnimCanvasGroupPlayer* fade = panelFade.Get()) fade->CancelAnim();
   if (platform::CanvasGroup* group = panelGroup.Get()) group->SetAlpha(0);
   if (platform::Canvas* canvas = panelCanvas.Get()) canvas->SetEnabled(false);

@@ -28,6 +28,9 @@ public:
   /// The panel is shown (from ShowLoginUI until HideLoginUI); the menu ignores touches meanwhile.
   static bool bLoginIsVisible;
   static bool Visible() { return bLoginIsVisible; }
+  /// The panel covers the screen: shown, or still fading out. A touch then is the panel's, not
+  /// the menu's under it.
+  static bool OnScreen() { return bLoginIsVisible || s_fading_ > 0; }
 
   /// States "FadeIn" and "FadeOut"; their events call "_PanelFadeIn", "_PanelFadeOut" and
   /// "_PanelHidden" on this object.
@@ -64,7 +67,10 @@ public:
   platform::Vector2 GetButtonPosForCurrentWindow() const;
 
   /// Forgets the shown flag (tests; a new run).
-  static void ResetVisible() { bLoginIsVisible = false; }
+  static void ResetVisible() {
+    bLoginIsVisible = false;
+    s_fading_ = 0;
+  }
 
 protected:
   void Awake() override;
@@ -83,6 +89,12 @@ private:
 
   platform::RoutineHandle sequence_;
   bool owner_ = false;  // this panel set bLoginIsVisible
+  bool fading_ = false;  // this panel is fading out
+  void SetFading(bool on) {
+    if (on != fading_) s_fading_ += on ? 1 : -1;
+    fading_ = on;
+  }
+  static int s_fading_;
 };
 
 }  // namespace kelvora

@@ -173,6 +173,13 @@ void ParentalControlManager::LateUpdate() {
   if (platform::Input::BackPressed()) B_BackButton();
 }
 
+bool ParentalControlManager::OnScreen() {
+  if (Visible) return true;
+  ParentalControlManager* gate = Instance();
+  platform::Object* shown = gate ? gate->view.Get() : nullptr;
+  return shown && shown->activeInHierarchy();
+}
+
 void ParentalControlManager::Hide() {
   if (!Visible) return;
   Log::Info("ParentalControl: the gate went away while asking; the code is abandoned");

@@ -57,6 +57,9 @@ public:
   static bool hasParentPermission;
   /// The gate is on screen (from activation until it starts to fade out).
   static bool Visible;
+  /// The gate covers the screen: up, or still fading out. A touch then is the gate's, not the
+  /// menu's under it, though the code is over.
+  static bool OnScreen();
   /// Ask even when permission was given.
   bool alwaysAskForControl = false;
   platform::Ref<platform::Text> dynamicText;

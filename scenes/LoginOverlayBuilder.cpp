@@ -242,8 +242,9 @@ void RegisterWindow(Panel& p) {
 void CodeWindow(Panel& p) {
   auto& w = Window<KVUserLoginUICodeWindow>(p, "LoginVentanaCodigo", LoginUIWindowType::CODE);
   Object& o = w.gameObject();
-  // The window fills the sentence in itself: its scene text is the key.
-  w.mailSendToText = &Plain(p.scene, "LoginFraseCodigo", o, {0, 268}, {900, 120}, 36, Palette::TextDark);
+  // The window fills the sentence in itself: its scene text is the key. Narrower than the panel's
+  // other texts, as high up as it is: the close button stands in the top right corner.
+  w.mailSendToText = &Plain(p.scene, "LoginFraseCodigo", o, {0, 268}, {800, 120}, 36, Palette::TextDark);
   w.mailSendToText->SetText(TextoLocalizable("Hemos enviado un código de 6 cifras a [[[EMAIL]]]"));
 
   auto& input = o.AddComponent<KVUserLoginUICodeInputController>();

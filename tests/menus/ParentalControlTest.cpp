@@ -103,6 +103,20 @@ TEST_F(GateTest, TheUserButtonOpensTheGateForLinkingAndTheMenuTakesNoTouchWhileI
   EXPECT_EQ(estado(), Estado::Configuracion);
 }
 
+TEST_F(GateTest, ATapOnTheGateFadingOutIsNotTheMenusUnderIt) {
+  Abrir();
+  AbrirPorElMenu();
+  Toque(Centro("BotonAtrasControlParental"));
+  ASSERT_FALSE(ParentalControlManager::Visible);
+  ASSERT_TRUE(VistaActiva()) << "still fading out";
+  // The title's play button lies under the fading gate: a child's second tap there starts nothing.
+  Tocar("ContenedorBotonPlay");
+  Segundos(1);
+  EXPECT_EQ(estado(), Estado::Titulo);
+  EXPECT_FALSE(VistaActiva());
+  EXPECT_FALSE(MenuEnlaces::EntradaBloqueada());
+}
+
 // The sign-in screens as the sign-in manager sees them: a record of what it asks.
 class PantallasGrabadas : public LoginScreens {
 public:

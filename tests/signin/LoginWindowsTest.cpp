@@ -119,9 +119,10 @@ TEST_F(LoginTest, ShowingTwiceLogsOnceAndHidingGivesTheForestBack) {
 
   Pulsar("LoginBotonCerrar");
   EXPECT_FALSE(KVUserLoginUIController::Visible());
-  EXPECT_FALSE(MenuEnlaces::EntradaBloqueada());
+  EXPECT_TRUE(MenuEnlaces::EntradaBloqueada()) << "a tap on the panel fading out is not the forest's";
   Segundos(0.5f);
   EXPECT_FALSE(ui().panelCanvas->enabled()) << "faded away";
+  EXPECT_FALSE(MenuEnlaces::EntradaBloqueada());
   KVUserLoginManager::CloseLoginUI();
   EXPECT_EQ(log.Count("Login UI already not visible"), 1);
   // Nothing of the hidden panel is left to touch.
