@@ -1,7 +1,7 @@
 #pragma once
 // What the menus reach in the layers built on top of them (sign-in screens, parental gate, ad
-// banner, analytics): the start-up code connects these once; until then the screens count as
-// hidden and the banner and events go nowhere but the log.
+// banner, analytics): the start-up code connects these once; left empty (as in tests of the menus
+// alone), the screens count as hidden and the banner and events go nowhere but the log.
 #include <functional>
 #include <map>
 #include <string>
@@ -9,9 +9,9 @@
 namespace kelvora {
 
 struct MenuEnlaces {
-  /// The sign-in screen is shown (KVUserLoginUIController.bLoginIsVisible).
+  /// The sign-in screen is shown or still fading out.
   static std::function<bool()> LoginVisible;
-  /// The parental gate is shown (ParentalControlManager.Visible).
+  /// The parental gate is shown or still fading out.
   static std::function<bool()> ControlParentalVisible;
   static std::function<void()> MostrarBanner;
   static std::function<void()> OcultarBanner;
