@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "bench/TimesReporter.h"
 #include "core/DataManager.h"
 #include "platform/base/Log.h"
 #include "platform/services/Preferences.h"
@@ -54,15 +55,6 @@ BENCHMARK(BM_DataManagerLeer)->Arg(0)->Arg(1);
 BENCHMARK(BM_StoreSetInt)->Arg(0)->Arg(1);
 BENCHMARK(BM_DataManagerGuardar)->Arg(0)->Arg(1);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,11 +62,10 @@ int main(int argc, char** argv) {
   g_folder = std::filesystem::temp_directory_path() / "kelvora-bench-datamanager";
   std::filesystem::create_directories(g_folder);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  kelvora::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* what, const std::string& ours, const std::string& base) {
-    if (reporter.times.count(ours) && reporter.times.count(base) && reporter.times[base] > 0)
-      std::printf("%-28s %8.2fx the bare store\n", what, reporter.times[ours] / reporter.times[base]);
+    if (auto r = reporter.Ratio(ours, base)) std::printf("%-28s %8.2fx the bare store\n", what, *r);
   };
   ratio("read, in memory:", "BM_DataManagerLeer/0", "BM_StoreGetInt/0");
   ratio("read, durable file:", "BM_DataManagerLeer/1", "BM_StoreGetInt/1");

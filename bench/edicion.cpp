@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/TimesReporter.h"
 #include "app/App.h"
 #include "app/EdicionRun.h"
 #include "platform/base/Log.h"
@@ -138,21 +139,12 @@ void BM_OffscreenShineAgainstPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenShineAgainstPlain)->MinTime(2);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Log::SetPrinting(false);
   benchmark::Initialize(&argc, argv);
-  RatioReporter r;
+  kelvora::bench::TimesReporter r;
   benchmark::RunSpecifiedBenchmarks(&r);
   auto& t = r.times;
   if (t.count("BM_EdicionFramePartHeld") && t.count("BM_EmptySceneFrame"))

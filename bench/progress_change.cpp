@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/TimesReporter.h"
 #include "core/DataManager.h"
 #include "online/KVUserProgressManager.h"
 #include "online/TimeManager.h"
@@ -57,15 +58,6 @@ void BM_ChangeRecordedBySync(benchmark::State& state) {
 BENCHMARK(BM_ChangeUnheard);
 BENCHMARK(BM_ChangeRecordedBySync);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +65,10 @@ int main(int argc, char** argv) {
   g_folder = std::filesystem::temp_directory_path() / "kelvora-bench-progress-change";
   std::filesystem::create_directories(g_folder);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  kelvora::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::string ours = "BM_ChangeRecordedBySync", base = "BM_ChangeUnheard";
-  if (reporter.times.count(ours) && reporter.times.count(base) && reporter.times[base] > 0)
-    std::printf("a change recorded by progress sync: %.2fx the unheard change\n", reporter.times[ours] / reporter.times[base]);
+  if (auto r = reporter.Ratio(ours, base)) std::printf("a change recorded by progress sync: %.2fx the unheard change\n", *r);
   benchmark::Shutdown();
   Preferences::Close();
   std::error_code ec;
