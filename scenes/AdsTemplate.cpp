@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/templates/Piezas.h"
 
 namespace kelvora {
 
@@ -15,18 +16,10 @@ using namespace platform;
 
 namespace {
 
+using plantillas::PiezaUI;
+
 // Over every scene's interface, under the ad network's own overlay.
 constexpr int kViewOrder = 29000;
-
-Object& Piece(Scene& scene, const char* name, Object* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  Object& o = scene.CreateObject(name, parent);
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.SetAnchor(anchor);
-  rt.SetPivot(anchor);
-  rt.SetAnchoredPosition(pos);
-  rt.SetSizeDelta(size);
-  return o;
-}
 
 }  // namespace
 
@@ -45,15 +38,15 @@ void AdsTemplate::Create(Scene& scene) {
   veil.AddComponent<Image>().SetColor({0.10f, 0.11f, 0.18f, 0.92f});
   veil.AddComponent<Button>();  // takes the touches that miss the buttons
 
-  Object& picture = Piece(scene, "InHouseAdImagen", &view, {0.5f, 0.5f}, {0, 80}, {1400, 788});
+  Object& picture = PiezaUI(view, "InHouseAdImagen", {0, 80}, {1400, 788});
   auto& raw = picture.AddComponent<Image>();
   raw.SetPreserveAspect(true);
 
-  Object& install = Piece(scene, "InHouseAdInstalar", &view, {0.5f, 0}, {0, 50}, {420, 150});
+  Object& install = PiezaUI(view, "InHouseAdInstalar", {0, 50}, {420, 150}, {0.5f, 0});
   install.AddComponent<Image>().SetPicture("anuncios/instalar");
   install.AddComponent<Button>().AddOperation(displayer, "B_Install");
 
-  Object& close = Piece(scene, "InHouseAdCerrar", &view, {1, 1}, {-40, -40}, {150, 150});
+  Object& close = PiezaUI(view, "InHouseAdCerrar", {-40, -40}, {150, 150}, {1, 1});
   close.AddComponent<Image>().SetPicture("anuncios/cerrar");
   close.AddComponent<Button>().AddOperation(displayer, "B_Close");
 

@@ -41,6 +41,7 @@
 #include "uianim/AnimTextColorPlayer.h"
 #include "uianim/AnimationSO.h"
 #include "uianim/ButtonAnimated.h"
+#include "scenes/templates/Piezas.h"
 
 namespace kelvora {
 
@@ -48,6 +49,8 @@ using namespace platform;
 namespace Palette = platform::Palette;
 
 namespace {
+
+using plantillas::PiezaUI;
 
 // The panel, in canvas units around its centre. Every control is at least 110 units each way:
 // 4.5 % of the screen width up to 20:9.
@@ -57,14 +60,6 @@ constexpr float kMinTouch = 112;
 const Color kFieldFace = Color::White();
 const Color kLink = Palette::Game(1);
 const Color kMuted = Color::Hex(0x2B2D42, 0.6f);
-
-Object& Piece(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size) {
-  Object& o = scene.CreateObject(name, &parent);
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.SetAnchoredPosition(pos);
-  rt.SetSizeDelta(size);
-  return o;
-}
 
 Object& Stretched(Scene& scene, const std::string& name, Object& parent) {
   Object& o = scene.CreateObject(name, &parent);
@@ -80,12 +75,12 @@ Image& Rounded(Object& o, Color colour, float radius) {
 }
 
 // A rounded card with the one outline and a soft shadow below and right of it.
-Object& Card(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size, Color face, float radius) {
-  Object& shadow = Piece(scene, name + "Sombra", parent, pos + Vector2{10, -12}, size);
+Object& Card(const std::string& name, Object& parent, Vector2 pos, Vector2 size, Color face, float radius) {
+  Object& shadow = PiezaUI(parent, name + "Sombra", pos + Vector2{10, -12}, size);
   Rounded(shadow, Palette::Shadow, radius).SetRaycastTarget(false);
-  Object& edge = Piece(scene, name, parent, pos, size);
+  Object& edge = PiezaUI(parent, name, pos, size);
   Rounded(edge, Palette::Outline, radius);
-  Object& fill = Piece(scene, name + "Cara", edge, {0, 0}, size - Vector2{16, 16});
+  Object& fill = PiezaUI(edge, name + "Cara", {0, 0}, size - Vector2{16, 16});
   Rounded(fill, face, radius - 8).SetRaycastTarget(false);
   return edge;
 }
@@ -103,23 +98,23 @@ Text& Label(Object& o, const std::string& text, float size, Color colour, TextAn
 }
 
 // A text of the strings file, shown in the current language and kept so when it changes.
-Text& Localized(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size, const char* key,
+Text& Localized(const std::string& name, Object& parent, Vector2 pos, Vector2 size, const char* key,
                 float fontSize, Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-  Object& o = Piece(scene, name, parent, pos, size);
+  Object& o = PiezaUI(parent, name, pos, size);
   Text& t = Label(o, key, fontSize, colour, align);
   o.AddComponent<Localizator>();
   return t;
 }
 
 // A text set by the code (an address, a message), not translated by itself.
-Text& Plain(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size, float fontSize,
+Text& Plain(const std::string& name, Object& parent, Vector2 pos, Vector2 size, float fontSize,
             Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-  Object& o = Piece(scene, name, parent, pos, size);
+  Object& o = PiezaUI(parent, name, pos, size);
   return Label(o, "", fontSize, colour, align);
 }
 
-Button& PictureButton(Scene& scene, const std::string& name, Object& parent, Vector2 pos, const char* picture) {
-  Object& o = Piece(scene, name, parent, pos, {kMinTouch + 8, kMinTouch + 8});
+Button& PictureButton(const std::string& name, Object& parent, Vector2 pos, const char* picture) {
+  Object& o = PiezaUI(parent, name, pos, {kMinTouch + 8, kMinTouch + 8});
   auto& img = o.AddComponent<Image>();
   img.SetPicture(picture);
   img.SetPreserveAspect(true);
@@ -127,15 +122,15 @@ Button& PictureButton(Scene& scene, const std::string& name, Object& parent, Vec
 }
 
 // A pill button with a translated label.
-Button& PillButton(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size, const char* key,
+Button& PillButton(const std::string& name, Object& parent, Vector2 pos, Vector2 size, const char* key,
                    Color face, Color text, float fontSize) {
-  Object& shadow = Piece(scene, name + "Sombra", parent, pos + Vector2{6, -9}, size);
+  Object& shadow = PiezaUI(parent, name + "Sombra", pos + Vector2{6, -9}, size);
   Rounded(shadow, Palette::Shadow, size.y).SetRaycastTarget(false);
-  Object& o = Piece(scene, name, parent, pos, size);
+  Object& o = PiezaUI(parent, name, pos, size);
   Rounded(o, Palette::Outline, size.y);
-  Object& face_ = Piece(scene, name + "Cara", o, {0, 0}, size - Vector2{12, 12});
+  Object& face_ = PiezaUI(o, name + "Cara", {0, 0}, size - Vector2{12, 12});
   Rounded(face_, face, size.y).SetRaycastTarget(false);
-  Localized(scene, name + "Texto", o, {0, 0}, size - Vector2{48, 16}, key, fontSize, text);
+  Localized(name + "Texto", o, {0, 0}, size - Vector2{48, 16}, key, fontSize, text);
   return o.AddComponent<Button>();
 }
 
@@ -177,14 +172,14 @@ W& Window(Panel& p, const char* name, LoginUIWindowType type) {
   return w;
 }
 
-InputField& Field(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size, const char* placeholderKey) {
-  Object& box = Card(scene, name, parent, pos, size, kFieldFace, 28);
+InputField& Field(const std::string& name, Object& parent, Vector2 pos, Vector2 size, const char* placeholderKey) {
+  Object& box = Card(name, parent, pos, size, kFieldFace, 28);
   auto& field = box.AddComponent<InputField>();
-  Text& shown = Plain(scene, name + "Texto", box, {0, 0}, size - Vector2{64, 24}, 42, Palette::TextDark, TextAnchor::MiddleLeft);
+  Text& shown = Plain(name + "Texto", box, {0, 0}, size - Vector2{64, 24}, 42, Palette::TextDark, TextAnchor::MiddleLeft);
   shown.SetWrap(false);
   shown.SetBestFit(true, 28);
   shown.SetKeepEnd(true);
-  Text& hint = Localized(scene, name + "Ayuda", box, {0, 0}, size - Vector2{64, 24}, placeholderKey, 40, kMuted,
+  Text& hint = Localized(name + "Ayuda", box, {0, 0}, size - Vector2{64, 24}, placeholderKey, 40, kMuted,
                          TextAnchor::MiddleLeft);
   hint.SetWrap(false);
   field.SetTextComponent(&shown);
@@ -196,13 +191,13 @@ InputField& Field(Scene& scene, const std::string& name, Object& parent, Vector2
 void MailWindow(Panel& p) {
   auto& w = Window<KVUserLoginUIMailWindow>(p, "LoginVentanaMail", LoginUIWindowType::MAIL);
   Object& o = w.gameObject();
-  Object& icon = Piece(p.scene, "LoginSobre", o, {0, 250}, {150, 110});
+  Object& icon = PiezaUI(o, "LoginSobre", {0, 250}, {150, 110});
   icon.AddComponent<Image>().SetPicture("login/sobre");
   icon.GetComponent<Image>()->SetRaycastTarget(false);
-  Localized(p.scene, "LoginTituloMail", o, {0, 140}, {900, 120},
+  Localized("LoginTituloMail", o, {0, 140}, {900, 120},
             TextoLocalizable("Vincula el juego a tu cuenta para guardar el progreso en todos tus dispositivos"), 40, Palette::TextDark);
-  Localized(p.scene, "LoginPideMail", o, {0, 52}, {820, 56}, TextoLocalizable("Escribe tu correo electrónico"), 34, kMuted);
-  InputField& field = Field(p.scene, "LoginCampoMail", o, {0, -52}, {820, 124}, TextoLocalizable("Correo electrónico"));
+  Localized("LoginPideMail", o, {0, 52}, {820, 56}, TextoLocalizable("Escribe tu correo electrónico"), 34, kMuted);
+  InputField& field = Field("LoginCampoMail", o, {0, -52}, {820, 124}, TextoLocalizable("Correo electrónico"));
   field.SetContentType(ContentType::Email);
   field.SetCharacterLimit(254);
   field.AddSubmitListener([c = &p.controller](const std::string&) { c->B_MainButton(); });
@@ -212,31 +207,31 @@ void MailWindow(Panel& p) {
 void RegisterWindow(Panel& p) {
   auto& w = Window<KVUserLoginUIRegisterWindow>(p, "LoginVentanaRegistro", LoginUIWindowType::REGISTER);
   Object& o = w.gameObject();
-  PictureButton(p.scene, "LoginBotonAtras", o, {-kPanelSize.x / 2 + 78, kPanelSize.y / 2 - 78}, "login/atras")
+  PictureButton("LoginBotonAtras", o, {-kPanelSize.x / 2 + 78, kPanelSize.y / 2 - 78}, "login/atras")
       .AddOperation(p.controller, "B_BackButton");
-  Localized(p.scene, "LoginTituloRegistro", o, {0, 270}, {680, 90}, TextoLocalizable("Crea una cuenta nueva"), 50, Palette::TextDark);
-  w.userMailText = &Plain(p.scene, "LoginMailRegistro", o, {0, 180}, {860, 70}, 38, kLink);
+  Localized("LoginTituloRegistro", o, {0, 270}, {680, 90}, TextoLocalizable("Crea una cuenta nueva"), 50, Palette::TextDark);
+  w.userMailText = &Plain("LoginMailRegistro", o, {0, 180}, {860, 70}, 38, kLink);
   w.userMailText->SetWrap(false);
 
   // The whole row (box and sentence) switches the toggle.
-  Object& row = Piece(p.scene, "LoginCasillaPrivacidad", o, {0, 62}, {880, 124});
+  Object& row = PiezaUI(o, "LoginCasillaPrivacidad", {0, 62}, {880, 124});
   row.AddComponent<NonDrawingGraphic>();
   auto& toggle = row.AddComponent<Toggle>();
-  Object& box = Card(p.scene, "LoginCasillaCaja", row, {-440 + 62, 0}, {kMinTouch + 4, kMinTouch + 4}, kFieldFace, 24);
+  Object& box = Card("LoginCasillaCaja", row, {-440 + 62, 0}, {kMinTouch + 4, kMinTouch + 4}, kFieldFace, 24);
   box.GetComponent<Image>()->SetRaycastTarget(false);
-  Object& check = Piece(p.scene, "LoginCasillaMarca", box, {0, 0}, {90, 90});
+  Object& check = PiezaUI(box, "LoginCasillaMarca", {0, 0}, {90, 90});
   auto& mark = check.AddComponent<Image>();
   mark.SetPicture("login/marca");
   mark.SetRaycastTarget(false);
   toggle.SetGraphic(&mark);
-  Localized(p.scene, "LoginTextoPrivacidad", row, {70, 0}, {720, 124}, TextoLocalizable("He leído y acepto la política de privacidad"), 34,
+  Localized("LoginTextoPrivacidad", row, {70, 0}, {720, 124}, TextoLocalizable("He leído y acepto la política de privacidad"), 34,
             Palette::TextDark, TextAnchor::MiddleLeft);
   w.privacyPolicyToggle = &toggle;
 
-  Object& link = Piece(p.scene, "LoginEnlacePrivacidad", o, {0, -76}, {560, kMinTouch});
+  Object& link = PiezaUI(o, "LoginEnlacePrivacidad", {0, -76}, {560, kMinTouch});
   link.AddComponent<NonDrawingGraphic>();
   link.AddComponent<Button>().AddOperation(w, "B_PrivacyPolicy");
-  Localized(p.scene, "LoginEnlacePrivacidadTexto", link, {0, 0}, {540, 60}, TextoLocalizable("Política de privacidad"), 34, kLink);
+  Localized("LoginEnlacePrivacidadTexto", link, {0, 0}, {540, 60}, TextoLocalizable("Política de privacidad"), 34, kLink);
 }
 
 void CodeWindow(Panel& p) {
@@ -244,29 +239,29 @@ void CodeWindow(Panel& p) {
   Object& o = w.gameObject();
   // The window fills the sentence in itself: its scene text is the key. Narrower than the panel's
   // other texts, as high up as it is: the close button stands in the top right corner.
-  w.mailSendToText = &Plain(p.scene, "LoginFraseCodigo", o, {0, 268}, {800, 120}, 36, Palette::TextDark);
+  w.mailSendToText = &Plain("LoginFraseCodigo", o, {0, 268}, {800, 120}, 36, Palette::TextDark);
   w.mailSendToText->SetText(TextoLocalizable("Hemos enviado un código de 6 cifras a [[[EMAIL]]]"));
 
   auto& input = o.AddComponent<KVUserLoginUICodeInputController>();
   input.loginUICodeWindow = &w;
-  Object& row = Piece(p.scene, "LoginCampoCodigo", o, {0, 134}, {800, 140});
+  Object& row = PiezaUI(o, "LoginCampoCodigo", {0, 134}, {800, 140});
   row.AddComponent<NonDrawingGraphic>();
   auto& field = row.AddComponent<InputField>();
   field.AddSubmitListener([c = &p.controller](const std::string&) { c->B_MainButton(); });
   input.codeInputField = &field;
   for (int i = 0; i < 6; ++i) {
     const std::string n = std::to_string(i + 1);
-    Object& box = Card(p.scene, "LoginCifra" + n, row, {-325.f + 130.f * static_cast<float>(i), 0}, {112, 132}, kFieldFace, 24);
+    Object& box = Card("LoginCifra" + n, row, {-325.f + 130.f * static_cast<float>(i), 0}, {112, 132}, kFieldFace, 24);
     box.GetComponent<Image>()->SetRaycastTarget(false);
     auto& digit = box.AddComponent<KVUserLoginUICodeDigit>();
-    Object& glow = Piece(p.scene, "LoginCifraMarco" + n, box, {0, 0}, {112, 132});
+    Object& glow = PiezaUI(box, "LoginCifraMarco" + n, {0, 0}, {112, 132});
     auto& highlight = Rounded(glow, Palette::Accent, 24);
     highlight.SetRaycastTarget(false);
-    Object& inner = Piece(p.scene, "LoginCifraHueco" + n, glow, {0, 0}, {96, 116});
+    Object& inner = PiezaUI(glow, "LoginCifraHueco" + n, {0, 0}, {96, 116});
     Rounded(inner, kFieldFace, 18).SetRaycastTarget(false);
-    Object& caret = Piece(p.scene, "LoginCifraCursor" + n, box, {0, 0}, {6, 64});
+    Object& caret = PiezaUI(box, "LoginCifraCursor" + n, {0, 0}, {6, 64});
     Rounded(caret, Palette::Game(1), 3).SetRaycastTarget(false);
-    Text& shown = Plain(p.scene, "LoginCifraTexto" + n, box, {0, 0}, {100, 120}, 64, Palette::TextDark);
+    Text& shown = Plain("LoginCifraTexto" + n, box, {0, 0}, {100, 120}, 64, Palette::TextDark);
     digit.selectedHighlight = &highlight;
     digit.caretSO = &caret;
     digit.digitText = &shown;
@@ -274,22 +269,22 @@ void CodeWindow(Panel& p) {
   }
   w.loginUICodeInputController = &input;
 
-  PillButton(p.scene, "LoginBotonReenviar", o, {0, -6}, {520, kMinTouch}, TextoLocalizable("Reenviar código"), Palette::PanelEdge,
+  PillButton("LoginBotonReenviar", o, {0, -6}, {520, kMinTouch}, TextoLocalizable("Reenviar código"), Palette::PanelEdge,
              Palette::TextDark, 34)
       .AddOperation(w, "B_ResendMail");
-  Localized(p.scene, "LoginAyudaCodigo", o, {0, -290}, {900, 90}, TextoLocalizable("¿No lo encuentras? Mira en la carpeta de correo no deseado"),
+  Localized("LoginAyudaCodigo", o, {0, -290}, {900, 90}, TextoLocalizable("¿No lo encuentras? Mira en la carpeta de correo no deseado"),
             28, kMuted);
 
   // The on-screen keypad, a card beside the panel (on screen from 4:3 to 20:9).
   constexpr float kKey = 110, kGap = 12, kPad = 18;
   const Vector2 padSize{3 * kKey + 2 * kGap + 2 * kPad, 4 * kKey + 3 * kGap + 2 * kPad};
   const Vector2 padPos{kPanelSize.x / 2 + 24 + padSize.x / 2, 0};
-  Object& pad = Card(p.scene, "LoginTeclado", o, padPos, padSize, Palette::Panel, 40);
+  Object& pad = Card("LoginTeclado", o, padPos, padSize, Palette::Panel, 40);
   auto key = [&](const std::string& name, int col, int row_, const std::string& label, const std::string& op, Color face) {
     const Vector2 at{(static_cast<float>(col) - 1) * (kKey + kGap), (1.5f - static_cast<float>(row_)) * (kKey + kGap)};
-    Object& k = Card(p.scene, name, pad, at, {kKey, kKey}, face, 28);
+    Object& k = Card(name, pad, at, {kKey, kKey}, face, 28);
     k.AddComponent<Button>().AddOperation(input, op);
-    Text& t = Plain(p.scene, name + "Texto", k, {0, 0}, {kKey - 16, kKey - 16}, 56, Palette::TextDark);
+    Text& t = Plain(name + "Texto", k, {0, 0}, {kKey - 16, kKey - 16}, 56, Palette::TextDark);
     t.SetText(label);
   };
   for (int d = 1; d <= 9; ++d)
@@ -302,40 +297,39 @@ void CodeWindow(Panel& p) {
 void UnlinkWindow(Panel& p) {
   auto& w = Window<KVUserLoginUIUnlinkWindow>(p, "LoginVentanaDesvincular", LoginUIWindowType::UNLINK);
   Object& o = w.gameObject();
-  Object& icon = Piece(p.scene, "LoginSobreVinculado", o, {0, 250}, {150, 110});
+  Object& icon = PiezaUI(o, "LoginSobreVinculado", {0, 250}, {150, 110});
   icon.AddComponent<Image>().SetPicture("login/sobre");
   icon.GetComponent<Image>()->SetRaycastTarget(false);
-  Localized(p.scene, "LoginTituloDesvincular", o, {0, 140}, {880, 80}, TextoLocalizable("Este dispositivo está vinculado a:"), 42,
+  Localized("LoginTituloDesvincular", o, {0, 140}, {880, 80}, TextoLocalizable("Este dispositivo está vinculado a:"), 42,
             Palette::TextDark);
-  w.userMailText = &Plain(p.scene, "LoginMailDesvincular", o, {0, 40}, {900, 80}, 42, kLink);
+  w.userMailText = &Plain("LoginMailDesvincular", o, {0, 40}, {900, 80}, 42, kLink);
   w.userMailText->SetWrap(false);
 }
 
 void CongratulationsWindow(Panel& p) {
   auto& w = Window<KVUserLoginUICongratulationsWindow>(p, "LoginVentanaEnhorabuena", LoginUIWindowType::CONGRATULATIONS);
   Object& o = w.gameObject();
-  Object& star = Piece(p.scene, "LoginEstrella", o, {0, 220}, {170, 170});
+  Object& star = PiezaUI(o, "LoginEstrella", {0, 220}, {170, 170});
   star.AddComponent<Image>().SetPicture("login/estrella");
   star.GetComponent<Image>()->SetRaycastTarget(false);
-  Localized(p.scene, "LoginTituloEnhorabuena", o, {0, 90}, {880, 90}, TextoLocalizable("¡Enhorabuena!"), 62, Palette::Game(3));
-  Localized(p.scene, "LoginTextoEnhorabuena", o, {0, 10}, {880, 70}, TextoLocalizable("Tu cuenta ya está vinculada:"), 38, Palette::TextDark);
-  w.userMailText = &Plain(p.scene, "LoginMailEnhorabuena", o, {0, -70}, {900, 80}, 42, kLink);
+  Localized("LoginTituloEnhorabuena", o, {0, 90}, {880, 90}, TextoLocalizable("¡Enhorabuena!"), 62, Palette::Game(3));
+  Localized("LoginTextoEnhorabuena", o, {0, 10}, {880, 70}, TextoLocalizable("Tu cuenta ya está vinculada:"), 38, Palette::TextDark);
+  w.userMailText = &Plain("LoginMailEnhorabuena", o, {0, -70}, {900, 80}, 42, kLink);
   w.userMailText->SetWrap(false);
 }
 
 void WaitingWindow(Panel& p) {
   auto& w = Window<KVUserLoginUIWindow>(p, "LoginVentanaEspera", LoginUIWindowType::WAITING_FIRST_CHECK);
-  Object& icon = Piece(p.scene, "LoginSobreEspera", w.gameObject(), {0, 200}, {150, 110});
+  Object& icon = PiezaUI(w.gameObject(), "LoginSobreEspera", {0, 200}, {150, 110});
   icon.AddComponent<Image>().SetPicture("login/sobre");
   icon.GetComponent<Image>()->SetRaycastTarget(false);
-  Localized(p.scene, "LoginTextoEspera", w.gameObject(), {0, 60}, {880, 100}, TextoLocalizable("Comprobando la cuenta…"), 44,
+  Localized("LoginTextoEspera", w.gameObject(), {0, 60}, {880, 100}, TextoLocalizable("Comprobando la cuenta…"), 44,
             Palette::TextDark);
 }
 
 KVUserLoginUIMainButtonController& MainButton(Panel& p) {
   Scene& scene = p.scene;
-  Object& o = Piece(scene, "LoginBotonPrincipal", p.root, KVUserLoginUIMainButtonController::ButtonPosOther,
-                    KVUserLoginUIMainButtonController::ButtonSize);
+  Object& o = PiezaUI(p.root, "LoginBotonPrincipal", KVUserLoginUIMainButtonController::ButtonPosOther, KVUserLoginUIMainButtonController::ButtonSize);
   auto& rt = *o.GetComponent<RectTransform>();
   auto& controller = o.AddComponent<KVUserLoginUIMainButtonController>();
   controller.loginUIManager = &p.controller;
@@ -369,7 +363,7 @@ KVUserLoginUIMainButtonController& MainButton(Panel& p) {
   controller.mainButtonShadowAnimator = &o.AddComponent<Animator>(shadows);
 
   // The press mark: a light circle that grows and fades where the finger lifted.
-  Object& mark = Piece(scene, "LoginBotonPrincipalMarca", o, {0, 0}, {120, 120});
+  Object& mark = PiezaUI(o, "LoginBotonPrincipalMarca", {0, 0}, {120, 120});
   auto& markImage = Rounded(mark, Color::White().WithAlpha(0.5f), 60);
   markImage.SetRaycastTarget(false);
   auto& markScale = mark.AddComponent<AnimScalePlayer>();
@@ -410,7 +404,7 @@ KVUserLoginUIMainButtonController& MainButton(Panel& p) {
   controller.moveToCenterAnim = &move;
 
   // The loading ring, over the circle.
-  Object& ring = Piece(scene, "LoginAnillo", o, {0, 0}, {92, 92});
+  Object& ring = PiezaUI(o, "LoginAnillo", {0, 0}, {92, 92});
   auto& ringImage = ring.AddComponent<Image>();
   ringImage.SetPicture("login/anillo");
   ringImage.SetFillMethod(FillMethod::Radial360);
@@ -453,9 +447,9 @@ KVUserLoginUIPopUpController& PopUp(Scene& scene, Object& ui) {
   auto& popUp = o.AddComponent<KVUserLoginUIPopUpController>();
   Object& veil = Stretched(scene, "LoginPopUpVelo", o);
   veil.AddComponent<Image>().SetColor(Palette::Outline.WithAlpha(0.45f));
-  Object& card = Card(scene, "LoginPopUpTarjeta", o, {0, 0}, {860, 460}, Palette::Panel, 48);
-  Text& text = Plain(scene, "LoginPopUpTexto", card, {0, 60}, {760, 240}, 42, Palette::TextDark);
-  PillButton(scene, "LoginPopUpAceptar", card, {0, -140}, {380, kMinTouch}, TextoLocalizable("Aceptar"), Palette::ButtonFace,
+  Object& card = Card("LoginPopUpTarjeta", o, {0, 0}, {860, 460}, Palette::Panel, 48);
+  Text& text = Plain("LoginPopUpTexto", card, {0, 60}, {760, 240}, 42, Palette::TextDark);
+  PillButton("LoginPopUpAceptar", card, {0, -140}, {380, kMinTouch}, TextoLocalizable("Aceptar"), Palette::ButtonFace,
              Palette::TextLight, 42)
       .AddOperation(popUp, "B_ClosePopUp");
 
@@ -508,11 +502,11 @@ void LoginOverlayBuilder::Create(Scene& scene, Object& holder, KVUserLoginManage
   Object& veil = Stretched(scene, "LoginVelo", ui);
   veil.AddComponent<Image>().SetColor(Palette::Outline.WithAlpha(0.55f));
 
-  Object& panelShadow = Piece(scene, "LoginPanelSombra", ui, {14, -16}, kPanelSize);
+  Object& panelShadow = PiezaUI(ui, "LoginPanelSombra", {14, -16}, kPanelSize);
   Rounded(panelShadow, Palette::Shadow, kRadius).SetRaycastTarget(false);
-  Object& panel = Piece(scene, "LoginPanel", ui, {0, 0}, kPanelSize);
+  Object& panel = PiezaUI(ui, "LoginPanel", {0, 0}, kPanelSize);
   Rounded(panel, Palette::Outline, kRadius);
-  Object& panelFace = Piece(scene, "LoginPanelCara", panel, {0, 0}, kPanelSize - Vector2{16, 16});
+  Object& panelFace = PiezaUI(panel, "LoginPanelCara", {0, 0}, kPanelSize - Vector2{16, 16});
   Rounded(panelFace, Palette::Panel, kRadius - 8).SetRaycastTarget(false);
 
   Panel p{scene, panel, controller};
@@ -523,7 +517,7 @@ void LoginOverlayBuilder::Create(Scene& scene, Object& holder, KVUserLoginManage
   CongratulationsWindow(p);
   WaitingWindow(p);
   controller.mainButtonController = &MainButton(p);
-  PictureButton(scene, "LoginBotonCerrar", panel, {kPanelSize.x / 2 - 30, kPanelSize.y / 2 - 30}, "anuncios/cerrar")
+  PictureButton("LoginBotonCerrar", panel, {kPanelSize.x / 2 - 30, kPanelSize.y / 2 - 30}, "anuncios/cerrar")
       .AddOperation(controller, "B_CloseButton");
   controller.popUpController = &PopUp(scene, ui);
   for (auto& w : controller.windowsList)

@@ -17,9 +17,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/templates/Piezas.h"
 
 namespace kelvora {
 namespace {
+
+using plantillas::PiezaUI;
 
 using namespace platform;
 namespace Palette = platform::Palette;
@@ -33,14 +36,6 @@ constexpr float kKey = 170;
 constexpr float kKeyStep = 185;
 constexpr Vector2 kKeypadCentre{440, -42};
 constexpr float kWordSize = 92;
-
-Object& Piece(Scene& scene, const std::string& name, Object& parent, Vector2 pos, Vector2 size) {
-  Object& o = scene.CreateObject(name, &parent);
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.SetAnchoredPosition(pos);
-  rt.SetSizeDelta(size);
-  return o;
-}
 
 Text& Label(Object& o, const std::string& key, float size, Color color) {
   auto& text = o.AddComponent<Text>();
@@ -94,23 +89,23 @@ void ParentalControlTemplate::Create(Scene& scene) {
   veil.AddComponent<RectTransform>().Stretch();
   veil.AddComponent<Image>().SetColor(Color(Palette::Outline.r, Palette::Outline.g, Palette::Outline.b, kVeilAlpha));
 
-  Object& panel = Piece(scene, "Panel", view, {0, 0}, kPanel);
+  Object& panel = PiezaUI(view, "Panel", {0, 0}, kPanel);
   panel.AddComponent<Image>().SetPicture("menu/panel");
 
-  Object& back = Piece(scene, "BotonAtrasControlParental", panel, {-kPanel.x / 2 + 120, kPanel.y / 2 - 120}, {150, 150});
+  Object& back = PiezaUI(panel, "BotonAtrasControlParental", {-kPanel.x / 2 + 120, kPanel.y / 2 - 120}, {150, 150});
   back.AddComponent<Image>().SetPicture("gameplay/botones/atras");
   back.AddComponent<Button>().AddOperation(gate, "B_BackButton");
 
   // Across the top, beside the back button: why the gate is shown.
-  gate.dynamicText = &Label(Piece(scene, "Objetivo", panel, {60, 385}, {1300, 110}), "Vincular usuario", 72,
+  gate.dynamicText = &Label(PiezaUI(panel, "Objetivo", {60, 385}, {1300, 110}), "Vincular usuario", 72,
                             Palette::TextDark);
   // Left: who it is for, what to do, and the three words.
   constexpr float column = -330;
-  Label(Piece(scene, "SoloAdultos", panel, {column + 80, 280}, {720, 60}), "Solo para adultos", 40, Palette::Game(5));
-  Label(Piece(scene, "Instrucciones", panel, {column, 205}, {880, 70}), "Pulsa estos números en orden:", 40,
+  Label(PiezaUI(panel, "SoloAdultos", {column + 80, 280}, {720, 60}), "Solo para adultos", 40, Palette::Game(5));
+  Label(PiezaUI(panel, "Instrucciones", {column, 205}, {880, 70}), "Pulsa estos números en orden:", 40,
         Palette::TextDark);
   for (int i = 0; i < 3; ++i) {
-    Object& plate = Piece(scene, "Placa" + std::to_string(i), panel, {column, 70 - 180.f * static_cast<float>(i)}, {760, 150});
+    Object& plate = PiezaUI(panel, "Placa" + std::to_string(i), {column, 70 - 180.f * static_cast<float>(i)}, {760, 150});
     plate.AddComponent<Image>().SetPicture("control-parental/placa");
     Object& word = scene.CreateObject("Palabra" + std::to_string(i), &plate);
     word.AddComponent<RectTransform>().Stretch();
@@ -119,12 +114,12 @@ void ParentalControlTemplate::Create(Scene& scene) {
   }
 
   // Right: the keypad, 1 to 9 in three rows as on a phone, 0 below the 8.
-  Object& keypad = Piece(scene, "Teclado", panel, kKeypadCentre, {3 * kKeyStep, 4 * kKeyStep});
+  Object& keypad = PiezaUI(panel, "Teclado", kKeypadCentre, {3 * kKeyStep, 4 * kKeyStep});
   for (int n = 0; n <= 9; ++n) {
     const int row = n == 0 ? 3 : (n - 1) / 3;
     const int col = n == 0 ? 1 : (n - 1) % 3;
     const Vector2 at{(static_cast<float>(col) - 1) * kKeyStep, (1.5f - static_cast<float>(row)) * kKeyStep};
-    Object& key = Piece(scene, "Tecla" + std::to_string(n), keypad, at, {kKey, kKey});
+    Object& key = PiezaUI(keypad, "Tecla" + std::to_string(n), at, {kKey, kKey});
     key.AddComponent<Image>().SetPicture("control-parental/tecla");
     key.AddComponent<Button>();
     auto& pcb = key.AddComponent<ParentalControlButton>();

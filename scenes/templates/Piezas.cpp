@@ -6,6 +6,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/RectTransform.h"
 
 namespace kelvora::plantillas {
 
@@ -14,6 +15,17 @@ using platform::Object;
 Object& Hijo(Object& padre, std::string nombre, platform::Vector3 posicion) {
   Object& o = padre.scene().CreateObject(std::move(nombre), &padre);
   o.transform().SetLocalPosition(posicion);
+  return o;
+}
+
+Object& PiezaUI(Object& padre, std::string nombre, platform::Vector2 posicion, platform::Vector2 tamanno,
+                platform::Vector2 ancla) {
+  Object& o = padre.scene().CreateObject(std::move(nombre), &padre);
+  auto& rt = o.AddComponent<platform::RectTransform>();
+  rt.SetAnchor(ancla);
+  rt.SetPivot(ancla);
+  rt.SetAnchoredPosition(posicion);
+  rt.SetSizeDelta(tamanno);
   return o;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small building blocks shared by the level scene's templates: a child object, a picture, a
-// trigger box, a text. They only assemble objects; behaviour lives in the components.
+// Small building blocks shared by the scene templates: a child object, an interface rectangle, a
+// picture, a trigger box, a text. They only assemble objects; behaviour lives in the components.
 #include <string>
 
 #include "gameplay/CapasNivel.h"
@@ -24,6 +24,10 @@ inline constexpr float kBandaHUD = 1.6f;
 inline constexpr float kTechoJuego = 5.f - kBandaHUD;
 
 platform::Object& Hijo(platform::Object& padre, std::string nombre, platform::Vector3 posicion = {});
+/// An interface rectangle under `padre`: `tamanno` at `posicion` from its anchor point, which is
+/// also its pivot (the parent's centre unless given).
+platform::Object& PiezaUI(platform::Object& padre, std::string nombre, platform::Vector2 posicion,
+                          platform::Vector2 tamanno, platform::Vector2 ancla = {0.5f, 0.5f});
 /// The scene's "Main Camera" (tagged so): it looks at the world from `lugar` (z −10, under
 /// `padre` when one is given), shows at least `alto` × 2 units of height and `fondo` where nothing
 /// is drawn. Every scene sets its camera up this way.
