@@ -89,6 +89,30 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
   return tex;
 }
 
+// Mirrors 32-bit pixels in place: bit 1 of `flip` left to right, bit 2 top to bottom.
+void Mirror(SDL_Surface* pixels, int flip) {
+  auto* base = static_cast<std::uint8_t*>(pixels->pixels);
+  const int w = pixels->w, h = pixels->h, pitch = pixels->pitch;
+  if (flip & 1)
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
+      std::reverse(row, row + w);
+    }
+  if (flip & 2)
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(base + y * pitch, base + y * pitch + w * 4, base + (h - 1 - y) * pitch);
+}
+
+// Pixels kept for plain blits: run-length encoded at their first blit, against the target's
+// format, so runs of clear pixels are skipped, runs of opaque ones copied and only the soft
+// edges blended. Their modes are set once and never changed (a change would decode them again,
+// and encoding let go of the plain pixels).
+SDL_Surface* ForPlainBlits(SDL_Surface* pixels) {
+  SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceRLE(pixels, 1);
+  return pixels;
+}
+
 }  // namespace
 
 SdlRendererBackend::~SdlRendererBackend() {
@@ -99,13 +123,51 @@ SdlRendererBackend::~SdlRendererBackend() {
 void SdlRendererBackend::SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
 void SdlRendererBackend::DropTextures() {
-  for (auto& [id, u] : textures_)
-    for (SDL_Texture* t : u.byFlip)
-      if (t) SDL_DestroyTexture(t);
+  for (auto& [id, u] : textures_) Release(u);
   textures_.clear();
   DropScaled(true);
   commands_.clear();
   forceRedraw_ = true;
+}
+
+void SdlRendererBackend::Destroy(SDL_Texture* texture) {
+  if (!texture) return;
+  if (auto it = plain_.find(texture); it != plain_.end()) {
+    SDL_FreeSurface(it->second);
+    plain_.erase(it);
+  }
+  SDL_DestroyTexture(texture);
+}
+
+void SdlRendererBackend::Release(Uploaded& u) {
+  for (SDL_Texture* t : u.byFlip) Destroy(t);
+  for (SDL_Surface* s : u.plainByFlip) SDL_FreeSurface(s);
+  u.byFlip = {};
+  u.plainByFlip = {};
+}
+
+bool SdlRendererBackend::WantsPlain(bool opaque) const { return !opaque && DirectTarget() != nullptr; }
+
+void SdlRendererBackend::KeepPlain(SDL_Texture* texture, SDL_Surface* pixels, bool wanted) {
+  if (wanted) plain_[texture] = ForPlainBlits(pixels);
+  else SDL_FreeSurface(pixels);
+}
+
+SDL_Surface* SdlRendererBackend::PlainPicture(const TexturePtr& t, int flip) {
+  auto it = textures_.find(t->id());
+  if (it == textures_.end()) it = textures_.emplace(t->id(), Uploaded{t, {}}).first;
+  SDL_Surface*& slot = it->second.plainByFlip[static_cast<size_t>(flip)];
+  if (slot) return slot;
+  bool opaque = false;
+  SDL_Surface* pixels = flip == NoFlip ? t->TakeDisplayCopy(opaque) : nullptr;
+  if (!pixels) pixels = SDL_ConvertSurfaceFormat(t->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!pixels) {
+    Log::Error(std::string("Display: cannot convert a picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  Mirror(pixels, flip);
+  slot = ForPlainBlits(pixels);
+  return slot;
 }
 
 SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
@@ -144,16 +206,7 @@ SDL_Texture* SdlRendererBackend::Upload(const TexturePtr& t, int flip) {
   } else {
     // Mirrored copies are made once: the software renderer would otherwise copy the picture
     // for every flipped draw.
-    auto* base = static_cast<std::uint8_t*>(pixels->pixels);
-    const int w = pixels->w, h = pixels->h, pitch = pixels->pitch;
-    if (flip & FlipX)
-      for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch);
-        std::reverse(row, row + w);
-      }
-    if (flip & FlipY)
-      for (int y = 0; y < h / 2; ++y)
-        std::swap_ranges(base + y * pitch, base + y * pitch + w * 4, base + (h - 1 - y) * pitch);
+    Mirror(pixels, flip);
   }
   SDL_Texture* tex = MakeTexture(renderer_, pixels);
   SDL_FreeSurface(pixels);
@@ -241,18 +294,20 @@ void SdlRendererBackend::EndFrame() {
     std::erase_if(wanted_, [this](auto& e) { return e.second.last < frame_ - 2; });
   }
   if (frame_ % 30 == 0)
-    std::erase_if(textures_, [](auto& entry) {
-      if (!entry.second.source.expired()) return false;
-      for (SDL_Texture* t : entry.second.byFlip)
-        if (t) SDL_DestroyTexture(t);
-      return true;
-    });
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (!it->second.source.expired()) {
+        ++it;
+        continue;
+      }
+      Release(it->second);
+      it = textures_.erase(it);
+    }
 }
 
 void SdlRendererBackend::DropScaled(bool all) {
   std::erase_if(scaled_, [&](auto& e) {
     if (!all && e.second.lastUsed >= frame_ - 60) return false;
-    SDL_DestroyTexture(e.second.texture);
+    Destroy(e.second.texture);
     scaledBytes_ -= e.second.bytes;
     return true;
   });
@@ -291,12 +346,14 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
   if (!fresh && run.last < frame_ - 1) run.first = frame_;
   run.last = frame_;
   if (frame_ - run.first < kHeldFrames) return nullptr;
-  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  // On the software target a translucent copy keeps its pixels too, counted with it.
+  const bool twin = WantsPlain(Opaque(*c.texture));
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 * (twin ? 2 : 1);
   if (bytes > MaxScaledBytes / 4) return nullptr;
   while (scaledBytes_ + bytes > MaxScaledBytes && !scaled_.empty()) {
     auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
                                    [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-    SDL_DestroyTexture(oldest->second.texture);
+    Destroy(oldest->second.texture);
     scaledBytes_ -= oldest->second.bytes;
     scaled_.erase(oldest);
   }
@@ -311,18 +368,13 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
   SDL_Surface* pixels = SDL_ConvertSurfaceFormat(stretched, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(stretched);
   if (!pixels) return nullptr;
-  auto* base = static_cast<std::uint8_t*>(pixels->pixels);
-  if (flip & FlipX)
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(base + y * pixels->pitch);
-      std::reverse(row, row + w);
-    }
-  if (flip & FlipY)
-    for (int y = 0; y < h / 2; ++y)
-      std::swap_ranges(base + y * pixels->pitch, base + y * pixels->pitch + w * 4, base + (h - 1 - y) * pixels->pitch);
+  Mirror(pixels, flip);
   SDL_Texture* tex = MakeTexture(renderer_, pixels);
-  SDL_FreeSurface(pixels);
-  if (!tex) return nullptr;
+  if (!tex) {
+    SDL_FreeSurface(pixels);
+    return nullptr;
+  }
+  KeepPlain(tex, pixels, twin);
   scaled_[key] = {tex, frame_, bytes};
   scaledBytes_ += bytes;
   return tex;
@@ -466,7 +518,17 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   // there a few frames later get a scaled copy of their own, made from the pixels too).
   SDL_Surface* target = flip == NoFlip ? DirectTarget() : nullptr;
   SDL_Surface* direct = target ? c.texture->displayCopy() : nullptr;
-  if (direct && part[2] == dst.w && part[3] == dst.h) {
+  // A translucent picture drawn as it is (unscaled, untinted, unfaded) onto our own surface is
+  // blitted from run-length encoded pixels of its own.
+  const bool plainBlend = !opaque && mode == SDL_BLENDMODE_BLEND && col.r == 255 && col.g == 255 && col.b == 255 &&
+                          col.a == 255 && DirectTarget();
+  SDL_Surface* plain = plainBlend && part[2] == dst.w && part[3] == dst.h ? PlainPicture(c.texture, flip) : nullptr;
+  if (plain) {
+    direct = nullptr;  // the display copy, if there was one, became these pixels
+    const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
+    const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
+    src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
+  } else if (direct && part[2] == dst.w && part[3] == dst.h) {
     src = {part[0] + (cut.x - dst.x), part[1] + (cut.y - dst.y), cut.w, cut.h};
   } else if (part[2] == dst.w && part[3] == dst.h) {
     // Drawn at its own size: a plain blit of the (mirrored) texture.
@@ -512,6 +574,15 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     SDL_Rect to = cut;
     if (src.w == cut.w && src.h == cut.h) SDL_BlitSurface(direct, &src, target, &to);
     else SDL_BlitScaled(direct, &src, target, &to);
+    areas_.push_back({cut.x, cut.y, cut.w, cut.h});
+    return true;
+  }
+  if (auto it = plainBlend && src.w == cut.w && src.h == cut.h ? plain_.find(drawn) : plain_.end(); it != plain_.end())
+    plain = it->second;
+  if (plain) {
+    SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
+    SDL_Rect to = cut;
+    SDL_BlitSurface(plain, &src, DirectTarget(), &to);
     areas_.push_back({cut.x, cut.y, cut.w, cut.h});
     return true;
   }

@@ -84,6 +84,7 @@ private:
   struct Uploaded {
     std::weak_ptr<const Texture> source;
     std::array<SDL_Texture*, 4> byFlip{};  // indexed by Flip bits; made when first needed
+    std::array<SDL_Surface*, 4> plainByFlip{};  // for plain blits onto the software target, alike
     bool opaque = false;                   // every pixel fully opaque: copied without blending
   };
   // A part of a texture already scaled (and mirrored) to the size it is drawn at, so drawing it
@@ -102,6 +103,14 @@ private:
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
   };
   SDL_Texture* Upload(const TexturePtr& t, int flip);
+  void Destroy(SDL_Texture* texture);
+  void Release(Uploaded& u);
+  // On the software target, a translucent picture drawn unscaled and unmodulated is blitted
+  // straight from pixels of its own (run-length encoded), made when first drawn so; a scaled
+  // copy keeps the pixels it was made from beside its texture for the same use.
+  bool WantsPlain(bool opaque) const;
+  void KeepPlain(SDL_Texture* texture, SDL_Surface* pixels, bool wanted);
+  SDL_Surface* PlainPicture(const TexturePtr& t, int flip);
   SDL_Texture* ScaledCopy(const Command& c, int flip, const int src[4], int w, int h, int* gotW = nullptr,
                           int* gotH = nullptr);
   SDL_Texture* ScaledWhole(const Command& c, int flip, float x0, float y0, float drawnW, float drawnH, float sx0,
@@ -115,6 +124,7 @@ private:
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::uint64_t, Uploaded> textures_;
   std::unordered_map<std::uint64_t, Scaled> scaled_;
+  std::unordered_map<SDL_Texture*, SDL_Surface*> plain_;  // scaled copies' pixels, by texture
   struct WantedRun {
     long long first, last;
   };

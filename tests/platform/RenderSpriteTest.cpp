@@ -77,6 +77,37 @@ TEST_F(RenderSpriteTest, FlipMirrorsThePicture) {
   EXPECT_TRUE(Near(At({0.5f, 0}), Color::Hex(0xE63946)));
 }
 
+// A picture with clear parts, drawn plain, then tinted, faded and mirrored, and plain again: every
+// frame shows what its settings say, whichever way it was drawn the frame before.
+TEST_F(RenderSpriteTest, ClearPartsStayClearAsAPictureIsTintedFadedAndMirrored) {
+  auto& sr = Sprite("dot", "test/dot-left", {0, 0});  // 2 x 1 units: a red dot left, clear right
+  const Color red = Color::Hex(0xE63946);
+  struct Step {
+    Color color;
+    bool flip;
+    Color left, right;
+  };
+  const Color halfRed(Color::Lerp(background, red, 0.5f));
+  const Step steps[] = {
+      {Color::White(), false, red, background},
+      {Color(0, 1, 0), false, Color(0, red.g, 0), background},
+      {Color(1, 1, 1, 0.5f), false, halfRed, background},
+      {Color::White(), false, red, background},
+      {Color::White(), true, background, red},
+      {Color(1, 1, 1, 0.5f), true, background, halfRed},
+      {Color::White(), true, background, red},
+      {Color::White(), false, red, background},
+  };
+  for (const Step& s : steps) {
+    sr.SetColor(s.color);
+    sr.SetFlipX(s.flip);
+    for (int i = 0; i < 10; ++i) Frame();  // long enough for a copy at the drawn size
+    EXPECT_TRUE(Near(At({-0.5f, 0}), s.left)) << Describe(At({-0.5f, 0})) << " flip " << s.flip;
+    EXPECT_TRUE(Near(At({0.5f, 0}), s.right)) << Describe(At({0.5f, 0})) << " flip " << s.flip;
+    EXPECT_TRUE(Near(At({0, 0.45f}), background)) << "between the dot and the edge: " << Describe(At({0, 0.45f}));
+  }
+}
+
 TEST_F(RenderSpriteTest, ScaleRotationAndParentsPlaceThePicture) {
   Object& parent = scene->CreateObject("parent");
   parent.transform().SetLocalPosition({2, 0, 0});
