@@ -19,8 +19,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Kelvora team <team@kelvora.io>")
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME kelvora)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# Found at run time, not linked: the fonts of every script and the link opener.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-comfortaa, fonts-noto-core, fonts-noto-cjk, xdg-utils")
+# Found at run time, not linked: the fonts of every script and the link opener, and the
+# libraries the game loads only when it needs them (dpkg-shlibdeps sees no link to them): curl
+# with the protocol lists by name (7.85), SDL_mixer, librsvg with the size in pixels (2.52.5)
+# and the cairo and GLib it draws with.
+string(JOIN ", " CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
+       fonts-comfortaa fonts-noto-core fonts-noto-cjk xdg-utils
+       "libcurl4 (>= 7.85.0)" "libsdl2-mixer-2.0-0 (>= 2.0.4)" "librsvg2-2 (>= 2.52.5)"
+       "libcairo2 (>= 1.2.4)" "libglib2.0-0 (>= 2.12.0)")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "touch game for children about shapes, colours and first numbers
 A little dino, steered up and down with one finger, catches the shapes a

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/base/Log.h"
 
 namespace kelvora::platform {
@@ -71,24 +71,27 @@ bool ReadWav(std::span<const std::byte> bytes, SDL_AudioSpec& wav, std::vector<s
   return !pcm.empty();
 }
 
-// SDL_mixer decodes the other formats (Ogg) only into an open device's format.
+// SDL_mixer decodes the other formats (Ogg) only into an open device's format. Without a device
+// the library may not even be loaded, and is not loaded for this.
 std::vector<std::int16_t> DecodeWithMixer(std::span<const std::byte> bytes) {
+  const MixerLibrary* mix = MixerLibrary::Loaded();
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return {};
+  if (!mix || mix->QuerySpec(&rate, &format, &channels) == 0) return {};
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return {};
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  Mix_Chunk* chunk = mix->LoadWAV_RW(rw, 1);
   if (!chunk) return {};
   auto out = Convert(format, channels, rate, chunk->abuf, chunk->alen);
-  Mix_FreeChunk(chunk);
+  mix->FreeChunk(chunk);
   return out;
 }
 
 bool MixerOpen() {
+  const MixerLibrary* mix = MixerLibrary::Loaded();
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  return Mix_QuerySpec(&rate, &format, &channels) != 0;
+  return mix && mix->QuerySpec(&rate, &format, &channels) != 0;
 }
 
 bool LooksLikeWav(std::span<const std::byte> b) {

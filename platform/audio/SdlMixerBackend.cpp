@@ -1,11 +1,11 @@
 #include "platform/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <span>
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/base/Log.h"
 
 namespace kelvora::platform {
@@ -14,9 +14,9 @@ namespace {
 constexpr int kChunkFrames = 1024;  // about 23 ms: latency of a tap sound vs. callback rate
 std::atomic<bool> g_open{false};
 
-void CloseDevice() {
-  Mix_CloseAudio();
-  Mix_Quit();
+void CloseDevice(const MixerLibrary& mix) {
+  mix.CloseAudio();
+  mix.Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -28,37 +28,45 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string* error) {
     return nullptr;
   };
   if (g_open.exchange(true)) return fail("the audio device is already open");
+  std::string unloaded;
+  const MixerLibrary* loaded = MixerLibrary::Load(&unloaded);
+  if (!loaded) {
+    g_open = false;
+    return fail(unloaded);
+  }
+  const MixerLibrary& mix = *loaded;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     g_open = false;
     return fail(SDL_GetError());
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+  if ((mix.Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     Log::Info(std::string("Audio: Ogg decoding unavailable (") + Mix_GetError() + "); WAV only");
-  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, AudioClip::kChannels, kChunkFrames, nullptr, 0) != 0) {
+  if (mix.OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, AudioClip::kChannels, kChunkFrames, nullptr, 0) != 0) {
     std::string why = Mix_GetError();
-    Mix_Quit();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
     return fail(why);
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mix.QuerySpec(&rate, &format, &channels);
   if (format != AUDIO_F32SYS || channels != AudioClip::kChannels || rate <= 0) {
-    CloseDevice();
+    CloseDevice(mix);
     g_open = false;
     return fail("the device did not accept float stereo output");
   }
   std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(rate));
-  Mix_HookMusic(&SdlMixerBackend::Fill, backend.get());
+  mix.HookMusic(&SdlMixerBackend::Fill, backend.get());
   Log::Info("Audio: device open, " + std::to_string(rate) + " Hz stereo, driver " +
             (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
   return backend;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-  Mix_HookMusic(nullptr, nullptr);  // takes the device lock: no callback runs after it returns
-  CloseDevice();
+  const MixerLibrary& mix = *MixerLibrary::Loaded();  // loaded, or this backend would not exist
+  mix.HookMusic(nullptr, nullptr);  // takes the device lock: no callback runs after it returns
+  CloseDevice(mix);
   g_open = false;
 }
 

@@ -16,8 +16,9 @@ namespace kelvora::platform {
 
 class SdlMixerBackend : public AudioBackend {
 public:
-  /// Opens the default output device. nullptr, with SDL's reason in `error`, when none opens or
-  /// when another SdlMixerBackend is open (SDL_mixer has one device per process).
+  /// Opens the default output device, loading SDL_mixer on the first call. nullptr, with the
+  /// reason in `error`, when the library cannot be loaded, when no device opens, or when another
+  /// SdlMixerBackend is open (SDL_mixer has one device per process).
   static std::unique_ptr<SdlMixerBackend> Open(std::string* error = nullptr);
   /// Stops the callback, then closes the device.
   ~SdlMixerBackend() override;

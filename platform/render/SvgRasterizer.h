@@ -1,5 +1,7 @@
 #pragma once
-// Turns SVG text into pixels, with librsvg. Thread-safe: each call parses its own copy.
+// Turns SVG text into pixels, with librsvg. Thread-safe: each call parses its own copy. librsvg
+// and cairo are loaded by the first call, on whichever thread makes it; when they cannot be
+// loaded (logged once) every call fails with the reason.
 #include <string>
 #include <string_view>
 

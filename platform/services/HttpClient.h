@@ -4,6 +4,9 @@
 // ones, so callbacks always run on the polling (main) thread and may touch game state.
 // Only http and https are spoken (redirects too), certificates are always verified, and each
 // reply body is bounded in size.
+// libcurl is not linked: it is loaded on a thread of its own when the first client is made, and
+// requests started before it is ready wait in the queue. When it cannot be loaded (logged once)
+// every request ends with a failure result.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,7 +49,12 @@ public:
   static constexpr std::size_t kMaxBody = 4u << 20;
   static constexpr std::size_t kMaxDownload = 16u << 20;
 
+  /// The name the curl library is loaded by.
+  static constexpr const char* kCurlLibrary = "libcurl.so.4";
+
   HttpClient();
+  /// A client on the curl library of that name (tests give one that does not exist).
+  explicit HttpClient(std::string_view curlLibrary);
   /// Abandons every transfer; no callback runs.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
@@ -76,9 +84,18 @@ public:
 
 private:
   struct Request;
+  struct Curl;
+  class Loader;
   HttpRequestId Start(std::string_view url, const std::string* postBody, std::size_t maxBody,
                       const HttpOptions& options, HttpCallback callback);
+  /// Takes the loaded library once the loader is done, and starts or fails the waiting requests.
+  void CheckLoaded();
+  /// Hands a request to curl; on failure sets its result.
+  void Begin(Request& r);
 
+  Loader* loader_ = nullptr;
+  const Curl* curl_ = nullptr;  // set once loaded
+  std::string unavailable_;     // why no request can run; empty while loading or once loaded
   void* multi_ = nullptr;
   HttpRequestId nextId_ = 1;
   std::map<HttpRequestId, std::unique_ptr<Request>> requests_;

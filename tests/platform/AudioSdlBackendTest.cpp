@@ -1,5 +1,6 @@
 #include "platform/audio/SdlMixerBackend.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/base/Log.h"
 #include "tests/platform/AudioTestClips.h"
@@ -121,6 +123,23 @@ TEST(AudioSdlBackendTest, DummyDeviceMixesPitchedLoopsAndChangesWithoutCrashing)
   const std::vector<std::byte> junk(256, std::byte{0x4f});
   EXPECT_EQ(AudioClip::FromMemory("Roto.ogg", junk), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Roto.ogg"));
+}
+
+bool MixerLoaded() {
+  void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+TEST(AudioSdlBackendTest, SilentRunsNeverLoadSdlMixer) {
+  if (MixerLoaded()) GTEST_SKIP() << "an earlier test of this process opened the audio device";
+  LogCapture log;
+  EXPECT_STREQ(CreateAudioBackend(true)->name(), "null");
+  // Not a WAV: only an open device could decode it, and asking whether one is open loads nothing.
+  const std::vector<std::byte> notWav(256, std::byte{0x4f});
+  EXPECT_EQ(AudioClip::FromMemory("Fondo.ogg", notWav), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "only with an audio device"));
+  EXPECT_FALSE(MixerLoaded());
 }
 
 TEST(AudioSdlBackendTest, NoDeviceMeansOneLogLineAndSilence) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Log.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 using namespace kelvora::platform;
@@ -171,4 +172,31 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsPendingCallbacks) {
     shortLived.Poll();
   }
   EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpClientWithoutCurlTest, EveryRequestFailsAtOnceWithOneLogLine) {
+  LogCapture log;
+  LoopbackServer server;
+  HttpClient client("libcurl-kelvora-missing.so.4");
+  std::vector<HttpResult> results;
+  auto keep = [&](const HttpResult& r) { results.push_back(r); };
+  client.Get(server.Url("/hello"), {}, keep);  // most likely still loading: waits in the queue
+  client.PostForm(server.Url("/echo"), {{"a", "b"}}, {}, keep);
+  PollUntil(client, [&] { return results.size() == 2; }, 5s);
+  client.Download(server.Url("/big"), {}, keep);  // known to be missing: fails at the next poll
+  client.Poll();
+  ASSERT_EQ(results.size(), 3u);
+  for (const HttpResult& r : results) {
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.Succeeded());
+    EXPECT_NE(r.error.find("libcurl-kelvora-missing.so.4"), std::string::npos) << r.error;
+  }
+  EXPECT_EQ(client.Pending(), 0u);
+  EXPECT_TRUE(server.Requests().empty());
+
+  HttpClient another("libcurl-kelvora-missing.so.4");  // the same library is not tried again
+  another.Get(server.Url("/hello"), {}, keep);
+  PollUntil(another, [&] { return results.size() == 4; }, 5s);
+  EXPECT_EQ(results.size(), 4u);
+  EXPECT_EQ(log.Count("libcurl-kelvora-missing.so.4"), 1);
 }
