@@ -7,6 +7,9 @@
 // non-rectangular shape goes through SDL_RenderGeometry, cut into cells of at most
 // MaxTriangleSpan pixels: SDL's software triangle filler loses precision on larger triangles
 // (torn or shifted pictures, and worse).
+// Onto a surface of our own (the off-screen backend), an upright translucent picture drawn
+// without tint or fade is blitted from run-length encoded pixels kept for it, which skip its
+// clear runs and copy its opaque ones.
 #include <array>
 #include <cstddef>
 #include <cstdint>
