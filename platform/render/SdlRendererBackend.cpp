@@ -9,6 +9,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/Material.h"
+#include "platform/render/SoftwareQuad.h"
 
 namespace kelvora::platform {
 namespace {
@@ -390,6 +391,10 @@ void SdlRendererBackend::Execute(const Command& c) {
     ++rectCalls_;
     return;
   }
+  if (c.texture && DirectTarget() && DrawQuadDirect(c)) {
+    ++triangleCalls_;
+    return;
+  }
   SDL_Texture* tex = nullptr;
   if (c.texture) {
     tex = Upload(c.texture, NoFlip);
@@ -398,6 +403,40 @@ void SdlRendererBackend::Execute(const Command& c) {
   ++triangleCalls_;
   if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   DrawTrianglesCut(c, tex);
+}
+
+// A picture turned or skewed as a whole (four corners, two triangles), drawn straight into our
+// own surface; false when the draw is not such a quad.
+bool SdlRendererBackend::DrawQuadDirect(const Command& c) {
+  if (c.vertexCount != 4 || c.indexCount != 6) return false;
+  const int* ix = indices_.data() + c.firstIndex;
+  int seen[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    if (ix[i] < 0 || ix[i] > 3) return false;
+    ++seen[ix[i]];
+  }
+  int shared[2], alone[2], ns = 0, na = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (seen[i] == 2 && ns < 2) shared[ns++] = i;
+    else if (seen[i] == 1 && na < 2) alone[na++] = i;
+    else return false;
+  }
+  if (ns != 2 || na != 2) return false;
+  const DisplayVertex* v = vertices_.data() + c.firstVertex;
+  // The two triangles meet along a diagonal: the corners they do not share lie either side of it.
+  auto side = [&](int k) {
+    const DisplayVertex &a = v[shared[0]], &b = v[shared[1]];
+    return (b.x - a.x) * (v[k].y - a.y) - (b.y - a.y) * (v[k].x - a.x);
+  };
+  if (side(alone[0]) * side(alone[1]) >= 0) return false;
+  const DisplayVertex corner[4] = {v[shared[0]], v[alone[0]], v[shared[1]], v[alone[1]]};
+  SDL_Surface* target = DirectTarget();
+  SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
+  SDL_Rect drawn;
+  if (!DrawSoftwareQuad(target, SDL_Rect{0, 0, target->w, target->h}, c.texture->surface(), corner, c.blend, drawn))
+    return false;
+  if (drawn.w > 0 && drawn.h > 0) areas_.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
+  return true;
 }
 
 // An upright rectangle with one colour whose texture coordinates follow its sides: a copy of

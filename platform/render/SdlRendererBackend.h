@@ -10,6 +10,7 @@
 // Onto a surface of our own (the off-screen backend), an upright translucent picture drawn
 // without tint or fade is blitted from run-length encoded pixels kept for it, which skip its
 // clear runs and copy its opaque ones.
+// A picture turned or skewed as a whole (one quad) is drawn there by DrawSoftwareQuad.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +122,7 @@ private:
   void DropScaled(bool all);
   void Execute(const Command& c);
   bool DrawAsRect(const Command& c);
+  bool DrawQuadDirect(const Command& c);
   bool Opaque(const Texture& t) const;
   void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 

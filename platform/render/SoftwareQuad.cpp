@@ -1,0 +1,119 @@
+#include "platform/render/SoftwareQuad.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace kelvora::platform {
+namespace {
+
+bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+
+std::uint32_t Byte(float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
+
+}  // namespace
+
+bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,
+                      const DisplayVertex (&corner)[4], BlendMode blend, SDL_Rect& drawn) {
+  drawn = {0, 0, 0, 0};
+  if (!target || !picture || target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      picture->format->format != SDL_PIXELFORMAT_RGBA32 || picture->w <= 0 || picture->h <= 0)
+    return false;
+  const DisplayVertex &p0 = corner[0], &p1 = corner[1], &p2 = corner[2], &p3 = corner[3];
+  // A parallelogram, on screen and in the picture alike: the diagonals halve each other.
+  if (!Near(p0.x + p2.x, p1.x + p3.x, 0.05f) || !Near(p0.y + p2.y, p1.y + p3.y, 0.05f) ||
+      !Near(p0.u + p2.u, p1.u + p3.u, 1e-4f) || !Near(p0.v + p2.v, p1.v + p3.v, 1e-4f))
+    return false;
+  const std::uint32_t cr = Byte(p0.color.r), cg = Byte(p0.color.g), cb = Byte(p0.color.b), ca = Byte(p0.color.a);
+  for (const DisplayVertex& c : corner)
+    if (Byte(c.color.r) != cr || Byte(c.color.g) != cg || Byte(c.color.b) != cb || Byte(c.color.a) != ca)
+      return false;
+
+  // Screen to picture: a point p0 + s*e1 + t*e2 shows the texel at uv0 + s*(uv1 - uv0) + t*(uv3 - uv0).
+  const float e1x = p1.x - p0.x, e1y = p1.y - p0.y, e2x = p3.x - p0.x, e2y = p3.y - p0.y;
+  const float det = e1x * e2y - e1y * e2x;
+  if (std::fabs(det) < 1e-3f) return true;  // no area: nothing to draw
+  if (ca == 0) return true;
+  const float tw = static_cast<float>(picture->w), th = static_cast<float>(picture->h);
+  const float du1 = (p1.u - p0.u) * tw, du2 = (p3.u - p0.u) * tw;
+  const float dv1 = (p1.v - p0.v) * th, dv2 = (p3.v - p0.v) * th;
+  const float dsdx = e2y / det, dsdy = -e2x / det, dtdx = -e1y / det, dtdy = e1x / det;
+  // Texel coordinates (texel 0 spans 0..1) as linear functions of the screen position.
+  const float xdx = du1 * dsdx + du2 * dtdx, xdy = du1 * dsdy + du2 * dtdy;
+  const float ydx = dv1 * dsdx + dv2 * dtdx, ydy = dv1 * dsdy + dv2 * dtdy;
+  const float x00 = p0.u * tw - xdx * p0.x - xdy * p0.y;
+  const float y00 = p0.v * th - ydx * p0.x - ydy * p0.y;
+
+  SDL_Rect box{0, 0, target->w, target->h};
+  if (!SDL_IntersectRect(&box, &clip, &box)) return true;
+  float minY = p0.y, maxY = p0.y;
+  for (const DisplayVertex& c : corner) minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  // Rows whose centre lies inside, columns likewise: quads that share an edge share no pixel.
+  const int rowFirst = std::max(box.y, static_cast<int>(std::ceil(minY - 0.5f)));
+  const int rowEnd = std::min(box.y + box.h, static_cast<int>(std::ceil(maxY - 0.5f)));
+  const int pw = picture->w, ph = picture->h;
+  const auto* texels = static_cast<const std::uint8_t*>(picture->pixels);
+  const int pitch = picture->pitch;
+  // The colour that multiplies the picture, in 256ths.
+  const std::uint32_t mr = (cr * 256 + 127) / 255, mg = (cg * 256 + 127) / 255, mb = (cb * 256 + 127) / 255,
+                      ma = (ca * 256 + 127) / 255;
+  int left = box.x + box.w, right = box.x, top = rowEnd, bottom = rowFirst;
+  // Texel coordinates step in 16.16 fixed point; points just outside the picture (its edge
+  // pixels' centres) are clamped to the edge texels.
+  constexpr float kOne = 65536.f;
+  const auto fixed = [&](float f) { return static_cast<std::int32_t>(std::lround(f * kOne)); };
+  const std::int32_t stepX = fixed(xdx), stepY = fixed(ydx);
+  const std::int32_t lastX = (pw << 16) - 1, lastY = (ph << 16) - 1;
+
+  for (int row = rowFirst; row < rowEnd; ++row) {
+    const float yc = static_cast<float>(row) + 0.5f;
+    float xa = 1e30f, xb = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+      const DisplayVertex& a = corner[i];
+      const DisplayVertex& b = corner[(i + 1) % 4];
+      if ((yc < a.y) == (yc < b.y)) continue;  // the edge does not cross this row's centre
+      const float x = a.x + (b.x - a.x) * (yc - a.y) / (b.y - a.y);
+      xa = std::min(xa, x);
+      xb = std::max(xb, x);
+    }
+    if (xa >= xb) continue;
+    const int colFirst = std::max(box.x, static_cast<int>(std::ceil(xa - 0.5f)));
+    const int colEnd = std::min(box.x + box.w, static_cast<int>(std::ceil(xb - 0.5f)));
+    if (colFirst >= colEnd) continue;
+    left = std::min(left, colFirst), right = std::max(right, colEnd);
+    top = std::min(top, row), bottom = std::max(bottom, row + 1);
+    const float xc = static_cast<float>(colFirst) + 0.5f;
+    std::int32_t tx = fixed(x00 + xdx * xc + xdy * yc), ty = fixed(y00 + ydx * xc + ydy * yc);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + colFirst;
+    for (int col = colFirst; col < colEnd; ++col, ++out, tx += stepX, ty += stepY) {
+      // The texel the pixel's centre falls in (clamped at the picture's edges).
+      const int xi = std::clamp(tx, 0, lastX) >> 16, yi = std::clamp(ty, 0, lastY) >> 16;
+      const std::uint8_t* t = texels + yi * pitch + xi * 4;
+      const std::uint32_t sa = (t[3] * ma + 128) >> 8;
+      if (sa == 0) continue;
+      const std::uint32_t sr = (t[0] * mr + 128) >> 8, sg = (t[1] * mg + 128) >> 8, sb = (t[2] * mb + 128) >> 8;
+      if (sa == 255 && blend == BlendMode::Alpha) {
+        *out = 0xFF000000u | sr << 16 | sg << 8 | sb;
+        continue;
+      }
+      const std::uint32_t d = *out;
+      std::uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      if (blend == BlendMode::Additive) {
+        dr = std::min(255u, dr + (sr * sa + 127) / 255);
+        dg = std::min(255u, dg + (sg * sa + 127) / 255);
+        db = std::min(255u, db + (sb * sa + 127) / 255);
+      } else {
+        const std::uint32_t keep = 255 - sa;
+        dr = (sr * sa + dr * keep + 127) / 255, dg = (sg * sa + dg * keep + 127) / 255;
+        db = (sb * sa + db * keep + 127) / 255, da = sa + (da * keep + 127) / 255;
+      }
+      *out = da << 24 | dr << 16 | dg << 8 | db;
+    }
+  }
+  if (left < right && top < bottom) drawn = {left, top, right - left, bottom - top};
+  return true;
+}
+
+}  // namespace kelvora::platform

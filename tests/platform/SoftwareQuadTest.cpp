@@ -1,0 +1,166 @@
+// Turned pictures drawn straight into the software surface look as SDL's own triangle filler
+// draws them: the same pixels covered, the same colours, blended the same way.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/render/SoftwareQuad.h"
+
+using namespace kelvora::platform;
+
+namespace {
+
+constexpr int kW = 200, kH = 150;
+
+// Left half red, right half a soft blue fading out to the right, with a clear column between.
+SDL_Surface* Picture() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      if (x < 30) p[0] = 230, p[1] = 57, p[2] = 70, p[3] = 255;
+      else if (x < 34) p[0] = p[1] = p[2] = p[3] = 0;
+      else p[0] = 29, p[1] = 78, p[2] = 216, p[3] = static_cast<Uint8>(255 - (x - 34) * 6);
+    }
+  return s;
+}
+
+struct Quad {
+  float angle, scale, cx, cy;
+  bool mirror;
+  Color color;
+  BlendMode blend;
+};
+
+void Corners(const Quad& q, DisplayVertex (&v)[4]) {
+  const float c = std::cos(q.angle), s = std::sin(q.angle), hx = 32 * q.scale, hy = 16 * q.scale;
+  const float xs[4] = {-hx, hx, hx, -hx}, ys[4] = {-hy, -hy, hy, hy};
+  const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    v[i].x = q.cx + xs[i] * c - ys[i] * s;
+    v[i].y = q.cy + xs[i] * s + ys[i] * c;
+    v[i].u = q.mirror ? 1 - us[i] : us[i];
+    v[i].v = vs[i];
+    v[i].color = q.color;
+  }
+}
+
+SDL_Surface* Screen() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF305070u);
+  return s;
+}
+
+// The same quad through SDL's software renderer.
+SDL_Surface* Reference(SDL_Surface* picture, const DisplayVertex (&v)[4], BlendMode blend) {
+  SDL_Surface* screen = Screen();
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, picture);
+  SDL_SetTextureBlendMode(t, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_Vertex sv[6];
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) {
+    const DisplayVertex& d = v[order[i]];
+    sv[i].position = {d.x, d.y};
+    sv[i].color = {static_cast<Uint8>(d.color.r * 255 + 0.5f), static_cast<Uint8>(d.color.g * 255 + 0.5f),
+                   static_cast<Uint8>(d.color.b * 255 + 0.5f), static_cast<Uint8>(d.color.a * 255 + 0.5f)};
+    sv[i].tex_coord = {d.u, d.v};
+  }
+  SDL_RenderGeometry(r, t, sv, 6, nullptr, 0);
+  SDL_RenderFlush(r);
+  SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(r);
+  return screen;
+}
+
+Uint32 At(SDL_Surface* s, int x, int y) {
+  return *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4);
+}
+
+// Pixels whose colour differs by more than `tolerance` in a channel.
+int Differing(SDL_Surface* a, SDL_Surface* b, int tolerance) {
+  int n = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Uint32 p = At(a, x, y), q = At(b, x, y);
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > tolerance) {
+          ++n;
+          break;
+        }
+    }
+  return n;
+}
+
+int Changed(SDL_Surface* s) {
+  int n = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) n += At(s, x, y) != 0xFF305070u;
+  return n;
+}
+
+TEST(SoftwareQuad, LooksAsSdlDrawsTheSameTriangles) {
+  SDL_Surface* picture = Picture();
+  const Quad cases[] = {
+      {0.21f, 2.f, 100, 75, false, Color(1, 1, 1, 1), BlendMode::Alpha},       // turned, larger
+      {-0.6f, 1.3f, 90, 70, true, Color(1, 1, 1, 1), BlendMode::Alpha},        // turned the other way, mirrored
+      {0.4f, 1.5f, 100, 80, false, Color(0.2f, 1, 0.5f, 0.6f), BlendMode::Alpha},  // tinted and faded
+      {1.1f, 1.8f, 110, 70, false, Color(1, 1, 1, 0.8f), BlendMode::Additive},     // added light
+      {0.3f, 3.f, 20, 20, false, Color(1, 1, 1, 1), BlendMode::Alpha},          // mostly off the screen
+  };
+  for (const Quad& q : cases) {
+    DisplayVertex v[4];
+    Corners(q, v);
+    SDL_Surface* mine = Screen();
+    SDL_Rect drawn;
+    ASSERT_TRUE(DrawSoftwareQuad(mine, SDL_Rect{0, 0, kW, kH}, picture, v, q.blend, drawn));
+    SDL_Surface* theirs = Reference(picture, v, q.blend);
+    const int covered = Changed(theirs);
+    EXPECT_GT(covered, 500) << "angle " << q.angle;
+    // Only the rim may differ, where the two fillers round a pixel's centre differently.
+    EXPECT_LT(Differing(mine, theirs, 12), covered / 12) << "angle " << q.angle << ", covered " << covered;
+    EXPECT_GT(drawn.w, 0);
+    SDL_FreeSurface(mine);
+    SDL_FreeSurface(theirs);
+  }
+  SDL_FreeSurface(picture);
+}
+
+TEST(SoftwareQuad, ClearPartsLeaveTheScreenAndNothingOutsideTheClipChanges) {
+  SDL_Surface* picture = Picture();
+  DisplayVertex v[4];
+  Corners({0.f, 2.f, 100, 75, false, Color(1, 1, 1, 1), BlendMode::Alpha}, v);  // upright: x 36..164
+  SDL_Surface* screen = Screen();
+  SDL_Rect drawn;
+  ASSERT_TRUE(DrawSoftwareQuad(screen, SDL_Rect{0, 0, 120, kH}, picture, v, BlendMode::Alpha, drawn));
+  EXPECT_EQ(At(screen, 60, 75), 0xFFE63946u) << "the red half, drawn as it is";
+  EXPECT_EQ(At(screen, 36 + 64, 75), 0xFF305070u) << "the clear column lets the screen through";
+  EXPECT_EQ(At(screen, 140, 75), 0xFF305070u) << "right of the clip nothing is drawn";
+  EXPECT_LE(drawn.x + drawn.w, 120);
+  SDL_FreeSurface(screen);
+  SDL_FreeSurface(picture);
+}
+
+TEST(SoftwareQuad, RefusesWhatIsNotOnePictureTurnedAsAWhole) {
+  SDL_Surface* picture = Picture();
+  SDL_Surface* screen = Screen();
+  SDL_Rect drawn;
+  DisplayVertex v[4];
+  Corners({0.3f, 2.f, 100, 75, false, Color(1, 1, 1, 1), BlendMode::Alpha}, v);
+  DisplayVertex bent[4] = {v[0], v[1], v[2], v[3]};
+  bent[2].x += 10;  // a trapezium on screen
+  EXPECT_FALSE(DrawSoftwareQuad(screen, SDL_Rect{0, 0, kW, kH}, picture, bent, BlendMode::Alpha, drawn));
+  DisplayVertex shaded[4] = {v[0], v[1], v[2], v[3]};
+  shaded[1].color = Color(1, 0, 0, 1);  // colours that change across it
+  EXPECT_FALSE(DrawSoftwareQuad(screen, SDL_Rect{0, 0, kW, kH}, picture, shaded, BlendMode::Alpha, drawn));
+  DisplayVertex cut[4] = {v[0], v[1], v[2], v[3]};
+  cut[2].u = 0.5f;  // texture coordinates that do not follow the sides
+  EXPECT_FALSE(DrawSoftwareQuad(screen, SDL_Rect{0, 0, kW, kH}, picture, cut, BlendMode::Alpha, drawn));
+  EXPECT_EQ(Changed(screen), 0);
+  SDL_FreeSurface(screen);
+  SDL_FreeSurface(picture);
+}
+
+}  // namespace
