@@ -90,6 +90,23 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
   return tex;
 }
 
+// Six indices making two triangles of four corners that cover each corner: the two corners
+// both triangles use in `shared`, the other two in `alone`.
+bool TwoTrianglesOfFour(const int* ix, int (&shared)[2], int (&alone)[2]) {
+  int seen[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    if (ix[i] < 0 || ix[i] > 3) return false;
+    ++seen[ix[i]];
+  }
+  int ns = 0, na = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (seen[i] == 2 && ns < 2) shared[ns++] = i;
+    else if (seen[i] == 1 && na < 2) alone[na++] = i;
+    else return false;
+  }
+  return ns == 2 && na == 2;
+}
+
 // Mirrors 32-bit pixels in place: bit 1 of `flip` left to right, bit 2 top to bottom.
 void Mirror(SDL_Surface* pixels, int flip) {
   auto* base = static_cast<std::uint8_t*>(pixels->pixels);
@@ -409,19 +426,8 @@ void SdlRendererBackend::Execute(const Command& c) {
 // own surface; false when the draw is not such a quad.
 bool SdlRendererBackend::DrawQuadDirect(const Command& c) {
   if (c.vertexCount != 4 || c.indexCount != 6) return false;
-  const int* ix = indices_.data() + c.firstIndex;
-  int seen[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 6; ++i) {
-    if (ix[i] < 0 || ix[i] > 3) return false;
-    ++seen[ix[i]];
-  }
-  int shared[2], alone[2], ns = 0, na = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (seen[i] == 2 && ns < 2) shared[ns++] = i;
-    else if (seen[i] == 1 && na < 2) alone[na++] = i;
-    else return false;
-  }
-  if (ns != 2 || na != 2) return false;
+  int shared[2], alone[2];
+  if (!TwoTrianglesOfFour(indices_.data() + c.firstIndex, shared, alone)) return false;
   const DisplayVertex* v = vertices_.data() + c.firstVertex;
   // The two triangles meet along a diagonal: the corners they do not share lie either side of it.
   auto side = [&](int k) {
@@ -446,21 +452,8 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   if (c.vertexCount != 4) return false;
   const DisplayVertex* v = vertices_.data() + c.firstVertex;
   if (c.indexCount != 6) return false;
-  {
-    // Two triangles that together cover the four corners once: (0 1 2, 0 2 3) or alike.
-    const int* ix = indices_.data() + c.firstIndex;
-    int seen[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 6; ++i) {
-      if (ix[i] < 0 || ix[i] > 3) return false;
-      ++seen[ix[i]];
-    }
-    int shared = 0;
-    for (int s : seen) {
-      if (s < 1 || s > 2) return false;
-      shared += s == 2;
-    }
-    if (shared != 2) return false;
-  }
+  int shared[2], alone[2];
+  if (!TwoTrianglesOfFour(indices_.data() + c.firstIndex, shared, alone)) return false;
   float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
   for (int i = 1; i < 4; ++i) {
     x0 = std::min(x0, v[i].x);
