@@ -408,7 +408,7 @@ void SdlRendererBackend::Execute(const Command& c) {
     ++rectCalls_;
     return;
   }
-  if (c.texture && DirectTarget() && DrawQuadDirect(c)) {
+  if (c.texture && DirectTarget() && DrawQuadsDirect(c)) {
     ++triangleCalls_;
     return;
   }
@@ -422,26 +422,57 @@ void SdlRendererBackend::Execute(const Command& c) {
   DrawTrianglesCut(c, tex);
 }
 
-// A picture turned or skewed as a whole (four corners, two triangles), drawn straight into our
-// own surface; false when the draw is not such a quad.
-bool SdlRendererBackend::DrawQuadDirect(const Command& c) {
-  if (c.vertexCount != 4 || c.indexCount != 6) return false;
-  int shared[2], alone[2];
-  if (!TwoTrianglesOfFour(indices_.data() + c.firstIndex, shared, alone)) return false;
+// Pictures turned or skewed as a whole (four corners, two triangles), one or many in a call (a
+// particle effect's), drawn straight into our own surface; a quad that is not such a picture is
+// drawn by the renderer in its turn. False, with nothing drawn, when the call is not made of quads.
+bool SdlRendererBackend::DrawQuadsDirect(const Command& c) {
+  if (c.indexCount == 0 || c.indexCount % 6 != 0) return false;
+  const int* indices = indices_.data() + c.firstIndex;
+  for (std::uint32_t i = 0; i < c.indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= static_cast<int>(c.vertexCount)) return false;
   const DisplayVertex* v = vertices_.data() + c.firstVertex;
-  // The two triangles meet along a diagonal: the corners they do not share lie either side of it.
-  auto side = [&](int k) {
-    const DisplayVertex &a = v[shared[0]], &b = v[shared[1]];
-    return (b.x - a.x) * (v[k].y - a.y) - (b.y - a.y) * (v[k].x - a.x);
-  };
-  if (side(alone[0]) * side(alone[1]) >= 0) return false;
-  const DisplayVertex corner[4] = {v[shared[0]], v[alone[0]], v[shared[1]], v[alone[1]]};
   SDL_Surface* target = DirectTarget();
+  const SDL_Rect screen{0, 0, target->w, target->h};
   SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
-  SDL_Rect drawn;
-  if (!DrawSoftwareQuad(target, SDL_Rect{0, 0, target->w, target->h}, c.texture->surface(), corner, c.blend, drawn))
-    return false;
-  if (drawn.w > 0 && drawn.h > 0) areas_.push_back({drawn.x, drawn.y, drawn.w, drawn.h});
+  SDL_Texture* uploaded = nullptr;
+  for (std::uint32_t first = 0; first < c.indexCount; first += 6) {
+    const int* ix = indices + first;
+    // The group's four corners, in order round the quad.
+    int ids[4], local[6], count = 0;
+    bool four = true;
+    for (int i = 0; i < 6 && four; ++i) {
+      int k = 0;
+      while (k < count && ids[k] != ix[i]) ++k;
+      if (k == count) {
+        if (count == 4) four = false;
+        else ids[count++] = ix[i];
+      }
+      local[i] = k;
+    }
+    int shared[2], alone[2];
+    bool drawn = false;
+    if (four && count == 4 && TwoTrianglesOfFour(local, shared, alone)) {
+      const DisplayVertex &a = v[ids[shared[0]]], &b = v[ids[shared[1]]];
+      // The two triangles meet along a diagonal: the corners they do not share lie either side of it.
+      auto side = [&](const DisplayVertex& k) { return (b.x - a.x) * (k.y - a.y) - (b.y - a.y) * (k.x - a.x); };
+      const DisplayVertex &p = v[ids[alone[0]]], &q = v[ids[alone[1]]];
+      SDL_Rect area;
+      const DisplayVertex corner[4] = {a, p, b, q};
+      if (side(p) * side(q) < 0 && DrawSoftwareQuad(target, screen, c.texture->surface(), corner, c.blend, area)) {
+        if (area.w > 0 && area.h > 0) areas_.push_back({area.x, area.y, area.w, area.h});
+        drawn = true;
+      }
+    }
+    if (!drawn) {
+      if (!uploaded && !(uploaded = Upload(c.texture, NoFlip))) continue;
+      Command part = c;
+      part.firstIndex = c.firstIndex + first;
+      part.indexCount = 6;
+      SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+      DrawTrianglesCut(part, uploaded);
+      SDL_RenderFlush(renderer_);
+    }
+  }
   return true;
 }
 

@@ -10,7 +10,8 @@
 // Onto a surface of our own (the off-screen backend), an upright translucent picture drawn
 // without tint or fade is blitted from run-length encoded pixels kept for it, which skip its
 // clear runs and copy its opaque ones.
-// A picture turned or skewed as a whole (one quad) is drawn there by DrawSoftwareQuad.
+// Pictures turned or skewed as a whole (quads, alone or many in a call) are drawn there by
+// DrawSoftwareQuad.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -122,7 +123,7 @@ private:
   void DropScaled(bool all);
   void Execute(const Command& c);
   bool DrawAsRect(const Command& c);
-  bool DrawQuadDirect(const Command& c);
+  bool DrawQuadsDirect(const Command& c);
   bool Opaque(const Texture& t) const;
   void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 

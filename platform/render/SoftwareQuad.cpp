@@ -13,6 +13,51 @@ bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolera
 
 std::uint32_t Byte(float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
 
+// One row of a quad: where it starts in the picture and how that and the colour step per pixel.
+struct Span {
+  std::int32_t tx, ty, stepX, stepY, lastX, lastY;  // texel coordinates, 16.16
+  std::int32_t colour[4], colourStep[4];            // r g b a multipliers in 256ths, 16.16
+  const std::uint8_t* texels;
+  int pitch;
+};
+
+// Each pixel takes the texel under its centre, multiplied by the colour, blended into `out`.
+template <bool Gradient>
+void DrawSpan(Span s, std::uint32_t* out, int count, BlendMode blend) {
+  std::uint32_t mr = static_cast<std::uint32_t>(s.colour[0]) >> 16, mg = static_cast<std::uint32_t>(s.colour[1]) >> 16;
+  std::uint32_t mb = static_cast<std::uint32_t>(s.colour[2]) >> 16, ma = static_cast<std::uint32_t>(s.colour[3]) >> 16;
+  for (int i = 0; i < count; ++i, ++out, s.tx += s.stepX, s.ty += s.stepY) {
+    if constexpr (Gradient) {
+      if (i > 0)
+        for (int ch = 0; ch < 4; ++ch) s.colour[ch] = std::clamp(s.colour[ch] + s.colourStep[ch], 0, 256 << 16);
+      mr = static_cast<std::uint32_t>(s.colour[0]) >> 16, mg = static_cast<std::uint32_t>(s.colour[1]) >> 16;
+      mb = static_cast<std::uint32_t>(s.colour[2]) >> 16, ma = static_cast<std::uint32_t>(s.colour[3]) >> 16;
+    }
+    // The texel the pixel's centre falls in (clamped at the picture's edges).
+    const int xi = std::clamp(s.tx, 0, s.lastX) >> 16, yi = std::clamp(s.ty, 0, s.lastY) >> 16;
+    const std::uint8_t* t = s.texels + yi * s.pitch + xi * 4;
+    const std::uint32_t sa = (t[3] * ma + 128) >> 8;
+    if (sa == 0) continue;
+    const std::uint32_t sr = (t[0] * mr + 128) >> 8, sg = (t[1] * mg + 128) >> 8, sb = (t[2] * mb + 128) >> 8;
+    if (sa == 255 && blend == BlendMode::Alpha) {
+      *out = 0xFF000000u | sr << 16 | sg << 8 | sb;
+      continue;
+    }
+    const std::uint32_t d = *out;
+    std::uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+    if (blend == BlendMode::Additive) {
+      dr = std::min(255u, dr + (sr * sa + 127) / 255);
+      dg = std::min(255u, dg + (sg * sa + 127) / 255);
+      db = std::min(255u, db + (sb * sa + 127) / 255);
+    } else {
+      const std::uint32_t keep = 255 - sa;
+      dr = (sr * sa + dr * keep + 127) / 255, dg = (sg * sa + dg * keep + 127) / 255;
+      db = (sb * sa + db * keep + 127) / 255, da = sa + (da * keep + 127) / 255;
+    }
+    *out = da << 24 | dr << 16 | dg << 8 | db;
+  }
+}
+
 }  // namespace
 
 bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,
@@ -26,16 +71,23 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
   if (!Near(p0.x + p2.x, p1.x + p3.x, 0.05f) || !Near(p0.y + p2.y, p1.y + p3.y, 0.05f) ||
       !Near(p0.u + p2.u, p1.u + p3.u, 1e-4f) || !Near(p0.v + p2.v, p1.v + p3.v, 1e-4f))
     return false;
-  const std::uint32_t cr = Byte(p0.color.r), cg = Byte(p0.color.g), cb = Byte(p0.color.b), ca = Byte(p0.color.a);
-  for (const DisplayVertex& c : corner)
-    if (Byte(c.color.r) != cr || Byte(c.color.g) != cg || Byte(c.color.b) != cb || Byte(c.color.a) != ca)
-      return false;
+  // The colour that multiplies the picture, per corner and channel in 256ths; across the quad it
+  // must change evenly (the same colour everywhere, or a gradient such as a text's top to bottom).
+  float m[4][4];
+  for (int i = 0; i < 4; ++i) {
+    const Color& c = corner[i].color;
+    const float k[4] = {c.r, c.g, c.b, c.a};
+    for (int ch = 0; ch < 4; ++ch) m[i][ch] = static_cast<float>(Byte(k[ch])) * 256.f / 255.f;
+  }
+  bool even = true;
+  for (int ch = 0; ch < 4; ++ch) even = even && Near(m[0][ch] + m[2][ch], m[1][ch] + m[3][ch], 1.5f);
+  if (!even) return false;
 
   // Screen to picture: a point p0 + s*e1 + t*e2 shows the texel at uv0 + s*(uv1 - uv0) + t*(uv3 - uv0).
   const float e1x = p1.x - p0.x, e1y = p1.y - p0.y, e2x = p3.x - p0.x, e2y = p3.y - p0.y;
   const float det = e1x * e2y - e1y * e2x;
   if (std::fabs(det) < 1e-3f) return true;  // no area: nothing to draw
-  if (ca == 0) return true;
+  if (std::max({m[0][3], m[1][3], m[2][3], m[3][3]}) < 0.5f) return true;  // clear everywhere
   const float tw = static_cast<float>(picture->w), th = static_cast<float>(picture->h);
   const float du1 = (p1.u - p0.u) * tw, du2 = (p3.u - p0.u) * tw;
   const float dv1 = (p1.v - p0.v) * th, dv2 = (p3.v - p0.v) * th;
@@ -56,15 +108,24 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
   const int pw = picture->w, ph = picture->h;
   const auto* texels = static_cast<const std::uint8_t*>(picture->pixels);
   const int pitch = picture->pitch;
-  // The colour that multiplies the picture, in 256ths.
-  const std::uint32_t mr = (cr * 256 + 127) / 255, mg = (cg * 256 + 127) / 255, mb = (cb * 256 + 127) / 255,
-                      ma = (ca * 256 + 127) / 255;
   int left = box.x + box.w, right = box.x, top = rowEnd, bottom = rowFirst;
   // Texel coordinates step in 16.16 fixed point; points just outside the picture (its edge
   // pixels' centres) are clamped to the edge texels.
   constexpr float kOne = 65536.f;
   const auto fixed = [&](float f) { return static_cast<std::int32_t>(std::lround(f * kOne)); };
   const std::int32_t stepX = fixed(xdx), stepY = fixed(ydx);
+  // The colour's channels as linear functions of the screen position too, in 16.16 256ths.
+  float cdx[4], cdy[4], c00[4];
+  bool uniform = true;
+  for (int ch = 0; ch < 4; ++ch) {
+    const float d1 = m[1][ch] - m[0][ch], d2 = m[3][ch] - m[0][ch];
+    cdx[ch] = d1 * dsdx + d2 * dtdx;
+    cdy[ch] = d1 * dsdy + d2 * dtdy;
+    c00[ch] = m[0][ch] - cdx[ch] * p0.x - cdy[ch] * p0.y;
+    uniform = uniform && std::fabs(d1) < 0.5f && std::fabs(d2) < 0.5f;
+  }
+  std::int32_t colourStep[4];
+  for (int ch = 0; ch < 4; ++ch) colourStep[ch] = uniform ? 0 : fixed(cdx[ch]);
   const std::int32_t lastX = (pw << 16) - 1, lastY = (ph << 16) - 1;
 
   for (int row = rowFirst; row < rowEnd; ++row) {
@@ -85,32 +146,21 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
     left = std::min(left, colFirst), right = std::max(right, colEnd);
     top = std::min(top, row), bottom = std::max(bottom, row + 1);
     const float xc = static_cast<float>(colFirst) + 0.5f;
-    std::int32_t tx = fixed(x00 + xdx * xc + xdy * yc), ty = fixed(y00 + ydx * xc + ydy * yc);
-    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + colFirst;
-    for (int col = colFirst; col < colEnd; ++col, ++out, tx += stepX, ty += stepY) {
-      // The texel the pixel's centre falls in (clamped at the picture's edges).
-      const int xi = std::clamp(tx, 0, lastX) >> 16, yi = std::clamp(ty, 0, lastY) >> 16;
-      const std::uint8_t* t = texels + yi * pitch + xi * 4;
-      const std::uint32_t sa = (t[3] * ma + 128) >> 8;
-      if (sa == 0) continue;
-      const std::uint32_t sr = (t[0] * mr + 128) >> 8, sg = (t[1] * mg + 128) >> 8, sb = (t[2] * mb + 128) >> 8;
-      if (sa == 255 && blend == BlendMode::Alpha) {
-        *out = 0xFF000000u | sr << 16 | sg << 8 | sb;
-        continue;
-      }
-      const std::uint32_t d = *out;
-      std::uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-      if (blend == BlendMode::Additive) {
-        dr = std::min(255u, dr + (sr * sa + 127) / 255);
-        dg = std::min(255u, dg + (sg * sa + 127) / 255);
-        db = std::min(255u, db + (sb * sa + 127) / 255);
-      } else {
-        const std::uint32_t keep = 255 - sa;
-        dr = (sr * sa + dr * keep + 127) / 255, dg = (sg * sa + dg * keep + 127) / 255;
-        db = (sb * sa + db * keep + 127) / 255, da = sa + (da * keep + 127) / 255;
-      }
-      *out = da << 24 | dr << 16 | dg << 8 | db;
+    Span span;
+    span.tx = fixed(x00 + xdx * xc + xdy * yc);
+    span.ty = fixed(y00 + ydx * xc + ydy * yc);
+    span.stepX = stepX, span.stepY = stepY, span.lastX = lastX, span.lastY = lastY;
+    for (int ch = 0; ch < 4; ++ch) {
+      // Uniform colours are taken from the first corner exactly; gradients start at this pixel.
+      span.colour[ch] = uniform ? static_cast<std::int32_t>(std::lround(m[0][ch])) << 16
+                                : fixed(std::clamp(c00[ch] + cdx[ch] * xc + cdy[ch] * yc, 0.f, 256.f));
+      span.colourStep[ch] = colourStep[ch];
     }
+    span.texels = texels, span.pitch = pitch;
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + colFirst;
+    const int count = colEnd - colFirst;
+    if (uniform) DrawSpan<false>(span, out, count, blend);
+    else DrawSpan<true>(span, out, count, blend);
   }
   if (left < right && top < bottom) drawn = {left, top, right - left, bottom - top};
   return true;

@@ -14,7 +14,8 @@ namespace kelvora::platform {
 /// Draws the quad with the corners `corner`, given in order round it, from `picture` (RGBA32,
 /// straight alpha) into `target` (ARGB8888), inside `clip`. The corners must make a
 /// parallelogram on screen whose texture coordinates follow it the same way (any picture moved,
-/// turned, scaled or skewed as a whole) and share one colour, which multiplies the picture.
+/// turned, scaled or skewed as a whole). Their colours multiply the picture and must change
+/// evenly across it (one colour, or a gradient from one side to the other).
 /// False, with nothing drawn, when they do not: the caller then draws it another way. `drawn`
 /// receives the rectangle of pixels that may have changed (empty when none).
 bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,

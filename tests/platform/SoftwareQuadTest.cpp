@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/render/SdlOffscreenBackend.h"
 #include "platform/render/SoftwareQuad.h"
+#include "platform/render/Texture.h"
 
 using namespace kelvora::platform;
 
@@ -32,6 +35,7 @@ struct Quad {
   bool mirror;
   Color color;
   BlendMode blend;
+  Color bottom = color;  // the colour of the picture's lower corners
 };
 
 void Corners(const Quad& q, DisplayVertex (&v)[4]) {
@@ -43,7 +47,7 @@ void Corners(const Quad& q, DisplayVertex (&v)[4]) {
     v[i].y = q.cy + xs[i] * s + ys[i] * c;
     v[i].u = q.mirror ? 1 - us[i] : us[i];
     v[i].v = vs[i];
-    v[i].color = q.color;
+    v[i].color = i < 2 ? q.color : q.bottom;
   }
 }
 
@@ -109,6 +113,7 @@ TEST(SoftwareQuad, LooksAsSdlDrawsTheSameTriangles) {
       {0.4f, 1.5f, 100, 80, false, Color(0.2f, 1, 0.5f, 0.6f), BlendMode::Alpha},  // tinted and faded
       {1.1f, 1.8f, 110, 70, false, Color(1, 1, 1, 0.8f), BlendMode::Additive},     // added light
       {0.3f, 3.f, 20, 20, false, Color(1, 1, 1, 1), BlendMode::Alpha},          // mostly off the screen
+      {-0.25f, 2.2f, 100, 75, false, Color(1, 0.9f, 0.2f, 1), BlendMode::Alpha, Color(0.9f, 0.3f, 0.6f, 0.7f)},  // a gradient
   };
   for (const Quad& q : cases) {
     DisplayVertex v[4];
@@ -161,6 +166,42 @@ TEST(SoftwareQuad, RefusesWhatIsNotOnePictureTurnedAsAWhole) {
   EXPECT_EQ(Changed(screen), 0);
   SDL_FreeSurface(screen);
   SDL_FreeSurface(picture);
+}
+
+// Many quads in one call (a particle effect's) through the off-screen backend: each shows, the
+// one that is not a picture turned as a whole (a trapezium) through the renderer in its turn.
+TEST(SoftwareQuad, EveryQuadOfACallIsDrawnWhicheverWayItGoes) {
+  auto backend = SdlOffscreenBackend::Create(kW, kH);
+  ASSERT_TRUE(backend);
+  TexturePtr green = Texture::Solid(8, 8, Color(0, 1, 0, 1));
+  std::vector<DisplayVertex> v;
+  std::vector<int> ix;
+  auto quad = [&](float cx, float cy, float bend) {
+    const int base = static_cast<int>(v.size());
+    const float a = 0.5f, c = std::cos(a) * 12, s = std::sin(a) * 12;
+    v.push_back({cx - c + s, cy - s - c, Color(1, 1, 1, 1), 0, 0});
+    v.push_back({cx + c + s, cy + s - c, Color(1, 1, 1, 1), 1, 0});
+    v.push_back({cx + c - s + bend, cy + s + c, Color(1, 1, 1, 1), 1, 1});
+    v.push_back({cx - c - s, cy - s + c, Color(1, 1, 1, 1), 0, 1});
+    for (int k : {0, 1, 2, 0, 2, 3}) ix.push_back(base + k);
+  };
+  quad(40, 75, 0);
+  quad(100, 75, 9);
+  quad(160, 75, 0);
+  DrawCall call;
+  call.texture = green;
+  call.vertices = v;
+  call.indices = ix;
+  backend->BeginFrame(Color(0.1f, 0.1f, 0.3f));
+  backend->Draw(call);
+  backend->EndFrame();
+  for (int x : {40, 100, 160}) {
+    const Color c = backend->PixelAt(x, 75);
+    EXPECT_GT(c.g, 0.9f) << "quad at " << x;
+    EXPECT_LT(c.r, 0.1f) << "quad at " << x;
+  }
+  EXPECT_LT(backend->PixelAt(70, 75).g, 0.2f) << "between the quads the screen shows";
+  EXPECT_EQ(backend->triangleCallsLastFrame(), 1);
 }
 
 }  // namespace
