@@ -7,11 +7,11 @@
 // non-rectangular shape goes through SDL_RenderGeometry, cut into cells of at most
 // MaxTriangleSpan pixels: SDL's software triangle filler loses precision on larger triangles
 // (torn or shifted pictures, and worse).
-// Onto a surface of our own (the off-screen backend), an upright translucent picture drawn
-// without tint or fade is blitted from run-length encoded pixels kept for it, which skip its
-// clear runs and copy its opaque ones.
-// Pictures turned or skewed as a whole (quads, alone or many in a call) are drawn there by
-// DrawSoftwareQuad.
+//
+// Onto a surface of our own (the off-screen backend) two kinds of draw skip the renderer: an
+// upright translucent picture without tint or fade is blitted from run-length encoded pixels
+// kept for it (clear runs skipped, opaque runs copied), and pictures turned or skewed as a whole
+// (quads, alone or many in a call) are drawn row by row by DrawSoftwareQuad.
 #include <array>
 #include <cstddef>
 #include <cstdint>
