@@ -422,6 +422,24 @@ void SdlRendererBackend::Execute(const Command& c) {
   DrawTrianglesCut(c, tex);
 }
 
+// Part `src` of a picture (of its mirrored copy, with `flip`) stretched over `cut`, drawn straight
+// into our own surface: each pixel takes the texel under its centre, as SDL's scaled copies do,
+// at a fraction of their cost with blending.
+bool SdlRendererBackend::DrawScaledDirect(const Command& c, int flip, const SDL_Rect& src, const SDL_Rect& cut) {
+  // `src` lies in the mirrored copy: the same texels of the picture itself, counted from its
+  // other side.
+  const int tw = c.texture->width(), th = c.texture->height();
+  const SDL_Rect own{(flip & FlipX) ? tw - src.x - src.w : src.x, (flip & FlipY) ? th - src.y - src.h : src.y, src.w,
+                     src.h};
+  SDL_Surface* target = DirectTarget();
+  SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
+  if (!DrawSoftwareStretch(target, c.texture->surface(), own, flip & FlipX, flip & FlipY, cut,
+                           vertices_[c.firstVertex].color, c.blend))
+    return false;
+  areas_.push_back({cut.x, cut.y, cut.w, cut.h});
+  return true;
+}
+
 // Pictures turned or skewed as a whole (four corners, two triangles), one or many in a call (a
 // particle effect's), drawn straight into our own surface; a quad that is not such a picture is
 // drawn by the renderer in its turn. False, with nothing drawn, when the call is not made of quads.
@@ -628,6 +646,7 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     src.y = std::clamp(src.y, 0, th - 1);
     src.w = std::min(src.w, tw - src.x);
     src.h = std::min(src.h, th - src.y);
+    if (SDL_Surface* own = DirectTarget(); own && DrawScaledDirect(c, flip, src, cut)) return true;
   }
   if (direct) {
     SDL_RenderFlush(renderer_);  // what the renderer was given before goes first

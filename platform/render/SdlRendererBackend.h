@@ -124,6 +124,7 @@ private:
   void Execute(const Command& c);
   bool DrawAsRect(const Command& c);
   bool DrawQuadsDirect(const Command& c);
+  bool DrawScaledDirect(const Command& c, int flip, const SDL_Rect& src, const SDL_Rect& cut);
   bool Opaque(const Texture& t) const;
   void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 

@@ -166,4 +166,48 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
   return true;
 }
 
+bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src, bool mirrorX,
+                         bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend) {
+  if (!target || !picture || target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      picture->format->format != SDL_PIXELFORMAT_RGBA32)
+    return false;
+  const int pw = picture->w, ph = picture->h;
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > pw || src.y + src.h > ph) return false;
+  if (dst.w <= 0 || dst.h <= 0) return true;
+  SDL_Rect shown{0, 0, target->w, target->h};
+  if (!SDL_IntersectRect(&shown, &dst, &shown)) return true;
+  // Texel steps in 16.16 from the first pixel's centre, as SDL's nearest stretch takes them.
+  const std::int32_t incX = static_cast<std::int32_t>((static_cast<std::int64_t>(src.w) << 16) / dst.w);
+  const std::int32_t incY = static_cast<std::int32_t>((static_cast<std::int64_t>(src.h) << 16) / dst.h);
+  // Column or row k of the part is texel first + ((k * inc + inc / 2) >> 16); turned round, the
+  // same count from the part's last texel back.
+  auto start = [](int first, int size, bool mirror, std::int32_t inc, int skipped) {
+    const std::int64_t pos = static_cast<std::int64_t>(skipped) * inc + inc / 2;
+    if (!mirror) return static_cast<std::int32_t>((static_cast<std::int64_t>(first) << 16) + pos);
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(first + size - 1) << 16) + 0xFFFF - pos);
+  };
+  Span span;
+  span.stepX = mirrorX ? -incX : incX;
+  span.stepY = 0;
+  span.lastX = (pw << 16) - 1, span.lastY = (ph << 16) - 1;
+  const std::int32_t colour16[4] = {static_cast<std::int32_t>(std::lround(Byte(colour.r) * 256.f / 255.f)) << 16,
+                                    static_cast<std::int32_t>(std::lround(Byte(colour.g) * 256.f / 255.f)) << 16,
+                                    static_cast<std::int32_t>(std::lround(Byte(colour.b) * 256.f / 255.f)) << 16,
+                                    static_cast<std::int32_t>(std::lround(Byte(colour.a) * 256.f / 255.f)) << 16};
+  if (colour16[3] == 0) return true;
+  for (int ch = 0; ch < 4; ++ch) span.colour[ch] = colour16[ch], span.colourStep[ch] = 0;
+  span.texels = static_cast<const std::uint8_t*>(picture->pixels);
+  span.pitch = picture->pitch;
+  const std::int32_t rowStart = start(src.y, src.h, mirrorY, incY, shown.y - dst.y);
+  const std::int32_t colStart = start(src.x, src.w, mirrorX, incX, shown.x - dst.x);
+  for (int row = 0; row < shown.h; ++row) {
+    span.ty = rowStart + (mirrorY ? -1 : 1) * row * incY;
+    span.tx = colStart;
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                 (shown.y + row) * target->pitch) + shown.x;
+    DrawSpan<false>(span, out, shown.w, blend);
+  }
+  return true;
+}
+
 }  // namespace kelvora::platform

@@ -21,4 +21,11 @@ namespace kelvora::platform {
 bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,
                       const DisplayVertex (&corner)[4], BlendMode blend, SDL_Rect& drawn);
 
+/// Draws the part `src` of `picture` (in its own pixels; `mirrorX`/`mirrorY` turn that part
+/// round) stretched over the rectangle `dst` of `target`, multiplied by `colour`: each pixel takes
+/// the texel SDL's nearest stretch would give it. False, with nothing drawn, when `src` is not
+/// inside the picture or the formats are not RGBA32 onto ARGB8888.
+bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src, bool mirrorX,
+                         bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend);
+
 }  // namespace kelvora::platform

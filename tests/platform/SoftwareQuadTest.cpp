@@ -168,6 +168,51 @@ TEST(SoftwareQuad, RefusesWhatIsNotOnePictureTurnedAsAWhole) {
   SDL_FreeSurface(picture);
 }
 
+// A part of a picture stretched over a rectangle, as it is and turned round, takes the texels
+// SDL's own stretched copies take: the two pictures are the same.
+TEST(SoftwareQuad, StretchedPartsTakeTheTexelsSdlTakes) {
+  SDL_Surface* picture = Picture();
+  struct Case {
+    SDL_Rect src, dst;
+    SDL_RendererFlip flip;
+    Color colour;
+  };
+  const Case cases[] = {
+      {{0, 0, 64, 32}, {10, 20, 150, 77}, SDL_FLIP_NONE, Color(1, 1, 1, 1)},         // the whole, larger
+      {{5, 3, 40, 20}, {30, 40, 27, 13}, SDL_FLIP_HORIZONTAL, Color(1, 1, 1, 0.7f)},  // a part, smaller, mirrored
+      {{20, 0, 44, 32}, {0, 0, 199, 149}, SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL),
+       Color(0.3f, 0.9f, 1, 1)},  // tinted, turned both ways
+  };
+  for (const Case& k : cases) {
+    SDL_Surface* mine = Screen();
+    ASSERT_TRUE(DrawSoftwareStretch(mine, picture, k.src, k.flip & SDL_FLIP_HORIZONTAL, k.flip & SDL_FLIP_VERTICAL,
+                                    k.dst, k.colour, BlendMode::Alpha));
+    SDL_Surface* theirs = Screen();
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, picture);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(t, static_cast<Uint8>(k.colour.r * 255 + 0.5f), static_cast<Uint8>(k.colour.g * 255 + 0.5f),
+                           static_cast<Uint8>(k.colour.b * 255 + 0.5f));
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(k.colour.a * 255 + 0.5f));
+    SDL_RenderCopyEx(r, t, &k.src, &k.dst, 0, nullptr, k.flip);
+    SDL_RenderFlush(r);
+    EXPECT_GT(Changed(theirs), 300);
+    EXPECT_LE(Differing(mine, theirs, 6), 0) << "dst " << k.dst.w << "x" << k.dst.h << " flip " << k.flip;
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(mine);
+    SDL_FreeSurface(theirs);
+  }
+  SDL_Surface* screen = Screen();
+  EXPECT_FALSE(DrawSoftwareStretch(screen, picture, SDL_Rect{40, 0, 30, 32}, false, false, SDL_Rect{0, 0, 50, 50},
+                                   Color(1, 1, 1, 1), BlendMode::Alpha))
+      << "a part reaching past the picture";
+  EXPECT_EQ(Changed(screen), 0);
+  SDL_FreeSurface(screen);
+  SDL_FreeSurface(picture);
+}
+
 // Many quads in one call (a particle effect's) through the off-screen backend: each shows, the
 // one that is not a picture turned as a whole (a trapezium) through the renderer in its turn.
 TEST(SoftwareQuad, EveryQuadOfACallIsDrawnWhicheverWayItGoes) {
