@@ -97,6 +97,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std
   SDL_GetRendererInfo(r, &info);
   const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  b->softwareSurface_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && info.name && std::string(info.name) == "software";
   Log::Info(std::string("Display: drawing with the ") + (info.name ? info.name : "?") + " renderer (" +
             (accelerated ? "accelerated" : "software") + (b->vsync_ ? ", vsync" : "") + ") in a " +
             std::to_string(b->width_) + "x" + std::to_string(b->height_) + " window");
@@ -216,6 +217,11 @@ bool SdlWindowBackend::PollEvents() {
 }
 
 void SdlWindowBackend::Present() { SDL_RenderPresent(renderer()); }
+
+SDL_Surface* SdlWindowBackend::DirectTarget() const {
+  // Asked each time: the surface is made again when the window changes size.
+  return softwareSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
 
 namespace {
 // Read as the program starts (before main), so start-up times count from close to exec.

@@ -34,6 +34,8 @@ public:
 protected:
   void Present() override;
   void OnFirstPicture() override;
+  /// With SDL's software renderer, the window's own surface (what it draws into).
+  SDL_Surface* DirectTarget() const override;
 
 private:
   SdlWindowBackend() = default;
@@ -45,6 +47,7 @@ private:
   float pointScale_ = 1;  // drawable pixels per window point (high-density screens)
   bool quit_ = false;
   bool vsync_ = false;
+  bool softwareSurface_ = false;  // SDL's software renderer, drawing into the window's surface
   std::map<long long, int> fingers_;
 };
 

@@ -11,6 +11,11 @@ namespace {
 
 bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
+// ARGB8888, or the same bytes with the top one unused (a window's surface).
+bool FourBytesRgb(const SDL_Surface* s) {
+  return s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 std::uint32_t Byte(float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
 
 // One row of a quad: where it starts in the picture and how that and the colour step per pixel.
@@ -63,7 +68,7 @@ void DrawSpan(Span s, std::uint32_t* out, int count, BlendMode blend) {
 bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,
                       const DisplayVertex (&corner)[4], BlendMode blend, SDL_Rect& drawn) {
   drawn = {0, 0, 0, 0};
-  if (!target || !picture || target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+  if (!target || !picture || !FourBytesRgb(target) ||
       picture->format->format != SDL_PIXELFORMAT_RGBA32 || picture->w <= 0 || picture->h <= 0)
     return false;
   const DisplayVertex &p0 = corner[0], &p1 = corner[1], &p2 = corner[2], &p3 = corner[3];
@@ -168,7 +173,7 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
 
 bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src, bool mirrorX,
                          bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend) {
-  if (!target || !picture || target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+  if (!target || !picture || !FourBytesRgb(target) ||
       picture->format->format != SDL_PIXELFORMAT_RGBA32)
     return false;
   const int pw = picture->w, ph = picture->h;

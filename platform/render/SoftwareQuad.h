@@ -12,7 +12,7 @@ struct SDL_Rect;
 namespace kelvora::platform {
 
 /// Draws the quad with the corners `corner`, given in order round it, from `picture` (RGBA32,
-/// straight alpha) into `target` (ARGB8888), inside `clip`. The corners must make a
+/// straight alpha) into `target` (ARGB8888 or RGB888), inside `clip`. The corners must make a
 /// parallelogram on screen whose texture coordinates follow it the same way (any picture moved,
 /// turned, scaled or skewed as a whole). Their colours multiply the picture and must change
 /// evenly across it (one colour, or a gradient from one side to the other).
@@ -24,7 +24,7 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
 /// Draws the part `src` of `picture` (in its own pixels; `mirrorX`/`mirrorY` turn that part
 /// round) stretched over the rectangle `dst` of `target`, multiplied by `colour`: each pixel takes
 /// the texel SDL's nearest stretch would give it. False, with nothing drawn, when `src` is not
-/// inside the picture or the formats are not RGBA32 onto ARGB8888.
+/// inside the picture or the formats are not RGBA32 onto ARGB8888 or RGB888.
 bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src, bool mirrorX,
                          bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend);
 
