@@ -8,10 +8,12 @@
 // MaxTriangleSpan pixels: SDL's software triangle filler loses precision on larger triangles
 // (torn or shifted pictures, and worse).
 //
-// Onto a surface of our own (the off-screen backend) two kinds of draw skip the renderer: an
-// upright translucent picture without tint or fade is blitted from run-length encoded pixels
-// kept for it (clear runs skipped, opaque runs copied), and pictures turned or skewed as a whole
-// (quads, alone or many in a call) are drawn row by row by DrawSoftwareQuad.
+// Onto a surface of our own (the off-screen backend, or the window surface SDL's software
+// renderer draws into) three kinds of draw skip the renderer: an upright translucent picture
+// without tint or fade is blitted from run-length encoded pixels kept for it (clear runs
+// skipped, opaque runs copied); a picture changing size is stretched by DrawSoftwareStretch;
+// pictures turned or skewed as a whole (quads, alone or many in a call) are drawn row by row by
+// DrawSoftwareQuad.
 #include <array>
 #include <cstddef>
 #include <cstdint>
