@@ -164,7 +164,7 @@ void SdlRendererBackend::Release(Uploaded& u) {
   u.plainByFlip = {};
 }
 
-bool SdlRendererBackend::WantsPlain(bool opaque) const { return !opaque && DirectTarget() != nullptr; }
+bool SdlRendererBackend::WantsPlain(bool opaque) const { return !opaque && OwnSurface() != nullptr; }
 
 void SdlRendererBackend::KeepPlain(SDL_Texture* texture, SDL_Surface* pixels, bool wanted) {
   if (wanted) plain_[texture] = ForPlainBlits(pixels);
@@ -408,7 +408,7 @@ void SdlRendererBackend::Execute(const Command& c) {
     ++rectCalls_;
     return;
   }
-  if (c.texture && DirectTarget() && DrawQuadsDirect(c)) {
+  if (c.texture && OwnSurface() && DrawQuadsDirect(c)) {
     ++triangleCalls_;
     return;
   }
@@ -431,7 +431,7 @@ bool SdlRendererBackend::DrawScaledDirect(const Command& c, int flip, const SDL_
   const int tw = c.texture->width(), th = c.texture->height();
   const SDL_Rect own{(flip & FlipX) ? tw - src.x - src.w : src.x, (flip & FlipY) ? th - src.y - src.h : src.y, src.w,
                      src.h};
-  SDL_Surface* target = DirectTarget();
+  SDL_Surface* target = OwnSurface();
   SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
   if (!DrawSoftwareStretch(target, c.texture->surface(), own, flip & FlipX, flip & FlipY, cut,
                            vertices_[c.firstVertex].color, c.blend))
@@ -449,7 +449,7 @@ bool SdlRendererBackend::DrawQuadsDirect(const Command& c) {
   for (std::uint32_t i = 0; i < c.indexCount; ++i)
     if (indices[i] < 0 || indices[i] >= static_cast<int>(c.vertexCount)) return false;
   const DisplayVertex* v = vertices_.data() + c.firstVertex;
-  SDL_Surface* target = DirectTarget();
+  SDL_Surface* target = OwnSurface();
   const SDL_Rect screen{0, 0, target->w, target->h};
   SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
   SDL_Texture* uploaded = nullptr;
@@ -597,12 +597,12 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   // Into a surface of our own, a picture not yet made a texture is blitted from its pixels:
   // the first frame of a scene then makes no texture copy of its large pictures (those still
   // there a few frames later get a scaled copy of their own, made from the pixels too).
-  SDL_Surface* target = flip == NoFlip ? DirectTarget() : nullptr;
+  SDL_Surface* target = flip == NoFlip ? OwnSurface() : nullptr;
   SDL_Surface* direct = target ? c.texture->displayCopy() : nullptr;
   // A translucent picture drawn as it is (unscaled, untinted, unfaded) onto our own surface is
   // blitted from run-length encoded pixels of its own.
   const bool plainBlend = !opaque && mode == SDL_BLENDMODE_BLEND && col.r == 255 && col.g == 255 && col.b == 255 &&
-                          col.a == 255 && DirectTarget();
+                          col.a == 255 && OwnSurface();
   SDL_Surface* plain = plainBlend && part[2] == dst.w && part[3] == dst.h ? PlainPicture(c.texture, flip) : nullptr;
   if (plain) {
     direct = nullptr;  // the display copy, if there was one, became these pixels
@@ -646,7 +646,7 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     src.y = std::clamp(src.y, 0, th - 1);
     src.w = std::min(src.w, tw - src.x);
     src.h = std::min(src.h, th - src.y);
-    if (SDL_Surface* own = DirectTarget(); own && DrawScaledDirect(c, flip, src, cut)) return true;
+    if (SDL_Surface* own = OwnSurface(); own && DrawScaledDirect(c, flip, src, cut)) return true;
   }
   if (direct) {
     SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
@@ -664,7 +664,7 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   if (plain) {
     SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
     SDL_Rect to = cut;
-    SDL_BlitSurface(plain, &src, DirectTarget(), &to);
+    SDL_BlitSurface(plain, &src, OwnSurface(), &to);
     areas_.push_back({cut.x, cut.y, cut.w, cut.h});
     return true;
   }

@@ -65,6 +65,12 @@ public:
   /// Off by default; windows turn it on. Redraw() forces the next frame to be drawn.
   void SetSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
   void Redraw() { forceRedraw_ = true; }
+  /// Off: every picture goes through SDL's renderer, even onto a surface of our own (to compare
+  /// the two ways of drawing). On by default.
+  void SetDirectDrawing(bool on) {
+    directDrawing_ = on;
+    forceRedraw_ = true;
+  }
   /// Keeps a copy of the next frame drawn (read back before it is presented), as 0xAARRGGBB
   /// pixels row by row: screenshots of the window and comparisons between backends.
   void CaptureNextFrame() {
@@ -109,6 +115,8 @@ private:
     const Material* material;  // the draw call's, for effects drawn here (valid until EndFrame)
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
   };
+  // The surface drawn into directly, when there is one and direct drawing is on.
+  SDL_Surface* OwnSurface() const { return directDrawing_ ? DirectTarget() : nullptr; }
   SDL_Texture* Upload(const TexturePtr& t, int flip);
   void Destroy(SDL_Texture* texture);
   void Release(Uploaded& u);
@@ -152,6 +160,7 @@ private:
   bool capture_ = false;
   std::vector<std::uint32_t> captured_;
   bool skipUnchanged_ = false, forceRedraw_ = true, lastSkipped_ = false;
+  bool directDrawing_ = true;
   long long framesDrawn_ = 0, framesSkipped_ = 0;
   std::vector<Area> areas_, lastAreas_;
   int rectCalls_ = 0, triangleCalls_ = 0, lastRectCalls_ = 0, lastTriangleCalls_ = 0;

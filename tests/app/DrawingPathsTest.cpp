@@ -69,6 +69,9 @@ protected:
     window_ = SdlWindowBackend::Create(o, &error);
     if (!window_) GTEST_SKIP() << "no window can be opened here: " << error;
     if (window_->width() != W || window_->height() != H) GTEST_SKIP() << "the window is not the size asked for";
+    // A window drawn in software would take the off-screen surface's own ways; through SDL's
+    // renderer it checks them.
+    window_->SetDirectDrawing(false);
     engine_ = std::make_unique<Engine>();
     InstallEngineSystems(*engine_, std::make_unique<BothBackends>(*offscreen_, *window_), true);
     ConnectLayers();
