@@ -456,7 +456,7 @@ bool SdlRendererBackend::DrawQuadsDirect(const Command& c) {
   for (std::uint32_t first = 0; first < c.indexCount; first += 6) {
     const int* ix = indices + first;
     // The group's four corners, in order round the quad.
-    int ids[4], local[6], count = 0;
+    int ids[4] = {}, local[6] = {}, count = 0;
     bool four = true;
     for (int i = 0; i < 6 && four; ++i) {
       int k = 0;
