@@ -482,11 +482,13 @@ bool SdlRendererBackend::DrawQuadsDirect(const Command& c) {
       }
     }
     if (!drawn) {
-      if (!uploaded && !(uploaded = Upload(c.texture, NoFlip))) continue;
+      if (!uploaded) {
+        if (!(uploaded = Upload(c.texture, NoFlip))) continue;
+        SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+      }
       Command part = c;
       part.firstIndex = c.firstIndex + first;
       part.indexCount = 6;
-      SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
       DrawTrianglesCut(part, uploaded);
       SDL_RenderFlush(renderer_);
     }
@@ -597,27 +599,27 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   // Into a surface of our own, a picture not yet made a texture is blitted from its pixels:
   // the first frame of a scene then makes no texture copy of its large pictures (those still
   // there a few frames later get a scaled copy of their own, made from the pixels too).
-  SDL_Surface* target = flip == NoFlip ? OwnSurface() : nullptr;
-  SDL_Surface* direct = target ? c.texture->displayCopy() : nullptr;
+  SDL_Surface* own = OwnSurface();
+  SDL_Surface* direct = own && flip == NoFlip ? c.texture->displayCopy() : nullptr;
   // A translucent picture drawn as it is (unscaled, untinted, unfaded) onto our own surface is
   // blitted from run-length encoded pixels of its own.
   const bool plainBlend = !opaque && mode == SDL_BLENDMODE_BLEND && col.r == 255 && col.g == 255 && col.b == 255 &&
-                          col.a == 255 && OwnSurface();
-  SDL_Surface* plain = plainBlend && part[2] == dst.w && part[3] == dst.h ? PlainPicture(c.texture, flip) : nullptr;
+                          col.a == 255 && own;
+  const bool ownSize = part[2] == dst.w && part[3] == dst.h;
+  // At its own size, the part of the (mirrored) picture under `cut`.
+  const SDL_Rect shownPart{((flip & FlipX) ? tw - part[0] - part[2] : part[0]) + (cut.x - dst.x),
+                           ((flip & FlipY) ? th - part[1] - part[3] : part[1]) + (cut.y - dst.y), cut.w, cut.h};
+  SDL_Surface* plain = plainBlend && ownSize ? PlainPicture(c.texture, flip) : nullptr;
   if (plain) {
     direct = nullptr;  // the display copy, if there was one, became these pixels
-    const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
-    const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
-    src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
-  } else if (direct && part[2] == dst.w && part[3] == dst.h) {
-    src = {part[0] + (cut.x - dst.x), part[1] + (cut.y - dst.y), cut.w, cut.h};
-  } else if (part[2] == dst.w && part[3] == dst.h) {
+    src = shownPart;
+  } else if (direct && ownSize) {
+    src = shownPart;
+  } else if (ownSize) {
     // Drawn at its own size: a plain blit of the (mirrored) texture.
     drawn = Upload(c.texture, flip);
     if (!drawn) return true;
-    const int fx = (flip & FlipX) ? tw - part[0] - part[2] : part[0];
-    const int fy = (flip & FlipY) ? th - part[1] - part[3] : part[1];
-    src = {fx + (cut.x - dst.x), fy + (cut.y - dst.y), cut.w, cut.h};
+    src = shownPart;
   } else if (SDL_Texture* fitted = cutByScreen ? ScaledWhole(c, flip, x0, y0, x1 - x0, y1 - y0, sx0, sx1, sy0, sy1, cut, src)
                                                : nullptr) {
     drawn = fitted;
@@ -627,14 +629,9 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     direct = nullptr;
     src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
   } else {
-    if (!direct) {
-      drawn = Upload(c.texture, flip);
-      if (!drawn) return true;
-      // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
-      // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
-      // which made a frame full of pulses several times slower.
-      SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
-    }
+    // A picture changing size this frame (a pulse, a zoom): scaled while copied, by nearest
+    // texel; SDL's smooth scaling with blending goes through a temporary picture every call,
+    // which made a frame full of pulses several times slower.
     const float fx0 = (flip & FlipX) ? tw - sx1 : sx0, fy0 = (flip & FlipY) ? th - sy1 : sy0;
     const float kx = (sx1 - sx0) / static_cast<float>(dst.w), ky = (sy1 - sy0) / static_cast<float>(dst.h);
     const float cx0 = fx0 + (cut.x - dst.x) * kx, cx1 = fx0 + (cut.x + cut.w - dst.x) * kx;
@@ -646,7 +643,12 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     src.y = std::clamp(src.y, 0, th - 1);
     src.w = std::min(src.w, tw - src.x);
     src.h = std::min(src.h, th - src.y);
-    if (SDL_Surface* own = OwnSurface(); own && DrawScaledDirect(c, flip, src, cut)) return true;
+    if (own && DrawScaledDirect(c, flip, src, cut)) return true;
+    if (!direct) {
+      drawn = Upload(c.texture, flip);
+      if (!drawn) return true;
+      SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
+    }
   }
   if (direct) {
     SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
@@ -654,8 +656,8 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     SDL_SetSurfaceColorMod(direct, col.r, col.g, col.b);
     SDL_SetSurfaceAlphaMod(direct, col.a);
     SDL_Rect to = cut;
-    if (src.w == cut.w && src.h == cut.h) SDL_BlitSurface(direct, &src, target, &to);
-    else SDL_BlitScaled(direct, &src, target, &to);
+    if (src.w == cut.w && src.h == cut.h) SDL_BlitSurface(direct, &src, own, &to);
+    else SDL_BlitScaled(direct, &src, own, &to);
     areas_.push_back({cut.x, cut.y, cut.w, cut.h});
     return true;
   }
@@ -664,7 +666,7 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   if (plain) {
     SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
     SDL_Rect to = cut;
-    SDL_BlitSurface(plain, &src, OwnSurface(), &to);
+    SDL_BlitSurface(plain, &src, own, &to);
     areas_.push_back({cut.x, cut.y, cut.w, cut.h});
     return true;
   }

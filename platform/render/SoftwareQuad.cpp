@@ -16,7 +16,8 @@ bool FourBytesRgb(const SDL_Surface* s) {
   return s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888;
 }
 
-std::uint32_t Byte(float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
+// A colour channel (0..1) as the multiplier the spans use, in 256ths, from its byte value.
+float In256ths(float c) { return std::round(std::clamp(c, 0.f, 1.f) * 255.f) * 256.f / 255.f; }
 
 // One row of a quad: where it starts in the picture and how that and the colour step per pixel.
 struct Span {
@@ -82,7 +83,7 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
   for (int i = 0; i < 4; ++i) {
     const Color& c = corner[i].color;
     const float k[4] = {c.r, c.g, c.b, c.a};
-    for (int ch = 0; ch < 4; ++ch) m[i][ch] = static_cast<float>(Byte(k[ch])) * 256.f / 255.f;
+    for (int ch = 0; ch < 4; ++ch) m[i][ch] = In256ths(k[ch]);
   }
   bool even = true;
   for (int ch = 0; ch < 4; ++ch) even = even && Near(m[0][ch] + m[2][ch], m[1][ch] + m[3][ch], 1.5f);
@@ -195,12 +196,12 @@ bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const 
   span.stepX = mirrorX ? -incX : incX;
   span.stepY = 0;
   span.lastX = (pw << 16) - 1, span.lastY = (ph << 16) - 1;
-  const std::int32_t colour16[4] = {static_cast<std::int32_t>(std::lround(Byte(colour.r) * 256.f / 255.f)) << 16,
-                                    static_cast<std::int32_t>(std::lround(Byte(colour.g) * 256.f / 255.f)) << 16,
-                                    static_cast<std::int32_t>(std::lround(Byte(colour.b) * 256.f / 255.f)) << 16,
-                                    static_cast<std::int32_t>(std::lround(Byte(colour.a) * 256.f / 255.f)) << 16};
-  if (colour16[3] == 0) return true;
-  for (int ch = 0; ch < 4; ++ch) span.colour[ch] = colour16[ch], span.colourStep[ch] = 0;
+  const float channels[4] = {colour.r, colour.g, colour.b, colour.a};
+  for (int ch = 0; ch < 4; ++ch) {
+    span.colour[ch] = static_cast<std::int32_t>(std::lround(In256ths(channels[ch]))) << 16;
+    span.colourStep[ch] = 0;
+  }
+  if (span.colour[3] == 0) return true;
   span.texels = static_cast<const std::uint8_t*>(picture->pixels);
   span.pitch = picture->pitch;
   const std::int32_t rowStart = start(src.y, src.h, mirrorY, incY, shown.y - dst.y);
