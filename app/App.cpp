@@ -6,7 +6,13 @@
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/AdsAndAnalytics.h"
 #include "app/AppOptions.h"
@@ -28,6 +34,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlOffscreenBackend.h"
@@ -94,6 +101,223 @@ void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> displa
   ConnectLayers();
 }
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The web page's settings say "page-origin" for the server that served the page (the account,
+// ads and analytics requests go back to it, with no cross-origin rules); the page names it.
+void UsePageOrigin() {
+  const char* origin = std::getenv("KELVORA_PAGE_ORIGIN");
+  for (const char* key : {"server.base_url", "ads.base_url", "analytics.base_url", "store.android_review_url_prefix",
+                          "store.android_more_games_url", "store.android_privacy_policy_url",
+                          "store.ios_privacy_policy_url"}) {
+    std::string value = Settings::GetString(key, "");
+    constexpr std::string_view kMarker = "page-origin";
+    if (value.rfind(kMarker, 0) != 0) continue;
+    if (!origin || !*origin) {
+      Log::Warning(std::string("kelvora: the page gave no origin for ") + key + "; it stays unset");
+      Settings::Set(key, "");
+      continue;
+    }
+    Settings::Set(key, std::string(origin) + value.substr(kMarker.size()));
+  }
+}
+#endif
+
+// One run of the program from its first frame to its last: the frame loop calls Step once per
+// frame until it says the run is over, then Finish. The desktop loops and sleeps; the browser
+// calls Step from its frame callback, so nothing here may block.
+class AppRun {
+public:
+  AppRun(const AppOptions& options, std::unique_ptr<DisplayBackend> display, SdlOffscreenBackend* offscreen)
+      : o_(options), offscreen_(offscreen) {
+    backend_ = display.get();
+    InstallEngineSystems(engine_, std::move(display), o_.headless);
+    StartAdsAndAnalytics(engine_);
+    ConnectLayers([] { g_quit = true; });  // again, now with the program's own way to quit
+    RegisterGameScenes(engine_);
+    RegisterDemoScene(engine_);
+  }
+  ~AppRun() { StopAdsAndAnalytics(); }
+  AppRun(const AppRun&) = delete;
+  AppRun& operator=(const AppRun&) = delete;
+
+  /// Loads the first scene and starts the run asked for; an exit code when it cannot start.
+  std::optional<int> Start();
+  /// One frame; false once the run is over (the frames asked for, a bot done, or quit).
+  bool Step();
+  /// Prints the run's results and saves what was asked for; the process's exit code.
+  int Finish();
+
+private:
+  AppOptions o_;
+  Engine engine_;
+  DisplayBackend* backend_ = nullptr;
+  SdlOffscreenBackend* offscreen_ = nullptr;
+  InputScript script_;
+  float headlessDt_ = 1.f / 60.f;
+  bool levelRun_ = false, edicionRun_ = false, gameRun_ = false, zoneRun_ = false, signInRun_ = false;
+  bool autoplay_ = false, autoplayEdicion_ = false;
+  long long frames_ = 0;
+  long long frame_ = 0;
+  long long played_ = 0;
+  long long endedAt_ = -1;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+std::optional<int> AppRun::Start() {
+  const AppOptions& o = o_;
+  Engine& engine = engine_;
+  std::string first = !o.scene.empty()            ? o.scene
+                      : engine.HasScene("Carga")   ? "Carga"
+                      : engine.HasScene("company") ? "company"
+                                                   : "Demo";
+  if (!engine.HasScene(first)) {
+    std::fprintf(stderr, "kelvora: no scene named \"%s\"\n", first.c_str());
+    return 2;
+  }
+  if (!o.inputFile.empty()) {
+    script_ = InputScript::Load(o.inputFile);
+    if (script_.errors() > 0 && script_.empty()) return 2;
+  }
+  headlessDt_ = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
+  // A level asked for by name goes through the start-up scene for the game manager first.
+  edicionRun_ = first == "Edicion";
+  levelRun_ = !edicionRun_ && (first == "Gameplay" || !o.level.empty());
+  // --autoplay alone plays the whole game from the start-up scene.
+  gameRun_ = o.autoplay && o.scene.empty() && o.level.empty();
+  // A scene of the didactic zone also goes through the start-up scene, played from the zone.
+  zoneRun_ = !gameRun_ && !levelRun_ && IsZoneScene(first);
+  signInRun_ = !o.signIn.empty();
+  std::string error;
+  if (signInRun_) {
+    if (!StartSignInScreen(engine, o.signIn, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (gameRun_) {
+    StartGameRun(engine);
+    if (!o.autoplayAccount.empty()) AccountBot::Enable(o.autoplayAccount, o.outbox);
+  } else if (zoneRun_) {
+    if (!StartZoneScene(engine, {first, o.kind, o.mode}, headlessDt_, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
+  } else if (levelRun_) {
+    LevelRunOptions run;
+    if (!o.level.empty()) run.level = o.level;
+    run.mode = o.mode;
+    run.character = o.character;
+    if (!StartLevel(engine, run, headlessDt_, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
+  } else if (edicionRun_) {
+    if (!StartEdicion(engine, o.level, headlessDt_, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.autoplay) EnableAutoplay(engine);
+  } else {
+    engine.LoadSceneNow(first);
+  }
+
+  // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
+  autoplay_ = (levelRun_ || zoneRun_) && o.autoplay;
+  autoplayEdicion_ = edicionRun_ && o.autoplay;
+  constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
+  constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
+  frames_ = o.frames > 0                     ? o.frames
+            : gameRun_                       ? kGameRunFrameCap
+            : autoplay_ || autoplayEdicion_  ? kAutoplayFrameCap
+            : o.headless                     ? kDefaultHeadlessFrames
+                                             : 0;
+  last_ = std::chrono::steady_clock::now();
+  return std::nullopt;
+}
+
+bool AppRun::Step() {
+  if ((frames_ != 0 && frame_ >= frames_) || g_quit) return false;
+  if (!backend_->PollEvents()) return false;
+  script_.FeedFrame(frame_);
+  float dt = headlessDt_;
+  if (!o_.headless) {
+    auto now = std::chrono::steady_clock::now();
+    dt = o_.fixedDt > 0 ? o_.fixedDt : std::min(0.1f, std::chrono::duration<float>(now - last_).count());
+    last_ = now;
+  }
+  engine_.Step(dt);
+  const long long frame = frame_++;
+  played_ = frame + 1;
+  if (gameRun_ && GameRunStep()) return false;
+  if (signInRun_) SignInScreenStep();
+  if (autoplay_ && zoneRun_ && ZoneRunLeft()) {
+    endedAt_ = frame + 1;
+    return false;
+  }
+  if (autoplay_ && !zoneRun_ && endedAt_ < 0 && LevelEnded()) endedAt_ = frame + 1;
+  if (autoplay_ && endedAt_ >= 0 && frame + 1 - endedAt_ >= 180) return false;
+  if (autoplayEdicion_ && EdicionEnded()) {
+    endedAt_ = frame + 1;
+    return false;
+  }
+  return true;
+}
+
+int AppRun::Finish() {
+  const long long ended = endedAt_ >= 0 ? endedAt_ : frames_;
+  if (autoplay_ && zoneRun_) std::printf("%s\n", ZoneResultJson(ended).c_str());
+  else if (autoplay_) std::printf("%s\n", LevelResultJson(ended).c_str());
+  if (autoplayEdicion_) std::printf("%s\n", EdicionResultJson(ended).c_str());
+  if (gameRun_) {
+    std::printf("%s\n", GameRunJson(played_).c_str());
+    StopGameRun();
+  }
+  std::fflush(stdout);
+  DisconnectLayers();
+  if (!o_.touchAreas.empty() && !WriteTouchAreas(o_.touchAreas)) return 1;
+
+  if (!o_.screenshot.empty()) {
+    if (!offscreen_) {
+      Log::Warning("kelvora: --screenshot needs --headless; no picture saved");
+    } else if (!offscreen_->SavePng(o_.screenshot)) {
+      return 1;
+    } else {
+      Log::Info("kelvora: screenshot saved to " + o_.screenshot);
+    }
+  }
+  return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's frame callback: one frame per call; the last one finishes the run and stops the
+// callbacks. The page learns the exit code from the log line and from Module.kelvoraExitCode.
+void StepInBrowser(void* arg) {
+  auto* run = static_cast<AppRun*>(arg);
+  const bool more = run->Step();
+  static bool shown = false;
+  if (!shown) {
+    shown = true;  // the first picture is on the canvas: the page drops its loading bar
+    EM_ASM({
+      if (typeof window === 'undefined') return;
+      window['kelvoraFirstFrame'] = performance.now();
+      var loading = document.getElementById('loading');
+      if (loading) loading.style.display = 'none';
+    });
+  }
+  if (more) return;
+  emscripten_cancel_main_loop();
+  const int code = run->Finish();
+  delete run;
+  Log::Info("kelvora: the run is over (exit code " + std::to_string(code) + ")");
+  EM_ASM({ Module['kelvoraExitCode'] = $0; }, code);
+}
+#endif
+
+}  // namespace
+
 int RunApp(const std::vector<std::string>& args) {
   ParsedOptions parsed = ParseAppOptions(args);
   if (!parsed.error.empty()) {
@@ -125,7 +349,14 @@ int RunApp(const std::vector<std::string>& args) {
   CrashReporter::Install(DataFolder::Path());
   Device::SetAppVersion(KELVORA_VERSION);
   Settings::LoadDefault(assets->settingsFile.string());
+#ifdef __EMSCRIPTEN__
+  UsePageOrigin();
+#endif
   ConfigureResources(*assets);
+#ifdef __EMSCRIPTEN__
+  // No fontconfig in the browser: the fonts come with the game's data.
+  FontLibrary::UseFontFolder((assets->roots.front() / "fonts").string());
+#endif
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -157,140 +388,21 @@ int RunApp(const std::vector<std::string>& args) {
     display = std::make_unique<NullBackend>(o.width, o.height);
   }
 
-  Engine engine;
-  DisplayBackend* backend = display.get();
-  InstallEngineSystems(engine, std::move(display), headless);
-  StartAdsAndAnalytics(engine);
-  struct StopAdsAtExit {
-    ~StopAdsAtExit() { StopAdsAndAnalytics(); }
-  } stopAds;
-  ConnectLayers([] { g_quit = true; });  // again, now with the program's own way to quit
-  RegisterGameScenes(engine);
-  RegisterDemoScene(engine);
-
-  std::string first = !o.scene.empty()            ? o.scene
-                      : engine.HasScene("Carga")   ? "Carga"
-                      : engine.HasScene("company") ? "company"
-                                                   : "Demo";
-  if (!engine.HasScene(first)) {
-    std::fprintf(stderr, "kelvora: no scene named \"%s\"\n", first.c_str());
-    return 2;
-  }
-  InputScript script;
-  if (!o.inputFile.empty()) {
-    script = InputScript::Load(o.inputFile);
-    if (script.errors() > 0 && script.empty()) return 2;
-  }
-  const float headlessDt = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
-  // A level asked for by name goes through the start-up scene for the game manager first.
-  const bool edicionRun = first == "Edicion";
-  const bool levelRun = !edicionRun && (first == "Gameplay" || !o.level.empty());
-  // --autoplay alone plays the whole game from the start-up scene.
-  const bool gameRun = o.autoplay && o.scene.empty() && o.level.empty();
-  // A scene of the didactic zone also goes through the start-up scene, played from the zone.
-  const bool zoneRun = !gameRun && !levelRun && IsZoneScene(first);
-  const bool signInRun = !o.signIn.empty();
-  if (signInRun) {
-    std::string error;
-    if (!StartSignInScreen(engine, o.signIn, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-  } else if (gameRun) {
-    StartGameRun(engine);
-    if (!o.autoplayAccount.empty()) AccountBot::Enable(o.autoplayAccount, o.outbox);
-  } else if (zoneRun) {
-    std::string error;
-    if (!StartZoneScene(engine, {first, o.kind, o.mode}, headlessDt, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-    if (o.autoplay) EnableAutoplay(engine);
-  } else if (levelRun) {
-    LevelRunOptions run;
-    if (!o.level.empty()) run.level = o.level;
-    run.mode = o.mode;
-    run.character = o.character;
-    std::string error;
-    if (!StartLevel(engine, run, headlessDt, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-    if (o.autoplay) EnableAutoplay(engine);
-  } else if (edicionRun) {
-    std::string error;
-    if (!StartEdicion(engine, o.level, headlessDt, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-    if (o.autoplay) EnableAutoplay(engine);
-  } else {
-    engine.LoadSceneNow(first);
-  }
-
-  // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
-  const bool autoplay = (levelRun || zoneRun) && o.autoplay;
-  const bool autoplayEdicion = edicionRun && o.autoplay;
-  constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
-  constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
-  const long long frames = o.frames > 0 ? o.frames
-                           : gameRun    ? kGameRunFrameCap
-                           : autoplay || autoplayEdicion ? kAutoplayFrameCap
-                           : headless   ? kDefaultHeadlessFrames
-                                        : 0;
-  long long endedAt = -1;
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  const auto frameBudget = std::chrono::microseconds(16667);
-  long long played = 0;
-  for (long long frame = 0; (frames == 0 || frame < frames) && !g_quit; ++frame) {
-    if (!backend->PollEvents()) break;
-    script.FeedFrame(frame);
-    float dt = headlessDt;
-    if (!headless) {
-      auto now = Clock::now();
-      dt = o.fixedDt > 0 ? o.fixedDt
-                         : std::min(0.1f, std::chrono::duration<float>(now - last).count());
-      last = now;
-    }
-    engine.Step(dt);
-    played = frame + 1;
-    if (gameRun && GameRunStep()) break;
-    if (signInRun) SignInScreenStep();
-    if (autoplay && zoneRun && ZoneRunLeft()) {
-      endedAt = frame + 1;
-      break;
-    }
-    if (autoplay && !zoneRun && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
-    if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
-    if (autoplayEdicion && EdicionEnded()) {
-      endedAt = frame + 1;
-      break;
-    }
-    if (!headless) std::this_thread::sleep_until(last + frameBudget);
-  }
-  if (autoplay && zoneRun)
-    std::printf("%s\n", ZoneResultJson(endedAt >= 0 ? endedAt : frames).c_str());
-  else if (autoplay)
-    std::printf("%s\n", LevelResultJson(endedAt >= 0 ? endedAt : frames).c_str());
-  if (autoplayEdicion) std::printf("%s\n", EdicionResultJson(endedAt >= 0 ? endedAt : frames).c_str());
-  if (gameRun) {
-    std::printf("%s\n", GameRunJson(played).c_str());
-    StopGameRun();
-  }
-  DisconnectLayers();
-  if (!o.touchAreas.empty() && !WriteTouchAreas(o.touchAreas)) return 1;
-
-  if (!o.screenshot.empty()) {
-    if (!offscreen) {
-      Log::Warning("kelvora: --screenshot needs --headless; no picture saved");
-    } else if (!offscreen->SavePng(o.screenshot)) {
-      return 1;
-    } else {
-      Log::Info("kelvora: screenshot saved to " + o.screenshot);
-    }
-  }
+  auto run = std::make_unique<AppRun>(o, std::move(display), offscreen);
+  if (auto failed = run->Start()) return *failed;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame (requestAnimationFrame); RunApp returns and the page lives on.
+  emscripten_set_main_loop_arg(StepInBrowser, run.release(), 0, 0);
   return 0;
+#else
+  const auto frameBudget = std::chrono::microseconds(16667);
+  auto frameStart = std::chrono::steady_clock::now();
+  while (run->Step()) {
+    if (!o.headless) std::this_thread::sleep_until(frameStart + frameBudget);
+    frameStart = std::chrono::steady_clock::now();
+  }
+  return run->Finish();
+#endif
 }
 
 }  // namespace kelvora

@@ -2,7 +2,10 @@
 # One library per layer. Sources are every .cpp below DIR (except excluded sub-folders), so adding
 # a class means adding its files, never editing a list. A layer with no sources yet is an
 # INTERFACE library, so that layers above it can already name it.
-set(KELVORA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor
+# A browser backend is a file named after the desktop one with "Web" added (HttpClientWeb.cpp
+# beside HttpClient.cpp, for the same header): the web build compiles it in place of its twin,
+# the desktop build leaves it out.
+set(KELVORA_WARNINGS -Wall -Wextra -Wpedantic -Werror $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     -Wno-missing-field-initializers
     # GCC 12 at -O3 reports false -Wrestrict errors inside std::string concatenation.
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
@@ -13,6 +16,18 @@ function(kelvora_layer name)
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${L_DIR}/${ex}/")
   endforeach()
+  set(chosen "")
+  foreach(src IN LISTS sources)
+    string(REGEX REPLACE "\\.cpp$" "Web.cpp" twin "${src}")
+    if(src MATCHES "Web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND chosen "${src}")
+      endif()
+    elseif(NOT EMSCRIPTEN OR NOT EXISTS "${twin}")
+      list(APPEND chosen "${src}")
+    endif()
+  endforeach()
+  set(sources ${chosen})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -52,7 +52,7 @@ const Color kIconoApagado = Color(0.55f, 0.55f, 0.6f, 1);
 
 // A routine that gives a pressed title object its scale back a tenth of a second later.
 platform::Routine RestaurarEscala(platform::Ref<Object> objeto, Vector3 escala) {
-  co_await platform::WaitSeconds(0.1f);
+  co_await platform::WaitSeconds{0.1f};
   if (objeto) objeto->transform().SetLocalScale(escala);
 }
 

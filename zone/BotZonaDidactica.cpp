@@ -102,7 +102,7 @@ Routine BotZonaDidactica::C_Arrastrar(Vector3 desde, Vector3 hasta) {
 }
 
 Routine BotZonaDidactica::C_Hub() {
-  co_await WaitSeconds(1.2f);
+  co_await WaitSeconds{1.2f};
   if (g_ejercicioElegido) {
     g_ejercicioElegido = false;
     ++g_jugados;
@@ -115,7 +115,7 @@ Routine BotZonaDidactica::C_Hub() {
     // until the hub has gone. Game time stands still while the ad shows.
     for (;;) {
       if (Object* atras = Object::Find("BotonAtras")) co_await C_Tocar(atras->transform().position());
-      co_await WaitSeconds(1.5f);
+      co_await WaitSeconds{1.5f};
     }
   }
   std::string entrada = ProximoEjercicio;
@@ -135,14 +135,14 @@ Routine BotZonaDidactica::C_Hub() {
     co_await C_Tocar(b->transform().position());
   }
   if (entrada.rfind("Rompecabezas", 0) == 0) {
-    co_await WaitSeconds(1.0f);
+    co_await WaitSeconds{1.0f};
     const std::string t = tamanno ? entrada : kTamannos[platform::Random::RangeInclusive(0, 2)];
     if (Object* b = pulsar(t)) co_await C_Tocar(b->transform().position());
   }
 }
 
 Routine BotZonaDidactica::C_Tiles() {
-  co_await WaitSeconds(1.5f);
+  co_await WaitSeconds{1.5f};
   auto* dm = Controlador<DidacticoManager>("DidacticoManager");
   if (!dm) co_return;
   bool vueltaAtras = Azar(0.3f);
@@ -152,14 +152,14 @@ Routine BotZonaDidactica::C_Tiles() {
       // Now and then a child taps a tile that was already right.
       if (t->correcta()) vueltaAtras = false;
       co_await C_Tocar(t->transform().position());
-      co_await WaitSeconds(0.1f);
+      co_await WaitSeconds{0.1f};
     }
-    co_await WaitSeconds(0.3f);
+    co_await WaitSeconds{0.3f};
   }
 }
 
 Routine BotZonaDidactica::C_Puzzle() {
-  co_await WaitSeconds(1.5f);
+  co_await WaitSeconds{1.5f};
   auto* pm = Controlador<PuzzleManager>("PuzzleManager");
   if (!pm) co_return;
   std::vector<int> orden{0, 1, 2, 3, 4};
@@ -177,12 +177,12 @@ Routine BotZonaDidactica::C_Puzzle() {
       co_await WaitUntil([pieza] { return !pieza->moviendo && !pieza->volviendo; });
     }
     co_await C_Arrastrar(pieza->transform().position(), e.Elemento->transform().position());
-    co_await WaitSeconds(0.2f);
+    co_await WaitSeconds{0.2f};
   }
 }
 
 Routine BotZonaDidactica::C_Sumas() {
-  co_await WaitSeconds(1.5f);
+  co_await WaitSeconds{1.5f};
   auto* d3 = Controlador<Didactico3Manager>("Didactico3Manager");
   if (!d3) co_return;
   int planeados = ErroresPlaneados;
@@ -206,7 +206,7 @@ Routine BotZonaDidactica::C_Sumas() {
     const int hechas = d3->PiezasColocadas;
     co_await C_Arrastrar(p->transform().position(), r.Puzzle->transform().position());
     if (!equivocarse) co_await WaitUntil([d3, hechas] { return d3->_resuelto || d3->PiezasColocadas > hechas; });
-    co_await WaitSeconds(0.3f);
+    co_await WaitSeconds{0.3f};
   }
 }
 

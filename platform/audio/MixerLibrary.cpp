@@ -10,6 +10,25 @@ namespace {
 
 std::atomic<const MixerLibrary*> g_loaded{nullptr};
 
+#ifdef __EMSCRIPTEN__
+// The browser build links SDL_mixer (nothing can be loaded at run time there): the loader finds
+// its functions in this table.
+template <class F>
+DynamicLibrary::StaticSymbol Linked(const char* name, F* function) {
+  return {name, reinterpret_cast<void*>(function)};
+}
+const DynamicLibrary::StaticSymbol kLinked[] = {
+    Linked("Mix_Init", &Mix_Init),
+    Linked("Mix_Quit", &Mix_Quit),
+    Linked("Mix_OpenAudioDevice", &Mix_OpenAudioDevice),
+    Linked("Mix_CloseAudio", &Mix_CloseAudio),
+    Linked("Mix_QuerySpec", &Mix_QuerySpec),
+    Linked("Mix_HookMusic", &Mix_HookMusic),
+    Linked("Mix_LoadWAV_RW", &Mix_LoadWAV_RW),
+    Linked("Mix_FreeChunk", &Mix_FreeChunk),
+};
+#endif
+
 }  // namespace
 
 const MixerLibrary* MixerLibrary::Load(std::string* error) {
@@ -19,6 +38,9 @@ const MixerLibrary* MixerLibrary::Load(std::string* error) {
   static std::string failure;
   std::call_once(once, [] {
     std::string why;
+#ifdef __EMSCRIPTEN__
+    DynamicLibrary::AddStatic(kSoname, kLinked);
+#endif
     library = DynamicLibrary::Open(kSoname, &why, DynamicLibrary::Lifetime::Process);
     MixerLibrary& f = functions;
     const bool ok = library.IsOpen() && library.Resolve(f.Init, "Mix_Init", &why) &&

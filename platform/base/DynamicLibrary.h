@@ -2,6 +2,10 @@
 // A shared library opened at run time (dlopen), for the libraries the program needs only on some
 // paths: they cost nothing at start-up when that path is never taken. Move-only; closing (dlclose)
 // happens when the owner goes, unless the library was opened to stay for the process's life.
+// A library linked into the program can stand in for one: its functions are handed over once as a
+// table (AddStatic), and Open then finds them there without loading anything. The browser build,
+// which cannot load libraries at run time, links its few that way.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,7 +29,15 @@ public:
   static DynamicLibrary Open(std::string_view soname, std::string* error = nullptr,
                              Lifetime lifetime = Lifetime::UntilClosed);
 
-  bool IsOpen() const { return handle_ != nullptr; }
+  struct StaticSymbol {
+    const char* name;
+    void* address;
+  };
+  /// Makes Open(soname) give these functions (the table must outlive every use). Call before
+  /// the first Open of that name; a second table for the same name replaces the first.
+  static void AddStatic(std::string_view soname, std::span<const StaticSymbol> symbols);
+
+  bool IsOpen() const { return handle_ != nullptr || !static_.empty(); }
   const std::string& soname() const { return soname_; }
 
   /// The address of `symbol`; nullptr with "<soname> has no symbol <symbol>" in `error`.
@@ -41,7 +53,8 @@ public:
   void Close();
 
 private:
-  void* handle_ = nullptr;
+  void* handle_ = nullptr;  // from dlopen
+  std::span<const StaticSymbol> static_;  // from AddStatic
   std::string soname_;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/render/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -12,18 +14,26 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/render/BundledFonts.h"
 
 namespace kelvora::platform {
 namespace {
 
+// The browser has no fontconfig: its fonts are the ones shipped in a folder (UseFontFolder).
+#ifdef __EMSCRIPTEN__
+using FcConfig = void;
+#endif
+
 struct FontState {
   FcConfig* config = nullptr;  // nullptr: the system's
+  BundledFonts bundled;        // the browser's fonts
   bool initialized = false;
   std::string defaultFamily = "Comfortaa";
   std::map<std::string, FontFace> choices;
   std::map<std::string, TTF_Font*> open;
   std::set<std::string> reported;
   bool reportedNone = false;
+  unsigned generation = 0;  // BundledFonts::Generation() the choices were made with
 };
 
 FontState& S() {
@@ -33,6 +43,7 @@ FontState& S() {
 
 bool EnsureInit() {
   FontState& s = S();
+#ifndef __EMSCRIPTEN__
   if (!s.initialized) {
     if (!FcInit()) {
       if (!s.reportedNone) Log::Error("FontLibrary: fontconfig cannot start; text is not drawn");
@@ -46,6 +57,7 @@ bool EnsureInit() {
       FcFini();
     });
   }
+#endif
   if (!TTF_WasInit() && TTF_Init() != 0) {
     if (!s.reportedNone) Log::Error(std::string("FontLibrary: SDL_ttf cannot start: ") + TTF_GetError());
     s.reportedNone = true;
@@ -61,8 +73,8 @@ std::string Lower(std::string_view v) {
 }
 
 // Distinct visible code points of the text, at most 64, in order of appearance.
-std::vector<FcChar32> Sample(std::string_view text) {
-  std::vector<FcChar32> out;
+std::vector<char32_t> Sample(std::string_view text) {
+  std::vector<char32_t> out;
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
   while (left > 0 && out.size() < 64) {
@@ -76,15 +88,18 @@ std::vector<FcChar32> Sample(std::string_view text) {
     p += n;
     left -= n;
     if (cp <= 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
-    auto c = static_cast<FcChar32>(cp);
+    auto c = static_cast<char32_t>(cp);
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   }
   return out;
 }
 
-FontFace Match(std::string_view family, std::string_view lang, const std::vector<FcChar32>& chars) {
+FontFace Match(std::string_view family, std::string_view lang, const std::vector<char32_t>& chars) {
   FontFace face;
   if (!EnsureInit()) return face;
+#ifdef __EMSCRIPTEN__
+  return S().bundled.Match(family, lang, chars);
+#else
   FcPattern* pat = FcPatternCreate();
   if (!family.empty())
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
@@ -115,6 +130,15 @@ FontFace Match(std::string_view family, std::string_view lang, const std::vector
   }
   FcPatternDestroy(m);
   return face;
+#endif
+}
+
+// Choices made before a font arrived are made again.
+void Refresh() {
+  FontState& s = S();
+  if (s.generation == BundledFonts::Generation()) return;
+  s.generation = BundledFonts::Generation();
+  s.choices.clear();
 }
 
 void ReportNone() {
@@ -125,7 +149,10 @@ void ReportNone() {
 
 }  // namespace
 
+unsigned FontLibrary::Generation() { return BundledFonts::Generation(); }
+
 FontFace FontLibrary::FindFamily(std::string_view family) {
+  Refresh();
   std::string want = family.empty() ? S().defaultFamily : std::string(family);
   std::string key = "family|" + want;
   if (auto it = S().choices.find(key); it != S().choices.end()) return it->second;
@@ -141,12 +168,13 @@ FontFace FontLibrary::FindFamily(std::string_view family) {
 
 FontFace FontLibrary::FindFor(std::string_view text, std::string_view preferredFamily,
                               std::string_view language) {
+  Refresh();
   std::string family = preferredFamily.empty() ? S().defaultFamily : std::string(preferredFamily);
-  std::vector<FcChar32> chars = Sample(text);
+  std::vector<char32_t> chars = Sample(text);
   std::string key = "for|" + family + "|" + std::string(language) + "|";
-  std::vector<FcChar32> sorted = chars;
+  std::vector<char32_t> sorted = chars;
   std::sort(sorted.begin(), sorted.end());
-  for (FcChar32 c : sorted) key += std::to_string(c) + ",";
+  for (char32_t c : sorted) key += std::to_string(c) + ",";
   if (auto it = S().choices.find(key); it != S().choices.end()) return it->second;
   FindFamily(family);  // reports a missing family once
   FontFace face = Match(family, std::string(language), chars);
@@ -156,6 +184,7 @@ FontFace FontLibrary::FindFor(std::string_view text, std::string_view preferredF
 }
 
 FontFace FontLibrary::Resolve(const Font& font, std::string_view text) {
+  Refresh();
   if (!font.file.empty()) {
     std::string key = "file|" + font.file;
     if (auto it = S().choices.find(key); it != S().choices.end()) return it->second;
@@ -200,6 +229,10 @@ const std::string& FontLibrary::DefaultFamily() { return S().defaultFamily; }
 
 bool FontLibrary::UseFontFolder(const std::string& folder) {
   if (!EnsureInit()) return false;
+#ifdef __EMSCRIPTEN__
+  Clear();
+  return S().bundled.Load(folder);
+#else
   FcConfig* c = FcConfigCreate();
   if (!c || !FcConfigAppFontAddDir(c, reinterpret_cast<const FcChar8*>(folder.c_str()))) {
     if (c) FcConfigDestroy(c);
@@ -210,6 +243,7 @@ bool FontLibrary::UseFontFolder(const std::string& folder) {
   Clear();
   S().config = c;
   return true;
+#endif
 }
 
 void FontLibrary::UseSystemFonts() { Clear(); }
@@ -222,7 +256,9 @@ void FontLibrary::Clear() {
   s.choices.clear();
   s.reported.clear();
   s.reportedNone = false;
+#ifndef __EMSCRIPTEN__
   if (s.config) FcConfigDestroy(s.config);
+#endif
   s.config = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Finds fonts through fontconfig and keeps them open. A family that is not installed is logged
+// Finds fonts through fontconfig (in the browser: among the bundled ones, BundledFonts) and
+// keeps them open. A family that is not installed is logged
 // once and replaced by the closest available face; with no font at all, text draws nothing.
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
   static bool UseFontFolder(const std::string& folder);
   /// Back to the system's fonts.
   static void UseSystemFonts();
+  /// Changes when fonts were added after start (a font fetched when first needed): a text drawn
+  /// before may look different now and is drawn again.
+  static unsigned Generation();
   /// Closes every font and forgets every choice.
   static void Clear();
 };

@@ -29,9 +29,14 @@ public:
     // that made them (which kept a level run's memory growing with every raster made).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads: every raster is made where it is asked for.
+    Start(0);
+#else
     unsigned n = std::thread::hardware_concurrency();
     // Leave the main loop its core; a few workers are plenty for a screen of pictures.
     Start(static_cast<int>(std::clamp(n > 1 ? n - 1 : 1u, 1u, 6u)));
+#endif
   }
   ~Pool() { Stop(); }
 

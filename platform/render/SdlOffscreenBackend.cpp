@@ -131,7 +131,11 @@ void CompressBand(const SDL_Surface* s, int y0, int y1, bool last, Band& band) {
 }
 
 bool WritePng(const SDL_Surface* s, const std::string& path, std::string& error) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const int bands = 1;  // no threads to share the work
+#else
   const int bands = std::clamp(s->h / 128, 1, 4);
+#endif
   std::vector<Band> parts(static_cast<std::size_t>(bands));
   {
     std::vector<std::thread> helpers;

@@ -1,5 +1,7 @@
 #include "platform/render/TextMesh.h"
 
+#include "platform/render/FontLibrary.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,9 +104,12 @@ void TextMesh::Draw(RenderContext& ctx) {
     float em = size_ * ctx.pixelsPerUnit() * std::fabs(transform().lossyScale().y);
     int px = Picture::BucketFor(std::max(1.f, em));
     bool colourBaked = !rendered_.tintable;
-    if (!rendered_.texture || px != renderedPx_ || (colourBaked && !(renderedColor_ == top_))) {
+    if (!rendered_.texture || px != renderedPx_ || (colourBaked && !(renderedColor_ == top_)) ||
+        renderedFonts_ != FontLibrary::Generation()) {
+      if (renderedFonts_ != FontLibrary::Generation()) measured_ = false;
       rendered_ = TextRasterizer::Render(text_, StyleAt(px));
       renderedPx_ = px;
+      renderedFonts_ = FontLibrary::Generation();
       renderedColor_ = top_;
     }
     if (!rendered_.texture) return;

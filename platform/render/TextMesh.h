@@ -67,6 +67,7 @@ private:
   mutable Vector2 block_;
   TextImage rendered_;
   int renderedPx_ = 0;
+  unsigned renderedFonts_ = 0;  // FontLibrary::Generation() of rendered_
   Color renderedColor_;
 };
 

@@ -4,22 +4,23 @@
 //
 //   Routine Fade() {
 //     for (float t = 0; t < 1; t += Time::DeltaTime()) { SetAlpha(t); co_await NextFrame(); }
-//     co_await WaitSeconds(0.5f);   // game seconds: waits while the time scale is 0
+//     co_await WaitSeconds{0.5f};   // game seconds: waits while the time scale is 0
 //     co_await Blink();             // runs another routine to its end
 //   }
 //
 // A routine ends with its object (destroyed or switched off) or when stopped by hand.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/scene/Coroutine.h"
 
 namespace kelvora::platform {
 
 class Routine {
 public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   enum class WaitKind { None, Frame, GameSeconds, RealSeconds, Until, Child };
 
@@ -31,8 +32,8 @@ public:
     Handle child;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/services/BrowserStorage.h"
 #include "platform/base/SecureRandom.h"
 
 namespace kelvora::platform {
@@ -71,7 +72,13 @@ std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::filesystem::path
   sqlite3_busy_timeout(db, 2000);
   // WAL with NORMAL syncs survives a crash of the game; only a power cut may cost the last few
   // events, which is the right price for analytics (the child's progress is synced in full).
-  if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") || !Exec(db, kSchema)) {
+#ifdef __EMSCRIPTEN__
+  // Stored whole in the browser after each change (BrowserStorage): a rollback journal keeps it in one file.
+  const char* journal = "PRAGMA journal_mode=DELETE";
+#else
+  const char* journal = "PRAGMA journal_mode=WAL";
+#endif
+  if (!Exec(db, journal) || !Exec(db, "PRAGMA synchronous=NORMAL") || !Exec(db, kSchema)) {
     sqlite3_close(db);
     return nullptr;
   }
@@ -99,7 +106,9 @@ bool AnalyticsQueue::Push(const std::string& day, const std::string& name, const
     Exec(db_, "ROLLBACK");
     return false;
   }
-  return Exec(db_, "COMMIT");
+  if (!Exec(db_, "COMMIT")) return false;
+  BrowserStorage::Store();
+  return true;
 }
 
 std::size_t AnalyticsQueue::Size() {
@@ -122,6 +131,7 @@ std::optional<AnalyticsQueue::Batch> AnalyticsQueue::NextBatch(std::size_t max) 
     mark.Bind(1, id);
     mark.Bind(2, static_cast<long long>(max));
     if (!mark.ok() || mark.Step() != SQLITE_DONE) return std::nullopt;
+    BrowserStorage::Store();  // the batch keeps its id across a reload, so it is counted once
   }
   Statement rows(db_, "SELECT day, name, params FROM analytics_queue WHERE batch = ? ORDER BY seq");
   rows.Bind(1, id);
@@ -145,6 +155,8 @@ void AnalyticsQueue::Acknowledge(const std::string& id) {
   del.Bind(1, id);
   if (!del.ok() || del.Step() != SQLITE_DONE)
     Log::Warning(std::string("AnalyticsQueue: cannot forget a sent batch: ") + sqlite3_errmsg(db_));
+  else
+    BrowserStorage::Store();
 }
 
 }  // namespace kelvora::platform

@@ -4,7 +4,11 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,12 +19,14 @@
 namespace kelvora::platform {
 namespace {
 
+bool g_installed = false;
+
+#ifndef __EMSCRIPTEN__
 constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
 
 // Everything the handler touches is set up beforehand: it may not allocate or lock.
 char g_reportPath[4096];
 struct sigaction g_previous[NSIG];
-bool g_installed = false;
 alignas(16) char g_altStack[64 * 1024];
 
 const char* SignalName(int sig) {
@@ -84,6 +90,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
   errno = savedErrno;
   raise(sig);  // delivered when this handler returns; a real fault also recurs on return
 }
+#endif
 
 std::optional<std::filesystem::path> TakeOldReport(const std::filesystem::path& folder) {
   std::filesystem::path report = folder / CrashReporter::kReportName;
@@ -104,6 +111,47 @@ std::optional<std::filesystem::path> TakeOldReport(const std::filesystem::path& 
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// In the browser a fatal fault (a trap, an abort, an exception nobody catches) stops the
+// WebAssembly module and calls Module.onAbort; the program can run nothing after it, so the page's
+// JavaScript writes the report (the reason and the JavaScript stack, which names the WebAssembly
+// functions) into the data folder and stores it in the browser, as the signal handler would.
+std::optional<std::filesystem::path> CrashReporter::Install(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::optional<std::filesystem::path> old = TakeOldReport(folder);
+  const std::string path = (folder / kReportName).string();
+  EM_ASM(
+      {
+        var path = UTF8ToString($0);
+        Module['kelvoraCrashReport'] = path;
+        if (Module['kelvoraCrashHooked']) return;
+        Module['kelvoraCrashHooked'] = true;
+        var previous = Module['onAbort'];
+        Module['onAbort'] = function(what) {
+          try {
+            var text = 'Kelvora crash report\nreason: ' + what + '\ntime: ' + Math.floor(Date.now() / 1000) +
+                       ' (Unix seconds)\nbacktrace:\n' + (new Error()).stack + '\n';
+            FS.writeFile(Module['kelvoraCrashReport'], text);
+            if (Module['kelvoraSyncNow']) Module['kelvoraSyncNow']();
+            console.error('CrashReporter: ' + what);
+          } catch (e) {
+            console.error('CrashReporter: cannot write the report: ' + e);
+          }
+          if (previous) previous(what);
+        };
+      },
+      path.c_str());
+  g_installed = true;
+  return old;
+}
+
+void CrashReporter::Uninstall() {
+  if (!g_installed) return;
+  EM_ASM({ Module['kelvoraCrashReport'] = '/dev/null'; });
+  g_installed = false;
+}
+#else
 std::optional<std::filesystem::path> CrashReporter::Install(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -145,5 +193,6 @@ void CrashReporter::Uninstall() {
   for (int sig : kSignals) sigaction(sig, &g_previous[sig], nullptr);
   g_installed = false;
 }
+#endif
 
 }  // namespace kelvora::platform

@@ -6,13 +6,16 @@
 #include <map>
 #include <random>
 #include <sstream>
+#ifndef __EMSCRIPTEN__
 #include <sys/random.h>
+#endif
 #include <sys/utsname.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/base/Log.h"
+#include "platform/services/BrowserStorage.h"
 #include "platform/services/DataFolder.h"
 
 namespace kelvora::platform {
@@ -39,7 +42,12 @@ bool IsId(const std::string& s) {
 
 std::string NewId() {
   unsigned char bytes[16];
+#ifdef __EMSCRIPTEN__
+  // The browser's crypto.getRandomValues, through getentropy (there is no getrandom there).
+  if (getentropy(bytes, sizeof bytes) != 0) {
+#else
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+#endif
     std::random_device rd;
     for (auto& b : bytes) b = static_cast<unsigned char>(rd());
   }
@@ -62,6 +70,7 @@ bool Store(const std::filesystem::path& file, const std::string& id) {
   close(fd);
   std::error_code ec;
   if (ok) std::filesystem::rename(tmp, file, ec);
+  if (ok && !ec) BrowserStorage::Store();
   if (!ok || ec) std::filesystem::remove(tmp, ec);
   return ok && !ec;
 }
@@ -123,7 +132,13 @@ std::string Device::SystemLanguage() { return Locale().first; }
 
 std::string Device::SystemRegion() { return Locale().second; }
 
-std::string Device::PlatformName() { return "Linux"; }
+std::string Device::PlatformName() {
+#ifdef __EMSCRIPTEN__
+  return "Web";
+#else
+  return "Linux";
+#endif
+}
 
 std::string Device::AppVersion() { return Version(); }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/base/Log.h"
+#include "platform/services/BrowserStorage.h"
 #include "platform/services/UtcClock.h"
 
 namespace kelvora::platform {
@@ -100,9 +101,16 @@ Connection TryOpen(const std::filesystem::path& path, bool memory) {
     return fail(rc, "schema");
   if (!Exec(c.db, kSchema, rc)) return fail(rc, "schema");
   if (!memory) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the file is stored whole after each commit (BrowserStorage): a rollback
+    // journal leaves everything in it, where WAL would need the shared-memory file too.
+    auto mode = QueryText(c.db, "PRAGMA journal_mode=DELETE", rc);
+    if (!mode) return fail(rc, "journal mode");
+#else
     auto mode = QueryText(c.db, "PRAGMA journal_mode=WAL", rc);
     if (!mode) return fail(rc, "journal mode");
     if (*mode != "wal") Log::Warning("Preferences: WAL journal unavailable, using " + *mode);
+#endif
   }
   if (!Exec(c.db, "PRAGMA synchronous=FULL", rc)) return fail(rc, "synchronous");
   // Every commit is already synced in the WAL; folding it into the file at close would cost
@@ -207,7 +215,10 @@ bool Run(sqlite3* db, sqlite3_stmt* st, const char* what, std::string_view key) 
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (sqlite3_get_autocommit(db)) BrowserStorage::Store();  // committed (not inside SetAll)
+    return true;
+  }
   Log::Error(std::string("Preferences: ") + what + " " + Quote(key) + " failed: " + sqlite3_errmsg(db));
   return false;
 }
@@ -296,7 +307,10 @@ bool PreferencesStore::SetAll(std::span<const PreferenceWrite> values) {
     }
     if (!ok) break;
   }
-  if (ok && Exec(db_, "COMMIT", rc)) return true;
+  if (ok && Exec(db_, "COMMIT", rc)) {
+    BrowserStorage::Store();
+    return true;
+  }
   if (ok) Log::Error(std::string("Preferences: committing a write failed: ") + sqlite3_errmsg(db_));
   int ignored = SQLITE_OK;
   if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", ignored);

@@ -1,12 +1,18 @@
 #include "platform/services/UrlOpener.h"
 
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "platform/base/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace kelvora::platform {
 namespace {
@@ -14,7 +20,9 @@ namespace {
 struct State {
   bool recording = false;
   std::vector<std::string> opened;
+#ifndef __EMSCRIPTEN__
   std::vector<pid_t> children;
+#endif
 };
 
 State& S() {
@@ -32,6 +40,20 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the link opens in a new tab, cut off from the game's page.
+bool OpenInBrowser(const std::string& link) {
+  const int opened = EM_ASM_INT(
+      {
+        var w = window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer');
+        // With "noopener" the browser may return null even though the tab opened.
+        return w === undefined ? 0 : 1;
+      },
+      link.c_str());
+  if (!opened) Log::Error("UrlOpener: the browser refused to open " + link);
+  return opened != 0;
+}
+#else
 // Collects openers that have finished, so none lingers as a zombie.
 void Reap() {
   auto& children = S().children;
@@ -41,6 +63,7 @@ void Reap() {
     it = (r == 0) ? it + 1 : children.erase(it);
   }
 }
+#endif
 
 }  // namespace
 
@@ -61,6 +84,9 @@ bool UrlOpener::Open(std::string_view url) {
     S().opened.emplace_back(url);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  return OpenInBrowser(std::string(url));
+#else
   Reap();
   std::string program = "xdg-open";
   std::string link(url);
@@ -73,6 +99,7 @@ bool UrlOpener::Open(std::string_view url) {
   }
   S().children.push_back(pid);
   return true;
+#endif
 }
 
 void UrlOpener::SetRecording(bool on) { S().recording = on; }

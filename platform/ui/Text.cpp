@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/render/FontLibrary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -77,7 +79,9 @@ void Text::Populate(UiDrawContext& ctx) {
   // A tintable image does not depend on the colour: only a change of anything else re-renders.
   TextStyle now = style, before = imageStyle_;
   if (image_.tintable) now.color = before.color = Color::White();
-  if (!haveImage_ || *shown != imageText_ || draw != imageDrawn_ || !(now == before)) {
+  if (!haveImage_ || *shown != imageText_ || draw != imageDrawn_ || !(now == before) ||
+      imageFonts_ != FontLibrary::Generation()) {
+    imageFonts_ = FontLibrary::Generation();
     image_ = TextRasterizer::Render(*shown, style, draw);
     imageText_ = *shown;
     imageStyle_ = style;

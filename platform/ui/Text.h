@@ -82,6 +82,7 @@ private:
   std::string imageText_;
   TextStyle imageStyle_;
   bool haveImage_ = false;
+  unsigned imageFonts_ = 0;  // FontLibrary::Generation() of image_
   bool imageDrawn_ = false;
 };
 

@@ -30,6 +30,7 @@ public:
   void Layout();
   /// Draws every canvas, back to front.
   void Draw(RenderContext& context);
+  using EngineSystem::Draw;
 
   /// The object of the top-most interface piece that stops pointers at a screen point, or nullptr.
   Object* HitTest(Vector2 screenPoint) const;

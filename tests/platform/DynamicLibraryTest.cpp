@@ -45,3 +45,27 @@ TEST(DynamicLibraryTest, MissingLibraryOrSymbolIsAnErrorThatNamesIt) {
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(error, "libm.so.6 has no symbol kelvora_no_such_function");
 }
+
+namespace {
+int Twice(int v) { return 2 * v; }
+}  // namespace
+
+TEST(DynamicLibraryTest, ALinkedTableStandsInForTheLibraryOfItsName) {
+  // A name no system has: only the table can make it open (as in the browser build).
+  static const DynamicLibrary::StaticSymbol table[] = {{"twice", reinterpret_cast<void*>(&Twice)}};
+  DynamicLibrary::AddStatic("libkelvora-linked.so.1", table);
+  std::string error;
+  DynamicLibrary lib = DynamicLibrary::Open("libkelvora-linked.so.1", &error, DynamicLibrary::Lifetime::Process);
+  ASSERT_TRUE(lib.IsOpen()) << error;
+  int (*twice)(int) = nullptr;
+  ASSERT_TRUE(lib.Resolve(twice, "twice", &error)) << error;
+  EXPECT_EQ(twice(21), 42);
+  EXPECT_FALSE(lib.Resolve(twice, "thrice", &error));
+  EXPECT_EQ(error, "libkelvora-linked.so.1 has no symbol thrice");
+
+  DynamicLibrary moved = std::move(lib);
+  EXPECT_FALSE(lib.IsOpen());
+  EXPECT_TRUE(moved.Resolve(twice, "twice"));
+  moved.Close();
+  EXPECT_FALSE(moved.Resolve(twice, "twice"));
+}

@@ -270,18 +270,18 @@ public:
   }
   Routine Child() {
     steps.push_back("child-start");
-    co_await WaitSeconds(0.3f);
+    co_await WaitSeconds{0.3f};
     steps.push_back("child-end");
   }
   Routine Sequence() {
     steps.push_back("start");
-    co_await WaitSeconds(0.5f);
+    co_await WaitSeconds{0.5f};
     steps.push_back("after-game-seconds");
     co_await Child();
     steps.push_back("after-child");
     co_await WaitUntil{[this] { return flag; }};
     steps.push_back("after-condition");
-    co_await WaitRealSeconds(0.2f);
+    co_await WaitRealSeconds{0.2f};
     steps.push_back("done");
   }
   // A condition that owns heap state, awaited by name (see Routine.h).
