@@ -180,8 +180,10 @@ void KVUserLoginManager::UserSendMailToRegister(const std::string& mail, bool ac
           Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
         else if (reply->result == "ok")
           ToWindow(self, LoginUIWindowType::CODE);
-        else
+        else {
+          Log::Warning("LoginManager: Don't know what to do with the registration reply's result: " + reply->result);
           Fail(self, LoginUIPopUpStrings::CONNECT_SERVER_FAIL);
+        }
       },
       [self](std::int32_t error, const std::string& errorMsg) {
         Log::Warning("LoginManager: registration request failed " + ErrorText(error, errorMsg));
@@ -204,6 +206,7 @@ void KVUserLoginManager::UserSendCode(const std::string& mail, const std::string
         if (!reply) {
           Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
         } else if (reply->result == "ok") {
+          if (reply->passkey.empty()) Log::Warning("LoginManager: the code reply holds no passkey; this device stays signed out");
           DataManager::KVLoginPasskey(reply->passkey);
           ToWindow(self, LoginUIWindowType::CONGRATULATIONS);
           UserHasManuallyLoggedInEvent.Raise();
