@@ -113,9 +113,11 @@ void KVUserLoginManager::CheckLoginWithSavedMailAndPassword() {
         auto reply = KVUserLoginAPIResponseData::FromJson(body);
         // Only the server's own answer can end the link. A reply that is not one (empty, a Wi-Fi
         // sign-in page, a result that is not "ok" or "no") counts as no connection.
+        // (A reply that is no JSON object at all has been logged as such when it was read.)
         if (!reply || (reply->result != "ok" && reply->result != "no")) {
-          Log::Warning("LoginManager: server error checking login 200 the reply is not the server's answer (" +
-                       std::to_string(body.size()) + " bytes); the saved link stays");
+          if (reply)
+            Log::Warning("LoginManager: server error checking login 200 the reply is not the server's answer (" +
+                         std::to_string(body.size()) + " bytes); the saved link stays");
           return;
         }
         if (reply->result == "ok" &&
