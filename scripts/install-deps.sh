@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa
   postgresql wrk nginx-light
   dpkg-dev lintian appstream
+  python3 chromium brotli zopfli librsvg2-bin
 )
 
 missing=()

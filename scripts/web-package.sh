@@ -6,7 +6,8 @@
 #   - every file but index.html under a content-hashed name (kelvora.0123456789abcdef.wasm), which
 #     the server lets browsers keep for a year; index.html names the hashed script, and a small
 #     name map in it lets the script find the others through Module.locateFile;
-#   - .br (brotli) and .gz (zopfli, or gzip -9) copies of whatever compresses;
+#   - .br (brotli -q 11) and .gz copies of whatever compresses (zopfli up to 1 MB, where its few
+#     per cent are worth its time; gzip -9 beyond, and where zopfli is missing);
 #   - manifest.webmanifest and icons drawn from the game's SVG icon, so a parent can add the game
 #     to a tablet's home screen;
 #   - sw.js, a service worker that keeps this version's files so the game starts offline after the
@@ -67,7 +68,7 @@ def compress(path):
     """Writes path.br and path.gz where they save at least a twentieth; removes stale ones."""
     size = os.path.getsize(path)
     for suffix, command in ((".br", ["brotli", "-q", "11", "-w", "24", "-c", path]),
-                            (".gz", ["zopfli", "--gzip", "--i5", "-c", path] if shutil.which("zopfli") and size <= 32 << 20
+                            (".gz", ["zopfli", "--gzip", "-c", path] if shutil.which("zopfli") and size <= 1 << 20
                              else ["gzip", "-9", "-n", "-c", path])):
         out = path + suffix
         if os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(path):
