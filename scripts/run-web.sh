@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVORA_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVORA_TESTS=OFF -DKELVORA_BENCH=OFF >/dev/null
 cmake --build "$build" --target kelvora-server --parallel "$(nproc)"
 if [ ! -f scripts/web-build.sh ]; then
   echo "scripts/web-build.sh is not in this checkout yet: the web build cannot be made here." >&2
