@@ -43,7 +43,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="kelvora-chromium-")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-extensions", "--disable-default-apps", "--mute-audio",
+                 "--disable-extensions", "--disable-default-apps", "--mute-audio", "--disable-dev-shm-usage",
                  "--autoplay-policy=no-user-gesture-required",
                  f"--user-data-dir={self.profile}", "--remote-debugging-pipe", "about:blank"]
         if os.geteuid() == 0:

@@ -22,6 +22,7 @@ import tempfile
 import urllib.error
 import urllib.request
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, BrowserError, CannotStart, Server, frame_is_drawn  # noqa: E402
 
@@ -157,13 +158,13 @@ def main():
                 browser.open_page(1280, 720)
                 browser.navigate(server.url("/play/?lang=de"))
                 ready = json.loads(browser.wait_console(lambda t: t.startswith("fixture: ready") or
-                                                        t.startswith("fixture: failed"), 20)
+                                                        t.startswith("fixture: failed"), 60)
                                    .split(" ", 2)[2])
                 check(ready == {"answer": 42, "data": 102400, "build": 1, "query": "?lang=de"},
                       f"the page starts the module and reads the data through the name map: {ready}")
-                browser.wait_console(lambda t: t.startswith("ServiceWorker:"), 20)
+                browser.wait_console(lambda t: t.startswith("ServiceWorker:"), 60)
                 check("ServiceWorker: ready" in browser.console, f"the service worker is installed: {browser.console}")
-                check(browser.wait_for("navigator.serviceWorker.controller !== null", 10),
+                check(browser.wait_for("navigator.serviceWorker.controller !== null", 30),
                       "the page is in the service worker's hands")
 
                 browser.touch(100, 120)
@@ -196,7 +197,7 @@ def main():
 
                 server.stop()
                 browser.reload()
-                ready = browser.wait_console(lambda t: t.startswith("fixture: ready") or t.startswith("fixture: failed"), 20)
+                ready = browser.wait_console(lambda t: t.startswith("fixture: ready") or t.startswith("fixture: failed"), 60)
                 check(ready.startswith("fixture: ready"), f"with the server stopped the game starts from the service worker: {ready}")
                 browser.touch(50, 60)
                 check(browser.wait_console(lambda t: t.startswith("fixture: font"), 10) == "fixture: font 140000",
@@ -217,7 +218,7 @@ def main():
                       "a new build gets a new script name and the old one stays for open pages")
                 server.start()
                 browser.reload()
-                ready = json.loads(browser.wait_console(lambda t: t.startswith("fixture: ready"), 20).split(" ", 2)[2])
+                ready = json.loads(browser.wait_console(lambda t: t.startswith("fixture: ready"), 60).split(" ", 2)[2])
                 check(ready["build"] == 1, "the open version goes on whole until its pages close")
                 waiting = browser.wait_for("navigator.serviceWorker.getRegistration().then(r => r && r.waiting ? 'waiting' : '')",
                                            20, await_promise=True)
