@@ -102,26 +102,40 @@ std::optional<fs::path> Resolve(const fs::path& root, const fs::path& p, bool* i
   return real;
 }
 
-// The quality the browser gives `coding` in Accept-Encoding (0 when not acceptable).
-double Quality(std::string_view header, std::string_view coding) {
-  double star = -1, named = -1;
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The items of a comma-separated header, trimmed; stops early when `f` returns true.
+template <class F>
+bool AnyItem(std::string_view header, F f) {
   std::size_t start = 0;
   while (start < header.size()) {
     std::size_t end = header.find(',', start);
     if (end == std::string_view::npos) end = header.size();
-    std::string_view item = header.substr(start, end - start);
+    if (f(Trim(header.substr(start, end - start)))) return true;
     start = end + 1;
-    std::string_view name = item.substr(0, item.find(';'));
-    auto trim = [](std::string_view s) {
-      while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-      while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-      return s;
-    };
-    name = trim(name);
+  }
+  return false;
+}
+
+// The quality the browser gives `coding` in Accept-Encoding (0 when not acceptable).
+double Quality(std::string_view header, std::string_view coding) {
+  double star = -1, named = -1;
+  AnyItem(header, [&](std::string_view item) {
+    auto semi = item.find(';');
+    std::string name = Lower(Trim(item.substr(0, semi)));
     double q = 1;
-    if (auto semi = item.find(';'); semi != std::string_view::npos) {
-      std::string params(trim(item.substr(semi + 1)));
-      for (auto& c : params) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (semi != std::string_view::npos) {
+      std::string params = Lower(Trim(item.substr(semi + 1)));
       if (params.starts_with("q=")) {
         try {
           q = std::stod(params.substr(2));
@@ -130,30 +144,20 @@ double Quality(std::string_view header, std::string_view coding) {
         }
       }
     }
-    std::string lower(name);
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == coding) named = q;
-    if (lower == "*") star = q;
-  }
+    if (name == coding) named = q;
+    if (name == "*") star = q;
+    return false;
+  });
   if (named >= 0) return named;
   return star >= 0 ? star : 0;
 }
 
 // Whether one of the If-None-Match entity tags is `etag` (weak comparison, as for GET).
 bool Matches(std::string_view header, const std::string& etag) {
-  std::size_t start = 0;
-  while (start < header.size()) {
-    std::size_t end = header.find(',', start);
-    if (end == std::string_view::npos) end = header.size();
-    std::string_view tag = header.substr(start, end - start);
-    start = end + 1;
-    while (!tag.empty() && tag.front() == ' ') tag.remove_prefix(1);
-    while (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
-    if (tag == "*") return true;
+  return AnyItem(header, [&](std::string_view tag) {
     if (tag.starts_with("W/")) tag.remove_prefix(2);
-    if (tag == etag) return true;
-  }
-  return false;
+    return tag == "*" || tag == etag;
+  });
 }
 
 std::optional<std::string> ReadAll(const fs::path& p) {
@@ -211,8 +215,7 @@ std::string WebGameFiles::ContentType(std::string_view name) {
   }};
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return "application/octet-stream";
-  std::string ext(name.substr(dot + 1));
-  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string ext = Lower(name.substr(dot + 1));
   for (const auto& [e, type] : kTypes)
     if (ext == e) return std::string(type);
   return "application/octet-stream";
