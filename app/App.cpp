@@ -48,6 +48,7 @@
 #include "platform/services/HttpPump.h"
 #include "platform/services/Resources.h"
 #include "platform/services/ScreenSleep.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/SceneRegistry.h"
@@ -61,6 +62,7 @@ std::atomic<bool> g_quit{false};
 void OnSignal(int) { g_quit = true; }
 
 constexpr long long kDefaultHeadlessFrames = 300;
+constexpr long long kZoneSettleFrames = 30;
 
 // The object under a pointer: interface first (it swallows the touch), then world colliders.
 Object* PickUnderPointer(Vector2 screen) {
@@ -253,10 +255,10 @@ bool AppRun::Step() {
   played_ = frame + 1;
   if (gameRun_ && GameRunStep()) return false;
   if (signInRun_) SignInScreenStep();
-  if (autoplay_ && zoneRun_ && ZoneRunLeft()) {
-    endedAt_ = frame + 1;
-    return false;
-  }
+  // The scene the zone's run left for is drawn settled (started, in the saved language) before
+  // the run stops: the frame of its loading shows it unprepared.
+  if (autoplay_ && zoneRun_ && endedAt_ < 0 && ZoneRunLeft()) endedAt_ = frame + 1;
+  if (autoplay_ && zoneRun_ && endedAt_ >= 0 && frame + 1 - endedAt_ >= kZoneSettleFrames) return false;
   if (autoplay_ && !zoneRun_ && endedAt_ < 0 && LevelEnded()) endedAt_ = frame + 1;
   if (autoplay_ && endedAt_ >= 0 && frame + 1 - endedAt_ >= 180) return false;
   if (autoplayEdicion_ && EdicionEnded()) {
@@ -364,6 +366,8 @@ int RunApp(const std::vector<std::string>& args) {
   std::unique_ptr<DisplayBackend> display;
   SdlOffscreenBackend* offscreen = nullptr;
   bool headless = o.headless;
+  // Nobody is there to see a browser start: a headless run only logs the links it would open.
+  UrlOpener::SetLogOnly(headless);
   if (!headless) {
     std::string error;
     display = CreateWindowBackend(o.width, o.height, "Kelvora", &error, o.renderer == "software");

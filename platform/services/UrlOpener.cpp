@@ -19,6 +19,7 @@ namespace {
 
 struct State {
   bool recording = false;
+  bool logOnly = false;
   std::vector<std::string> opened;
 #ifndef __EMSCRIPTEN__
   std::vector<pid_t> children;
@@ -84,6 +85,10 @@ bool UrlOpener::Open(std::string_view url) {
     S().opened.emplace_back(url);
     return true;
   }
+  if (S().logOnly) {
+    Log::Info("UrlOpener: not opened (no display): " + std::string(url));
+    return true;
+  }
 #ifdef __EMSCRIPTEN__
   return OpenInBrowser(std::string(url));
 #else
@@ -101,6 +106,8 @@ bool UrlOpener::Open(std::string_view url) {
   return true;
 #endif
 }
+
+void UrlOpener::SetLogOnly(bool on) { S().logOnly = on; }
 
 void UrlOpener::SetRecording(bool on) { S().recording = on; }
 
