@@ -22,7 +22,7 @@ native=${KELVORA_WEB_NATIVE_TREE:-build/web-native}
 started=$(date +%s)
 say() { echo "web-build: $*" >&2; }
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build web
 bash scripts/install-web-deps.sh
 . scripts/web-env.sh
 prefix=$(bash scripts/web-deps.sh)

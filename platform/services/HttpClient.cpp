@@ -1,7 +1,5 @@
 #include "platform/services/HttpClient.h"
 
-#include "platform/base/FormEncoding.h"
-
 #include <curl/curl.h>
 #include <openssl/crypto.h>
 
@@ -161,39 +159,6 @@ HttpClient::~HttpClient() {
   if (multi_) curl_->multi_cleanup(Multi(multi_));
 }
 
-HttpClient& HttpClient::Shared() {
-  static HttpClient client;
-  return client;
-}
-
-std::string HttpClient::EncodeForm(const FormFields& fields) {
-  std::string body;
-  for (const auto& [name, value] : fields) {
-    if (!body.empty()) body += '&';
-    AppendFormEncoded(body, name);
-    body += '=';
-    AppendFormEncoded(body, value);
-  }
-  return body;
-}
-
-HttpRequestId HttpClient::Get(std::string_view url, const HttpOptions& options, HttpCallback callback) {
-  return Start(url, nullptr, options.maxBodyBytes ? options.maxBodyBytes : kMaxBody, options,
-               std::move(callback));
-}
-
-HttpRequestId HttpClient::PostForm(std::string_view url, const FormFields& fields, const HttpOptions& options,
-                                   HttpCallback callback) {
-  std::string body = EncodeForm(fields);
-  return Start(url, &body, options.maxBodyBytes ? options.maxBodyBytes : kMaxBody, options,
-               std::move(callback));
-}
-
-HttpRequestId HttpClient::Download(std::string_view url, const HttpOptions& options, HttpCallback callback) {
-  return Start(url, nullptr, options.maxBodyBytes ? options.maxBodyBytes : kMaxDownload, options,
-               std::move(callback));
-}
-
 HttpRequestId HttpClient::Start(std::string_view url, const std::string* postBody, std::size_t maxBody,
                                 const HttpOptions& options, HttpCallback callback) {
   auto r = std::make_unique<Request>();
@@ -291,8 +256,6 @@ bool HttpClient::Cancel(HttpRequestId id) {
   return true;
 }
 
-std::size_t HttpClient::Pending() const { return requests_.size(); }
-
 void HttpClient::Poll() {
   if (polling_) return;
   polling_ = true;
@@ -346,17 +309,6 @@ void HttpClient::Poll() {
     HttpCallback callback = std::move(r->callback);
     r->callback = nullptr;
     if (callback) RunCallback(callback, *r->result);
-  }
-}
-
-void HttpClient::RunCallback(const HttpCallback& callback, const HttpResult& result) {
-  // A handler that fails is its own fault: it is told, and the other replies still arrive.
-  try {
-    callback(result);
-  } catch (const std::exception& e) {
-    Log::Error(std::string("HttpClient: a reply's handler failed: ") + e.what());
-  } catch (...) {
-    Log::Error("HttpClient: a reply's handler failed");
   }
 }
 

@@ -12,7 +12,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/base/FormEncoding.h"
 #include "platform/base/Log.h"
 
 // The curl client's loader and transfer engine (HttpClient.h) have no use here.
@@ -91,39 +90,6 @@ HttpClient::HttpClient(std::string_view) {}
 
 HttpClient::~HttpClient() { requests_.clear(); }
 
-HttpClient& HttpClient::Shared() {
-  static HttpClient client;
-  return client;
-}
-
-std::string HttpClient::EncodeForm(const FormFields& fields) {
-  std::string body;
-  for (const auto& [name, value] : fields) {
-    if (!body.empty()) body += '&';
-    AppendFormEncoded(body, name);
-    body += '=';
-    AppendFormEncoded(body, value);
-  }
-  return body;
-}
-
-HttpRequestId HttpClient::Get(std::string_view url, const HttpOptions& options, HttpCallback callback) {
-  return Start(url, nullptr, options.maxBodyBytes ? options.maxBodyBytes : kMaxBody, options,
-               std::move(callback));
-}
-
-HttpRequestId HttpClient::PostForm(std::string_view url, const FormFields& fields, const HttpOptions& options,
-                                   HttpCallback callback) {
-  std::string body = EncodeForm(fields);
-  return Start(url, &body, options.maxBodyBytes ? options.maxBodyBytes : kMaxBody, options,
-               std::move(callback));
-}
-
-HttpRequestId HttpClient::Download(std::string_view url, const HttpOptions& options, HttpCallback callback) {
-  return Start(url, nullptr, options.maxBodyBytes ? options.maxBodyBytes : kMaxDownload, options,
-               std::move(callback));
-}
-
 HttpRequestId HttpClient::Start(std::string_view url, const std::string* postBody, std::size_t maxBody,
                                 const HttpOptions& options, HttpCallback callback) {
   auto r = std::make_unique<Request>();
@@ -186,11 +152,17 @@ bool HttpClient::Cancel(HttpRequestId id) {
   return true;
 }
 
-std::size_t HttpClient::Pending() const { return requests_.size(); }
-
 void HttpClient::Poll() {
   if (polling_) return;
   polling_ = true;
+  // Cleared however this ends, so that one bad moment never stops every later request.
+  struct PollingFlag {
+    HttpClient& client;
+    ~PollingFlag() {
+      client.dispatching_ = nullptr;
+      client.polling_ = false;
+    }
+  } flag{*this};
   // Finished requests leave the map before any callback runs, so callbacks see a settled client.
   std::vector<std::unique_ptr<Request>> finished;
   for (auto it = requests_.begin(); it != requests_.end();) {
@@ -205,10 +177,8 @@ void HttpClient::Poll() {
   for (auto& r : finished) {
     HttpCallback callback = std::move(r->callback);
     r->callback = nullptr;
-    if (callback) callback(*r->result);
+    if (callback) RunCallback(callback, *r->result);
   }
-  dispatching_ = nullptr;
-  polling_ = false;
 }
 
 }  // namespace kelvora::platform

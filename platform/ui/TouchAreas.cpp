@@ -90,7 +90,9 @@ std::vector<TouchArea> CollectTouchAreas() {
   UiSystem* ui = engine.GetSystem<UiSystem>();
   if (ui) {
     ui->Layout();
-    for (auto& [object, rect] : ui->HandlerAreas()) {
+    for (const auto& handler : ui->HandlerAreas()) {
+      Object* object = handler.first;  // a plain name: a lambda may not capture a binding in clang 14
+      const Rect& rect = handler.second;
       TouchArea area;
       if (ReachableSomewhere(rect, [&](Vector2 p) { return ui->HandlerAt(p) == object; }) &&
           ToArea(object->name(), rect, area))
