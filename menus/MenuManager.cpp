@@ -297,21 +297,26 @@ void MenuManager::PulsacionesTitulo() {
   // Only a touch that began on the open title screen taps it (see _estadoAlEmpezar).
   const bool tituloAbierto = _estadoAlEmpezar == E::Titulo;
   for (const platform::Touch& t : Input::Touches())
-    if (t.phase == TouchPhase::Began && tituloAbierto) _dedosTitulo.push_back(t.fingerId);
+    if (t.phase == TouchPhase::Began && tituloAbierto && !t.mouse) _dedosTitulo.push_back(t.fingerId);
   // The ray from the camera is 20 units long; the title's objects lie well within it.
   auto rayo = [&](platform::Vector2 pantalla) {
     const Vector3 w = cam->ScreenToWorld(pantalla);
     platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
     if (hit.collider) ProcesarPulsacion(hit.collider->gameObject());
   };
-  if (tituloAbierto && Input::GetMouseButtonDown(0)) rayo(Input::MousePosition());
-  for (const platform::Touch& t : Input::Touches()) {
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
+  // The mouse as it goes down, fingers as they lift: one tap per physical press.
+  for (const platform::Tap& t : Input::Taps()) {
+    if (t.fingerId < 0) {
+      if (tituloAbierto) rayo(t.position);
+      continue;
+    }
     auto it = std::find(_dedosTitulo.begin(), _dedosTitulo.end(), t.fingerId);
     if (it == _dedosTitulo.end()) continue;
     _dedosTitulo.erase(it);
-    if (t.phase == TouchPhase::Ended && _estado == E::Titulo) rayo(t.position);
+    if (_estado == E::Titulo) rayo(t.position);
   }
+  for (const platform::Touch& t : Input::Touches())
+    if (t.phase == TouchPhase::Canceled) std::erase(_dedosTitulo, t.fingerId);
 }
 
 void MenuManager::ProcesarPulsacion(Object& objeto) {
