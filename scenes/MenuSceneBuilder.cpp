@@ -15,6 +15,7 @@
 #include "menus/Boton.h"
 #include "menus/BotonEnlace.h"
 #include "menus/BotonIdioma.h"
+#include "menus/BotonPatronesColor.h"
 #include "menus/BotonPoliticaPrivacidad.h"
 #include "menus/BotonSeleccion.h"
 #include "menus/BotonUsuario.h"
@@ -529,6 +530,13 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   Dibujo(mas, "menu/boton-mas-juegos", "UI", 6);
   mas.AddComponent<BotonEnlace>();
   TextoMenu(p, "TextoMasJuegos", "Más juegos", {3.6f, fila2 - 1.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 2.35f);
+
+  // Colour patterns, for a child who tells colours apart with difficulty.
+  Object& patrones = Hijo(p, "BotonPatrones", {-3.6f, fila3, -0.2f});
+  Caja(patrones, {1.4f, 1.4f}, 5);
+  Dibujo(patrones, "menu/boton-patrones", "UI", 6);
+  patrones.AddComponent<BotonPatronesColor>();
+  TextoMenu(p, "TextoPatrones", "Patrones de colores", {-1.0f, fila3, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 3.4f);
 
   Object& version = Hijo(p, "Version", {3.6f, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
