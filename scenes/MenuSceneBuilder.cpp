@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "language/Consigna.h"
 #include "core/IdiomasVoz.h"
 #include "core/Personajes.h"
 #include "language/Idiomas.h"
@@ -798,7 +799,12 @@ void Casa(Object& menu, MenuManager& mm) {
   }
   const char* textos[] = {"¡Ya puedes jugar con este personaje!", "Ayuda a la primera bruja para jugar con Peque",
                           "Ayuda a la segunda bruja para jugar con Mamá", "Ayuda a la tercera bruja para jugar con Papá"};
-  for (int k = 0; k < 4; ++k) TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f);
+  // Each message is said aloud when it shows, and again when tapped.
+  for (int k = 0; k < 4; ++k) {
+    Object& t = TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f);
+    Caja(t, {8.2f, 1.2f}, 5);
+    t.AddComponent<Consigna>().Clave = textos[k];
+  }
   mensaje.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 

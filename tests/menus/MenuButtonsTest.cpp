@@ -4,6 +4,7 @@
 #include "tests/menus/MenuFixture.h"
 
 #include "core/PatronesColor.h"
+#include "language/VoiceManager.h"
 #include "menus/AppVersionUI.h"
 #include "menus/BotonEleccionNivel.h"
 #include "menus/BotonIdioma.h"
@@ -100,6 +101,26 @@ TEST_F(MenuTest, TheColourPatternsSwitchIsSavedAndTheWitchsOrderFollowsIt) {
     Atras();
     Asentar();
   }
+}
+
+// A locked character's message is said aloud when it shows; another locked character's message
+// is said in its turn.
+TEST_F(MenuTest, TheLockedCharacterMessageIsSaidWhenItShows) {
+  Abrir();
+  VoiceManager::VoiceEnabled(true);
+  menu->CambiarIdiomaVoz("es");
+  Asentar();
+  menu->EntradaMenu("play-titulo");
+  Asentar();
+  menu->EntradaSeleccion(1);
+  Asentar();
+  ASSERT_TRUE(DataManager::GetBloqueoPersonaje(2));
+  menu->EntradaMenu("selec-mama");
+  Paso(3);
+  EXPECT_EQ(Sonidos("voz/es/consigna-personaje-2"), 1);
+  menu->EntradaMenu("selec-papa");
+  Paso(3);
+  EXPECT_EQ(Sonidos("voz/es/consigna-personaje-3"), 1);
 }
 
 class ReceptorDePrueba : public platform::Component, public ReceptorEntradas {
