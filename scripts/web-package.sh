@@ -220,11 +220,11 @@ self.addEventListener('fetch', (event) => {{
   if (request.mode === 'navigate') {{
     // The page with any run flags in its query is this version's page.
     event.respondWith(caches.open(VERSION).then((cache) =>
-      cache.match('./').then((hit) => hit || fetch(request))));
+      cache.match('./', {{ ignoreVary: true }}).then((hit) => hit || fetch(request))));
     return;
   }}
   event.respondWith(caches.open(VERSION).then((cache) =>
-    cache.match(request, {{ ignoreSearch: true }}).then((hit) => hit || fetch(request).then((response) => {{
+    cache.match(request, {{ ignoreSearch: true, ignoreVary: true }}).then((hit) => hit || fetch(request).then((response) => {{
       if (response.ok && response.status === 200) cache.put(request, response.clone());
       return response;
     }}))));
