@@ -121,9 +121,16 @@ def main():
             # 1. The whole game from a fresh device, signing in on the way.
             started = time.monotonic()
             with OutboxMirror(browser, os.path.join(data, "outbox")):
-                whole = run_bot(browser, game_url(server, autoplay=True, frames=args.frames,
-                                                  autoplay_account=ADDRESS, outbox=OUTBOX_IN_PAGE),
-                                args.frames / 20 + 120)
+                browser.navigate(game_url(server, autoplay=True, frames=args.frames,
+                                          autoplay_account=ADDRESS, outbox=OUTBOX_IN_PAGE), timeout=60)
+                # Figures for the record (not checked here: times belong to benchmarks).
+                first = browser.wait_for("window.kelvoraFirstFrame", 60)
+                browser.events_cut()
+                print(f"     first visit: first picture {first:.0f} ms after navigation, "
+                      f"{browser.received / 1e6:.2f} MB over the network before it", flush=True)
+                line = browser.wait_console(lambda t: json_line(t, "scenes") is not None, args.frames / 20 + 120,
+                                            "the whole-game bot's JSON line")
+                whole = json_line(line, "scenes")
             print(f"     whole-game run: {json.dumps(whole)} in {time.monotonic() - started:.0f} s")
             check("Menu" in whole.get("scenes", []) and "Gameplay" in whole.get("scenes", []),
                   f"the whole-game bot goes from the menu into a level: {whole.get('scenes')}")
@@ -142,7 +149,8 @@ def main():
 
             # 4. The title takes a touch (the film was seen in the first run, so the title comes).
             browser.navigate(game_url(server), timeout=60)
-            browser.wait_for("window.kelvoraFirstFrame", 60)
+            first = browser.wait_for("window.kelvoraFirstFrame", 60)
+            print(f"     a later visit: first picture {first:.0f} ms after navigation", flush=True)
             for w, h in ((1024, 768), (2400, 1080)):
                 browser.set_viewport(w, h)
                 time.sleep(1.5)
