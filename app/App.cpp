@@ -197,6 +197,11 @@ std::optional<int> AppRun::Start() {
       std::fprintf(stderr, "kelvora: %s\n", error.c_str());
       return 2;
     }
+  } else if (o.delivery) {
+    if (!StartDelivery(engine, o.delivery->first, o.delivery->second, headlessDt_, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
   } else if (gameRun_) {
     StartGameRun(engine);
     if (!o.autoplayAccount.empty()) AccountBot::Enable(o.autoplayAccount, o.outbox);
