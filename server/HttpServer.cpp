@@ -42,6 +42,9 @@ std::optional<std::string> LoadTls(const ServerSettings& s, std::shared_ptr<ssl:
   context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                            ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use,
                        ec);
+  // TLS 1.2 only with forward secrecy and authenticated encryption (TLS 1.3 has nothing else).
+  if (SSL_CTX_set_cipher_list(context->native_handle(), "ECDHE+AESGCM:ECDHE+CHACHA20") != 1)
+    return std::string("cannot set the TLS 1.2 cipher suites");
   context->use_certificate_chain_file(s.tlsCertificateFile, ec);
   if (ec) return "cannot load the TLS certificate " + s.tlsCertificateFile + ": " + ec.message();
   context->use_private_key_file(s.tlsKeyFile, ssl::context::pem, ec);
@@ -56,6 +59,7 @@ HttpServer::HttpServer(const ServerSettings& settings, RequestHandler& handler)
     : settings_(settings),
       handler_(handler),
       proxies_(TrustedProxies::Parse(settings.trustedProxies, nullptr).value_or(TrustedProxies())),
+      proxyHeader_(TrustedProxies::ParseHeader(settings.proxyHeader).value_or(TrustedProxies::Header::XForwardedFor)),
       maxConnections_(static_cast<std::size_t>(std::max(settings.maxConnections, 1))),
       perClient_(static_cast<std::size_t>(std::max(settings.maxConnectionsPerClient, 1))),
       reserve_(std::min(static_cast<std::size_t>(std::max(settings.connectionReserve, 0)), maxConnections_ / 2)),

@@ -54,6 +54,8 @@ public:
 
   const ServerSettings& Settings() const { return settings_; }
   const TrustedProxies& Proxies() const { return proxies_; }
+  /// The header the trusted proxies name the client in.
+  TrustedProxies::Header ProxyHeader() const { return proxyHeader_; }
   RequestHandler& Handler() { return handler_; }
   bool IsStopping() const { return stopping_; }
   std::size_t OpenConnections();
@@ -72,6 +74,7 @@ private:
   const ServerSettings& settings_;
   RequestHandler& handler_;
   TrustedProxies proxies_;
+  TrustedProxies::Header proxyHeader_;
   std::size_t maxConnections_;
   std::size_t perClient_;
   std::size_t reserve_;

@@ -121,9 +121,12 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   path_ = std::string(target.substr(0, target.find('?')));
   version_ = header.version();
   keepAlive_ = header.keep_alive();
-  // Behind a trusted proxy one connection may carry many clients: decide per request.
-  client_ = server_.Proxies().ClientOf(peer_, Joined(header, "Forwarded"),
-                                       Joined(header, "X-Forwarded-For"));
+  // Behind a trusted proxy one connection may carry many clients: decide per request, from the
+  // one header the proxy writes (a client's own copy of the other one is never read).
+  const auto proxyHeader = server_.ProxyHeader();
+  const auto headerName = TrustedProxies::HeaderName(proxyHeader);
+  client_ = server_.Proxies().ClientOf(peer_, Joined(header, beast::string_view(headerName.data(), headerName.size())),
+                                       proxyHeader);
   auto expect = header[http::field::expect];
   if (beast::iequals(expect, "100-continue")) {
     // Clients that wait for the go-ahead before sending the body.

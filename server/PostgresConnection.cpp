@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include "platform/base/Log.h"
+#include "server/LogThrottle.h"
 #include "server/StorageHealth.h"
 
 namespace kelvora::server {
@@ -96,7 +97,8 @@ std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, std::span<c
                                lengths.data(), nullptr, 0);
   auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    Log::Error("Storage: statement failed: " + ErrorOf(r, conn_));
+    static LogThrottle failures;  // a full disk fails every write alike, at the clients' pace
+    failures.Error("Storage: statement failed: " + ErrorOf(r, conn_));
     PQclear(r);
     return std::nullopt;
   }

@@ -87,4 +87,18 @@ private:
   bool open_;
 };
 
+/// Takes the schema lock inside the open transaction: instances that start together on one
+/// PostgreSQL database change its schema one after the other. Nothing to do on SQLite, whose
+/// write transaction locks the whole database.
+inline bool LockSchema(SqlConnection& db) {
+  return db.GetDialect() != SqlConnection::Dialect::Postgres ||
+         db.Run("SELECT pg_advisory_xact_lock(84700001)", {}).has_value();
+}
+
+/// Runs a schema script (tables made if missing) in a transaction of its own, under the schema lock.
+inline bool ExecuteSchemaScript(SqlConnection& db, std::string_view script) {
+  SqlTransaction tx(db);
+  return tx.IsOpen() && LockSchema(db) && db.ExecuteScript(script) && tx.Commit();
+}
+
 }  // namespace kelvora::server

@@ -96,7 +96,9 @@ std::optional<int> SqlStorage::SchemaVersion() {
 
 bool SqlStorage::Migrate(std::string* error) {
   bool postgres = db_->GetDialect() == SqlConnection::Dialect::Postgres;
-  if (!db_->ExecuteScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)")) {
+  // Under the schema lock, like every step: instances starting together on a fresh database
+  // would otherwise both create the table, and the second would fail.
+  if (!ExecuteSchemaScript(*db_, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)")) {
     if (error) *error = "cannot create the schema version table";
     return false;
   }
@@ -107,7 +109,7 @@ bool SqlStorage::Migrate(std::string* error) {
       return false;
     }
     // Instances starting together must not apply the same step twice.
-    if (postgres && !db_->Run("SELECT pg_advisory_xact_lock(84700001)", {})) {
+    if (!LockSchema(*db_)) {
       if (error) *error = "cannot lock the schema";
       return false;
     }

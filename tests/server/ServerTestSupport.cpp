@@ -186,9 +186,14 @@ ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
     execv(KELVORA_SERVER_BINARY, argv.data());
     _exit(127);
   }
+  bindAddress_ = options.bindAddress;
+  if (options.waitForPort) WaitListening();
+}
+
+std::uint16_t ServerProcess::WaitListening() {
   // The port is in the start-up line.
-  std::string marker = "listening on " + options.bindAddress + ":";
-  for (int i = 0; i < 2000 && port_ == 0 && options.waitForPort; ++i) {
+  std::string marker = "listening on " + bindAddress_ + ":";
+  for (int i = 0; i < 2000 && port_ == 0 && pid_ > 0; ++i) {
     std::string text = Log();
     auto at = text.rfind(marker);
     if (at != std::string::npos) {
@@ -203,6 +208,7 @@ ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return port_;
 }
 
 ServerProcess::~ServerProcess() {
