@@ -470,7 +470,10 @@ void Titulo(Object& menu, MenuManager& mm) {
   // The play button is found by a ray from the camera, not by a button component.
   Object& play = Hijo(titulo, "ContenedorBotonPlay", {0.4f, -1.2f, 0});
   Caja(play, {2.6f, 2.6f}, kCapaTitulo);
-  play.AddComponent<platform::TouchTarget>();
+  // The menu heeds it on the open title screen only (not under the settings or a language panel).
+  play.AddComponent<platform::TouchTarget>().Escucha = [menu = platform::Ref<MenuManager>(&mm)] {
+    return menu && menu->estado() == E::Titulo;
+  };
   Dibujo(play, "menu/boton-play", "HUD", 10);
   TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11, 3.4f);
   mm._mascaraBotones = 1 << kCapaTitulo;
