@@ -52,6 +52,7 @@ std::vector<Entry> Entries(ServerSettings& s) {
       {"log_interval_seconds", &s.logIntervalSeconds, 1, 3600},
       {"trusted_proxies", &s.trustedProxies},
       {"proxy_header", &s.proxyHeader},
+      {"ipv6_client_prefix", &s.ipv6ClientPrefix, 1, 128},
       {"tls_certificate_file", &s.tlsCertificateFile},
       {"tls_key_file", &s.tlsKeyFile},
       {"db_wait_seconds", &s.dbWaitSeconds, 1, 3600},

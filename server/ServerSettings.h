@@ -53,6 +53,7 @@ struct ServerSettings {
   int logIntervalSeconds = 10;        ///< refusals and repeated warnings are summed up this often
   std::string trustedProxies;         ///< addresses or CIDR ranges, separated by commas or spaces
   std::string proxyHeader = "X-Forwarded-For";  ///< the one header the proxies write: or "Forwarded"
+  int ipv6ClientPrefix = 64;          ///< IPv6 clients in one network of this prefix count as one
   std::string tlsCertificateFile;     ///< with tls_key_file: serve HTTPS (PEM, chain first)
   std::string tlsKeyFile;
   int dbWaitSeconds = 5;              ///< longest a request waits for the database before 503

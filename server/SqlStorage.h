@@ -20,7 +20,7 @@ public:
 
   std::optional<std::optional<Account>> FindAccount(std::string_view mailKey) override;
   std::optional<Account> CreateAccount(std::string_view mail, std::string_view mailKey, std::int64_t now) override;
-  std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
+  std::optional<CodeAdmission> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
                                        const CodeLimits& limits) override;
   std::optional<bool> AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
                                    int windowSeconds, int limit) override;

@@ -103,6 +103,16 @@ std::optional<TrustedProxies::Header> TrustedProxies::ParseHeader(std::string_vi
   return std::nullopt;
 }
 
+std::string TrustedProxies::ClientGroup(const std::string& address, int ipv6Prefix) {
+  if (address.find(':') == std::string::npos || ipv6Prefix >= 128) return address;
+  boost::system::error_code ec;
+  auto parsed = boost::asio::ip::make_address(address, ec);
+  if (ec || !parsed.is_v6() || parsed.to_v6().is_v4_mapped()) return address;
+  auto bytes = parsed.to_v6().to_bytes();
+  for (int bit = std::max(ipv6Prefix, 0); bit < 128; ++bit) bytes[bit / 8] &= static_cast<std::uint8_t>(~(0x80 >> (bit % 8)));
+  return boost::asio::ip::make_address_v6(bytes).to_string() + "/" + std::to_string(ipv6Prefix);
+}
+
 std::string_view TrustedProxies::HeaderName(Header header) {
   return header == Header::Forwarded ? "Forwarded" : "X-Forwarded-For";
 }

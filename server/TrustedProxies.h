@@ -18,6 +18,10 @@ public:
   enum class Header { XForwardedFor, Forwarded };
   static std::optional<Header> ParseHeader(std::string_view name);
   static std::string_view HeaderName(Header header);
+  /// One client as limits count it: an IPv6 address stands for its network of `ipv6Prefix`
+  /// bits ("2001:db8:1:2::/64"), as one household or one host holds a whole /64; an IPv4
+  /// address (or anything else) stands for itself.
+  static std::string ClientGroup(const std::string& address, int ipv6Prefix);
 
   /// Addresses or ranges ("10.0.0.0/8", "::1", "192.168.1.7") separated by commas or spaces.
   /// Nothing, with `error` set, when one of them is not an address or range.

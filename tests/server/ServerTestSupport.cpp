@@ -89,9 +89,10 @@ TestClient::TestClient(std::uint16_t port, std::string source) : impl_(std::make
 }
 TestClient::~TestClient() = default;
 
-Reply TestClient::Post(std::string_view path, const std::string& body) {
+Reply TestClient::Post(std::string_view path, const std::string& body, const Headers& headers) {
   http::request<http::string_body> req(http::verb::post, beast::string_view(path.data(), path.size()), 11);
   req.set(http::field::host, "127.0.0.1");
+  for (const auto& [name, value] : headers) req.set(name, value);
   req.set(http::field::content_type, "application/x-www-form-urlencoded");
   req.keep_alive(true);
   req.body() = body;

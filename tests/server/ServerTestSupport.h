@@ -40,8 +40,11 @@ public:
   /// `source`: the local address to connect from (another 127.x.y.z is another client).
   explicit TestClient(std::uint16_t port, std::string source = "");
   ~TestClient();
-  Reply Post(std::string_view path, const std::string& body);
-  Reply PostForm(std::string_view path, const protocol::Form& form) { return Post(path, form.Encode()); }
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  Reply Post(std::string_view path, const std::string& body, const Headers& headers = {});
+  Reply PostForm(std::string_view path, const protocol::Form& form, const Headers& headers = {}) {
+    return Post(path, form.Encode(), headers);
+  }
   Reply Get(std::string_view path);
   /// Writes raw bytes and reads one reply (or nothing when the server closes first).
   Reply Raw(const std::string& bytes);
