@@ -42,7 +42,7 @@ server_port=$(free_port)
 nginx_port=$(free_port)
 
 # --- kelvora-server on SQLite (WAL, full sync), access log on, as it runs for real.
-KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=100000 \
+KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=$((2 * connections)) \
 KELVORA_SERVER_GROUP_COMMIT_MAX=${GROUP_COMMIT_MAX:-256} KELVORA_SERVER_IO_THREADS=$server_threads KELVORA_SERVER_DB_THREADS=$db_threads \
 KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT=1000 KELVORA_SERVER_ACCESS_LOG=${ACCESS_LOG:-true} \
   "$build/server/kelvora-server" --data "$work/data" --port "$server_port" 2>"$work/server.log" &

@@ -406,7 +406,9 @@ WriteFigures Writes(const std::string& binary, const std::string& data, int grou
   WriteFigures f;
   // All writers come from this one host.
   Server server(binary, data, {"KELVORA_SERVER_GROUP_COMMIT_MAX=" + std::to_string(groupMax),
-                               "KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=100000"});
+                               // One host carries every connection, as a classroom behind one address:
+                               // two per device, as the operator's manual sizes it.
+                               "KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=" + std::to_string(2 * connections)});
   if (!server.Port()) return f;
   auto devices = SignInMany(server.Port(), data + "/outbox", connections);
   if (static_cast<int>(devices.size()) != connections) return f;
@@ -501,7 +503,7 @@ void KillTrials(const std::string& binary, const std::string& work, int connecti
   long lost = 0, acknowledged = 0;
   int ran = 0;
   for (int trial = 0; trial < trials; ++trial) {
-    Server server(binary, data, {"KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=1000"});
+    Server server(binary, data, {"KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=" + std::to_string(2 * connections)});
     if (!server.Port()) break;
     if (devices.empty()) devices = SignInMany(server.Port(), data + "/outbox", connections);
     if (static_cast<int>(devices.size()) != connections) break;

@@ -90,6 +90,11 @@ void HttpSession<Stream>::RequestShutdown() {
 }
 
 template <class Stream>
+void HttpSession<Stream>::CloseSoon() {
+  net::post(Tcp().get_executor(), [self = Self()] { self->Close(); });
+}
+
+template <class Stream>
 void HttpSession<Stream>::ReadHeader() {
   if (server_.IsStopping()) return Close();
   busy_ = false;
@@ -109,6 +114,7 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::operation_aborted ||
       ec == net::error::connection_reset || ec == net::error::eof || ec == net::ssl::error::stream_truncated)
     return Close();
+  if (first_ && !ClaimFirstRequest()) return Close();  // shed to make room for another
   first_ = false;
   busy_ = true;
   started_ = std::chrono::steady_clock::now();
