@@ -134,7 +134,7 @@ std::optional<std::string> AccountServer::Start() {
                                       settings_.mailThreads);
   pool_ = std::make_unique<StoragePool>(std::move(connections), static_cast<std::size_t>(settings_.dbQueueLimit),
                                         std::chrono::seconds(settings_.dbWaitSeconds),
-                                        ownsDatabase ? static_cast<std::size_t>(settings_.groupCommitMax) : 1);
+                                        static_cast<std::size_t>(settings_.groupCommitMax));
   if (ownsDatabase) {
     std::vector<std::unique_ptr<Storage>> readers;
     for (int i = 0; i < settings_.ioThreads; ++i) {

@@ -63,6 +63,7 @@ public:
     if (!committed) cache_->Invalidate();
     return committed;
   }
+  bool CommitsAfterItsTurn() const override { return inner_->CommitsAfterItsTurn(); }
   bool SyncBatch() override {
     bool durable = inner_->SyncBatch();
     if (!durable) cache_->Invalidate();

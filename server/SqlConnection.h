@@ -58,6 +58,8 @@ public:
   virtual bool EndBatch() { return false; }
   /// Waits until the last committed batch (and everything committed before it) is on disk.
   virtual bool SyncBatch() { return false; }
+  /// See Storage::CommitsAfterItsTurn.
+  virtual bool CommitsAfterItsTurn() const { return false; }
 
   /// Copies what the write-ahead log holds into the database (SQLite); nothing elsewhere.
   virtual void Checkpoint() {}

@@ -44,6 +44,7 @@ public:
   void Maintain() override { db_->Checkpoint(); }
   bool EndBatch() override { return db_->EndBatch(); }
   bool SyncBatch() override { return db_->SyncBatch(); }
+  bool CommitsAfterItsTurn() const override { return db_->CommitsAfterItsTurn(); }
 
 private:
   /// Serialises work on one account across connections (and server instances).

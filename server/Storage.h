@@ -111,6 +111,10 @@ public:
   /// Waits until the committed batch is durable: true when it is. Nothing of a batch may be
   /// answered before.
   virtual bool SyncBatch() { return false; }
+  /// True when EndBatch may run after the next batch has begun (PostgreSQL: its commit waits
+  /// for the disk, and a batch still committing waits for nothing, so batches cannot deadlock).
+  /// False when EndBatch must finish first (SQLite: one writer; its sync is SyncBatch).
+  virtual bool CommitsAfterItsTurn() const { return false; }
 };
 
 }  // namespace kelvora::server
