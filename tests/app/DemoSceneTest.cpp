@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <unistd.h>
 
@@ -107,7 +108,10 @@ TEST(Program, SaysItsVersionAndRefusesADataFolderWithoutTheGame) {
   char buf[128] = {};
   std::string out = fgets(buf, sizeof buf, p) ? buf : "";
   EXPECT_EQ(pclose(p), 0);
-  EXPECT_EQ(out, std::string("kelvora ") + KELVORA_VERSION + "\n");
+  // The version and the Git commit the build came from (this test runs in a checkout).
+  EXPECT_TRUE(std::regex_match(out, std::regex(std::string("kelvora ") + KELVORA_VERSION +
+                                               " \\(revision [0-9a-f]{12}\\+?\\)\n")))
+      << out;
   // A data folder given by hand that holds no game is an error, not a silent fallback.
   const auto empty = std::filesystem::temp_directory_path() / "kelvora-no-game-here";
   std::filesystem::create_directories(empty);
