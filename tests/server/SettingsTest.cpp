@@ -168,8 +168,9 @@ TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
   EXPECT_EQ(checkStatus, 1);
   EXPECT_NE(checkOut.find("salt is not set"), std::string::npos) << checkOut;
   // The shipped file names the key file the package makes; where there is none, that is said.
-  if (!std::filesystem::exists("/etc/kelvora/code-key"))
+  if (!std::filesystem::exists("/etc/kelvora/code-key")) {
     EXPECT_NE(checkOut.find("code_key_file /etc/kelvora/code-key cannot be read"), std::string::npos) << checkOut;
+  }
   auto [startStatus, startOut] = run("--config " + shipped + " --port 0");
   EXPECT_EQ(startStatus, 1);
   EXPECT_NE(startOut.find("cannot start: the settings are not complete: salt is not set"), std::string::npos) << startOut;
