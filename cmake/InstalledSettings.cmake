@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DINPUT=assets/settings.json -DOUTPUT=... -P InstalledSettings.cmake
 # The installed game's default settings: the development ones with every server address, store
 # link and the development salt emptied, so that an installed game talks to no server until the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE_DIR=... -DOUTPUT=... [-DREVISION=...] -P SourceRevision.cmake
 # Writes the header that names the source revision the programs were built from: REVISION when
 # given (a package build), else the Git commit of SOURCE_DIR ("+" when the tree has changes),

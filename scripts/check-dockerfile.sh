@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Holds the container image's runtime stage to the server it runs: every library the installed
 # server links resolves to a Debian package that the stage installs (or that the base image has),
 # the stage installs no library the server does not link, and the image's user can read the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each server setting means, for the manual page and --list-settings. Every key of the
 // settings table needs a line here (a test holds them together).
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the server tells the service manager that runs it (systemd), without linking libsystemd:
 // readiness and stopping as notify datagrams on $NOTIFY_SOCKET, and whether standard error is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces every JSON reply of the account server is read and written with: an object or
 // nothing, text members that read as "" when missing or of another type, members written only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the running program was built from, for --version and the first log line.
 #include <string_view>

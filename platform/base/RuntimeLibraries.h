@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared libraries the program opens at run time (DynamicLibrary) instead of linking them,
 // with the Debian package, and its lowest version, that provides each. The package tools see no

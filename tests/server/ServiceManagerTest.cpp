@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server under a service manager: it says it is ready on $NOTIFY_SOCKET only once it answers,
 // says it is stopping on SIGTERM, and gives each line its journal priority when standard error is
 // the journal.

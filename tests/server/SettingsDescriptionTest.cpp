@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual's settings come from the settings table: every setting has a meaning, a kind and a
 // default that a default server really runs with.
 #include <gtest/gtest.h>
