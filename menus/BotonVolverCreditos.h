@@ -22,6 +22,7 @@ public:
 protected:
   void Start() override;
   void Update() override;
+  bool ReactsToTouch() const override { return true; }
   void OnTouched() override { Pulsar(); }
 
 private:

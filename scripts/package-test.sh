@@ -38,7 +38,9 @@ if $build_packages; then
     export CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
     [ -f "$HOME/.config/ccache/ccache.conf" ] && export CCACHE_CONFIGPATH=${CCACHE_CONFIGPATH:-$HOME/.config/ccache/ccache.conf}
   fi
-  (cd "$src" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" KELVORA_DEB_DIR="$out" \
+  options=${DEB_BUILD_OPTIONS:-}
+  case " $options " in *" parallel="*) ;; *) options="$options parallel=$(nproc)" ;; esac
+  (cd "$src" && DEB_BUILD_OPTIONS="$options" KELVORA_DEB_DIR="$out" \
      dpkg-buildpackage -us -uc -b --buildinfo-file="$out/kelvora_${version}_$arch.buildinfo" \
        --changes-file="$out/kelvora_${version}_$arch.changes" \
        --buildinfo-option=-u"$out" --changes-option=-u"$out" >"$out/build.log" 2>&1) ||

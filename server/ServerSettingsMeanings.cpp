@@ -48,6 +48,7 @@ std::string ServerSettings::Meaning(const std::string& key) {
       {"outbox_dir", "Folder of the mails when no relay is set; empty: outbox in data_dir."},
       {"ads_file", "The in-house ads list (JSON); its pictures sit in pictures/ beside it. Empty: the "
                    "installed list."},
+      {"web_root", "Folder of the packaged web game, served under /play/; empty: not served."},
       {"public_base_url", "This server's address as the game sees it, for the ads' picture links; empty: "
                           "http://bind:port."},
       {"io_threads", "Threads that serve the connections."},
