@@ -142,9 +142,11 @@ void KVUserLoginManager::CheckLoginWithSavedMailAndPassword() {
         auto reply = KVUserLoginAPIResponseData::FromJson(body);
         // Only the server's own answer can end the link. A reply that is not one (empty, a Wi-Fi
         // sign-in page, a result that is not "ok" or "no") counts as no connection.
+        // (A reply that is no JSON object at all has been logged as such when it was read.)
         if (!reply || (reply->result != "ok" && reply->result != "no")) {
-          Log::Warning("LoginManager: server error checking login 200 the reply is not the server's answer (" +
-                       std::to_string(body.size()) + " bytes); the saved link stays");
+          if (reply)
+            Log::Warning("LoginManager: server error checking login 200 the reply is not the server's answer (" +
+                         std::to_string(body.size()) + " bytes); the saved link stays");
           return;
         }
         if (reply->result == "ok" &&
@@ -214,6 +216,7 @@ void KVUserLoginManager::UserSendMailToRegister(const std::string& mail, bool ac
         } else if (reply->result == "ok") {
           ToWindow(self, LoginUIWindowType::CODE);
         } else {
+          Log::Warning("LoginManager: Don't know what to do with the registration reply's result: " + reply->result);
           Fail(self, LoginUIPopUpStrings::CONNECT_SERVER_FAIL);
         }
       },
@@ -240,6 +243,7 @@ void KVUserLoginManager::UserSendCode(const std::string& mail, const std::string
           Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
         } else if (RefusedChecksum(self, *reply)) {
         } else if (reply->result == "ok") {
+          if (reply->passkey.empty()) Log::Warning("LoginManager: the code reply holds no passkey; this device stays signed out");
           DataManager::KVLoginPasskey(reply->passkey);
           ToWindow(self, LoginUIWindowType::CONGRATULATIONS);
           UserHasManuallyLoggedInEvent.Raise();

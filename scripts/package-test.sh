@@ -204,7 +204,9 @@ PY
 # As the unit runs it: its command line, its user, no environment of ours.
 exec_start=$(sed -n 's/^ExecStart=//p' /usr/lib/systemd/system/kelvora-server.service)
 # shellcheck disable=SC2086
-env -i PATH=/usr/bin:/bin setpriv --reuid=kelvora --regid=kelvora --init-groups -- $exec_start >"$run/server.log" 2>&1 &
+# Traced, so that its system calls can be held to the unit's filter (no systemd runs here).
+strace -f -qq -o "$run/server.strace" \
+  env -i PATH=/usr/bin:/bin setpriv --reuid=kelvora --regid=kelvora --init-groups -- $exec_start >"$run/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 1 100); do
   curl -fsS "http://127.0.0.1:$port/health" >/dev/null 2>&1 && break
@@ -247,5 +249,22 @@ while read -r f; do
   [ ! -e "$f" ] || fail "$f is left after purge"
 done <<<"$files"
 dpkg-query -W kelvora-server >/dev/null 2>&1 && fail "kelvora-server is still known to dpkg"
+
+step "every system call the server made passes the unit's filter"
+expand() {  # the system calls of a filter group, its nested groups expanded
+  systemd-analyze syscall-filter "$1" 2>/dev/null | sed -n 's/^    \([@a-z0-9_]*\)$/\1/p' | while read -r entry; do
+    case "$entry" in @*) expand "$entry" ;; *) echo "$entry" ;; esac
+  done
+}
+allowed=$(for g in $(sed -n 's/^SystemCallFilter=\([^~].*\)/\1/p' "$unit"); do expand "$g"; done | sort -u)
+denied=$(for g in $(sed -n 's/^SystemCallFilter=~\(.*\)/\1/p' "$unit"); do expand "$g"; done | sort -u)
+[ -n "$allowed" ] || fail "no system calls read from the unit's filter"
+used=$(awk '/execve\("\/usr\/bin\/kelvora-server"/ { on = 1 } on' "$run/server.strace" |
+  sed -nE 's/^[0-9]+ +([a-z0-9_]+)\(.*/\1/p' | sort -u)
+[ -n "$used" ] || fail "no system calls traced"
+for call in $used; do
+  grep -qx "$call" <<<"$allowed" || fail "the server calls $call, which SystemCallFilter does not allow"
+  if grep -qx "$call" <<<"$denied"; then fail "the server calls $call, which SystemCallFilter denies"; fi
+done
 
 step "all passed"
