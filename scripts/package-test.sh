@@ -134,6 +134,15 @@ done
 step "the container image installs what the installed server needs"
 bash "$src/scripts/check-dockerfile.sh" "$root/usr/bin/kelvora-server" "$src/dist/server/Dockerfile"
 
+step "the server's maintainer scripts"
+dpkg-deb -e "$server_deb" "$work/control"
+grep -q 'systemd-sysusers' "$work/control/postinst" || fail "postinst makes no system user (dh_installsysusers)"
+grep -q 'deb-systemd-helper' "$work/control/postinst" || fail "postinst does not enable the unit (dh_installsystemd)"
+grep -q 'deb-systemd-invoke stop kelvora-server.service' "$work/control/prerm" || fail "prerm does not stop the service"
+if grep -n 'systemctl' "$src"/debian/*.postinst "$src"/debian/*.prerm "$src"/debian/*.postrm; then
+  fail "our maintainer scripts call systemctl themselves"
+fi
+
 step "the service's sandbox"
 unit="$root/usr/lib/systemd/system/kelvora-server.service"
 score=$(systemd-analyze security --offline=true "$unit" 2>/dev/null |
