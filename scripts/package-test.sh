@@ -121,10 +121,11 @@ while IFS=$'\t' read -r key _ default meaning; do
   grep -qE "^ +$key( |\$)" <<<"$server_page" || fail "kelvora-server(8) does not list the setting $key"
   grep -qF "$meaning" <<<"$server_page" || fail "kelvora-server(8) does not give the meaning of $key"
 done <"$work/settings.tsv"
-[ -f "$root/usr/share/doc/kelvora-server/operating.md" ] || fail "docs/operating.md is not installed"
+ls "$root"/usr/share/doc/kelvora-server/operating.md* >/dev/null 2>&1 || fail "docs/operating.md is not installed"
 
 step "--version names the version and the source revision"
-revision=$(git -C "$src" rev-parse --short=12 HEAD)
+# Built here and now: this checkout's commit; packages from an earlier build: some commit.
+revision=$($build_packages && git -C "$src" rev-parse --short=12 HEAD || echo '[0-9a-f]\{12\}')
 for program in usr/games/kelvora usr/bin/kelvora-server; do
   said=$("$root/$program" --version)
   grep -q "^$(basename "$program") $(sed 's/-.*//' <<<"$version") (revision $revision+\?)$" <<<"$said" ||
@@ -144,7 +145,7 @@ if grep -n 'systemctl' "$src"/debian/*.postinst "$src"/debian/*.prerm "$src"/deb
 fi
 
 step "the service's sandbox"
-unit="$root/usr/lib/systemd/system/kelvora-server.service"
+unit="$root/lib/systemd/system/kelvora-server.service"
 score=$(systemd-analyze security --offline=true "$unit" 2>/dev/null |
   sed -n 's/.*Overall exposure level for kelvora-server.service: \([0-9.]*\).*/\1/p')
 [ -n "$score" ] || fail "systemd-analyze gave no score"
@@ -211,7 +212,7 @@ g["analytics"]["base_url"] = base
 with open("/etc/kelvora/game.json", "w") as f: json.dump(g, f, indent=2)
 PY
 # As the unit runs it: its command line, its user, no environment of ours.
-exec_start=$(sed -n 's/^ExecStart=//p' /usr/lib/systemd/system/kelvora-server.service)
+exec_start=$(sed -n "s/^ExecStart=//p" /lib/systemd/system/kelvora-server.service)
 # shellcheck disable=SC2086
 # Traced, so that its system calls can be held to the unit's filter (no systemd runs here).
 strace -f -qq -o "$run/server.strace" \
