@@ -262,7 +262,7 @@ dpkg-query -W kelvora-server >/dev/null 2>&1 && fail "kelvora-server is still kn
 
 step "every system call the server made passes the unit's filter"
 expand() {  # the system calls of a filter group, its nested groups expanded
-  systemd-analyze syscall-filter "$1" 2>/dev/null | sed -n 's/^    \([@a-z0-9_]*\)$/\1/p' | while read -r entry; do
+  systemd-analyze syscall-filter "$1" 2>/dev/null | sed -n 's/^    \([@a-z0-9_-]*\)$/\1/p' | while read -r entry; do
     case "$entry" in @*) expand "$entry" ;; *) echo "$entry" ;; esac
   done
 }
