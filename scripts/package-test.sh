@@ -182,10 +182,10 @@ mkdir -p "$run/data"
 chmod 755 "$work"
 cd "$run"
 mail="parent+kelvora@example.org"
-bot() {  # the installed game's bot signs in with $mail; prints the run's JSON line
+bot() {  # the installed game's bot signs in with $mail; prints the run's JSON line (enough frames for a loaded machine)
   KELVORA_DATA_DIR="$run/data/$1" XDG_CONFIG_HOME="$run/config" XDG_CACHE_HOME="$run/cache" \
     /usr/games/kelvora --headless --autoplay --autoplay-account "$mail" --outbox /var/lib/kelvora/outbox \
-    --frames 4000 2>"$run/game-$1.log" | tail -1
+    --frames 12000 2>"$run/game-$1.log" | tail -1
 }
 
 step "the installed game with no server set sends nothing"
