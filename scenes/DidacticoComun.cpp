@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/DidacticoComun.h"
 
+#include "language/Consigna.h"
 #include "language/Localizator.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/physics/BoxCollider.h"
@@ -71,6 +72,12 @@ Localizator& Titulo(Object& padre, const std::string& nombre, const std::string&
   Texto(texto, clave, tamanno, platform::Palette::TextDark, "HUD", 40);
   texto.AddComponent<AjusteTexto>().AnchoMaximo = anchoMaximo;
   return texto.AddComponent<Localizator>();
+}
+
+Object& Hablada(Object& marco, const std::string& clave, platform::Vector2 tamanno) {
+  Toque(marco, tamanno);
+  marco.AddComponent<Consigna>().Clave = clave;
+  return marco;
 }
 
 Object& Marco(Localizator& titulo) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/PatronesColor.h"
 #include "core/KelvoraManager.h"
 #include "language/Localizator.h"
 #include "language/MusicManager.h"
@@ -135,6 +136,7 @@ void PuzzleManager::VestirFormas() {
     if (auto* sr = e.Puzzle->GetComponent<SpriteRenderer>()) {
       sr->SetPicture(SpriteAAsignar);
       sr->SetColor(ColorAAsignar);
+      PatronesColor::Aplicar(*sr, e.color);
     }
     if (SpriteRenderer* sombra = PrimerHijoDibujo(*e.Puzzle)) sombra->SetPicture(SpriteAAsignar);
     e.Puzzle->transform().SetPosition(PosicionAAsignar);
@@ -142,6 +144,7 @@ void PuzzleManager::VestirFormas() {
     if (i == 0 && _srPuzzle1Fijo) {
       _srPuzzle1Fijo->SetPicture(SpriteAAsignar);
       _srPuzzle1Fijo->SetColor(ColorAAsignar);
+      PatronesColor::Aplicar(*_srPuzzle1Fijo, e.color);
     }
   }
 }
