@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up of the game program: flag parsing, backend choice and the main loop.
 #include <memory>

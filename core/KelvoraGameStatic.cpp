@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/KelvoraGameStatic.h"
 
 #include "platform/base/Settings.h"

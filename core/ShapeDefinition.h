@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shape, number or animal picture with its display name and spoken name per voice language.
 #include <array>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a level file's "minijuego" value makes of the level scene.
 namespace kelvora {

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level end screen's result: a kind title that says whether the witch's objective was
 // reached ("¡Nivel superado!") or not yet ("¡Casi lo consigues!"), and the stars the level has

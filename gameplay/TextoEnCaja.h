@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fits the text mesh on its object into a box: the text is drawn at `Tamanno` when it fits and
 // shrinks (never grows) until it does, so the longest translation of any language stays inside

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menus/AnclaInferior.h"
 
 #include "platform/render/Camera.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Closes the settings panel and opens the game's privacy page.
 #include "platform/scene/Component.h"

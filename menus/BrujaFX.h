@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A witch figure's dust puff, played by animation events.
 #include "platform/scene/Component.h"

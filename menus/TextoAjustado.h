@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a text of the menu within `AnchoMaximo` world units: a translation longer than the room
 // the scene gave it is drawn smaller, never over its neighbours. Checked after each change of

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/OnlineTemplate.h"
 
 #include "online/KVUserLoginAPI.h"

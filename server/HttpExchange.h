@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A request as the routes see it and the response they give back, free of any HTTP library.
 #include <string>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // At most one line per interval for a warning that outside input can repeat at will; the next
 // line that gets through says how many were left out meanwhile. Thread-safe.

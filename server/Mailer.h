@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Delivers code mails. Implementations are called from the mail thread only.
 #include "server/CodeMail.h"

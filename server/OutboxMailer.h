@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For local development: writes each code mail as a file into a folder instead of sending it.
 #include <atomic>

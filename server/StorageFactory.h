@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the configured storage: PostgreSQL when a connection string is set, else the SQLite file.
 #include <memory>

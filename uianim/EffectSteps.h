@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Easing functions of a progress t (normally 0..1).
 namespace kelvora {

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON reply of the five account requests. Absent or non-text fields read as empty text.
 #include <optional>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shape checks for values that arrive in forms and replies. None of them throws.
 #include <cstdint>

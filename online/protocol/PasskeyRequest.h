@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "/kvuser/kv-login.php" and "/kvuser/kv-unlink.php": a device proving its link with its passkey.
 #include <cstdint>

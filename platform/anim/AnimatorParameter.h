@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A parameter declared by a controller, with its default. Each Animator keeps its own values.
 #include <string>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A transition of a controller, authored by chaining:
 //   controller.AddTransition("Idle", "Jump").WhenTrigger("Saltar");

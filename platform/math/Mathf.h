@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small numeric helpers used across the engine and the game.
 #include <algorithm>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An axis-aligned rectangle by its corners (world units or pixels, y upwards).
 #include <algorithm>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds fonts through fontconfig and keeps them open. A family that is not installed is logged
 // once and replaced by the closest available face; with no font at all, text draws nothing.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing layers, back to front. Drawables name their layer; the order is fixed here.
 #include <array>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the screen awake while the game runs (children do not touch it during cut scenes).
 

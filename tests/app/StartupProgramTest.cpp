@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program from its first scene: the film on a first run only, and a run killed during
 // the film.
 #include <gtest/gtest.h>

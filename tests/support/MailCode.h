@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sign-in code in a mail file of the server's outbox.
 #include <filesystem>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound described as note tables: a tempo, a length in beats, and tracks of notes played by
 // named instruments. Read from JSON:
