@@ -63,6 +63,10 @@ fi
 
 root="$work/root"
 for d in "$game_deb" "$data_deb" "$server_deb"; do dpkg-deb -x "$d" "$root"; done
+# Nothing of the build machine may be compiled into the programs.
+if grep -q -F "$src" "$root/usr/games/kelvora" "$root/usr/bin/kelvora-server"; then
+  fail "a program names the source tree $src"
+fi
 
 step "the game's run-time libraries come from the loader's table"
 depends=$(dpkg-deb -f "$game_deb" Depends)

@@ -30,6 +30,9 @@ std::string ServerSettings::Meaning(const std::string& key) {
       {"log_interval_seconds", "Refusals and repeated warnings are summed up in one line this often."},
       {"trusted_proxies", "Addresses or CIDR ranges of reverse proxies whose X-Forwarded-For is believed, "
                           "separated by commas or spaces."},
+      {"proxy_header", "The one header the trusted proxies write the client's address in: X-Forwarded-For or "
+                       "Forwarded."},
+      {"ipv6_client_prefix", "IPv6 clients in one network of this prefix length count as one client for the limits."},
       {"tls_certificate_file", "With tls_key_file: serve HTTPS with this PEM certificate chain (reloaded on SIGHUP)."},
       {"tls_key_file", "The PEM private key of tls_certificate_file."},
       {"db_wait_seconds", "Longest a request waits for the database before it is answered 503."},
@@ -46,6 +49,8 @@ std::string ServerSettings::Meaning(const std::string& key) {
       {"smtp_password", "Password at the mail relay."},
       {"mail_from", "Sender address of the code mails."},
       {"outbox_dir", "Folder of the mails when no relay is set; empty: outbox in data_dir."},
+      {"mail_to_outbox", "With no smtp_url: write the code mails into the outbox folder (in clear) rather than "
+                         "refuse to start."},
       {"ads_file", "The in-house ads list (JSON); its pictures sit in pictures/ beside it. Empty: the "
                    "installed list."},
       {"web_root", "Folder of the packaged web game, served under /play/; empty: not served."},
