@@ -4,6 +4,7 @@
 
 #include "core/PatronesColor.h"
 #include "core/DataManager.h"
+#include "core/DefinicionesJuego.h"
 #include "core/KelvoraManager.h"
 #include "core/TipoMinijuego.h"
 #include "gameplay/AnaliticaNivel.h"
@@ -147,7 +148,10 @@ void LevelManager::Start() {
     const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
                                : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
                                : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
-                                                                  : _gm->ObtenerNombreForma();
+                               // Wrong pieces of the wanted shape in another colour: the caption says the colour.
+                               : (_minijuego == kNivelNormal && _gm->DefinicionNivel && _gm->DefinicionNivel->ImportaElColor())
+                                   ? DefinicionesJuego::ClaveFormaYColor(_gm->FormaCorrecta, _gm->ColorCorrecto)
+                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
   }
   _gm->FormaEntregada = ObtenerFormaCorrecta(false);
