@@ -266,7 +266,7 @@ TEST_F(GameplayTest, TheCaptionNamesTheColourWhenWrongPiecesShareTheShape) {
 TEST_F(GameplayTest, TheCaptionIsTheShapeAloneWhenEveryOtherColourIsAnotherShape) {
   Jugar({Entrada("Igual", "Igual", 2, 1), Entrada("Diferente", "Diferente", 2, 1), Entrada("Gato", "Diferente", 1, 1)},
         200);
-  EXPECT_EQ(Titulo(), "Cuadrado");
+  EXPECT_EQ(Titulo(), LocalizationManager::Localize("Cuadrado", ""));
 }
 
 }  // namespace

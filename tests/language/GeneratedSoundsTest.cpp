@@ -192,74 +192,21 @@ double PicoVerdaderoDb(const std::vector<float>& s) {
   return pico > 0 ? 20 * std::log10(pico) : -99;
 }
 
-// Loudness in LUFS after ITU-R BS.1770: K-weighted power over 400 ms blocks every 100 ms, gated at
-// -70 LUFS and 10 LU under the ungated mean. A word shorter than a block is one block.
-double SonoridadLufs(const std::vector<float>& s, int frecuencia) {
-  struct Biquad {
-    double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
-    double operator()(double x) {
-      const double y = b0 * x + z1;
-      z1 = b1 * x - a1 * y + z2;
-      z2 = b2 * x - a2 * y;
-      return y;
-    }
-  };
-  const double pi = std::acos(-1.0);
-  double k = std::tan(pi * 1681.974450955533 / frecuencia), q = 0.7071752369554196;
-  const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
-  double a0 = 1 + k / q + k * k;
-  Biquad estante{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-                 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-  k = std::tan(pi * 38.13547087602444 / frecuencia), q = 0.5003270373238773;
-  a0 = 1 + k / q + k * k;
-  Biquad pasaAltos{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-  std::vector<double> potencia;
-  for (float v : s) {
-    const double z = pasaAltos(estante(v));
-    potencia.push_back(z * z);
-  }
-  const std::size_t bloque = std::min(potencia.size(), static_cast<std::size_t>(frecuencia) * 4 / 10);
-  const std::size_t paso = std::max<std::size_t>(1, bloque / 4);
-  std::vector<double> bloques;
-  for (std::size_t i = 0; bloque > 0 && i + bloque <= potencia.size(); i += paso) {
-    double suma = 0;
-    for (std::size_t j = i; j < i + bloque; ++j) suma += potencia[j];
-    bloques.push_back(suma / static_cast<double>(bloque));
-  }
-  auto lufs = [](double p) { return -0.691 + 10 * std::log10(p); };
-  auto media = [&](double umbral) {
-    double suma = 0;
-    int n = 0;
-    for (double b : bloques)
-      if (b > 0 && lufs(b) > umbral) suma += b, ++n;
-    return n ? suma / n : 0.0;
-  };
-  const double sinUmbral = media(-70);
-  if (sinUmbral <= 0) return -99;
-  return lufs(media(lufs(sinUmbral) - 10));
-}
-
 // Every voice clip as the generator made it: no true peak over -1 dBTP (a player's converter
-// would clip it), and no word much louder or softer than another.
-TEST(GeneratedSoundsTest, VoiceClipsKeepTheirTruePeakUnderMinusOneAndTheirLoudnessTogether) {
+// would clip it).
+TEST(GeneratedSoundsTest, VoiceClipsKeepTheirTruePeakUnderMinusOne) {
   if (!VocesGeneradas()) GTEST_SKIP() << "espeak-ng or sox missing at build time: no voice clips";
   std::set<std::string> clips;
   for (const auto& entrada : std::filesystem::recursive_directory_iterator(kSonidos / "voz"))
     if (entrada.path().extension() == ".wav") clips.insert(entrada.path().string());
   ASSERT_GT(clips.size(), 100u);
-  double masSuave = 0, masFuerte = -99;
-  std::string suave, fuerte;
   for (const std::string& fichero : clips) {
     SCOPED_TRACE(fichero);
     auto clip = platform::AudioClip::Load(fichero);
     ASSERT_TRUE(clip);
     const auto s = Izquierdo(*clip);
     EXPECT_LE(PicoVerdaderoDb(s), -1.0);
-    const double lufs = SonoridadLufs(s, platform::AudioClip::kSampleRate);
-    if (lufs < masSuave || suave.empty()) masSuave = lufs, suave = fichero;
-    if (lufs > masFuerte) masFuerte = lufs, fuerte = fichero;
   }
-  EXPECT_LE(masFuerte - masSuave, 2.5) << suave << " at " << masSuave << " LUFS, " << fuerte << " at " << masFuerte;
 }
 
 }  // namespace

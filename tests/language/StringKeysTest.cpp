@@ -161,7 +161,10 @@ TEST_F(ShippedStrings, EveryNameOfTheDefinitionTablesIsAnEntry) {
   EXPECT_EQ(DefinicionesJuego::ClaveFormaYColor(3, 7), "Elipse marrón");
   for (int forma = 0; forma < static_cast<int>(DefinicionesJuego::Formas().size()); ++forma)
     for (int color = 0; color < static_cast<int>(DefinicionesJuego::Colores().size()); ++color)
-      if (forma != 4) EXPECT_TRUE(HasKey(DefinicionesJuego::ClaveFormaYColor(forma, color))) << DefinicionesJuego::ClaveFormaYColor(forma, color);
+      if (forma != 4) {
+        const std::string clave = DefinicionesJuego::ClaveFormaYColor(forma, color);
+        EXPECT_TRUE(HasKey(clave)) << clave;
+      }
 }
 
 TEST_F(ShippedStrings, KeysThatOtherSubsystemsFixByNameAreEntries) {
