@@ -10,7 +10,7 @@ packages=(
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libsqlite3-dev sqlite3 libutf8proc-dev libboost-dev libboost-system-dev libpq-dev
   libfontconfig-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  espeak-ng sox xdg-utils
+  espeak-ng sox libsox-fmt-base xdg-utils
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa
   postgresql wrk nginx-light
   dpkg-dev lintian appstream
