@@ -2,8 +2,7 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
+#include "online/protocol/AdList.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Random.h"
 
@@ -23,44 +22,28 @@ bool InHouseAdsData::IsWebLink(std::string_view url) {
 }
 
 std::optional<InHouseAdsData> InHouseAdsData::Parse(std::string_view json, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<InHouseAdsData> {
+  std::string why;
+  auto list = protocol::AdList::Parse(json, &why);
+  if (!list && why.empty()) why = "the list does not read";
+  if (list && !(list->percentageToDisplay >= 0 && list->percentageToDisplay <= 1))
+    why = "percentageToDisplay " + std::to_string(list->percentageToDisplay) + " is not between 0 and 1";
+  if (!list || !why.empty()) {
     if (error) *error = std::move(why);
     return std::nullopt;
-  };
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    return fail(e.what());
   }
-  if (!j.is_object()) return fail("the list is not a JSON object");
   InHouseAdsData d;
-  if (j.contains("percentageToDisplay")) {
-    const auto& p = j["percentageToDisplay"];
-    if (!p.is_number()) return fail("percentageToDisplay is not a number");
-    const double v = p.get<double>();
-    if (!(v >= 0 && v <= 1)) return fail("percentageToDisplay " + p.dump() + " is not between 0 and 1");
-    d.percentageToDisplay = static_cast<float>(v);
-  }
-  if (j.contains("ads")) {
-    if (!j["ads"].is_array()) return fail("ads is not a list");
-    for (const auto& a : j["ads"]) {
-      if (!a.is_object()) return fail("an ad is not an object");
-      InHouseAd ad;
-      if (a.contains("imageURL") && a["imageURL"].is_string()) ad.imageURL = a["imageURL"].get<std::string>();
-      if (a.contains("clickedLinkURL") && a["clickedLinkURL"].is_string())
-        ad.clickedLinkURL = a["clickedLinkURL"].get<std::string>();
-      if (ad.imageURL.empty()) {
-        platform::Log::Warning("InHouseAdDisplayer: an ad without a picture is left out");
-        continue;
-      }
-      if (!IsWebLink(ad.clickedLinkURL)) {
-        platform::Log::Warning("InHouseAdDisplayer: an ad whose link is not http or https is left out: " +
-                               ad.clickedLinkURL);
-        continue;
-      }
-      d.ads.push_back(std::move(ad));
+  d.percentageToDisplay = static_cast<float>(list->percentageToDisplay);
+  for (auto& entry : list->ads) {
+    if (entry.imageUrl.empty()) {
+      platform::Log::Warning("InHouseAdDisplayer: an ad without a picture is left out");
+      continue;
     }
+    if (!IsWebLink(entry.clickedLinkUrl)) {
+      platform::Log::Warning("InHouseAdDisplayer: an ad whose link is not http or https is left out: " +
+                             entry.clickedLinkUrl);
+      continue;
+    }
+    d.ads.push_back({std::move(entry.imageUrl), std::move(entry.clickedLinkUrl)});
   }
   return d;
 }

@@ -41,6 +41,7 @@
 #include "platform/services/HttpPump.h"
 #include "platform/services/Resources.h"
 #include "platform/services/ScreenSleep.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/TouchAreas.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/SceneRegistry.h"
@@ -133,6 +134,8 @@ int RunApp(const std::vector<std::string>& args) {
   std::unique_ptr<DisplayBackend> display;
   SdlOffscreenBackend* offscreen = nullptr;
   bool headless = o.headless;
+  // Nobody is there to see a browser start: a headless run only logs the links it would open.
+  UrlOpener::SetLogOnly(headless);
   if (!headless) {
     std::string error;
     display = CreateWindowBackend(o.width, o.height, "Kelvora", &error, o.renderer == "software");
@@ -232,6 +235,7 @@ int RunApp(const std::vector<std::string>& args) {
   const bool autoplay = (levelRun || zoneRun) && o.autoplay;
   const bool autoplayEdicion = edicionRun && o.autoplay;
   constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
+  constexpr long long kZoneSettleFrames = 30;
   constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
   const long long frames = o.frames > 0 ? o.frames
                            : gameRun    ? kGameRunFrameCap
@@ -257,10 +261,10 @@ int RunApp(const std::vector<std::string>& args) {
     played = frame + 1;
     if (gameRun && GameRunStep()) break;
     if (signInRun) SignInScreenStep();
-    if (autoplay && zoneRun && ZoneRunLeft()) {
-      endedAt = frame + 1;
-      break;
-    }
+    // The scene the zone's run left for is drawn settled (started, in the saved language) before
+    // the run stops: the frame of its loading shows it unprepared.
+    if (autoplay && zoneRun && endedAt < 0 && ZoneRunLeft()) endedAt = frame + 1;
+    if (autoplay && zoneRun && endedAt >= 0 && frame + 1 - endedAt >= kZoneSettleFrames) break;
     if (autoplay && !zoneRun && endedAt < 0 && LevelEnded()) endedAt = frame + 1;
     if (autoplay && endedAt >= 0 && frame + 1 - endedAt >= 180) break;
     if (autoplayEdicion && EdicionEnded()) {

@@ -1,4 +1,6 @@
-# System libraries, all from Debian packages (scripts/install-deps.sh installs them).
+# System libraries, all from Debian packages (scripts/install-deps.sh installs them). Each is
+# asked for only when the part that uses it is built: the server's (Boost, libpq) with
+# KELVORA_SERVER, GoogleTest with KELVORA_TESTS, Google Benchmark with KELVORA_BENCH.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
@@ -7,12 +9,21 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(box2d REQUIRED)
-find_package(Boost 1.74 REQUIRED COMPONENTS system)
-find_package(PostgreSQL REQUIRED)
 find_package(Fontconfig REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
-include(GoogleTest)
+# The tests' loopback HTTP servers run on Boost.Beast too.
+if(KELVORA_SERVER OR KELVORA_TESTS)
+  find_package(Boost 1.74 REQUIRED COMPONENTS system)
+endif()
+if(KELVORA_SERVER)
+  find_package(PostgreSQL REQUIRED)
+endif()
+if(KELVORA_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(KELVORA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)

@@ -55,7 +55,9 @@ function(kelvora_man_page target section summary component)
   install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endfunction()
 kelvora_man_page(kelvora 6 "a touch game for children about shapes, colours and first numbers" game)
-kelvora_man_page(kelvora-server 8 "the Kelvora account and ads server" server)
+if(TARGET kelvora-server)
+  kelvora_man_page(kelvora-server 8 "the Kelvora account and ads server" server)
+endif()
 
 # Debian wants a copyright notice and a changelog in every package's doc folder.
 foreach(pkg kelvora kelvora-server)

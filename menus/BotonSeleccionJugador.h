@@ -16,6 +16,7 @@ public:
 
 protected:
   void Awake() override;
+  bool ReactsToTouch() const override { return true; }
   void OnTouched() override { Pulsar(); }
 };
 

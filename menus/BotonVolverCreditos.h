@@ -21,6 +21,7 @@ public:
 protected:
   void Start() override;
   void Update() override;
+  bool ReactsToTouch() const override { return true; }
   void OnTouched() override { Pulsar(); }
 
 private:

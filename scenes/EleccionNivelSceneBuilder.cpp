@@ -16,6 +16,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/TouchAreas.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora {
@@ -82,18 +83,21 @@ void EleccionNivelSceneBuilder::Build(platform::Scene& scene) {
   // Confirm: the collider here, its picture on the child.
   Object& play = Hijo(raiz, "BotonPlayEdad", {-3.0f, -2.3f, -0.2f});
   Caja(play, {1.8f, 1.8f}, kCapaTeclas).SetEnabled(false);
+  play.AddComponent<platform::TouchTarget>();  // the manager's ray finds the pad's keys
   Object& playSprite = Hijo(play, "BotonPlayEdadSprite");
   playSprite.transform().SetLocalScale({1.3f, 1.3f, 1});
   Dibujo(playSprite, "gameplay/botones/ok", "HUD", 10).SetEnabled(false);
 
   Object& atras = Hijo(raiz, "BotonAtrasEdad", {-5.6f, 3.9f, -0.2f});
   Caja(atras, {1.4f, 1.4f}, kCapaTeclas);
+  atras.AddComponent<platform::TouchTarget>();
   Dibujo(atras, "gameplay/botones/atras", "HUD", 10);
 
   // The pad: 1 to 9 in three rows, then delete and 0.
   auto tecla = [&](const std::string& nombre, const std::string& picture, const std::string& cifra, Vector3 pos) {
     Object& t = Hijo(raiz, nombre, pos);
     Caja(t, {1.5f, 1.5f}, kCapaTeclas);
+    t.AddComponent<platform::TouchTarget>();
     Dibujo(t, picture, "HUD", 10);
     if (!cifra.empty()) Texto(Hijo(t, "Cifra", {0, 0, -0.1f}), cifra, 0.9f, Palette::TextDark, "HUD", 11);
   };

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kelvora need.
+# Installs the Debian packages that Kelvora needs for one or more purposes, each a list in
+# scripts/deps/PURPOSE.list (one package a line):
+#   build     building the game and the server and running them (./play); the default
+#   test      the test suite and the benchmarks (./test adds it to build)
+#   package   building and checking the Debian packages (scripts/package-test.sh)
+#   scripts/install-deps.sh [PURPOSE...]
 # Idempotent: packages already present are left alone, and apt is only asked when one is missing.
 set -euo pipefail
+lists=$(cd "$(dirname "$0")/deps" && pwd)
+[ $# -gt 0 ] || set -- build
 
-packages=(
-  build-essential cmake ninja-build ccache pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  librsvg2-dev libpng-dev zlib1g-dev
-  libbox2d-dev libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
-  libsqlite3-dev sqlite3 libutf8proc-dev libboost-dev libboost-system-dev libpq-dev
-  libfontconfig-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  espeak-ng sox libsox-fmt-base xdg-utils
-  fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa
-  postgresql wrk nginx-light
-  dpkg-dev lintian appstream
-)
+packages=()
+for purpose in "$@"; do
+  list="$lists/$purpose.list"
+  [ -f "$list" ] || { echo "install-deps.sh: no list for '$purpose' (have: $(cd "$lists" && ls ./*.list | sed 's|^\./||; s|\.list$||' | tr '\n' ' '))" >&2; exit 2; }
+  while read -r p _; do
+    [ -n "$p" ] && [ "${p#\#}" = "$p" ] && packages+=("$p")
+  done <"$list"
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,7 +21,7 @@ void ContadorEstrellas::Awake() {
 
 void ContadorEstrellas::Mostrar() {
   if (!NumeroEstrellas) return;
-  NumeroEstrellas->SetTopColor(_estrellasProvisionales > 0 ? platform::Color::Hex(0x2DB84C) : platform::Color::Hex(0x2B2D42));
+  NumeroEstrellas->SetTopColor(_estrellasProvisionales > 0 ? platform::Color::Hex(0x52C86E) : platform::Color::Hex(0x2B2D42));
   NumeroEstrellas->SetText(std::to_string(_estrellasProvisionales + _estrellasDefinitivas));
 }
 

@@ -10,13 +10,13 @@ namespace kelvora::platform::Palette {
 /// The eight game colours by index, far apart in hue and in lightness.
 inline constexpr std::array<Color, 8> GameColors = {
     Color::Hex(0xE63946),  // 0 red
-    Color::Hex(0x1D4ED8),  // 1 blue
+    Color::Hex(0x1258F7),  // 1 blue
     Color::Hex(0xFFD60A),  // 2 yellow
-    Color::Hex(0x2DB84C),  // 3 green
-    Color::Hex(0xFF8C1A),  // 4 orange
-    Color::Hex(0x7B2CBF),  // 5 purple
-    Color::Hex(0xFF70B8),  // 6 pink
-    Color::Hex(0x7A4A22),  // 7 brown
+    Color::Hex(0x52C86E),  // 3 green
+    Color::Hex(0xFF8A1A),  // 4 orange
+    Color::Hex(0x781EA6),  // 5 purple
+    Color::Hex(0xFF7ACB),  // 6 pink
+    Color::Hex(0x6E4019),  // 7 brown
 };
 inline constexpr std::array<const char*, 8> GameColorNames = {
     "red", "blue", "yellow", "green", "orange", "purple", "pink", "brown"};
@@ -38,8 +38,8 @@ inline constexpr Color ButtonFace = Color::Hex(0x06D6A0);   // main (go) buttons
 inline constexpr Color ButtonPressed = Color::Hex(0x04A77D);
 inline constexpr Color ButtonDisabled = Color::Hex(0xB8B8C2);
 inline constexpr Color Accent = Color::Hex(0xFFB703);       // stars, highlights, shines
-inline constexpr Color Good = Color::Hex(0x2DB84C);         // life bar full, correct
-inline constexpr Color Warning = Color::Hex(0xFF8C1A);      // life bar half
+inline constexpr Color Good = Color::Hex(0x52C86E);         // life bar full, correct
+inline constexpr Color Warning = Color::Hex(0xFF8A1A);      // life bar half
 inline constexpr Color Danger = Color::Hex(0xE63946);       // life bar low, wrong
 inline constexpr Color FadeBlack = Color::Hex(0x000000);
 

@@ -13,6 +13,7 @@ namespace {
 
 struct State {
   bool recording = false;
+  bool logOnly = false;
   std::vector<std::string> opened;
   std::vector<pid_t> children;
 };
@@ -61,6 +62,10 @@ bool UrlOpener::Open(std::string_view url) {
     S().opened.emplace_back(url);
     return true;
   }
+  if (S().logOnly) {
+    Log::Info("UrlOpener: not opened (no display): " + std::string(url));
+    return true;
+  }
   Reap();
   std::string program = "xdg-open";
   std::string link(url);
@@ -74,6 +79,8 @@ bool UrlOpener::Open(std::string_view url) {
   S().children.push_back(pid);
   return true;
 }
+
+void UrlOpener::SetLogOnly(bool on) { S().logOnly = on; }
 
 void UrlOpener::SetRecording(bool on) { S().recording = on; }
 

@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -35,10 +36,26 @@ bool ReactsToTouch(const Object& o) {
   return false;
 }
 
-void AddWorld(const Scene& scene, const Camera& cam, std::vector<TouchArea>& out) {
+// A target is listed only where a finger can reach it: some point of its rectangle (a grid of
+// them, the centre among them) must hit it and nothing in front of it, so a button under a
+// panel's veil or under the interface is left out.
+constexpr int kSamples = 9;
+
+template <typename Hits>
+bool ReachableSomewhere(Rect r, Hits hits) {
+  for (int i = 0; i < kSamples; ++i)
+    for (int j = 0; j < kSamples; ++j) {
+      const float fx = (static_cast<float>(i) + 0.5f) / kSamples, fy = (static_cast<float>(j) + 0.5f) / kSamples;
+      if (hits(Vector2{r.min.x + (r.max.x - r.min.x) * fx, r.min.y + (r.max.y - r.min.y) * fy})) return true;
+    }
+  return false;
+}
+
+void AddWorld(const Scene& scene, const Camera& cam, const UiSystem* ui, std::vector<TouchArea>& out) {
   for (auto& o : scene.objects()) {
     if (!o->activeInHierarchy() || !ReactsToTouch(*o)) continue;
     bool any = false;
+    int layers = 0;
     Rect r{};
     for (Collider* c : o->GetComponents<Collider>()) {
       if (!c->isActiveAndEnabled()) continue;
@@ -48,8 +65,19 @@ void AddWorld(const Scene& scene, const Camera& cam, std::vector<TouchArea>& out
       r = any ? r.Encapsulate(s.min).Encapsulate(s.max) : s;
       any = true;
     }
+    if (!any) continue;
+    // The engine hands a touch to the front-most collider of any layer; a component that reads
+    // touches for a marked object casts its own ray, which only that object's layer can stop.
+    if (o->GetComponent<TouchTarget>()) layers = 1 << o->layer();
+    const Object* self = o.get();
+    const bool reachable = ReachableSomewhere(r, [&](Vector2 p) {
+      if (ui && ui->HitTest(p)) return false;
+      const Vector3 w = cam.ScreenToWorld(p);
+      RaycastHit hit = layers ? Physics2D::GetRayIntersection({w.x, w.y}, layers) : Physics2D::GetRayIntersection({w.x, w.y});
+      return hit.collider && &hit.collider->gameObject() == self;
+    });
     TouchArea area;
-    if (any && ToArea(o->name(), r, area)) out.push_back(std::move(area));
+    if (reachable && ToArea(o->name(), r, area)) out.push_back(std::move(area));
   }
 }
 
@@ -59,16 +87,19 @@ std::vector<TouchArea> CollectTouchAreas() {
   std::vector<TouchArea> out;
   if (!Engine::Exists()) return out;
   Engine& engine = Engine::Current();
-  if (UiSystem* ui = engine.GetSystem<UiSystem>()) {
+  UiSystem* ui = engine.GetSystem<UiSystem>();
+  if (ui) {
     ui->Layout();
     for (auto& [object, rect] : ui->HandlerAreas()) {
       TouchArea area;
-      if (ToArea(object->name(), rect, area)) out.push_back(std::move(area));
+      if (ReachableSomewhere(rect, [&](Vector2 p) { return ui->HandlerAt(p) == object; }) &&
+          ToArea(object->name(), rect, area))
+        out.push_back(std::move(area));
     }
   }
   if (Camera* cam = Camera::Main()) {
-    AddWorld(engine.activeScene(), *cam, out);
-    AddWorld(engine.survivors(), *cam, out);
+    AddWorld(engine.activeScene(), *cam, ui, out);
+    AddWorld(engine.survivors(), *cam, ui, out);
   }
   return out;
 }

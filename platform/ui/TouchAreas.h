@@ -7,7 +7,10 @@
 //
 // Areas are in screen pixels as a screenshot shows them: x, y the top-left corner, y downwards.
 // An area is the part of the screen a touch hits (the collider or the raycast rectangles, not
-// the picture), cut to the screen; areas wholly off screen are left out.
+// the picture), cut to the screen; areas wholly off screen are left out, and so are those that a
+// finger cannot reach anywhere because something stands in front of them (a panel's veil, the
+// interface over the world).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,10 @@ namespace kelvora::platform {
 /// controller that looks up the button under a finger by its layer).
 class TouchTarget : public Component {
 public:
-  bool ReactsToTouch() const override { return true; }
+  /// When set, the object is a target only while this says so (a button its reader heeds in
+  /// some states only).
+  std::function<bool()> Escucha;
+  bool ReactsToTouch() const override { return !Escucha || Escucha(); }
 };
 
 struct TouchArea {

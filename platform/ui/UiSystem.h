@@ -33,6 +33,8 @@ public:
 
   /// The object of the top-most interface piece that stops pointers at a screen point, or nullptr.
   Object* HitTest(Vector2 screenPoint) const;
+  /// The object whose handler a pointer going down at a screen point would reach, or nullptr.
+  Object* HandlerAt(Vector2 screenPoint) const { return HandlerObject(HitTest(screenPoint)); }
   /// For each object a pointer would reach with a listening handler: the screen rectangle (Input's
   /// pixels) around the pieces that send pointers to it, as of the last layout; back to front.
   std::vector<std::pair<Object*, Rect>> HandlerAreas() const;

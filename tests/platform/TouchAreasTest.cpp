@@ -113,6 +113,29 @@ TEST_F(TouchAreasTest, ListsWhatReactsWhereAFingerHitsIt) {
   EXPECT_NE(Find(areas, "Apagado"), nullptr);
 }
 
+// A finger cannot reach what a panel's veil, the interface or another piece stands in front of;
+// what still shows a corner past the cover stays listed.
+TEST_F(TouchAreasTest, LeavesOutWhatSomethingInFrontCovers) {
+  Box("BajoVelo", {-3, 0}, {1, 1}).AddComponent<Reacts>();
+  Box("Asomado", {-1, 0}, {1, 1}).AddComponent<Reacts>();  // half past the veil's edge
+  Box("Velo", {-3, 0}, {4, 4}).transform().SetPosition({-3, 0, -1});
+  // Marked targets are read by a ray cast on their own layer: another layer in front is no cover.
+  Object& tecla = Box("Tecla", {4, 2}, {1, 1});
+  tecla.SetLayer(5);
+  tecla.AddComponent<TouchTarget>();
+  Box("Adorno", {4, 2}, {2, 2}).transform().SetPosition({4, 2, -1});
+  Box("BajoPanel", {4, -2}, {1, 1}).AddComponent<Reacts>();
+  Piece("Panel", {400, -200}, {200, 200});  // the interface over the world object
+  Object& tapado = Piece("Tapado", {-600, 300}, {100, 100});
+  tapado.AddComponent<Button>();
+  Piece("Ventana", {-600, 300}, {300, 300});  // drawn later, so on top of the button
+  Frame();
+
+  std::vector<std::string> names;
+  for (const TouchArea& a : CollectTouchAreas()) names.push_back(a.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Asomado", "Tecla"}));
+}
+
 TEST_F(TouchAreasTest, JsonCarriesNameAndPixelRectangle) {
   std::string text = TouchAreasJson({{"BotonPausa", 10.04f, 20, 30.5f, 40}, {"Globo \"1\"", 0, 0, 1, 1}});
   nlohmann::json j = nlohmann::json::parse(text);
