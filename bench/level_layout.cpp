@@ -114,14 +114,15 @@ void Frame(benchmark::State& state) {
   auto engine = bench::NuevoMotor();
   EnableAutoplay(*engine);
   Cargar(*engine, copias);
-  for (int i = 0; i < 60 * 5; ++i) engine->Step(kDt);
+  const int antes = kelvora::bench::Quick() ? 10 : 60 * 5;  // into play
+  for (int i = 0; i < antes; ++i) engine->Step(kDt);
   double ns = 0;
   long long n = 0;
   for (auto _ : state) {
     if (LevelEnded()) {
       state.PauseTiming();
       Cargar(*engine, copias);
-      for (int i = 0; i < 60 * 5; ++i) engine->Step(kDt);
+      for (int i = 0; i < antes; ++i) engine->Step(kDt);
       state.ResumeTiming();
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -139,8 +140,10 @@ void Frame(benchmark::State& state) {
 }  // namespace
 
 // Registration order is run order: each baseline runs before the figures compared with it.
-BENCHMARK(Layout)->Name("layout")->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Iterations(kelvora::bench::Iterations(10));
+// A quick run stops at the 10-fold copy.
+const int kMayor = kelvora::bench::Quick() ? 10 : 100;
+BENCHMARK(Layout)->Name("layout")->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(10)->Arg(kMayor)->Iterations(kelvora::bench::Iterations(10));
 BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Frame)->Name("frame")->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(100)->MinTime(kelvora::bench::MinTime(1.0));
+BENCHMARK(Frame)->Name("frame")->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(kMayor)->MinTime(kelvora::bench::MinTime(1.0));
 
 BENCHMARK_MAIN();
