@@ -43,6 +43,10 @@ public:
   static std::string Leer(std::string_view nombrePP, const char* fallbackValue) {
     return Leer(nombrePP, std::string_view(fallbackValue));
   }
+  /// Runs `guardar` with every save it makes kept together: after a crash all of them are saved
+  /// or none is. False (logged) when they could not be kept together: when none could be saved,
+  /// or when the store could not open a transaction and saved them one by one.
+  static bool EnUnaVez(const std::function<void()>& guardar);
   /// True when the key and its companion are both stored; otherwise saves the default, false.
   static bool Existe(std::string_view nombrePP, int valorPorDefecto);
   static bool Existe(std::string_view nombrePP, bool valorPorDefecto);
@@ -105,6 +109,9 @@ public:
   static void Voz(bool activa);
   static bool GetSonido();
   static void SetSonido(bool activo);
+  /// Colour patterns on the pieces (off unless a parent turned them on).
+  static bool GetPatronesColor();
+  static void SetPatronesColor(bool activos);
   static bool GetCinematica();
   static void SetCinematica(int vista);
   static bool Cinematica() { return GetCinematica(); }

@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "language/Consigna.h"
 #include "language/MusicManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
@@ -70,13 +71,17 @@ void EleccionNivelManager::Update() {
     platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
     if (hit.collider) Pulsacion(hit.collider->gameObject());
   };
-  if (Input::GetMouseButtonDown(0)) rayo(Input::MousePosition());
-  for (const platform::Touch& t : Input::Touches())
-    if (t.phase == platform::TouchPhase::Ended) rayo(t.position);
+  // The mouse as it goes down, fingers as they lift: one key press per physical press.
+  for (const platform::Tap& t : Input::Taps()) rayo(t.position);
   if (Input::BackPressed()) EntradaMenu("BotonAtrasEdad");
 }
 
 void EleccionNivelManager::Pulsacion(Object& objeto) {
+  // The question, tapped, is said again.
+  if (auto* consigna = objeto.GetComponent<Consigna>()) {
+    consigna->Decir();
+    return;
+  }
   const std::string entrada = EntradaDe(objeto.name());
   if (!entrada.empty()) EntradaMenu(entrada);
 }
