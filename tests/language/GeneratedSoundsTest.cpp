@@ -281,7 +281,7 @@ double PicoVerdaderoDb(const std::vector<float>& s) {
 TEST(GeneratedSoundsTest, VoiceClipsKeepTheirTruePeakUnderMinusOne) {
   if (!VocesGeneradas()) GTEST_SKIP() << "espeak-ng or sox missing at build time: no voice clips";
   std::set<std::string> clips;
-  for (const auto& entrada : std::filesystem::recursive_directory_iterator(kSonidos / "voz"))
+  for (const auto& entrada : std::filesystem::recursive_directory_iterator(kPcm / "voz"))
     if (entrada.path().extension() == ".wav") clips.insert(entrada.path().string());
   ASSERT_GT(clips.size(), 100u);
   for (const std::string& fichero : clips) {
