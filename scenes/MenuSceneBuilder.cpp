@@ -111,7 +111,9 @@ Object& TextoMenu(Object& padre, const std::string& nombre, const std::string& c
 Object& Panel(Object& padre, const std::string& nombre, Vector3 pos, const std::string& picture, float ancho, float alto) {
   Object& p = Hijo(padre, nombre, pos);
   Object& velo = Hijo(p, "Velo", {0, 0, 0.5f});
-  velo.transform().SetLocalScale({7, 3, 1});
+  // 40 x 20 units: the whole view of every screen from 4:3 (17.8 x 13.3) to 21:9 (23.3 x 10),
+  // also while the panel pops in from 0.8 of its size.
+  velo.transform().SetLocalScale({10, 5, 1});
   Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.55f));
   Caja(velo, {4, 4}, 5);
   Object& fondo = Hijo(p, "Fondo");
@@ -141,7 +143,7 @@ platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Colo
 /// more of its top and bottom.
 void Fondo(Object& padre, const std::string& nombre, const std::string& picture) {
   Object& f = Hijo(padre, nombre, {0, 0, 5});
-  f.transform().SetLocalScale({1.15f, 1, 1});
+  f.transform().SetLocalScale({1.2f, 1, 1});
   Dibujo(f, picture, "Background", 0);
 }
 
@@ -765,7 +767,7 @@ void Casa(Object& menu, MenuManager& mm) {
   textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(6));
   textoHechizo.SetActive(false);
   Object& telon = Hijo(casa, "Telon", {0, 0, -1});
-  telon.transform().SetLocalScale({7, 3, 1});
+  telon.transform().SetLocalScale({10, 5, 1});  // 40 x 20 units: any screen from 4:3 to 21:9
   Dibujo(telon, "gameplay/pantallas/velo", "UI", 90, Color(1, 1, 1, 0));
   telon.SetActive(false);
 
