@@ -5,6 +5,8 @@
 
 #include "app/GateBot.h"
 #include "core/DataManager.h"
+#include "menus/MenuBot.h"
+#include "online/KVUserLoginManager.h"
 #include "online/KVUserLoginUIController.h"
 #include "online/KVUserLoginUIMainButtonController.h"
 #include "online/KVUserLoginUIPopUpController.h"
@@ -169,7 +171,21 @@ void AccountBot::Act() {
     stage_ = 0;
   }
   switch (type) {
-    case W::WAITING_FIRST_CHECK: break;
+    case W::WAITING_FIRST_CHECK: {
+      // The saved link is still being checked, and this window stays as it is when the check
+      // ends: wait for it, then close and open the panel again to get the window it leads to.
+      const KVUserLoginManager* manager = KVUserLoginManager::Instance();
+      if (stage_ == 0) {
+        platform::Log::Info("AccountBot: waiting for the start-up check");
+        stage_ = 1;
+      }
+      if (stage_ == 2 || (manager && !manager->bFinishedLoginCheck)) break;
+      platform::Log::Info("AccountBot: the start-up check is done; the panel is opened again");
+      Tap("LoginBotonCerrar");
+      MenuBot::OtraVezAcceso();
+      stage_ = 2;
+      break;
+    }
     case W::MAIL: {
       if (stage_ == 0) {
         // Into the field, whatever it holds goes, then the address key by key.

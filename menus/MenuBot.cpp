@@ -64,6 +64,8 @@ void MenuBot::Reiniciar() {
   s_terminado = false;
 }
 
+void MenuBot::OtraVezAcceso() { s_visitadas.erase("acceso"); }
+
 bool MenuBot::Visitar(const std::string& escena) {
   if (s_visitadas.count(escena) || !platform::Engine::Exists() || !platform::Engine::Current().HasScene(escena)) return false;
   return true;

@@ -29,6 +29,8 @@ public:
   static bool terminado();
   /// Forgets the minigames played and the end (a new run).
   static void Reiniciar();
+  /// The parents' button is pressed once more, the next time the settings show.
+  static void OtraVezAcceso();
 
 protected:
   void Update() override;

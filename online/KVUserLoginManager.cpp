@@ -111,10 +111,11 @@ void KVUserLoginManager::CheckLoginWithSavedMailAndPassword() {
         if (!self) return;
         self->bFinishedLoginCheck = true;
         auto reply = KVUserLoginAPIResponseData::FromJson(body);
-        if (!reply) {
-          DataManager::KVLoginUserMail("");
-          DataManager::KVLoginPasskey("");
-          Log::Error("LoginManager: Server Error");
+        // Only the server's own answer can end the link. A reply that is not one (empty, a Wi-Fi
+        // sign-in page, a result that is not "ok" or "no") counts as no connection.
+        if (!reply || (reply->result != "ok" && reply->result != "no")) {
+          Log::Warning("LoginManager: server error checking login 200 the reply is not the server's answer (" +
+                       std::to_string(body.size()) + " bytes); the saved link stays");
           return;
         }
         if (reply->result == "ok" &&

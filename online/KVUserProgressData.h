@@ -16,8 +16,8 @@ struct KVUserProgressData : protocol::ProgressRecord {
   /// written entry by entry for as many entries as they hold (entry i is witch / minigame i + 1).
   void SaveValuesToPreferences() const;
 
-  /// A progress text as a device takes it over: missing keys keep their defaults, short lists stay
-  /// short. Nothing when it is not a JSON object or a value has the wrong type.
+  /// A progress text as a device takes it over: every key present, short lists stay short.
+  /// Nothing when it is not a JSON object, a key is missing or a value has the wrong type.
   static std::optional<KVUserProgressData> FromJson(std::string_view text);
 };
 

@@ -1,6 +1,8 @@
 #include "online/KVUserProgressManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "core/DataManager.h"
@@ -117,7 +119,8 @@ std::string KVUserProgressManager::ChangeStamp() const {
   std::string now = TimeManager::GetCurrentTimeAsUnixEpoch();
   auto nowValue = StampValue(now);
   auto floor = StampValue(offeredStamp_);
-  if (nowValue && floor && *nowValue <= *floor) return std::to_string(*floor + 1);
+  // Stamps are 32-bit seconds on the wire: one second after the largest is the largest again.
+  if (nowValue && floor && *nowValue <= *floor) return std::to_string(std::min<std::int64_t>(*floor + 1, INT32_MAX));
   return now;
 }
 

@@ -2,9 +2,23 @@
 
 namespace kelvora::protocol {
 
+namespace {
+
+// Where the body starts: after the first empty line, whether lines end in CRLF or in LF alone;
+// the whole text when there is none.
+std::size_t BodyStart(std::string_view mail) {
+  for (std::size_t at = mail.find('\n'); at != std::string_view::npos; at = mail.find('\n', at + 1)) {
+    std::size_t next = at + 1;
+    if (next < mail.size() && mail[next] == '\r') ++next;
+    if (next < mail.size() && mail[next] == '\n') return next + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<std::string> CodeInMail(std::string_view mail) {
-  const std::size_t start = mail.find("\r\n\r\n");
-  for (std::size_t i = start == std::string_view::npos ? 0 : start; i < mail.size(); ++i) {
+  for (std::size_t i = BodyStart(mail); i < mail.size(); ++i) {
     std::size_t j = i;
     while (j < mail.size() && mail[j] >= '0' && mail[j] <= '9') ++j;
     if (j - i == 6) return std::string(mail.substr(i, 6));

@@ -25,20 +25,14 @@ std::optional<ProgressRecord> Parse(std::string_view text, bool strict) {
   ProgressRecord r;
   for (auto [key, target] : {std::pair{"stars", &r.stars}, {"age", &r.age}, {"mode", &r.mode}}) {
     auto it = j.find(key);
-    if (it == j.end()) {
-      if (strict) return std::nullopt;
-      continue;
-    }
+    if (it == j.end()) return std::nullopt;
     auto v = Whole(*it, strict);
     if (!v) return std::nullopt;
     *target = *v;
   }
   for (auto [key, target] : {std::pair{"witchStatus", &r.witchStatus}, {"witchScore", &r.witchScore}}) {
     auto it = j.find(key);
-    if (it == j.end()) {
-      if (strict) return std::nullopt;
-      continue;
-    }
+    if (it == j.end()) return std::nullopt;
     if (!it->is_array() || (strict && it->size() != ProgressRecord::kWitches)) return std::nullopt;
     target->clear();
     for (const auto& e : *it) {
@@ -48,15 +42,11 @@ std::optional<ProgressRecord> Parse(std::string_view text, bool strict) {
     }
   }
   auto it = j.find("minigame");
-  if (it == j.end()) {
-    if (strict) return std::nullopt;
-  } else {
-    if (!it->is_array() || (strict && it->size() != ProgressRecord::kMinigames)) return std::nullopt;
-    r.minigame.clear();
-    for (const auto& e : *it) {
-      if (!e.is_boolean()) return std::nullopt;
-      if (r.minigame.size() < ProgressRecord::kMinigames) r.minigame.push_back(e.get<bool>());
-    }
+  if (it == j.end() || !it->is_array() || (strict && it->size() != ProgressRecord::kMinigames)) return std::nullopt;
+  r.minigame.clear();
+  for (const auto& e : *it) {
+    if (!e.is_boolean()) return std::nullopt;
+    if (r.minigame.size() < ProgressRecord::kMinigames) r.minigame.push_back(e.get<bool>());
   }
   return r;
 }

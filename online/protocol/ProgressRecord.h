@@ -25,9 +25,9 @@ struct ProgressRecord {
   /// The server's check: a JSON object with all six keys, whole numbers from 0 to 2^31-1, six
   /// witch entries and four minigame flags. Other keys are ignored.
   static std::optional<ProgressRecord> ParseStrict(std::string_view text);
-  /// What a device takes over: missing keys keep their defaults and shorter lists stay short
-  /// (longer ones are cut to six / four). Nothing when the text is not an object or a value has
-  /// the wrong type.
+  /// What a device takes over: all six keys, whose lists may be shorter (they stay short) or
+  /// longer (cut to six / four). Nothing when the text is not an object, a key is missing (its
+  /// default would overwrite the child's value) or a value has the wrong type.
   static std::optional<ProgressRecord> ParseLenient(std::string_view text);
 
   bool operator==(const ProgressRecord&) const = default;

@@ -6,6 +6,7 @@
 #include <openssl/crypto.h>
 
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -258,6 +259,12 @@ void HttpClient::Begin(Request& r) {
   setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   if (r.timeoutSeconds && *r.timeoutSeconds > 0) setopt(e, CURLOPT_TIMEOUT, static_cast<long>(*r.timeoutSeconds));
   if (r.post) {
+    // A POST changes something on the server, so it goes out once: on a connection of its own,
+    // never a kept-alive one that the server may have just closed (curl sends a request again
+    // by itself when a reused connection dies before any reply). Whether to try again is the
+    // caller's decision.
+    setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    setopt(e, CURLOPT_FORBID_REUSE, 1L);
     setopt(e, CURLOPT_POST, 1L);
     setopt(e, CURLOPT_POSTFIELDS, r.postBody.c_str());
     setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.postBody.size()));
@@ -289,6 +296,14 @@ std::size_t HttpClient::Pending() const { return requests_.size(); }
 void HttpClient::Poll() {
   if (polling_) return;
   polling_ = true;
+  // Cleared however this ends, so that one bad moment never stops every later request.
+  struct PollingFlag {
+    HttpClient& client;
+    ~PollingFlag() {
+      client.dispatching_ = nullptr;
+      client.polling_ = false;
+    }
+  } flag{*this};
   if (!curl_ && unavailable_.empty()) CheckLoaded();
   if (multi_) {
     int running = 0;
@@ -330,10 +345,19 @@ void HttpClient::Poll() {
   for (auto& r : finished) {
     HttpCallback callback = std::move(r->callback);
     r->callback = nullptr;
-    if (callback) callback(*r->result);
+    if (callback) RunCallback(callback, *r->result);
   }
-  dispatching_ = nullptr;
-  polling_ = false;
+}
+
+void HttpClient::RunCallback(const HttpCallback& callback, const HttpResult& result) {
+  // A handler that fails is its own fault: it is told, and the other replies still arrive.
+  try {
+    callback(result);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("HttpClient: a reply's handler failed: ") + e.what());
+  } catch (...) {
+    Log::Error("HttpClient: a reply's handler failed");
+  }
 }
 
 }  // namespace kelvora::platform

@@ -3,7 +3,8 @@
 // per frame, which moves every transfer on without blocking and runs the callbacks of finished
 // ones, so callbacks always run on the polling (main) thread and may touch game state.
 // Only http and https are spoken (redirects too), certificates are always verified, and each
-// reply body is bounded in size.
+// reply body is bounded in size. A POST is sent once, on a fresh connection, and never resent by
+// the client itself. A callback that throws is logged and the client carries on.
 // libcurl is not linked: it is loaded on a thread of its own when the first client is made, and
 // requests started before it is ready wait in the queue. When it cannot be loaded (logged once)
 // every request ends with a failure result.
@@ -92,6 +93,7 @@ private:
   void CheckLoaded();
   /// Hands a request to curl; on failure sets its result.
   void Begin(Request& r);
+  static void RunCallback(const HttpCallback& callback, const HttpResult& result);
 
   Loader* loader_ = nullptr;
   const Curl* curl_ = nullptr;  // set once loaded

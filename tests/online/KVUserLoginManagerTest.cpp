@@ -99,8 +99,13 @@ TEST_F(KVUserLoginManagerTest, StartUpCheckKeepsOrClearsTheSavedLink) {
       {"ok, digest in upper case", 200, SignedLoginReply(upper), false},
       {"ok, no checksum", 200, R"({"result":"ok"})", false},
       {"no", 200, R"({"result":"no"})", false},
-      {"not JSON", 200, "<html>busy</html>", false},
-      {"empty body", 200, "", false},
+      // Not the server's answer (a Wi-Fi sign-in page, a cut reply): no connection, link kept.
+      {"a Wi-Fi sign-in page", 200, "<!DOCTYPE html><html><body>Welcome to Hotel Wi-Fi</body></html>", true},
+      {"empty body", 200, "", true},
+      {"result of another type", 200, R"({"result":1})", true},
+      {"null", 200, "null", true},
+      {"a list", 200, R"(["no"])", true},
+      {"another result", 200, R"({"result":"NO"})", true},
       {"server error", 500, "", true},
       {"no server", 0, "", true},
   };
@@ -123,7 +128,7 @@ TEST_F(KVUserLoginManagerTest, StartUpCheckKeepsOrClearsTheSavedLink) {
     platform::Settings::Set("server.base_url", server.Url(""));
   }
   EXPECT_TRUE(Logged("LoginManager: Login success"));
-  EXPECT_TRUE(Logged("LoginManager: Server Error"));
+  EXPECT_TRUE(Logged("LoginManager: server error checking login 200 the reply is not the server's answer"));
   EXPECT_TRUE(Logged("LoginManager: server error checking login 500"));
 }
 

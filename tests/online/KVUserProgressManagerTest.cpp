@@ -205,6 +205,9 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
   const std::string full =
       R"({"stars":40,"age":6,"mode":1,"witchStatus":[5,4,3,2,2,1],"witchScore":[10,20,30,40,50,60],"minigame":[true,true,false,true]})";
   const std::string shortLists = R"({"stars":41,"age":6,"mode":0,"witchStatus":[7,6],"witchScore":[99],"minigame":[true]})";
+  // Signed and well formed, but what is left out would be written as its default.
+  const std::string noStars = R"({"age":6,"mode":1,"witchStatus":[5,4,3,2,2,1],"witchScore":[10,20,30,40,50,60],"minigame":[true,true,false,true]})";
+  const std::string noList = R"({"stars":42,"age":6,"mode":1,"witchScore":[10,20,30,40,50,60],"minigame":[true,true,false,true]})";
   struct Case {
     const char* name;
     Scripted reply;
@@ -227,6 +230,10 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
       {"update, short lists", {200, UpdateReply(shortLists, "1700000600", Signed(shortLists + "1700000600" + device))},
        "ProgressManager: set new values to local", true},
       {"update, progress that does not read", {200, UpdateReply("{\"stars\":\"many\"}", "1", Signed("{\"stars\":\"many\"}1" + device))},
+       "ProgressManager: Server Error", false},
+      {"update without stars", {200, UpdateReply(noStars, "1700000700", Signed(noStars + "1700000700" + device))},
+       "ProgressManager: Server Error", false},
+      {"update without a list", {200, UpdateReply(noList, "1700000700", Signed(noList + "1700000700" + device))},
        "ProgressManager: Server Error", false},
       {"another result", {200, R"({"result":"no"})"}, "ProgressManager: Dont now what to do with result: no", false},
       {"not JSON", {200, "<html>busy</html>"}, "ProgressManager: Server Error", false},
@@ -313,6 +320,17 @@ TEST_F(KVUserProgressManagerTest, AChangeIsStampedAfterTheCopyLastSentOrTakenOve
   DataManager::SetEstrellas(9, false);
   ASSERT_TRUE(AwaitRequests(4));
   EXPECT_EQ(LastSent().Get("timestamp"), std::to_string(kServerSeconds + 601));
+
+  // A copy stamped with the last 32-bit second: the next change cannot go past it.
+  const std::string last = "2147483647";
+  server.Script(kProgressPath, 200, UpdateReply(copy, last, Signed(copy + last + Device())));
+  DataManager::SetEstrellas(10, false);
+  ASSERT_TRUE(AwaitRequests(5));
+  ASSERT_EQ(DataManager::GetEstrellas(), 8);
+  server.Script(kProgressPath, 200, R"({"result":"ok"})");
+  DataManager::SetEstrellas(11, false);
+  ASSERT_TRUE(AwaitRequests(6));
+  EXPECT_EQ(LastSent().Get("timestamp"), last);
 }
 
 TEST_F(KVUserProgressManagerTest, ASilentServerAtTheSignInCheckDoesNotHoldProgressBackForTheRun) {

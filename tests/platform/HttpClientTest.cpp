@@ -96,6 +96,39 @@ TEST_F(HttpClientTest, FormPostKeepsOrderAndEncodesEveryByte) {
   EXPECT_EQ(seen.contentType, "application/x-www-form-urlencoded");
 }
 
+TEST_F(HttpClientTest, APostIsSentOncePerCallWhenKeptConnectionsAreDropped) {
+  // A GET leaves a kept-alive connection behind, which the server closes when the next request
+  // on it arrives: a POST there would reach the server once more with every resend.
+  server.DropReusedConnections();
+  ASSERT_TRUE(Get("/hello").Succeeded());
+  for (int press = 1; press <= 3; ++press) {
+    HttpResult r = Run([&](HttpCallback cb) {
+      return client.PostForm(server.Url("/echo"), {{"press", std::to_string(press)}}, {}, std::move(cb));
+    });
+    EXPECT_TRUE(r.Succeeded()) << r.error;
+    EXPECT_EQ(server.Count("/echo"), press);
+  }
+  std::vector<std::string> bodies;
+  for (const Seen& s : server.Requests())
+    if (s.path == "/echo") bodies.push_back(s.body);
+  EXPECT_EQ(bodies, (std::vector<std::string>{"press=1", "press=2", "press=3"}));
+}
+
+TEST_F(HttpClientTest, AHandlerThatThrowsIsLoggedAndLaterRequestsStillRun) {
+  LogCapture log;
+  std::vector<std::string> order;
+  client.Get(server.Url("/hello"), {}, [&](const HttpResult&) {
+    order.push_back("thrower");
+    throw std::runtime_error("bad reply type");
+  });
+  client.Get(server.Url("/empty"), {}, [&](const HttpResult&) { order.push_back("neighbour"); });
+  PollUntil(client, [&] { return order.size() >= 2; });
+  EXPECT_EQ(log.Count("bad reply type"), 1);
+  HttpResult next = Get("/hello");
+  EXPECT_EQ(next.body, "hello");
+  EXPECT_EQ(order.size(), 2u);
+}
+
 TEST_F(HttpClientTest, StalledTransferEndsAtItsTimeOut) {
   auto start = std::chrono::steady_clock::now();
   HttpResult r = Get("/stall", HttpOptions{1, 0});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "online/protocol/AdList.h"
+#include "online/protocol/CodeMail.h"
 #include "online/protocol/FieldCheck.h"
 #include "online/protocol/FileTime.h"
 #include "online/protocol/Form.h"
@@ -83,15 +85,40 @@ TEST(ProgressRecord, StrictCheckRejectsWhatIsNotARecord) {
   for (const char* text : bad) EXPECT_FALSE(ProgressRecord::ParseStrict(text)) << text;
 }
 
-TEST(ProgressRecord, LenientKeepsShortListsAndDefaults) {
-  auto r = ProgressRecord::ParseLenient(R"({"stars":5,"witchStatus":[2,3],"minigame":[true,true,true,true,true]})");
+TEST(ProgressRecord, LenientKeepsShortListsButWantsEveryKey) {
+  auto r = ProgressRecord::ParseLenient(
+      R"({"stars":5,"age":4,"mode":1,"witchStatus":[2,3],"witchScore":[],"minigame":[true,true,true,true,true]})");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->stars, 5);
-  EXPECT_EQ(r->age, 0);
+  EXPECT_EQ(r->age, 4);
   EXPECT_EQ(r->witchStatus, (std::vector<std::int32_t>{2, 3}));
-  EXPECT_EQ(r->witchScore, std::vector<std::int32_t>(6, 0));
+  EXPECT_TRUE(r->witchScore.empty());
   EXPECT_EQ(r->minigame.size(), 4u);
   EXPECT_FALSE(ProgressRecord::ParseLenient(R"({"stars":"x"})"));
+  // A key left out would write its default over what the child has: the copy is incomplete.
+  const std::string whole = R"({"stars":5,"age":4,"mode":1,"witchStatus":[2],"witchScore":[9],"minigame":[true]})";
+  for (const char* key : {"stars", "age", "mode", "witchStatus", "witchScore", "minigame"}) {
+    auto j = nlohmann::json::parse(whole);
+    j.erase(key);
+    EXPECT_FALSE(ProgressRecord::ParseLenient(j.dump())) << key;
+  }
+}
+
+TEST(CodeMail, TheCodeIsReadFromTheBodyWhateverTheLineEnds) {
+  struct Case {
+    const char* mail;
+    std::optional<std::string> code;
+  };
+  const Case cases[] = {
+      {"To: ana123456@example.org\r\nSubject: Code\r\n\r\nYour code: 654321\r\n", "654321"},
+      {"To: ana123456@example.org\nSubject: Code\n\nYour code: 654321\n", "654321"},
+      {"To: ana123456@example.org\nSubject: Code\r\n\nYour code: 654321\n", "654321"},
+      {"To: a@b.org\n\nOrder 1234567, code 111222 today", "111222"},
+      {"To: ana123456@example.org\n\nNo code here\n", std::nullopt},
+      {"Your code: 987654", "987654"},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeInMail(c.mail), c.code) << c.mail;
 }
 
 TEST(FileTime, ConvertsAroundTheUnixEpoch) {

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -56,6 +60,51 @@ TEST(AccountBot, SignsInThroughTheScreensAndSaysLinked) {
   EXPECT_EQ(j.value("account", ""), "linked") << j.dump();
   EXPECT_FALSE(SavedPasskey(game.Path()).empty());
   // The game played on after signing in.
+  const auto escenas = j["scenes"].get<std::vector<std::string> >();
+  EXPECT_GE(std::count(escenas.begin(), escenas.end(), "Menu"), 2) << j.dump();
+}
+
+TEST(AccountBot, WaitsOutASlowStartUpCheckThenOpensThePanelAgain) {
+  // A link saved by an earlier run, and a server that holds its answer to the start-up check until
+  // the panel has opened on the waiting window; then it fails, so the link stands unconfirmed.
+  platform::testing::TempFolder game, outbox;
+  platform::Preferences::OpenAt(game / "preferences.db");
+  DataManager::KVLoginUserMail("abuela+kv@familia.example");
+  DataManager::KVLoginPasskey("pk-earlier-run");
+  platform::Preferences::OpenAt(":memory:");
+  test_support::LoopbackHttpServer server;
+  server.Hold("/kvuser/kv-login.php");
+  const std::filesystem::path log = game / "run.log";
+  const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
+  const std::string cmd = "KELVORA_DATA_DIR=" + game.Path().string() + " KELVORA_SERVER_BASE_URL=" + server.Url("") +
+                          " " + exe + " --headless --autoplay --autoplay-account abuela+kv@familia.example --outbox " +
+                          outbox.Path().string() + " --frames 4000 2>" + log.string();
+  std::string out;
+  std::thread run([&] {
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      while (fgets(buf, sizeof buf, p)) out = buf;
+      pclose(p);
+    }
+  });
+  auto logged = [&](const char* line) {
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().find(line) != std::string::npos;
+  };
+  // The panel opens a few frames after the gate; a second later it surely shows.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!logged("GateBot: passed the parental gate") && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  server.Release("/kvuser/kv-login.php", 503, "");
+  run.join();
+  auto j = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << out;
+  EXPECT_EQ(j.value("account", ""), "linked") << j.dump();
+  EXPECT_TRUE(logged("AccountBot: waiting for the start-up check")) << "the panel never showed the waiting window";
+  EXPECT_EQ(SavedPasskey(game.Path()), "pk-earlier-run");
   const auto escenas = j["scenes"].get<std::vector<std::string> >();
   EXPECT_GE(std::count(escenas.begin(), escenas.end(), "Menu"), 2) << j.dump();
 }

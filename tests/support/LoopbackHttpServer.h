@@ -4,7 +4,11 @@
 // /kvuser/* (reply with the request body), /status/N (status N, with a body that must not reach a
 // success callback), /empty (200, no body), /big (100000 bytes), /redirect (302 to /hello), /slow
 // (200 after 300 ms), /stall (never replies), anything else 404. A path given a scripted reply
-// (Script) answers with it instead, ahead of the fixed paths.
+// (Script) answers with it instead, ahead of the fixed paths. With DropReusedConnections, a
+// connection is kept open after its first reply and closed, unanswered, once the next request on
+// it has been read: a server closing idle keep-alive connections just as a request arrives. Hold
+// keeps the requests for a path waiting until Release answers them.
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -65,6 +69,33 @@ public:
     std::lock_guard lock(mutex_);
     scripted_[path] = {status, std::move(body)};
   }
+  /// From now on requests for `path` wait, unanswered, until Release.
+  void Hold(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    held_[path];
+  }
+  /// Answers every request held for `path` with `status` and `body`, and the later ones too.
+  void Release(const std::string& path, unsigned status, std::string body) {
+    loopback::asio::post(io_, [this, path, status, body = std::move(body)] {
+      std::vector<std::shared_ptr<Connection>> waiting;
+      {
+        std::lock_guard lock(mutex_);
+        waiting = std::move(held_[path]);
+        held_.erase(path);
+        scripted_[path] = {status, body};
+      }
+      for (auto& c : waiting) {
+        c->reply.result(status);
+        c->reply.body() = body;
+        c->Send();
+      }
+    });
+  }
+
+  /// From now on: keep each connection open after its first reply, then read the next request
+  /// on it (it is counted) and close the connection without answering.
+  void DropReusedConnections() { dropReused_ = true; }
+
   /// How many requests for `path` were seen.
   int Count(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -95,8 +126,16 @@ private:
       Seen seen{std::string(request.method_string()), std::string(request.target()),
                 std::string(request[http::field::content_type]), request.body()};
       owner.Record(seen);
+      const bool keepOpen = owner.dropReused_;
+      if (keepOpen && answered++ > 0) {
+        boost::system::error_code ec;
+        socket.shutdown(loopback::tcp::socket::shutdown_both, ec);
+        socket.close(ec);
+        return;
+      }
       reply.version(11);
-      reply.keep_alive(false);
+      reply.keep_alive(keepOpen);
+      if (owner.HoldIfAsked(seen.path, shared_from_this())) return;
       unsigned status = 200;
       if (auto scripted = owner.Scripted(seen.path)) {
         if (scripted->first == 0) {
@@ -136,6 +175,12 @@ private:
     void Send() {
       reply.prepare_payload();
       loopback::http::async_write(socket, reply, [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
+        if (!ec && self->reply.keep_alive()) {
+          self->request = {};
+          self->reply = {};
+          self->Start();
+          return;
+        }
         self->socket.shutdown(loopback::tcp::socket::shutdown_send, ec);
       });
     }
@@ -154,6 +199,7 @@ private:
     loopback::http::request<loopback::http::string_body> request;
     loopback::http::response<loopback::http::string_body> reply;
     char sink[512];
+    int answered = 0;
   };
 
   void Accept() {
@@ -162,6 +208,14 @@ private:
       std::make_shared<Connection>(*this, std::move(socket))->Start();
       Accept();
     });
+  }
+
+  bool HoldIfAsked(const std::string& path, std::shared_ptr<Connection> c) {
+    std::lock_guard lock(mutex_);
+    auto it = held_.find(path);
+    if (it == held_.end()) return false;
+    it->second.push_back(std::move(c));
+    return true;
   }
 
   std::optional<std::pair<unsigned, std::string>> Scripted(const std::string& path) {
@@ -183,6 +237,8 @@ private:
   std::mutex mutex_;
   std::vector<Seen> seen_;
   std::map<std::string, std::pair<unsigned, std::string>> scripted_;
+  std::atomic<bool> dropReused_{false};
+  std::map<std::string, std::vector<std::shared_ptr<Connection>>> held_;
 };
 
 }  // namespace kelvora::test_support
