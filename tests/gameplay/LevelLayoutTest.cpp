@@ -218,6 +218,7 @@ protected:
 
 TEST_F(PantallaFinal, SaysSoCloseWhenTheObjectiveWasMissedAndCountsTheStarsWon) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  lm().SumarEstrella(false);  // a star won: the balloons come
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Segundos(2.7f);
   ASSERT_NE(Object::Find("PantallaFin"), nullptr);
@@ -254,6 +255,7 @@ TEST_F(PantallaFinal, SaysLevelCompleteWhenTheObjectiveWasReached) {
 
 TEST_F(PantallaFinal, EveryStarBalloonShowsItsStarInFrontOfItsOwnBody) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  lm().SumarEstrella(false);  // a star won: the balloons come
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Pasos(2);
   int estrellas = 0;
