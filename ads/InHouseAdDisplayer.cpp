@@ -86,7 +86,10 @@ void InHouseAdDisplayer::FetchList() {
   std::weak_ptr<bool> alive = alive_;
   platform::HttpClient::Shared().PostForm(
       base + inHouseAdUrl,
-      {{"game", gameName}, {"platform", GetPlatformId()}, {"lang", LocalizationManager::Language()}}, opts,
+      {{std::string(protocol::field::kGame), std::string(gameName)},
+       {std::string(protocol::field::kPlatform), GetPlatformId()},
+       {std::string(protocol::field::kLang), LocalizationManager::Language()}},
+      opts,
       [this, alive](const platform::HttpResult& r) {
         if (auto a = alive.lock(); !a || !*a) return;
         if (!r.Succeeded()) {

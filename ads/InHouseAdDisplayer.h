@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ads/InHouseAdsData.h"
+#include "online/protocol/Fields.h"
+#include "online/protocol/Paths.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -39,8 +41,8 @@ public:
   bool isAdLoaded = false;
   bool shouldBeShown = false;
   std::function<void()> OnHideAction;
-  std::string inHouseAdUrl = "/inhouseads/pebblo/inhouseads.php";
-  static constexpr const char* gameName = "pebblo";
+  std::string inHouseAdUrl = std::string(protocol::path::kInHouseAds);
+  static constexpr std::string_view gameName = protocol::kAdsGameName;
 
   /// Ads shown in this run (for the bot's summary).
   static int Shown();

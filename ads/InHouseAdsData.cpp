@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
+#include "online/protocol/Fields.h"
+#include "online/protocol/JsonReply.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Random.h"
 
@@ -27,29 +27,22 @@ std::optional<InHouseAdsData> InHouseAdsData::Parse(std::string_view json, std::
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    return fail(e.what());
-  }
-  if (!j.is_object()) return fail("the list is not a JSON object");
+  std::string why;
+  auto j = protocol::json_reply::Object(json, &why);
+  if (!j) return fail(why);
   InHouseAdsData d;
-  if (j.contains("percentageToDisplay")) {
-    const auto& p = j["percentageToDisplay"];
-    if (!p.is_number()) return fail("percentageToDisplay is not a number");
-    const double v = p.get<double>();
-    if (!(v >= 0 && v <= 1)) return fail("percentageToDisplay " + p.dump() + " is not between 0 and 1");
-    d.percentageToDisplay = static_cast<float>(v);
+  if (j->contains(protocol::reply::kPercentageToDisplay)) {
+    auto p = protocol::json_reply::Number(*j, protocol::reply::kPercentageToDisplay);
+    if (!p) return fail("percentageToDisplay is not a number");
+    if (!(*p >= 0 && *p <= 1)) return fail("percentageToDisplay " + std::to_string(*p) + " is not between 0 and 1");
+    d.percentageToDisplay = static_cast<float>(*p);
   }
-  if (j.contains("ads")) {
-    if (!j["ads"].is_array()) return fail("ads is not a list");
-    for (const auto& a : j["ads"]) {
+  if (auto ads = j->find(protocol::reply::kAds); ads != j->end()) {
+    if (!ads->is_array()) return fail("ads is not a list");
+    for (const auto& a : *ads) {
       if (!a.is_object()) return fail("an ad is not an object");
-      InHouseAd ad;
-      if (a.contains("imageURL") && a["imageURL"].is_string()) ad.imageURL = a["imageURL"].get<std::string>();
-      if (a.contains("clickedLinkURL") && a["clickedLinkURL"].is_string())
-        ad.clickedLinkURL = a["clickedLinkURL"].get<std::string>();
+      InHouseAd ad{protocol::json_reply::Text(a, protocol::reply::kImageUrl),
+                   protocol::json_reply::Text(a, protocol::reply::kClickedLinkUrl)};
       if (ad.imageURL.empty()) {
         platform::Log::Warning("InHouseAdDisplayer: an ad without a picture is left out");
         continue;

@@ -1,6 +1,6 @@
 #include "app/AdBot.h"
 
-#include "platform/ads/ServerAdNetwork.h"
+#include "ads/ServerAdNetwork.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -16,7 +16,7 @@ constexpr const char* kObject = "AdBot";
 
 // The close button of the ad on screen, if one shows.
 platform::Object* CloseButton() {
-  for (const char* name : {platform::ad_overlay::kClose, "InHouseAdCerrar"})
+  for (const char* name : {ad_overlay::kClose, "InHouseAdCerrar"})
     if (platform::Object* o = platform::Object::Find(name); o && o->activeInHierarchy()) return o;
   return nullptr;
 }

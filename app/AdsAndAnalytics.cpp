@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "platform/ads/AdNetwork.h"
-#include "platform/ads/ServerAdNetwork.h"
+#include "ads/ServerAdNetwork.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/services/AnalyticsSink.h"
-#include "platform/services/AnalyticsUploader.h"
+#include "ads/AnalyticsUploader.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/PreferencesStore.h"
 
@@ -29,7 +29,7 @@ void StartAdsAndAnalytics(platform::Engine& engine) {
   if (adsBase.empty() || Settings::GetString("ads.network", "server") == "none")
     platform::AdNetwork::Use(platform::MakeNullAdNetwork());
   else
-    platform::AdNetwork::Use(platform::MakeServerAdNetwork(adsBase));
+    platform::AdNetwork::Use(MakeServerAdNetwork(adsBase));
 
   if (!Settings::GetBool("analytics.enabled", true)) {
     platform::AnalyticsSink::SetEnabled(false);
@@ -46,7 +46,7 @@ void StartAdsAndAnalytics(platform::Engine& engine) {
     platform::Log::Info("Analytics: no server set; events stay on the device");
     return;
   }
-  engine.AddSystem(std::make_unique<platform::AnalyticsUploader>(Queue(), base));
+  engine.AddSystem(std::make_unique<AnalyticsUploader>(Queue(), base));
 }
 
 void StopAdsAndAnalytics() {

@@ -319,13 +319,20 @@ void DataManager::AvanzarTipoPuzle() {
   Guardar("TipoPuzle", (a >= 4 || a < 1) ? 1 : a + 1);
 }
 
+// A saved level outside 1..3 counts as the nearest of them, also as the start of a step.
+namespace {
+int NivelEnRango(int nivel) { return std::clamp(nivel, 1, 3); }
+}  // namespace
+
 int DataManager::GetNivelSuma() { return Leer("NivelSuma", 1); }
-void DataManager::AvanzarNivelSuma() { Guardar("NivelSuma", std::min(GetNivelSuma(), 2) + 1); }
-void DataManager::BajarNivelSuma() { Guardar("NivelSuma", std::max(GetNivelSuma(), 2) - 1); }
+void DataManager::SetNivelSuma(int nivel) { Guardar("NivelSuma", NivelEnRango(nivel)); }
+void DataManager::AvanzarNivelSuma() { SetNivelSuma(NivelEnRango(GetNivelSuma()) + 1); }
+void DataManager::BajarNivelSuma() { SetNivelSuma(NivelEnRango(GetNivelSuma()) - 1); }
 
 int DataManager::GetNivelResta() { return Leer("NivelResta", 1); }
-void DataManager::AvanzarNivelResta() { Guardar("NivelResta", std::min(GetNivelResta(), 2) + 1); }
-void DataManager::BajarNivelResta() { Guardar("NivelResta", std::max(GetNivelResta(), 2) - 1); }
+void DataManager::SetNivelResta(int nivel) { Guardar("NivelResta", NivelEnRango(nivel)); }
+void DataManager::AvanzarNivelResta() { SetNivelResta(NivelEnRango(GetNivelResta()) + 1); }
+void DataManager::BajarNivelResta() { SetNivelResta(NivelEnRango(GetNivelResta()) - 1); }
 
 // ---------------------------------------------------------------- review prompt counters
 

@@ -115,9 +115,12 @@ public:
   /// 1, 2, 3, 4, 1, ...
   static void AvanzarTipoPuzle();
   static int GetNivelSuma();
+  /// Stores the level brought into 1..3.
+  static void SetNivelSuma(int nivel);
   static void AvanzarNivelSuma();
   static void BajarNivelSuma();
   static int GetNivelResta();
+  static void SetNivelResta(int nivel);
   static void AvanzarNivelResta();
   static void BajarNivelResta();
 

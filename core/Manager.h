@@ -16,9 +16,17 @@ public:
   /// Goes on to the level, or back to the zone hub with an interstitial every third time.
   void _cargarGameplay();
 
+  /// The scene's closing animation has begun (its back button or the back key): from then on
+  /// nothing snaps, scores or is saved, whatever the shrinking content brings together.
+  void EmpezarSalida() { _saliendo = true; }
+  bool Saliendo() const { return _saliendo; }
+
   /// Asks the ad adapter for an interstitial (argument: show as soon as loaded). The ads layer
   /// sits above this one and connects itself here; unset, the request is skipped with a log line.
   static void SetInterstitialRequester(std::function<void(bool showAdImmediately)> requester);
+
+private:
+  bool _saliendo = false;
 };
 
 }  // namespace kelvora

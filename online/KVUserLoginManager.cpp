@@ -113,9 +113,11 @@ void KVUserLoginManager::CheckLoginWithSavedMailAndPassword() {
         auto reply = KVUserLoginAPIResponseData::FromJson(body);
         // Only the server's own answer can end the link. A reply that is not one (empty, a Wi-Fi
         // sign-in page, a result that is not "ok" or "no") counts as no connection.
+        // (A reply that is no JSON object at all has been logged as such when it was read.)
         if (!reply || (reply->result != "ok" && reply->result != "no")) {
-          Log::Warning("LoginManager: server error checking login 200 the reply is not the server's answer (" +
-                       std::to_string(body.size()) + " bytes); the saved link stays");
+          if (reply)
+            Log::Warning("LoginManager: server error checking login 200 the reply is not the server's answer (" +
+                         std::to_string(body.size()) + " bytes); the saved link stays");
           return;
         }
         if (reply->result == "ok" &&
@@ -180,8 +182,10 @@ void KVUserLoginManager::UserSendMailToRegister(const std::string& mail, bool ac
           Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
         else if (reply->result == "ok")
           ToWindow(self, LoginUIWindowType::CODE);
-        else
+        else {
+          Log::Warning("LoginManager: Don't know what to do with the registration reply's result: " + reply->result);
           Fail(self, LoginUIPopUpStrings::CONNECT_SERVER_FAIL);
+        }
       },
       [self](std::int32_t error, const std::string& errorMsg) {
         Log::Warning("LoginManager: registration request failed " + ErrorText(error, errorMsg));
@@ -204,6 +208,7 @@ void KVUserLoginManager::UserSendCode(const std::string& mail, const std::string
         if (!reply) {
           Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
         } else if (reply->result == "ok") {
+          if (reply->passkey.empty()) Log::Warning("LoginManager: the code reply holds no passkey; this device stays signed out");
           DataManager::KVLoginPasskey(reply->passkey);
           ToWindow(self, LoginUIWindowType::CONGRATULATIONS);
           UserHasManuallyLoggedInEvent.Raise();

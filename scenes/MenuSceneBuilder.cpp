@@ -107,18 +107,21 @@ Object& TextoMenu(Object& padre, const std::string& nombre, const std::string& c
   return o;
 }
 
-/// A panel picture with a veil behind it that swallows touches meant for what lies under it.
-Object& Panel(Object& padre, const std::string& nombre, Vector3 pos, const std::string& picture, float ancho, float alto) {
+/// A panel picture with a veil behind it that swallows touches meant for what lies under it,
+/// unless `veloAtrapa` is false: then only the panel itself catches them.
+Object& Panel(Object& padre, const std::string& nombre, Vector3 pos, const std::string& picture, float ancho, float alto,
+              bool veloAtrapa = true) {
   Object& p = Hijo(padre, nombre, pos);
   Object& velo = Hijo(p, "Velo", {0, 0, 0.5f});
   // 40 x 20 units: the whole view of every screen from 4:3 (17.8 x 13.3) to 21:9 (23.3 x 10),
   // also while the panel pops in from 0.8 of its size.
   velo.transform().SetLocalScale({10, 5, 1});
   Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.55f));
-  Caja(velo, {4, 4}, 5);
+  if (veloAtrapa) Caja(velo, {4, 4}, 5);
   Object& fondo = Hijo(p, "Fondo");
   Dibujo(fondo, picture, "UI", 1);
   fondo.transform().SetLocalScale({ancho / 8.f, alto / 6.f, 1});
+  if (!veloAtrapa) Caja(fondo, {8, 6}, 5);
   return p;
 }
 
@@ -780,7 +783,8 @@ void Casa(Object& menu, MenuManager& mm) {
   // The message that a character is still locked.
   Object& mensaje = Hijo(casa, "MensajeBloqueo", {0, 0.4f, -1.5f});
   mm.MensajesBloqueoPersonajes = &mensaje.AddComponent<Animator>(ControladorMensaje());
-  Object& m = Panel(mensaje, "Contenido", {}, "menu/panel", 9, 5);
+  // Its veil lets taps through: another character may be tapped while it shows.
+  Object& m = Panel(mensaje, "Contenido", {}, "menu/panel", 9, 5, false);
   for (int n = 0; n < 4; ++n) {
     Object& r = Hijo(m, "Retrato" + std::to_string(n), {0, 1.1f, -0.1f});
     Dibujo(r, "gameplay/heroe-" + std::to_string(n) + "-retrato", "UI", 5);

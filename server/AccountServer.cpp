@@ -155,6 +155,8 @@ std::optional<std::string> AccountServer::Start() {
   analytics_ = AnalyticsStore::Open(settings_, &error);
   if (!analytics_) return "analytics: " + error;
   routes_->SetAnalytics(analytics_.get());
+  webGame_ = std::make_unique<WebGameFiles>(settings_.webRoot);
+  routes_->SetWebGame(webGame_.get());
   http_ = std::make_unique<HttpServer>(settings_, *routes_);
   if (auto listenError = http_->Listen()) {
     Shutdown();

@@ -21,6 +21,7 @@ class ServerRoutes;
 class Storage;
 class StorageHealth;
 class StoragePool;
+class WebGameFiles;
 
 class AccountServer {
 public:
@@ -59,6 +60,7 @@ private:
   std::unique_ptr<AdServing> adServing_;
   std::unique_ptr<AnalyticsStore> analytics_;
   std::unique_ptr<ServerRoutes> routes_;
+  std::unique_ptr<WebGameFiles> webGame_;
   std::unique_ptr<HttpServer> http_;
   std::unique_ptr<Storage> probeStorage_;
   std::thread prober_;

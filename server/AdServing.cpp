@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 
 #include "online/protocol/Form.h"
+#include "online/protocol/AdServeReply.h"
 #include "online/protocol/Paths.h"
 #include "platform/base/Log.h"
 
@@ -85,8 +85,7 @@ HttpResponse AdServing::Serve(const HttpRequest& request) const {
   if (it == byFormat_.end() || it->second.empty()) return HttpResponse::Json(404, R"({"result":"no"})", "no-fill");
   const unsigned turn = next_.at(format)->fetch_add(1, std::memory_order_relaxed);
   const std::string& name = it->second[turn % it->second.size()];
-  nlohmann::json reply = {{"result", "ok"}, {"format", format}, {"image", std::string(protocol::path::kAdPictures) + name}};
-  return HttpResponse::Json(200, reply.dump(), "ok");
+  return HttpResponse::Json(200, protocol::AdServeReply::Ok(format, std::string(protocol::path::kAdPictures) + name).ToJson(), "ok");
 }
 
 }  // namespace kelvora::server

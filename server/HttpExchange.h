@@ -1,6 +1,8 @@
 #pragma once
 // A request as the routes see it and the response they give back, free of any HTTP library.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvora::server {
 
@@ -9,6 +11,9 @@ struct HttpRequest {
   std::string path;    ///< the target without its query
   std::string body;
   std::string client;  ///< the peer's IP address
+  std::string query;   ///< what follows "?" in the target, without it
+  std::string acceptEncoding;  ///< the request's Accept-Encoding and If-None-Match headers
+  std::string ifNoneMatch;
 };
 
 struct HttpResponse {
@@ -19,6 +24,8 @@ struct HttpResponse {
   std::string outcome;
   /// The asker's address is kept out of the log (child-directed ad requests and analytics).
   bool anonymous = false;
+  /// Further headers (Location, ETag, ...); a Cache-Control here replaces the default no-store.
+  std::vector<std::pair<std::string, std::string>> headers;
 
   static HttpResponse Json(int status, std::string body, std::string outcome) {
     return {status, "application/json", std::move(body), std::move(outcome)};

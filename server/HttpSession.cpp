@@ -178,6 +178,10 @@ void HttpSession<Stream>::Dispatch() {
   Tcp().expires_never();  // the handler's own limits apply while it works
   auto message = parser_->release();
   HttpRequest request{method_, path_, std::move(message.body()), client_};
+  std::string_view target(message.target().data(), message.target().size());
+  if (auto q = target.find('?'); q != std::string_view::npos) request.query = std::string(target.substr(q + 1));
+  request.acceptEncoding = Joined(message, "Accept-Encoding");
+  request.ifNoneMatch = Joined(message, "If-None-Match");
   auto self = Self();
   // dispatch: a handler that answers at once, on this strand, replies without another queue hop.
   server_.Handler().Handle(std::move(request), [self](HttpResponse response) {
@@ -193,10 +197,17 @@ void HttpSession<Stream>::Respond(HttpResponse response) {
   response_->set(http::field::server, "kelvora-server");
   response_->set(http::field::content_type, response.contentType);
   response_->set(http::field::cache_control, "no-store");
+  for (const auto& [name, value] : response.headers) response_->set(name, value);
   response_->keep_alive(keepAlive);
   response_->body() = std::move(response.body);
   response_->prepare_payload();
   if (server_.Settings().accessLog) WriteAccessLog(response);
+  if (method_ == "HEAD") {
+    // The length the GET would have, without its body.
+    auto length = response_->body().size();
+    response_->body().clear();
+    if (response_->has_content_length()) response_->content_length(length);
+  }
   Tcp().expires_after(std::chrono::seconds(server_.Settings().writeTimeoutSeconds));
   http::async_write(stream_, *response_, [self = Self(), keepAlive](beast::error_code ec, std::size_t) {
     self->OnWrite(keepAlive, ec);

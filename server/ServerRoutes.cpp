@@ -77,6 +77,7 @@ HttpResponse ServerRoutes::Health() {
 
 void ServerRoutes::Handle(HttpRequest request, Done done) {
   const std::string& p = request.path;
+  if (webGame_ && WebGameFiles::Handles(p)) return done(webGame_->Serve(request));
   if (p == path::kMail)
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string& c) {
       return a.Mail(s, f, c);

@@ -10,6 +10,7 @@
 #include "server/RequestHandler.h"
 #include "server/StorageHealth.h"
 #include "server/StoragePool.h"
+#include "server/WebGameFiles.h"
 
 namespace kelvora::server {
 
@@ -22,6 +23,8 @@ public:
   /// The ad network's creatives and the analytics counts; each may be left unset (404).
   void SetAdServing(const AdServing* serving) { adServing_ = serving; }
   void SetAnalytics(AnalyticsStore* analytics) { analytics_ = analytics; }
+  /// The web game's files under /play/.
+  void SetWebGame(const WebGameFiles* files) { webGame_ = files; }
 
 private:
   using AccountCall = Answer (*)(const AccountService&, Storage&, const protocol::Form&, const std::string&);
@@ -36,6 +39,7 @@ private:
   const StorageHealth& health_;
   const AdServing* adServing_ = nullptr;
   AnalyticsStore* analytics_ = nullptr;
+  const WebGameFiles* webGame_ = nullptr;
 };
 
 }  // namespace kelvora::server

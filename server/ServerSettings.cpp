@@ -68,6 +68,7 @@ std::vector<Entry> Entries(ServerSettings& s) {
       {"outbox_dir", &s.outboxDir},
       {"ads_file", &s.adsFile},
       {"public_base_url", &s.publicBaseUrl},
+      {"web_root", &s.webRoot},
       {"io_threads", &s.ioThreads, 1, 256},
       {"db_threads", &s.dbThreads, 1, 256},
       {"db_queue_limit", &s.dbQueueLimit, 1, 1000000},

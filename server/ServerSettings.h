@@ -33,6 +33,7 @@ struct ServerSettings {
 
   std::string adsFile;        ///< the in-house ads list; its pictures sit in "pictures" beside it
   std::string publicBaseUrl;  ///< address of this server as the game sees it; empty: http://bind:port
+  std::string webRoot;        ///< the packaged web game, served under /play/; empty: not served
 
   int ioThreads = 4;
   int dbThreads = 4;

@@ -58,6 +58,7 @@ void ArrastrePieza::Arrastrar(platform::Vector2 pantalla) {
 }
 
 void ArrastrePieza::Update() {
+  if (_dedo >= 0 && !activa()) Soltar();
   if (_dedo >= 0) {
     if (const platform::Touch* t = ToquesZona::Dedo(_dedo))
       Arrastrar(t->position);

@@ -22,6 +22,9 @@ public:
   void Celebrar();
   /// The finger holding the piece, -1 when none.
   int dedo() const { return _dedo; }
+  /// Lets go of the finger holding the piece: it must come down on the piece again to take it.
+  /// A piece whose collider goes off (placed, or its exercise closed) lets go by itself.
+  void Soltar() { _dedo = -1; }
   /// Whether the piece's collider is on (placed and closed pieces have it off).
   bool activa() const;
   /// A finger on a free piece takes it (read from the touches, see ToquesZona).

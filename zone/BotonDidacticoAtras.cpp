@@ -11,13 +11,15 @@ namespace kelvora {
 void BotonDidacticoAtras::Start() {
   // The scene's controller is the one object carrying a Manager.
   for (auto& o : gameObject().scene().objects())
-    if (o->GetComponent<Manager>()) {
+    if (Manager* m = o->GetComponent<Manager>()) {
+      _manager = m;
       _didacticoAnimator = o->GetComponent<platform::Animator>();
       break;
     }
 }
 
 void BotonDidacticoAtras::Atras() {
+  if (_manager) _manager->EmpezarSalida();
   if (_didacticoAnimator) _didacticoAnimator->SetTrigger("Back");
 }
 

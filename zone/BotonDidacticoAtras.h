@@ -5,9 +5,11 @@
 
 namespace kelvora::platform {
 class Animator;
-}
+}  // namespace kelvora::platform
 
 namespace kelvora {
+
+class Manager;
 
 class BotonDidacticoAtras : public platform::Component {
 public:
@@ -15,6 +17,8 @@ public:
   bool ReactsToTouch() const override { return true; }
 
   platform::Animator* _didacticoAnimator = nullptr;
+  /// The scene's controller, told that its scene is leaving.
+  Manager* _manager = nullptr;
 
 protected:
   void Start() override;

@@ -72,17 +72,15 @@ int Didactico3Manager::LeerNivel(bool resta) {
   const int guardado = resta ? DataManager::GetNivelResta() : DataManager::GetNivelSuma();
   if (guardado >= 1 && guardado <= 3) return guardado;
   const int nivel = zona::EnRango(guardado, 1, 3, kQuien, resta ? "saved NivelResta" : "saved NivelSuma");
-  // Lowering writes the nearest sound value for anything outside 1..3 (below: 1; above: 3).
-  if (resta)
-    DataManager::BajarNivelResta();
-  else
-    DataManager::BajarNivelSuma();
+  // The level played is the one stored: the nearest sound value.
+  resta ? DataManager::SetNivelResta(nivel) : DataManager::SetNivelSuma(nivel);
   return nivel;
 }
 
 void Didactico3Manager::NuevoEjercicio() {
   CancelInvoke();
   fallo = false;
+  _respondido = false;
   if (_anim) _anim->SetInteger("PiezasDesaparecen", 0);
   const bool serie = _tipoPuzzle == 5;
   if (ContenedorSumas) ContenedorSumas->SetActive(!serie);
@@ -110,6 +108,8 @@ void Didactico3Manager::NuevoEjercicio() {
     const Vector3 sitio = PuzzleResultados[static_cast<size_t>(_ejercicio.orden[a] - 1)];
     r.Elemento->transform().SetPosition(sitio);
     if (auto* p = r.Elemento->GetComponent<ArrastreFormaDidactico3>()) {
+      // A finger still on a piece from the last exercise does not carry it into this one.
+      p->Soltar();
       p->ActualizaPosicionInicial();
       // Every exercise starts with its pieces at home and free, the answer's piece too.
       p->colocada = p->moviendo = p->volviendo = p->celebrando = p->_enCaja = false;
@@ -135,6 +135,7 @@ void Didactico3Manager::Acierto(Resultado& r, ArrastreFormaDidactico3& pieza) {
   Colisor(r.Elemento, false);
   if (_tipoPuzzle != 5)
     for (Resultado& otro : ResultadosEnUso()) Colisor(otro.Elemento, false);
+  _respondido = true;
   ++PiezasColocadas;
   ColorearMarcador(PiezasColocadas, fallo ? ColorAciertoConFallo : ColorAciertoConseguido);
   if (_mm) _mm->DisparaSonido("Acierto");
@@ -161,9 +162,11 @@ void Didactico3Manager::Error(Resultado& r, ArrastreFormaDidactico3& pieza) {
 }
 
 void Didactico3Manager::Update() {
-  if (_resuelto) return;
+  // An answered exercise takes no more answers: the series' other pieces may still be dragged
+  // about until the next one, but nothing they touch counts.
+  if (_resuelto || _respondido || Saliendo()) return;
   const std::string respuesta = std::to_string(_resultadoCorrecto);
-  for (size_t a = 0; a < 3 && !_resuelto; ++a) {
+  for (size_t a = 0; a < 3 && !_resuelto && !_respondido; ++a) {
     Resultado& r = ResultadosEnUso()[a];
     if (!r.Elemento || !r.Puzzle) continue;
     auto* pieza = r.Elemento->GetComponent<ArrastreFormaDidactico3>();

@@ -70,6 +70,8 @@ public:
   bool _resuelto = false;
   int _nivelSuma = 1;
   int _nivelResta = 1;
+  /// The present exercise has had its right answer; it waits for the next one.
+  bool _respondido = false;
 
 protected:
   void Start() override;

@@ -88,8 +88,12 @@ void PuzzleManager::Start() {
     _mm = MusicManager::Instance();
     _dificultadPuzzle = zona::DificultadPuzle(_gm, kQuien);
     _tipoPuzzle = zona::EnRango(_gm->tipoPuzle, 2, 4, kQuien, "exercise kind");
-    // The numbers puzzle has no wanted shape to name: its title says what it is.
-    if (Titulo) Titulo->Localizar(_tipoPuzzle == 4 ? std::string("Números") : _gm->ObtenerNombreForma());
+    // The numbers puzzle has no wanted shape to name: its title says what it is. The animal
+    // puzzle names its animal.
+    if (Titulo)
+      Titulo->Localizar(_tipoPuzzle == 4   ? std::string("Números")
+                        : _tipoPuzzle == 3 ? _gm->ObtenerNombreAnimal()
+                                           : _gm->ObtenerNombreForma());
     formaseleccionada = _gm->FormaCorrecta;
     colorseleccionado = _gm->ColorCorrecto;
   } else {
@@ -165,7 +169,7 @@ void PuzzleManager::VestirNumeros() {
 }
 
 void PuzzleManager::Update() {
-  if (_resuelto) return;
+  if (_resuelto || Saliendo()) return;
   auto& set = Elementos();
   for (int k = 1; k <= 5; ++k) {
     ElementoPuzzle& e = set[static_cast<size_t>(k - 1)];
@@ -184,6 +188,8 @@ void PuzzleManager::Update() {
       if (_vm) {
         if (_tipoPuzzle == 4)
           _vm->NameNumber(e.numero);
+        else if (_tipoPuzzle == 3)
+          _vm->NameAnimal(e.forma);
         else
           _vm->NameShapeAndColor(e.forma, e.color);
       }

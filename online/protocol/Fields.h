@@ -19,6 +19,10 @@ inline constexpr std::string_view kTimestamp = "timestamp";
 inline constexpr std::string_view kSetup = "setup";
 inline constexpr std::string_view kGame = "game";
 inline constexpr std::string_view kPlatform = "platform";
+inline constexpr std::string_view kUnit = "unit";
+inline constexpr std::string_view kAdFormat = "format";
+inline constexpr std::string_view kChildDirected = "child_directed";
+inline constexpr std::string_view kBatch = "batch";
 }  // namespace field
 
 namespace reply {
@@ -31,6 +35,8 @@ inline constexpr std::string_view kPercentageToDisplay = "percentageToDisplay";
 inline constexpr std::string_view kAds = "ads";
 inline constexpr std::string_view kImageUrl = "imageURL";
 inline constexpr std::string_view kClickedLinkUrl = "clickedLinkURL";
+inline constexpr std::string_view kFormat = "format";
+inline constexpr std::string_view kImage = "image";
 }  // namespace reply
 
 namespace result {

@@ -1,7 +1,6 @@
 #pragma once
-// The pieces every JSON reply of the account server is read and written with: an object or
-// nothing, text members that read as "" when missing or of another type, members written only
-// when they hold something.
+// The one way every JSON reply of our servers is read (and written): an object or nothing, members
+// read by type, so that a member of another type reads as missing and nothing ever throws.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +9,15 @@
 
 namespace kelvora::protocol::json_reply {
 
-/// The JSON object `text` holds; nothing for malformed text or any other JSON value.
-std::optional<nlohmann::json> Object(std::string_view text);
+/// The JSON object `text` holds; nothing for malformed text or any other JSON value. `error`, when
+/// given, gets the reader's description of what is wrong.
+std::optional<nlohmann::json> Object(std::string_view text, std::string* error = nullptr);
 /// The text member `key`; "" when it is missing or not a text.
 std::string Text(const nlohmann::json& object, std::string_view key);
+/// The number member `key`; nothing when it is missing or not a number.
+std::optional<double> Number(const nlohmann::json& object, std::string_view key);
+/// The text "result" of a reply; "" when the reply is not an object or its result is not a text.
+std::string Result(std::string_view text);
 /// Sets `key` to `value`, or leaves it out when `value` is empty.
 void PutIfAny(nlohmann::ordered_json& object, std::string_view key, const std::string& value);
 

@@ -2,7 +2,7 @@
 // The ad network behind the game's ad adapter: a banner at the bottom of the screen and
 // full-screen interstitials, every request built with named extras under a configuration that
 // tags it as directed at children. The game reaches a network only through this interface; the
-// backend is chosen at start-up: the Kelvora ad server (ServerAdNetwork.h: creatives of our own,
+// backend is chosen at start-up: the Kelvora ad server (ads/ServerAdNetwork.h: creatives of our own,
 // shown in an overlay kept across scenes) or none (nothing loads; each request says so in the
 // log). A store SDK can take the place of either behind the same interface.
 // Notifications arrive on the main thread, inside the frame. Main thread only.

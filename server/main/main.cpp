@@ -175,6 +175,11 @@ int main(int argc, char** argv) {
   settings.adsFile = !ec && std::filesystem::exists(installed) ? installed.string()
                      : !source.empty()                         ? source + "/assets/server/ads.json"
                                                                : std::string("assets/server/ads.json");
+  // The packaged web game: installed in share/ too, in a tree where scripts/web-build.sh puts it.
+  const auto installedWeb = prefix / "share/kelvora-server/web";
+  settings.webRoot = !ec && std::filesystem::exists(installedWeb) ? installedWeb.string()
+                     : !source.empty()                            ? source + "/build/web"
+                                                                  : installedWeb.string();
   auto envNames = ServerSettings::ProcessEnvironmentNames();
   auto applied = settings.Apply(configFile, ServerSettings::ProcessEnvironment(), &envNames);
   if (!applied) {

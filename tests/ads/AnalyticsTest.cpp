@@ -7,7 +7,7 @@
 #include "ads/AnalyticsManager.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/services/AnalyticsSink.h"
-#include "platform/services/AnalyticsUploader.h"
+#include "ads/AnalyticsUploader.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/ServerProcess.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -122,7 +122,7 @@ TEST_F(AnalyticsUpload, EventsWaitForTheServerAndAreCountedOnce) {
 
   {
     // No server yet: the events stay, nothing is lost.
-    platform::AnalyticsUploader down(queue, "http://127.0.0.1:" + std::to_string(test_support::ClosedPort()), 0.05f);
+    AnalyticsUploader down(queue, "http://127.0.0.1:" + std::to_string(test_support::ClosedPort()), 0.05f);
     down.SendNow();
     ASSERT_TRUE(StepUntil([&] {
       down.BeginFrame();
@@ -137,7 +137,7 @@ TEST_F(AnalyticsUpload, EventsWaitForTheServerAndAreCountedOnce) {
   ASSERT_NE(server.Port(), 0) << server.Log();
   {
     // The batch that may have reached a server before, sent again by hand: counted once.
-    platform::AnalyticsUploader up(queue, server.BaseUrl(), 0.05f);
+    AnalyticsUploader up(queue, server.BaseUrl(), 0.05f);
     up.SendNow();
     ASSERT_TRUE(StepUntil([&] {
       up.BeginFrame();

@@ -4,7 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/ads/ServerAdNetwork.h"
+#include "ads/ServerAdNetwork.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Time.h"
@@ -28,7 +28,7 @@ protected:
     platform::Time::SetTimeScale(1);
   }
   AdManager& Start(const std::string& base) {
-    platform::AdNetwork::Use(platform::MakeServerAdNetwork(base));
+    platform::AdNetwork::Use(MakeServerAdNetwork(base));
     platform::AdNetwork::ResetCounts();
     auto& m = engine.activeScene().CreateObject("AdManager").AddComponent<AdManager>();
     m.adsSettings.AndroidBannerId = "kelvora-local/banner";
@@ -48,13 +48,13 @@ TEST_F(ServerAds, ABannerAndAnInterstitialComeAndTheClosedAdGivesTimeBack) {
     AdManager& m = Start(server.BaseUrl());
     m.ShowBanner();
     ASSERT_TRUE(StepUntil([] { return platform::AdNetwork::BannersShown() == 1; })) << server.Log();
-    EXPECT_TRUE(platform::Object::Find(platform::ad_overlay::kBanner));
+    EXPECT_TRUE(platform::Object::Find(ad_overlay::kBanner));
     m.HideBanner();
     StepFrames(1);
-    EXPECT_FALSE(platform::Object::Find(platform::ad_overlay::kBanner)) << "hidden";
+    EXPECT_FALSE(platform::Object::Find(ad_overlay::kBanner)) << "hidden";
 
     // Scenes come and go between ads; the overlay goes on across them, the same objects.
-    const platform::Ref<platform::Object> banner(platform::Object::FindIncludingInactive(platform::ad_overlay::kBanner));
+    const platform::Ref<platform::Object> banner(platform::Object::FindIncludingInactive(ad_overlay::kBanner));
     ASSERT_TRUE(banner);
     engine.LoadSceneNow("Online");
     StepFrames(2);
@@ -62,12 +62,12 @@ TEST_F(ServerAds, ABannerAndAnInterstitialComeAndTheClosedAdGivesTimeBack) {
     m.RequestInterstitial(true);
     ASSERT_TRUE(StepUntil([] { return platform::AdNetwork::InterstitialsShown() == 1; })) << server.Log();
     EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0) << "game time stands still under the ad";
-    platform::Object* close = platform::Object::Find(platform::ad_overlay::kClose);
+    platform::Object* close = platform::Object::Find(ad_overlay::kClose);
     ASSERT_NE(close, nullptr);
     close->GetComponent<platform::Button>()->Click();
     StepFrames(2);
     EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1);
-    EXPECT_FALSE(platform::Object::Find(platform::ad_overlay::kInterstitial));
+    EXPECT_FALSE(platform::Object::Find(ad_overlay::kInterstitial));
     EXPECT_FALSE(m.hasInterstitial());
 
     // Every request the server saw was child-directed and carried rdp=1 (its log is flushed

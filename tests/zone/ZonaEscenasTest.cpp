@@ -46,14 +46,17 @@ TEST_F(ZonaTest, AutoplayCompletesEveryKindAndGoesBackToTheHub) {
 
 TEST_F(ZonaTest, SavedSumAndSubtractionLevelsFollowTheRunsMistakes) {
   struct Caso {
-    int tipo, errores, esperado;
+    int tipo, errores, esperado, guardado = 2;
   };
-  // Each run starts at level 2: no mistake raises it, one leaves it, two lower it; series never change it.
-  for (Caso c : {Caso{3, 0, 3}, Caso{3, 1, 2}, Caso{3, 2, 1}, Caso{4, 0, 3}, Caso{4, 1, 2}, Caso{4, 2, 1}, Caso{5, 2, 2}}) {
-    SCOPED_TRACE("kind " + std::to_string(c.tipo) + ", " + std::to_string(c.errores) + " errors");
+  // No mistake raises the level, one leaves it, two lower it; series never change it. A saved
+  // level out of 1..3 is played as the nearest one, and that is the level stored and stepped from.
+  for (Caso c : {Caso{3, 0, 3}, Caso{3, 1, 2}, Caso{3, 2, 1}, Caso{4, 0, 3}, Caso{4, 1, 2}, Caso{4, 2, 1}, Caso{5, 2, 2},
+                 Caso{3, 1, 3, 100}, Caso{3, 2, 2, 100}, Caso{4, 2, 2, 100}, Caso{4, 0, 2, -5}, Caso{3, 1, 1, 0}}) {
+    SCOPED_TRACE("kind " + std::to_string(c.tipo) + ", " + std::to_string(c.errores) + " errors, from level " +
+                 std::to_string(c.guardado));
     Motor(1920, 1080);
-    DataManager::Guardar("NivelSuma", 2);
-    DataManager::Guardar("NivelResta", 2);
+    DataManager::Guardar("NivelSuma", c.guardado);
+    DataManager::Guardar("NivelResta", c.guardado);
     Abrir("Didactico3", c.tipo, 1);
     BotZonaDidactica::ErroresPlaneados = c.errores;
     ConBot();
@@ -61,7 +64,7 @@ TEST_F(ZonaTest, SavedSumAndSubtractionLevelsFollowTheRunsMistakes) {
     EXPECT_EQ(ResultadoEjercicio::Ultimo().errores, c.errores);
     EXPECT_EQ(c.tipo == 4 ? DataManager::GetNivelResta() : DataManager::GetNivelSuma(), c.esperado);
     if (c.tipo == 5) {
-      EXPECT_EQ(DataManager::GetNivelResta(), 2);
+      EXPECT_EQ(DataManager::GetNivelResta(), c.guardado);
     }
     // The fourth answer schedules no fifth exercise.
     auto* d3 = Controlador<Didactico3Manager>("Didactico3Manager");

@@ -1,10 +1,11 @@
-#include "platform/ads/ServerAdNetwork.h"
+#include "ads/ServerAdNetwork.h"
 
 #include <functional>
 #include <span>
 
-#include <nlohmann/json.hpp>
-
+#include "online/protocol/AdServeReply.h"
+#include "online/protocol/Fields.h"
+#include "online/protocol/Paths.h"
 #include "platform/base/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -17,7 +18,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-namespace kelvora::platform {
+namespace kelvora {
+
+using namespace platform;
+
 namespace {
 
 constexpr int kTimeoutSeconds = 10;
@@ -101,8 +105,8 @@ Overlay* EnsureOverlay() {
 }
 
 FormFields RequestForm(const std::string& unit, const char* format, const AdRequest& request) {
-  FormFields form{{"unit", unit}, {"format", format},
-                  {"child_directed", AdNetwork::Configuration().childDirected ? "1" : "0"}};
+  FormFields form{{std::string(protocol::field::kUnit), unit}, {std::string(protocol::field::kAdFormat), format},
+                  {std::string(protocol::field::kChildDirected), AdNetwork::Configuration().childDirected ? "1" : "0"}};
   for (const auto& [k, v] : request.extras) form.emplace_back(k, v);
   return form;
 }
@@ -114,13 +118,12 @@ void FetchCreative(const std::string& base, const FormFields& form, std::shared_
   HttpOptions opts;
   opts.timeoutSeconds = kTimeoutSeconds;
   opts.maxBodyBytes = 64 * 1024;
-  HttpClient::Shared().PostForm(base + "/ads/serve.php", form, opts, [base, alive, done](const HttpResult& r) {
+  HttpClient::Shared().PostForm(base + std::string(protocol::path::kAdServe), form, opts, [base, alive, done](const HttpResult& r) {
     if (!*alive) return;
     if (!r.Succeeded()) return done(nullptr, r.error.empty() ? "no reply" : r.error);
-    auto j = nlohmann::json::parse(r.body, nullptr, false);
-    if (!j.is_object() || !j.contains("image") || !j["image"].is_string())
-      return done(nullptr, "the ad server's reply names no picture");
-    std::string image = j["image"].get<std::string>();
+    auto reply = protocol::AdServeReply::Parse(r.body);
+    if (!reply || reply->image.empty()) return done(nullptr, "the ad server's reply names no picture");
+    std::string image = reply->image;
     if (image.rfind("/", 0) == 0) image = base + image;
     if (image.rfind("http://", 0) != 0 && image.rfind("https://", 0) != 0)
       return done(nullptr, "the ad picture's address is not http or https");
@@ -264,4 +267,4 @@ std::unique_ptr<AdNetworkBackend> MakeServerAdNetwork(std::string baseUrl) {
   return std::make_unique<ServerNetwork>(std::move(baseUrl));
 }
 
-}  // namespace kelvora::platform
+}  // namespace kelvora

@@ -1,15 +1,19 @@
-#include "platform/services/AnalyticsUploader.h"
+#include "ads/AnalyticsUploader.h"
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
+#include "online/protocol/Fields.h"
+#include "online/protocol/JsonReply.h"
+#include "online/protocol/Paths.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/services/HttpClient.h"
 
-namespace kelvora::platform {
+namespace kelvora {
+
+using namespace platform;
+
 namespace {
 constexpr double kFirstDelay = 2;
 constexpr double kMaxBackoff = 600;
@@ -20,7 +24,7 @@ AnalyticsUploader::AnalyticsUploader(std::shared_ptr<AnalyticsQueue> queue, std:
                                      float intervalSeconds)
     : queue_(std::move(queue)), interval_(intervalSeconds), nextAt_(kFirstDelay), backoff_(intervalSeconds) {
   while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
-  url_ = baseUrl + "/analytics/batch.php";
+  url_ = baseUrl + std::string(protocol::path::kAnalyticsBatch);
 }
 
 AnalyticsUploader::~AnalyticsUploader() { *alive_ = false; }
@@ -40,11 +44,11 @@ void AnalyticsUploader::SendNow() {
   opts.timeoutSeconds = kTimeoutSeconds;
   opts.maxBodyBytes = 4096;
   std::weak_ptr<bool> alive = alive_;
-  HttpClient::Shared().PostForm(url_, {{"batch", batch->json}}, opts, [this, alive, id = batch->id](const HttpResult& r) {
+  HttpClient::Shared().PostForm(url_, {{std::string(protocol::field::kBatch), batch->json}}, opts,
+                                [this, alive, id = batch->id](const HttpResult& r) {
     if (auto a = alive.lock(); !a || !*a) return;
     if (!r.Succeeded()) return Finished(id, false, r.error.empty() ? "no reply" : r.error);
-    auto j = nlohmann::json::parse(r.body, nullptr, false);
-    const bool ok = j.is_object() && j.value("result", "") == "ok";
+    const bool ok = protocol::json_reply::Result(r.body) == protocol::result::kOk;
     Finished(id, ok, ok ? "" : "unexpected reply");
   });
 }
@@ -64,4 +68,4 @@ void AnalyticsUploader::Finished(const std::string& id, bool ok, const std::stri
   nextAt_ = Time::RealtimeSinceStartup() + backoff_;
 }
 
-}  // namespace kelvora::platform
+}  // namespace kelvora

@@ -10,13 +10,15 @@
 #include "platform/scene/EngineSystem.h"
 
 namespace kelvora::platform {
-
 class AnalyticsQueue;
+}
 
-class AnalyticsUploader : public EngineSystem {
+namespace kelvora {
+
+class AnalyticsUploader : public platform::EngineSystem {
 public:
   /// `baseUrl`: "http://127.0.0.1:8470".
-  AnalyticsUploader(std::shared_ptr<AnalyticsQueue> queue, std::string baseUrl, float intervalSeconds = 30);
+  AnalyticsUploader(std::shared_ptr<platform::AnalyticsQueue> queue, std::string baseUrl, float intervalSeconds = 30);
   ~AnalyticsUploader() override;
 
   void BeginFrame() override;
@@ -29,7 +31,7 @@ public:
 private:
   void Finished(const std::string& id, bool ok, const std::string& why);
 
-  std::shared_ptr<AnalyticsQueue> queue_;
+  std::shared_ptr<platform::AnalyticsQueue> queue_;
   std::string url_;
   float interval_;
   double nextAt_;
@@ -38,4 +40,4 @@ private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace kelvora::platform
+}  // namespace kelvora

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The web game in headless Chromium, after scripts/web-build.sh: served by a real kelvora-server,
+# the whole-game bot signs in and plays, a reload keeps the stars, a level is played, the title
+# takes a touch, frames at 4:3 and 20:9 are drawn, and the game starts offline from its service
+# worker. Screenshots, the console and the logs land in build/web-test/.
+#   scripts/web-test.sh [SERVER_BUILD_DIR]     (default build/release; built here when missing)
+# Exit status 0 passed, 1 failed, 77 skipped (Chromium cannot start here).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+if [ ! -x "$build/server/kelvora-server" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target kelvora-server --parallel "$(nproc)"
+fi
+web=build/web
+if [ ! -f "$web/sw.js" ]; then
+  [ -f "$web/kelvora.js" ] || { echo "web-test: no web build in $web (run scripts/web-build.sh first)" >&2; exit 1; }
+  bash scripts/web-package.sh "$web" build/web-play
+  web=build/web-play
+fi
+rm -rf build/web-test
+exec python3 tests/web/game_test.py --server "$build/server/kelvora-server" --web "$web" --keep build/web-test
