@@ -2,8 +2,7 @@
 
 #include <cctype>
 
-#include "online/protocol/Fields.h"
-#include "online/protocol/JsonReply.h"
+#include "online/protocol/AdList.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Random.h"
 
@@ -23,37 +22,28 @@ bool InHouseAdsData::IsWebLink(std::string_view url) {
 }
 
 std::optional<InHouseAdsData> InHouseAdsData::Parse(std::string_view json, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<InHouseAdsData> {
+  std::string why;
+  auto list = protocol::AdList::Parse(json, &why);
+  if (!list && why.empty()) why = "the list does not read";
+  if (list && !(list->percentageToDisplay >= 0 && list->percentageToDisplay <= 1))
+    why = "percentageToDisplay " + std::to_string(list->percentageToDisplay) + " is not between 0 and 1";
+  if (!list || !why.empty()) {
     if (error) *error = std::move(why);
     return std::nullopt;
-  };
-  std::string why;
-  auto j = protocol::json_reply::Object(json, &why);
-  if (!j) return fail(why);
-  InHouseAdsData d;
-  if (j->contains(protocol::reply::kPercentageToDisplay)) {
-    auto p = protocol::json_reply::Number(*j, protocol::reply::kPercentageToDisplay);
-    if (!p) return fail("percentageToDisplay is not a number");
-    if (!(*p >= 0 && *p <= 1)) return fail("percentageToDisplay " + std::to_string(*p) + " is not between 0 and 1");
-    d.percentageToDisplay = static_cast<float>(*p);
   }
-  if (auto ads = j->find(protocol::reply::kAds); ads != j->end()) {
-    if (!ads->is_array()) return fail("ads is not a list");
-    for (const auto& a : *ads) {
-      if (!a.is_object()) return fail("an ad is not an object");
-      InHouseAd ad{protocol::json_reply::Text(a, protocol::reply::kImageUrl),
-                   protocol::json_reply::Text(a, protocol::reply::kClickedLinkUrl)};
-      if (ad.imageURL.empty()) {
-        platform::Log::Warning("InHouseAdDisplayer: an ad without a picture is left out");
-        continue;
-      }
-      if (!IsWebLink(ad.clickedLinkURL)) {
-        platform::Log::Warning("InHouseAdDisplayer: an ad whose link is not http or https is left out: " +
-                               ad.clickedLinkURL);
-        continue;
-      }
-      d.ads.push_back(std::move(ad));
+  InHouseAdsData d;
+  d.percentageToDisplay = static_cast<float>(list->percentageToDisplay);
+  for (auto& entry : list->ads) {
+    if (entry.imageUrl.empty()) {
+      platform::Log::Warning("InHouseAdDisplayer: an ad without a picture is left out");
+      continue;
     }
+    if (!IsWebLink(entry.clickedLinkUrl)) {
+      platform::Log::Warning("InHouseAdDisplayer: an ad whose link is not http or https is left out: " +
+                             entry.clickedLinkUrl);
+      continue;
+    }
+    d.ads.push_back({std::move(entry.imageUrl), std::move(entry.clickedLinkUrl)});
   }
   return d;
 }

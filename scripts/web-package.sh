@@ -121,6 +121,12 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as p
     for job in jobs:
         job.result()
 
+with open(os.path.join(src, "index.html"), encoding="utf-8") as f:
+    page = f.read()
+# The page's own colour, when it names one, is the splash and the bar of the installed game.
+page_colour = re.search(r'<meta\s+name=["\']theme-color["\']\s+content=["\'](#[0-9a-fA-F]{3,8})["\']', page)
+colour = page_colour.group(1) if page_colour else "#7ec8f0"
+
 # 4. The manifest.
 manifest = {
     "name": "Kelvora",
@@ -130,15 +136,13 @@ manifest = {
     "scope": "./",
     "display": "fullscreen",
     "orientation": "landscape",
-    "background_color": "#7ccf5a",
-    "theme_color": "#7ccf5a",
+    "background_color": colour,
+    "theme_color": colour,
     "icons": [{"src": n, "sizes": f"{s}x{s}", "type": "image/png", "purpose": "any"} for s, n in icons],
 }
 manifest_bytes = (json.dumps(manifest, indent=2) + "\n").encode()
 
 # 5. The page: the hashed script, the name map, the manifest and the service worker.
-with open(os.path.join(src, "index.html"), encoding="utf-8") as f:
-    page = f.read()
 for raw in sorted(names, key=len, reverse=True):
     if raw not in lazy:
         page = re.sub(r'(["\'/])' + re.escape(raw) + r'(["\'?#])', lambda m: m.group(1) + names[raw] + m.group(2), page)
@@ -146,7 +150,7 @@ icon192 = icons[0][1]
 head = (f'<link rel="manifest" href="manifest.webmanifest">\n'
         f'<link rel="icon" type="image/png" href="{icon192}">\n'
         f'<link rel="apple-touch-icon" href="{icon192}">\n'
-        f'<meta name="theme-color" content="{manifest["theme_color"]}">\n'
+        + ("" if page_colour else f'<meta name="theme-color" content="{colour}">\n') +
         f'<meta name="mobile-web-app-capable" content="yes">\n')
 files_map = json.dumps(names, sort_keys=True)
 loader = f"""<script>
@@ -216,11 +220,11 @@ self.addEventListener('fetch', (event) => {{
   if (request.mode === 'navigate') {{
     // The page with any run flags in its query is this version's page.
     event.respondWith(caches.open(VERSION).then((cache) =>
-      cache.match('./').then((hit) => hit || fetch(request))));
+      cache.match('./', {{ ignoreVary: true }}).then((hit) => hit || fetch(request))));
     return;
   }}
   event.respondWith(caches.open(VERSION).then((cache) =>
-    cache.match(request, {{ ignoreSearch: true }}).then((hit) => hit || fetch(request).then((response) => {{
+    cache.match(request, {{ ignoreSearch: true, ignoreVary: true }}).then((hit) => hit || fetch(request).then((response) => {{
       if (response.ok && response.status === 200) cache.put(request, response.clone());
       return response;
     }}))));

@@ -21,31 +21,28 @@ std::string AdList::ToJson() const {
   return j.dump();
 }
 
-std::optional<AdList> AdList::Parse(std::string_view text) {
-  auto parsed = json_reply::Object(text);
-  if (!parsed) return std::nullopt;
+std::optional<AdList> AdList::Parse(std::string_view text, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<AdList> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::string why;
+  auto parsed = json_reply::Object(text, &why);
+  if (!parsed) return fail(why);
   const nlohmann::json& j = *parsed;
   AdList out;
-  if (auto it = j.find(reply::kPercentageToDisplay); it != j.end()) {
-    if (!it->is_number()) return std::nullopt;
-    out.percentageToDisplay = it->get<double>();
+  if (j.contains(reply::kPercentageToDisplay)) {
+    auto p = json_reply::Number(j, reply::kPercentageToDisplay);
+    if (!p) return fail("percentageToDisplay is not a number");
+    out.percentageToDisplay = *p;
   }
   if (auto it = j.find(reply::kAds); it != j.end()) {
-    if (!it->is_array()) return std::nullopt;
+    if (!it->is_array()) return fail("ads is not a list");
     for (const auto& e : *it) {
-      if (!e.is_object()) return std::nullopt;
-      Entry entry;
-      auto img = e.find(reply::kImageUrl);
-      auto link = e.find(reply::kClickedLinkUrl);
-      if (img != e.end()) {
-        if (!img->is_string()) return std::nullopt;
-        entry.imageUrl = img->get<std::string>();
-      }
-      if (link != e.end()) {
-        if (!link->is_string()) return std::nullopt;
-        entry.clickedLinkUrl = link->get<std::string>();
-      }
-      out.ads.push_back(std::move(entry));
+      if (!e.is_object()) return fail("an ad is not an object");
+      for (auto key : {reply::kImageUrl, reply::kClickedLinkUrl})
+        if (e.contains(key) && !e.find(key)->is_string()) return fail(std::string(key) + " is not a text");
+      out.ads.push_back({json_reply::Text(e, reply::kImageUrl), json_reply::Text(e, reply::kClickedLinkUrl)});
     }
   }
   return out;

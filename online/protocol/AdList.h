@@ -19,9 +19,9 @@ struct AdList {
   std::vector<Entry> ads;
 
   std::string ToJson() const;
-  /// Nothing when the text is not a JSON object or a present field has the wrong type; a missing
-  /// "ads" is an empty list.
-  static std::optional<AdList> Parse(std::string_view text);
+  /// Nothing when the text is not a JSON object or a present field has the wrong type (`error`,
+  /// when given, says which); a missing "ads" is an empty list.
+  static std::optional<AdList> Parse(std::string_view text, std::string* error = nullptr);
 };
 
 }  // namespace kelvora::protocol

@@ -79,6 +79,7 @@ class Browser:
         self.closed = False
         self.session = None
         self.console = []
+        self.received = 0  # bytes over the network since the last navigation, as sent (compressed)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         try:
@@ -145,9 +146,7 @@ class Browser:
         with self.cond:
             while True:
                 for i, e in enumerate(self.events):
-                    text = self._console_text(e)
-                    if text is not None:
-                        self.console.append(text)
+                    self._take(e)
                     if predicate(e):
                         del self.events[: i + 1]
                         return e
@@ -174,6 +173,14 @@ class Browser:
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
+    def _take(self, event):
+        """Keeps what an event tells for later: a console line, the bytes a response took."""
+        text = self._console_text(event)
+        if text is not None:
+            self.console.append(text)
+        if event.get("method") == "Network.loadingFinished" and event.get("sessionId") == self.session:
+            self.received += int(event["params"].get("encodedDataLength", 0))
+
     def _console_text(self, event):
         if event.get("method") == "Runtime.consoleAPICalled" and event.get("sessionId") == self.session:
             return " ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"])
@@ -182,12 +189,14 @@ class Browser:
     def navigate(self, url, timeout=None):
         self.events_cut()
         self.console = []
+        self.received = 0
         self.send("Page.navigate", {"url": url})
         self.wait_event(lambda e: e.get("method") == "Page.loadEventFired", timeout, f"the load of {url}")
 
     def reload(self, timeout=None, ignore_cache=False):
         self.events_cut()
         self.console = []
+        self.received = 0
         self.send("Page.reload", {"ignoreCache": ignore_cache})
         self.wait_event(lambda e: e.get("method") == "Page.loadEventFired", timeout, "the reload")
 
@@ -195,9 +204,7 @@ class Browser:
         """Forgets the events so far (console lines kept)."""
         with self.cond:
             for e in self.events:
-                text = self._console_text(e)
-                if text is not None:
-                    self.console.append(text)
+                self._take(e)
             self.events.clear()
 
     def wait_console(self, predicate, timeout=None, what="a console line"):

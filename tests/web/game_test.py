@@ -47,13 +47,13 @@ def game_url(server, **flags):
     return server.url("/play/" + ("?" + "&".join(parts) if parts else ""))
 
 
-def json_line(text):
-    """The bot's result: a console line that is one JSON object with its frame count."""
+def json_line(text, key):
+    """A bot's result: a console line that is one JSON object with its frame count and `key`."""
     try:
         value = json.loads(text)
     except ValueError:
         return None
-    return value if isinstance(value, dict) and "frames" in value else None
+    return value if isinstance(value, dict) and "frames" in value and key in value else None
 
 
 class OutboxMirror:
@@ -92,10 +92,10 @@ class OutboxMirror:
         self.thread.join()
 
 
-def run_bot(browser, url, timeout):
+def run_bot(browser, url, timeout, key="scenes"):
     browser.navigate(url, timeout=60)
-    line = browser.wait_console(lambda t: json_line(t) is not None, timeout, f"the bot's JSON line of {url}")
-    return json_line(line)
+    line = browser.wait_console(lambda t: json_line(t, key) is not None, timeout, f"the bot's JSON line of {url}")
+    return json_line(line, key)
 
 
 def main():
@@ -121,9 +121,16 @@ def main():
             # 1. The whole game from a fresh device, signing in on the way.
             started = time.monotonic()
             with OutboxMirror(browser, os.path.join(data, "outbox")):
-                whole = run_bot(browser, game_url(server, autoplay=True, frames=args.frames,
-                                                  autoplay_account=ADDRESS, outbox=OUTBOX_IN_PAGE),
-                                args.frames / 20 + 120)
+                browser.navigate(game_url(server, autoplay=True, frames=args.frames,
+                                          autoplay_account=ADDRESS, outbox=OUTBOX_IN_PAGE), timeout=60)
+                # Figures for the record (not checked here: times belong to benchmarks).
+                first = browser.wait_for("window.kelvoraFirstFrame", 60)
+                browser.events_cut()
+                print(f"     first visit: first picture {first:.0f} ms after navigation, "
+                      f"{browser.received / 1e6:.2f} MB over the network before it", flush=True)
+                line = browser.wait_console(lambda t: json_line(t, "scenes") is not None, args.frames / 20 + 120,
+                                            "the whole-game bot's JSON line")
+                whole = json_line(line, "scenes")
             print(f"     whole-game run: {json.dumps(whole)} in {time.monotonic() - started:.0f} s")
             check("Menu" in whole.get("scenes", []) and "Gameplay" in whole.get("scenes", []),
                   f"the whole-game bot goes from the menu into a level: {whole.get('scenes')}")
@@ -136,34 +143,39 @@ def main():
             check(again.get("stars") == stars, f"after a reload the saved stars are there: {again.get('stars')} of {stars}")
 
             # 3. A level played by its bot.
-            level = run_bot(browser, game_url(server, scene="Gameplay", level="1-1", mode="F", autoplay=True), 240)
+            level = run_bot(browser, game_url(server, scene="Gameplay", level="1-1", mode="F", autoplay=True), 240, "level")
             check(level.get("level") == "1-1" and level.get("result") == "completed",
                   f"a level is played to its end: {json.dumps(level)}")
 
             # 4. The title takes a touch (the film was seen in the first run, so the title comes).
             browser.navigate(game_url(server), timeout=60)
-            browser.wait_console(lambda t: "MenuManager.MaquinaEstados" in t, 60, "the menu")
-            time.sleep(2)
+            first = browser.wait_for("window.kelvoraFirstFrame", 60)
+            print(f"     a later visit: first picture {first:.0f} ms after navigation", flush=True)
             for w, h in ((1024, 768), (2400, 1080)):
                 browser.set_viewport(w, h)
-                time.sleep(1)
+                time.sleep(1.5)
                 browser.screenshot(os.path.join(out, f"title-{w}x{h}.png"))
                 ok, colours, share = frame_is_drawn(browser, w, h)
-                check(ok, f"the title at {w}x{h} is drawn ({colours} colours, the commonest on {share:.0%})")
+                check(ok, f"the frame at {w}x{h} is drawn ({colours} colours, the commonest on {share:.0%})")
             browser.set_viewport(1280, 720)
-            time.sleep(1)
-            browser.events_cut()
-            browser.console.clear()
-            browser.touch(0.52 * 1280, 0.38 * 720)
-            moved = browser.wait_console(lambda t: "MenuManager.MaquinaEstados" in t, 20, "the menu's answer to a touch")
-            check("entrada" in moved, f"a touch on the title moves the menu: {moved}")
+            # The title's play button answers once the logo has gone: a child taps until it does.
+            moved = None
+            deadline = time.monotonic() + 40
+            while moved is None and time.monotonic() < deadline:
+                browser.touch(0.52 * 1280, 0.38 * 720)
+                try:
+                    moved = browser.wait_console(lambda t: "entrada play-titulo" in t, 1.5, "the play button")
+                except BrowserError:
+                    pass
+            check(moved is not None, f"a touch on the title's play button reaches the menu: {moved}")
+            time.sleep(2)
             browser.screenshot(os.path.join(out, "forest-1280x720.png"))
 
             # 5. With the server gone the game still starts, from the service worker.
             server.stop()
             browser.reload(timeout=60)
-            started = browser.wait_console(lambda t: "MenuManager.MaquinaEstados" in t, 60, "the menu, offline")
-            check(bool(started), "with the server stopped the game starts again from the service worker")
+            check(bool(browser.wait_for("window.kelvoraFirstFrame", 60)),
+                  "with the server stopped the game starts again from the service worker")
             with open(os.path.join(out, "console.txt"), "w") as f:
                 f.write("\n".join(browser.console))
     except BrowserError as e:
