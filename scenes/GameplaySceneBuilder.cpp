@@ -362,7 +362,8 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   Object& perdido = Panel(nivel, "PantallaPerdido", "gameplay/pantallas/perdido");
   perdido.AddComponent<platform::Animator>(ControladorPantalla("GameplayNoSuperado"));
-  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, kCajaPanel);
+  // Room for two lines above the buttons: the longer translations wrap rather than shrink.
+  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.27f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, {6.6f, 1.64f});
   BotonFin(perdido, "goToMenu", "casa", {-1.2f, -1.8f, -0.5f});
   BotonFin(perdido, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   perdido.SetActive(false);

@@ -324,8 +324,8 @@ TEST_F(TextosNivel, EveryTextOfEveryLanguageFitsItsBox) {
         EXPECT_FALSE(t.empty() || t == " ") << o->name();
         EXPECT_LE(b.x, ajuste->Caja.x + 1e-3f) << o->name() << ": \"" << t << "\"";
         EXPECT_LE(b.y, ajuste->Caja.y + 1e-3f) << o->name() << ": \"" << t << "\"";
-        // Shrunk, but still large enough for a child to read.
-        EXPECT_GE(mesh->size(), 0.5f * ajuste->Tamanno) << o->name() << ": \"" << t << "\"";
+        // Shrunk at most to 70 % of its size, the least its neighbours show.
+        EXPECT_GE(mesh->size(), 0.7f * ajuste->Tamanno - 1e-4f) << o->name() << ": \"" << t << "\"";
       }
     }
     EXPECT_GT(textos, 30);
