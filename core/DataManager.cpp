@@ -301,6 +301,10 @@ bool DataManager::GetSonido() {
 
 void DataManager::SetSonido(bool activo) { Guardar("Sonido", activo); }
 
+bool DataManager::GetPatronesColor() { return Leer("PatronesColor", 0) == 1; }
+
+void DataManager::SetPatronesColor(bool activos) { Guardar("PatronesColor", activos); }
+
 bool DataManager::GetCinematica() {
   Existe("Cinematica", 0);
   return Leer("Cinematica", 0) != 0;

@@ -105,6 +105,9 @@ public:
   static void Voz(bool activa);
   static bool GetSonido();
   static void SetSonido(bool activo);
+  /// Colour patterns on the pieces (off unless a parent turned them on).
+  static bool GetPatronesColor();
+  static void SetPatronesColor(bool activos);
   static bool GetCinematica();
   static void SetCinematica(int vista);
   static bool Cinematica() { return GetCinematica(); }

@@ -69,6 +69,24 @@ constexpr std::array<ColorJuego, kNumeroColores> kColores = {{
     {"marron", "Marrón", {nullptr, nullptr, nullptr}},
 }};
 
+// The instructions a child must follow, said aloud from their captions: the exercises' orders,
+// the age question and the locked-character messages.
+struct Consigna {
+  const char* slug;
+  const char* clave;
+};
+constexpr std::array<Consigna, 9> kConsignas = {{
+    {"girar", "Toca las piezas para girarlas"},
+    {"colocar", "Lleva cada pieza a su sitio"},
+    {"cuantos", "¿Cuántos son?"},
+    {"falta", "¿Qué número falta?"},
+    {"edad", "¿Cuántos años tienes?"},
+    {"personaje-libre", "¡Ya puedes jugar con este personaje!"},
+    {"personaje-1", "Ayuda a la primera bruja para jugar con Peque"},
+    {"personaje-2", "Ayuda a la segunda bruja para jugar con Mamá"},
+    {"personaje-3", "Ayuda a la tercera bruja para jugar con Papá"},
+}};
+
 std::string Clip(const char* idioma, const std::string& nombre) {
   return std::string("voz/") + idioma + "/" + nombre;
 }
@@ -149,8 +167,16 @@ void DefinicionesJuego::Asignar(KelvoraManager& gm) {
   gm.Piezas6 = Piezas(6);
 }
 
+std::string DefinicionesJuego::ClipConsigna(std::string_view clave, std::string_view idioma) {
+  for (const Consigna& c : kConsignas)
+    if (clave == c.clave) return Clip(std::string(idioma).c_str(), std::string("consigna-") + c.slug);
+  return {};
+}
+
 std::vector<FraseVoz> DefinicionesJuego::FrasesVoz() {
   std::vector<FraseVoz> out;
+  for (const Consigna& c : kConsignas)
+    for (int i = 0; i < kIdiomasVoz; ++i) out.push_back({Clip(Voz(i), std::string("consigna-") + c.slug), Voz(i), c.clave, {}});
   Frases(out, kFormas, "forma-");
   Frases(out, kNumeros, "numero-");
   Frases(out, kAnimales, "animal-");

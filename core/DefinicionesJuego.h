@@ -4,6 +4,7 @@
 // puzzle-piece picture names. Also the words behind every
 // voice-clip slot, for the voice generator.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ColorDefinition.h"
@@ -39,6 +40,9 @@ public:
   /// Hands every table above to the game manager (the fonts per language come from the
   /// language layer).
   static void Asignar(KelvoraManager& gm);
+  /// The clip that says the instruction whose display key is `clave` (its caption, in voice
+  /// language `idioma`); "" for a text that is no instruction.
+  static std::string ClipConsigna(std::string_view clave, std::string_view idioma);
   /// Every clip named in the tables above with what it says; the language layer puts the
   /// captions into words (FrasesVozDichas).
   static std::vector<FraseVoz> FrasesVoz();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/PatronesColor.h"
 #include "gameplay/GloboScript.h"
 #include "gameplay/LevelManager.h"
 #include "platform/base/Log.h"
@@ -72,6 +73,7 @@ void GlobosManager::Lanzar() {
     const int base = 302 + 3 * i;
     if (auto* sr = globo.GetComponent<platform::SpriteRenderer>()) {
       sr->SetColor(ColoresGlobos[static_cast<std::size_t>(Random::RangeInclusive(0, 4))]);
+      PatronesColor::AplicarSegunTinte(*sr);
       sr->SetSortingOrder(base - 2);
     }
     Orden(globo, "brillo1", base - 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PatronesColor.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "core/TipoMinijuego.h"
@@ -199,11 +200,13 @@ void LevelManager::_cambiarModeloInicio() {
     if (MultiformaInicio) {
       MultiformaInicio->SetEnabled(true);
       MultiformaInicio->SetColor(ObtenerColorCorrecto());
+      PatronesColor::AplicarSegunTinte(*MultiformaInicio);
     }
   } else {
     ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == kMinijuegoAnimales));
     ModeloInicio->SetColor(ObtenerColorCorrecto());
   }
+  PatronesColor::AplicarSegunTinte(*ModeloInicio);
 }
 
 void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
@@ -220,6 +223,7 @@ void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
     ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != kNivelNormal));
     ModeloHUD->SetColor(ColorSeleccionado(color));
   }
+  PatronesColor::AplicarSegunTinte(*ModeloHUD);
 }
 
 // ---------------------------------------------------------------- queries

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/PatronesColor.h"
 #include "gameplay/CapasNivel.h"
 #include "gameplay/FXPool.h"
 #include "gameplay/GroupController.h"
@@ -83,6 +84,7 @@ void ShapeController::SetForma(int forma, int color, bool buena, bool movimiento
   } else if (_levelManager) {
     _spriteRenderer->SetPicture(_levelManager->FormaSeleccionada(MiForma, animal, false));
     _spriteRenderer->SetColor(_levelManager->ColorSeleccionado(MiColor));
+    PatronesColor::Aplicar(*_spriteRenderer, MiColor);
   }
 }
 
@@ -93,6 +95,7 @@ void ShapeController::SetPowerUP(int powerUp) {
   _fxPool = Pool("FXPoolAcierto");
   if (!_spriteRenderer) return;
   _spriteRenderer->SetColor(platform::Color::White());
+  _spriteRenderer->SetPattern(-1, platform::Color::Clear());
   if (_levelManager && !_levelManager->PowerUps.empty()) {
     const int n = std::clamp(powerUp, 0, static_cast<int>(_levelManager->PowerUps.size()) - 1);
     _spriteRenderer->SetPicture(_levelManager->PowerUps[static_cast<std::size_t>(n)]);

@@ -1,9 +1,11 @@
 #include "language/VoiceManager.h"
 
 #include "core/DataManager.h"
+#include "core/DefinicionesJuego.h"
 #include "language/BibliotecaSonidos.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Time.h"
 
 namespace kelvora {
 
@@ -81,6 +83,22 @@ void VoiceManager::Decir(const std::shared_ptr<const platform::AudioClip>& clip)
 }
 
 void VoiceManager::DecirPalabra(const std::string& clip) { Decir(BibliotecaSonidos::Clip(clip)); }
+
+void VoiceManager::SayInstruction(std::string_view key) {
+  if (!_voiceEnabled) return;
+  const std::string nombre = DefinicionesJuego::ClipConsigna(key, _voiceLanguage);
+  if (nombre.empty()) {
+    Log::Warning("VoiceManager: no spoken instruction for \"" + std::string(key) + "\"");
+    return;
+  }
+  std::shared_ptr<const platform::AudioClip> clip = BibliotecaSonidos::Clip(nombre);
+  if (!clip) return;
+  const double ahora = platform::Time::RealtimeSinceStartup();
+  if (clip == _instruccion && ahora < _instruccionHasta) return;
+  _instruccion = clip;
+  _instruccionHasta = ahora + clip->length();
+  Decir(clip);
+}
 
 void VoiceManager::PlayTitle() {
   if (_voiceEnabled) Decir(_titleClip[static_cast<std::size_t>(_voiceIndex)]);

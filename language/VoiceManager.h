@@ -74,6 +74,10 @@ public:
   void NameShapeAndColor(int shape, int color);
   /// The phrase for the game manager's target shape and colour.
   void NameShapeAndColor();
+  /// Says the instruction whose display key is `key` (what the child must do, as the strings file
+  /// words it in the voice language). The same instruction is not started again while it is
+  /// being said. A key with no spoken instruction logs a warning and says nothing.
+  void SayInstruction(std::string_view key);
 
   /// The clip names of the phrase in speaking order, for voice language index `idioma`.
   static std::array<std::string, 2> PalabrasFormaYColor(const ShapeDefinition& forma, const ColorDefinition& color,
@@ -88,6 +92,9 @@ private:
                                         std::shared_ptr<const platform::AudioClip> segunda);
   void Decir(const std::shared_ptr<const platform::AudioClip>& clip);
   void DecirPalabra(const std::string& clip);
+
+  std::shared_ptr<const platform::AudioClip> _instruccion;  // the instruction being said...
+  double _instruccionHasta = 0;                             // ...until then (real time)
 
   static platform::Ref<VoiceManager> s_voiceManager;
   static bool _voiceEnabled;

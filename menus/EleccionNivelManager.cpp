@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
+#include "language/Consigna.h"
 #include "language/MusicManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Log.h"
@@ -77,6 +78,11 @@ void EleccionNivelManager::Update() {
 }
 
 void EleccionNivelManager::Pulsacion(Object& objeto) {
+  // The question, tapped, is said again.
+  if (auto* consigna = objeto.GetComponent<Consigna>()) {
+    consigna->Decir();
+    return;
+  }
   const std::string entrada = EntradaDe(objeto.name());
   if (!entrada.empty()) EntradaMenu(entrada);
 }

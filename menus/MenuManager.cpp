@@ -1,4 +1,5 @@
 #include "menus/MenuManager.h"
+#include "core/PatronesColor.h"
 #include "menus/SeleccionjugadorManager.h"
 
 #include <algorithm>
@@ -806,6 +807,7 @@ void MenuManager::mostrarFormas() {
     if (!m) continue;
     m->SetPicture(forma);
     m->SetColor(color);
+    PatronesColor::AplicarSegunTinte(*m);
   }
 }
 

@@ -152,7 +152,9 @@ void Didactico2SceneBuilder::Build(platform::Scene& scene) {
   Object& celebracion = Chispas(contenido, "Celebracion", {0, 0, -1}, true);
   celebracion.SetActive(false);
 
-  AlBorde(Marco(Titulo(contenido, "Consigna", "Lleva cada pieza a su sitio", {0, -4.4f, 0}, 0.55f, 15)), -0.55f);
+  AlBorde(Hablada(Marco(Titulo(contenido, "Consigna", "Lleva cada pieza a su sitio", {0, -4.4f, 0}, 0.55f, 15)),
+                  "Lleva cada pieza a su sitio", {12, 0.9f}),
+          -0.55f);
   Bravo(contenido);
   BotonAtras(contenido);
   Voz(scene);

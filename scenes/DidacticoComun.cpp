@@ -1,5 +1,6 @@
 #include "scenes/DidacticoComun.h"
 
+#include "language/Consigna.h"
 #include "language/Localizator.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/physics/BoxCollider.h"
@@ -70,6 +71,12 @@ Localizator& Titulo(Object& padre, const std::string& nombre, const std::string&
   Texto(texto, clave, tamanno, platform::Palette::TextDark, "HUD", 40);
   texto.AddComponent<AjusteTexto>().AnchoMaximo = anchoMaximo;
   return texto.AddComponent<Localizator>();
+}
+
+Object& Hablada(Object& marco, const std::string& clave, platform::Vector2 tamanno) {
+  Toque(marco, tamanno);
+  marco.AddComponent<Consigna>().Clave = clave;
+  return marco;
 }
 
 Object& Marco(Localizator& titulo) {

@@ -34,6 +34,10 @@ Localizator& Titulo(platform::Object& padre, const std::string& nombre, const st
                     platform::Vector3 pos, float tamanno, float anchoMaximo);
 /// The object a title was made under the name of (its text's parent).
 platform::Object& Marco(Localizator& titulo);
+
+/// The instruction `titulo` shows is said aloud when it appears and again when its frame, `tamanno`
+/// world units across, is tapped.
+platform::Object& Hablada(platform::Object& marco, const std::string& clave, platform::Vector2 tamanno);
 /// Keeps `o` `arriba` units below the top of the view (and, when `izquierda` > 0, that far
 /// from the left edge); with `arriba` < 0, -`arriba` units above the bottom.
 void AlBorde(platform::Object& o, float arriba, float izquierda = 0);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "language/Consigna.h"
 #include "language/Localizator.h"
 #include "menus/EleccionNivelManager.h"
 #include "menus/Parpadeo.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/TouchAreas.h"
 #include "scenes/templates/Piezas.h"
+#include "scenes/VoiceManagerTemplate.h"
 
 namespace kelvora {
 namespace {
@@ -56,6 +58,7 @@ Object& TextoLocal(Object& padre, const std::string& nombre, const std::string& 
 }  // namespace
 
 void EleccionNivelSceneBuilder::Build(platform::Scene& scene) {
+  VoiceManagerTemplate::Create(scene);
   Object& raiz = scene.CreateObject("EleccionNivelManager");
   raiz.AddComponent<platform::Animator>(ControladorEleccion());
   auto& em = raiz.AddComponent<EleccionNivelManager>();
@@ -68,7 +71,10 @@ void EleccionNivelSceneBuilder::Build(platform::Scene& scene) {
   panel.transform().SetLocalScale({12.4f / 11.f, 8.4f / 7.6f, 1});
   Dibujo(panel, "inicio/panel", "Middle", 0);
 
-  TextoLocal(raiz, "Pregunta", "¿Cuántos años tienes?", {0, 3.1f, 0}, 0.7f, Palette::TextDark, 5);
+  // The question is said aloud as the scene opens, and again when it is tapped.
+  Object& pregunta = TextoLocal(raiz, "Pregunta", "¿Cuántos años tienes?", {0, 3.1f, 0}, 0.7f, Palette::TextDark, 5);
+  Caja(pregunta, {9, 1.2f}, kCapaTeclas);
+  pregunta.AddComponent<Consigna>().Clave = "¿Cuántos años tienes?";
 
   // The typed age, the cursor while nothing is typed, and the word under them.
   Object& visor = Hijo(raiz, "Visor", {-3.0f, 0.9f, 0});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "language/Consigna.h"
 #include "core/IdiomasVoz.h"
 #include "core/Personajes.h"
 #include "language/Idiomas.h"
@@ -15,6 +16,7 @@
 #include "menus/Boton.h"
 #include "menus/BotonEnlace.h"
 #include "menus/BotonIdioma.h"
+#include "menus/BotonPatronesColor.h"
 #include "menus/BotonPoliticaPrivacidad.h"
 #include "menus/BotonSeleccion.h"
 #include "menus/BotonUsuario.h"
@@ -553,6 +555,13 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   mas.AddComponent<BotonEnlace>();
   Rotulo(p, "TextoMasJuegos", "Más juegos", x4, fila2, 0.4f);
 
+  // Colour patterns, for a child who tells colours apart with difficulty.
+  Object& patrones = Hijo(p, "BotonPatrones", {-3.6f, fila3, -0.2f});
+  Caja(patrones, {1.4f, 1.4f}, 5);
+  Dibujo(patrones, "menu/boton-patrones", "UI", 6);
+  patrones.AddComponent<BotonPatronesColor>();
+  TextoMenu(p, "TextoPatrones", "Patrones de colores", {-1.0f, fila3, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 3.4f);
+
   Object& version = Hijo(p, "Version", {x4, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
   version.AddComponent<AppVersionUI>().versionText = &vt;
@@ -807,8 +816,13 @@ void Casa(Object& menu, MenuManager& mm) {
   }
   const char* textos[] = {"¡Ya puedes jugar con este personaje!", "Ayuda a la primera bruja para jugar con Peque",
                           "Ayuda a la segunda bruja para jugar con Mamá", "Ayuda a la tercera bruja para jugar con Papá"};
-  for (int k = 0; k < 4; ++k)
-    TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f, 1.1f);
+  // Each message is said aloud when it shows, and again when tapped; a long one takes two lines.
+  for (int k = 0; k < 4; ++k) {
+    Object& t = TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f,
+                          1.1f);
+    Caja(t, {8.2f, 1.2f}, 5);
+    t.AddComponent<Consigna>().Clave = textos[k];
+  }
   mensaje.transform().Find("Contenido")->gameObject().SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PatronesColor.h"
 #include "core/KelvoraManager.h"
 #include "language/Localizator.h"
 #include "language/MusicManager.h"
@@ -60,6 +61,7 @@ void DidacticoManager::Start() {
     if (Modelo) {
       Modelo->SetPicture(ObtenerForma(true, 1, 0));
       Modelo->SetColor(ObtenerColor(true));
+      PatronesColor::AplicarSegunTinte(*Modelo);
     }
     if (Titulo) Titulo->Localizar(_gm->ObtenerNombreForma());
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PatronesColor.h"
 #include "core/KelvoraManager.h"
 #include "language/Localizator.h"
 #include "language/MusicManager.h"
@@ -134,6 +135,7 @@ void PuzzleManager::VestirFormas() {
     if (auto* sr = e.Puzzle->GetComponent<SpriteRenderer>()) {
       sr->SetPicture(SpriteAAsignar);
       sr->SetColor(ColorAAsignar);
+      PatronesColor::Aplicar(*sr, e.color);
     }
     if (SpriteRenderer* sombra = PrimerHijoDibujo(*e.Puzzle)) sombra->SetPicture(SpriteAAsignar);
     e.Puzzle->transform().SetPosition(PosicionAAsignar);
@@ -141,6 +143,7 @@ void PuzzleManager::VestirFormas() {
     if (i == 0 && _srPuzzle1Fijo) {
       _srPuzzle1Fijo->SetPicture(SpriteAAsignar);
       _srPuzzle1Fijo->SetColor(ColorAAsignar);
+      PatronesColor::Aplicar(*_srPuzzle1Fijo, e.color);
     }
   }
 }

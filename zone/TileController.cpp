@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/PatronesColor.h"
 #include "platform/base/Log.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
@@ -47,6 +48,7 @@ void TileController::RellenaCaras() {
     if (!cara) continue;
     cara->SetPicture(_didacticoManager->ObtenerForma(i == 0, PiezasPuzzle, PosicionPieza));
     cara->SetColor(_didacticoManager->ObtenerColor(i == 0));
+    PatronesColor::AplicarSegunTinte(*cara);
   }
 }
 

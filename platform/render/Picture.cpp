@@ -11,6 +11,7 @@
 
 #include "platform/base/Hash.h"
 #include "platform/base/Log.h"
+#include "platform/render/ColorPattern.h"
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/RasterWorkers.h"
 #include "platform/render/SvgRasterizer.h"
@@ -20,10 +21,14 @@ namespace kelvora::platform {
 // The SVG text and its content hash, shared with the jobs rasterizing it.
 struct Picture::Source {
   std::string svg;
+  int pattern = -1;  // a ColorPattern kind: the raster keeps only that pattern's marks
   std::once_flag hashed;
   std::string hash;
   const std::string& Hash() {
-    std::call_once(hashed, [this] { hash = Hash::Sha1Hex(svg); });
+    std::call_once(hashed, [this] {
+      hash = Hash::Sha1Hex(svg);
+      if (pattern >= 0) hash += "-p" + std::to_string(pattern) + "v" + std::to_string(ColorPattern::Version);
+    });
     return hash;
   }
 };
@@ -121,6 +126,23 @@ std::shared_ptr<Picture> Picture::FromSvg(std::string name, std::string svgText)
   return p;
 }
 
+std::shared_ptr<const Picture> Picture::Patterned(const std::shared_ptr<const Picture>& base, int kind) {
+  if (!base || !base->source_ || kind < 0 || kind >= ColorPattern::Count) return nullptr;
+  // One patterned copy per picture and kind, kept while someone draws it.
+  static std::map<std::pair<const Picture*, int>, std::weak_ptr<const Picture>> made;
+  auto& slot = made[{base.get(), kind}];
+  if (auto p = slot.lock(); p && p->source_->svg == base->source_->svg) return p;
+  auto p = std::shared_ptr<Picture>(new Picture());
+  p->name_ = base->name_ + "#" + std::string(ColorPattern::Name(kind));
+  p->source_ = std::make_shared<Source>();
+  p->source_->svg = base->source_->svg;
+  p->source_->pattern = kind;
+  p->naturalSize_ = base->naturalSize_;
+  p->pixelSize_ = base->pixelSize_;
+  slot = p;
+  return p;
+}
+
 std::shared_ptr<Picture> Picture::FromTexture(std::string name, TexturePtr texture) {
   if (!texture) return nullptr;
   auto p = std::shared_ptr<Picture>(new Picture());
@@ -202,6 +224,7 @@ std::shared_ptr<RasterJob> Picture::Start(int height, int width) const {
     if (!problem.empty()) job.note = "cached raster " + std::to_string(w) + "x" + std::to_string(h) + " " + problem + ", made again";
     SDL_Surface* s = SvgRasterizer::Rasterize(src->svg, w, h, &job.error);
     if (!s) return;
+    if (src->pattern >= 0) ColorPattern::CutToFill(s, src->pattern);
     RasterDiskCache::Store(hash, s);
     job.surface = s;
     job.uniform = Uniform(s);

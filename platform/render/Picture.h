@@ -31,6 +31,9 @@ public:
   static std::shared_ptr<Picture> FromSvg(std::string name, std::string svgText);
   /// A picture that always draws `texture` (scaled as needed).
   static std::shared_ptr<Picture> FromTexture(std::string name, TexturePtr texture);
+  /// The marks of ColorPattern `kind` cut to `base`'s light fill, at `base`'s size (one copy per
+  /// picture and kind); nullptr for a picture that is not drawn from SVG or a kind out of range.
+  static std::shared_ptr<const Picture> Patterned(const std::shared_ptr<const Picture>& base, int kind);
   ~Picture();
 
   const std::string& name() const { return name_; }

@@ -25,6 +25,12 @@ void SpriteRenderer::SetSharedMaterial(MaterialPtr m) {
   ownsMaterial_ = false;
 }
 
+void SpriteRenderer::SetPattern(int kind, Color ink) {
+  if (kind != pattern_) patterned_.reset();
+  pattern_ = kind;
+  ink_ = ink;
+}
+
 Vector2 SpriteRenderer::size() const { return picture_ ? picture_->worldSize() : Vector2{}; }
 
 Rect SpriteRenderer::worldBounds() const {
@@ -40,16 +46,34 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
   Vector2 h = size() * 0.5f;
   PictureDraw d;
   d.place = ctx.PlaceWorld(transform(), -h, h);
+  const float heightPx = std::max(d.place.axisT.Length(), d.place.axisS.Length() * picture_->pixelSize().y /
+                                                              std::max(1.f, picture_->pixelSize().x));
   if (ctx.showsPictures()) {
-    float heightPx = std::max(d.place.axisT.Length(), d.place.axisS.Length() * picture_->pixelSize().y /
-                                                          std::max(1.f, picture_->pixelSize().x));
     d.texture = picture_->Raster(heightPx);
     if (!d.texture) return;
   }
   d.flipX = flipX_;
   d.flipY = flipY_;
   d.bottomColor = d.topColor = color_;
+  const bool patterned = pattern_ >= 0 && ink_.a > 0;
+  PictureDraw marks;
+  if (patterned) marks = d;
   ctx.DrawWithMaterial(std::move(d), material_.get());
+  if (!patterned) return;
+
+  // The marks are cut from this very picture; a new picture gets its own marks.
+  if (!patterned_ || patternedFor_ != picture_) {
+    patterned_ = Picture::Patterned(picture_, pattern_);
+    patternedFor_ = picture_;
+  }
+  if (!patterned_) return;
+  if (ctx.showsPictures()) {
+    marks.texture = patterned_->Raster(heightPx);
+    if (!marks.texture) return;
+  }
+  const float fade = color_.a * (material_ ? material_->color().a : 1.f);
+  marks.bottomColor = marks.topColor = ink_.WithAlpha(ink_.a * fade);
+  ctx.Draw(marks);
 }
 
 }  // namespace kelvora::platform

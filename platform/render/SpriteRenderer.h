@@ -27,6 +27,13 @@ public:
   bool flipY() const { return flipY_; }
   void SetFlipY(bool on) { flipY_ = on; }
 
+  /// Draws the marks of ColorPattern `kind` over the picture's light fill in `ink` (its alpha
+  /// times the sprite's), following the picture, its mirroring and its fades; a kind below 0
+  /// draws none.
+  void SetPattern(int kind, Color ink);
+  int pattern() const { return pattern_; }
+  Color patternInk() const { return ink_; }
+
   /// This renderer's own material (made from the shared one the first time it is asked for,
   /// so changes touch only this renderer).
   Material& material();
@@ -47,6 +54,10 @@ private:
   bool flipX_ = false, flipY_ = false;
   MaterialPtr material_;
   bool ownsMaterial_ = true;
+  int pattern_ = -1;
+  Color ink_ = Color::Clear();
+  PicturePtr patterned_;     // the pattern's marks, made when first drawn...
+  PicturePtr patternedFor_;  // ...for this picture
 };
 
 }  // namespace kelvora::platform

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "core/PatronesColor.h"
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace kelvora::testing {
 namespace {
@@ -34,6 +36,34 @@ TEST_F(GameplayTest, APooledEffectIsReusedInTurnAndAnEmptyCountMakesOne) {
     EXPECT_TRUE(primera->isPlaying()) << "stopped and played again";
     EXPECT_EQ(pool.NextIndex(), c.copias > 1 ? 1 : 0);
     EXPECT_EQ(primera->transform().parent(), &Heroe()->transform());
+  }
+}
+
+// With the colour patterns on, every coloured piece, the wanted shape in the HUD and the witch's
+// model at the start wear their colour's pattern; stars and power-ups wear none; off, nothing does.
+TEST_F(GameplayTest, PiecesWearTheirColoursPatternOnlyWhileTheSettingIsOn) {
+  for (bool activos : {true, false}) {
+    SCOPED_TRACE(activos ? "on" : "off");
+    DataManager::SetPatronesColor(activos);
+    Jugar({Entrada("Igual", "Igual", 1, 5), Entrada("Igual", "Diferente", 1, 5), Entrada("Diferente", "Diferente", 1, 3),
+           Entrada("Estrella", "Diferente", 1, 1)},
+          200);
+    int coloreadas = 0;
+    for (GroupController* g : Grupos())
+      for (ShapeController* p : g->Piezas()) {
+        auto* sr = p->gameObject().GetComponentInChildren<platform::SpriteRenderer>();
+        ASSERT_NE(sr, nullptr);
+        const int color = PatronesColor::IndiceDe(sr->color());
+        if (color < 0) {
+          EXPECT_EQ(sr->pattern(), -1) << "a star or power-up";
+          continue;
+        }
+        ++coloreadas;
+        EXPECT_EQ(color, p->MiColor);
+        EXPECT_EQ(sr->pattern(), activos ? PatronesColor::Patron(color) : -1);
+      }
+    EXPECT_GE(coloreadas, 13);
+    EXPECT_EQ(lm().ModeloHUD->pattern(), activos ? PatronesColor::Patron(gm().ColorCorrecto) : -1);
   }
 }
 

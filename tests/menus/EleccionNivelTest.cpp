@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "EscenasFixture.h"
+#include "language/VoiceManager.h"
 #include "menus/EleccionNivelManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -36,6 +39,24 @@ protected:
     return Escena() == "Menu";
   }
 };
+
+// The question is said aloud as the scene opens, and again when the child taps it.
+TEST_F(EleccionNivelTest, TheQuestionIsSaidAsItAppearsAndAgainWhenTapped) {
+  auto* audio = engine_->GetSystem<platform::AudioSystem>();
+  auto* null = dynamic_cast<platform::NullAudioBackend*>(&audio->backend());
+  auto dichas = [&] {
+    int n = 0;
+    for (const auto& e : null->EventsOf(platform::AudioEvent::Kind::Play))
+      if (e.oneShot && e.clip == "voz/" + VoiceManager::VoiceLanguage() + "/consigna-edad") ++n;
+    return n;
+  };
+  Pasos(3);
+  ASSERT_TRUE(VoiceManager::VoiceEnabled());
+  EXPECT_EQ(dichas(), 1);
+  Pasos(240);
+  Tocar("Pregunta");
+  EXPECT_EQ(dichas(), 2);
+}
 
 TEST_F(EleccionNivelTest, TypingOnThePadKeepsAtMostTwoDigitsAndNoLeadingZero) {
   struct Caso {

@@ -4,6 +4,8 @@
 #include "tests/menus/MenuFixture.h"
 
 #include "app/GateBot.h"
+#include "core/PatronesColor.h"
+#include "language/VoiceManager.h"
 #include "menus/AppVersionUI.h"
 #include "menus/BotonEleccionNivel.h"
 #include "menus/BotonIdioma.h"
@@ -124,6 +126,59 @@ TEST_F(MenuTest, AccountClosesTheSettingsPanelAndOpensTheSignInWay) {
   EXPECT_EQ(estado(), Estado::Titulo);
   EXPECT_EQ(accesos, 1);
   EXPECT_EQ(Objeto("Version")->GetComponent<platform::TextMesh>()->text(), "v" + platform::Device::AppVersion());
+}
+
+// The colour patterns' switch on the settings panel: a tap turns them on and saves it, the icon
+// shows it, and the witch's order in her house wears her colour's pattern only while they are on.
+TEST_F(MenuTest, TheColourPatternsSwitchIsSavedAndTheWitchsOrderFollowsIt) {
+  Abrir();
+  Asentar();
+  menu->EntradaMenu("config");
+  Asentar();
+  auto* icono = Objeto("BotonPatrones")->GetComponent<platform::SpriteRenderer>();
+  ASSERT_FALSE(DataManager::GetPatronesColor()) << "off until a parent turns them on";
+  EXPECT_LT(icono->color().r, 0.9f);
+  Tocar("BotonPatrones");
+  EXPECT_TRUE(DataManager::GetPatronesColor());
+  EXPECT_FLOAT_EQ(icono->color().r, 1.f);
+  EXPECT_EQ(estado(), Estado::Configuracion) << "the panel stays open";
+
+  menu->EntradaMenu("config");
+  Asentar();
+  for (bool activos : {true, false}) {
+    SCOPED_TRACE(activos ? "on" : "off");
+    DataManager::SetPatronesColor(activos);
+    if (estado() == Estado::Titulo) menu->EntradaMenu("play-titulo");
+    Asentar();
+    menu->EntradaSeleccion(1);
+    Asentar();
+    ASSERT_EQ(estado(), Estado::PedirForma);
+    const int color = PatronesColor::IndiceDe(menu->Muestras.front()->color());
+    ASSERT_GE(color, 0);
+    for (auto& m : menu->Muestras) EXPECT_EQ(m->pattern(), activos ? PatronesColor::Patron(color) : -1);
+    Atras();
+    Asentar();
+  }
+}
+
+// A locked character's message is said aloud when it shows; another locked character's message
+// is said in its turn.
+TEST_F(MenuTest, TheLockedCharacterMessageIsSaidWhenItShows) {
+  Abrir();
+  VoiceManager::VoiceEnabled(true);
+  menu->CambiarIdiomaVoz("es");
+  Asentar();
+  menu->EntradaMenu("play-titulo");
+  Asentar();
+  menu->EntradaSeleccion(1);
+  Asentar();
+  ASSERT_TRUE(DataManager::GetBloqueoPersonaje(2));
+  menu->EntradaMenu("selec-mama");
+  Paso(3);
+  EXPECT_EQ(Sonidos("voz/es/consigna-personaje-2"), 1);
+  menu->EntradaMenu("selec-papa");
+  Paso(3);
+  EXPECT_EQ(Sonidos("voz/es/consigna-personaje-3"), 1);
 }
 
 class ReceptorDePrueba : public platform::Component, public ReceptorEntradas {
