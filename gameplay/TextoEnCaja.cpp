@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "language/AjusteTexto.h"
+#include "language/LineasTexto.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 
@@ -25,7 +25,7 @@ void TextoEnCaja::Ajustar() {
   const platform::Font& f = _texto->font();
   if (_texto->text() != _ultimo) _original = _texto->text();
   _fuente = f.family + "|" + f.language + "|" + f.file;
-  AjusteTexto::Ajustar(*_texto, _original, Tamanno, Caja);
+  LineasTexto::Ajustar(*_texto, _original, Tamanno, Caja);
   _ultimo = _texto->text();
 }
 

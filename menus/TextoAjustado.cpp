@@ -1,6 +1,6 @@
 #include "menus/TextoAjustado.h"
 
-#include "language/AjusteTexto.h"
+#include "language/LineasTexto.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 
@@ -15,7 +15,7 @@ void TextoAjustado::LateUpdate() {
   if (!_texto || (_hecho && _texto->text() == _medido)) return;
   _hecho = true;
   const std::string original = _texto->text();
-  AjusteTexto::Ajustar(*_texto, original, _tamInicial, {AnchoMaximo, AltoMaximo});
+  LineasTexto::Ajustar(*_texto, original, _tamInicial, {AnchoMaximo, AltoMaximo});
   _medido = _texto->text();
 }
 

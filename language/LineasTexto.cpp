@@ -1,4 +1,4 @@
-#include "language/AjusteTexto.h"
+#include "language/LineasTexto.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ float Cabe(platform::TextMesh& t, float tamanno, platform::Vector2 caja) {
 
 }  // namespace
 
-std::string AjusteTexto::EnDosLineas(platform::TextMesh& medida, const std::string& texto) {
+std::string LineasTexto::EnDosLineas(platform::TextMesh& medida, const std::string& texto) {
   std::string mejor = texto;
   float ancho = -1;
   for (std::size_t i = texto.find(' '); i != std::string::npos; i = texto.find(' ', i + 1)) {
@@ -35,7 +35,7 @@ std::string AjusteTexto::EnDosLineas(platform::TextMesh& medida, const std::stri
   return mejor;
 }
 
-float AjusteTexto::Ajustar(platform::TextMesh& texto, const std::string& original, float tamanno, platform::Vector2 caja) {
+float LineasTexto::Ajustar(platform::TextMesh& texto, const std::string& original, float tamanno, platform::Vector2 caja) {
   texto.SetText(original);
   const float enUna = Cabe(texto, tamanno, caja);
   if (enUna >= tamanno || caja.y <= 0 || original.find('\n') != std::string::npos) {

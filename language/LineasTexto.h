@@ -13,7 +13,7 @@ class TextMesh;
 
 namespace kelvora {
 
-struct AjusteTexto {
+struct LineasTexto {
   /// Lays `original` out on `texto` within `caja` (world units, before the object's scale; a
   /// height of 0 means one line only, with no limit on its height) at `tamanno` em at most.
   /// Returns the size drawn.
