@@ -199,6 +199,12 @@ int RunApp(const std::vector<std::string>& args) {
       std::fprintf(stderr, "kelvora: %s\n", error.c_str());
       return 2;
     }
+  } else if (o.delivery) {
+    std::string error;
+    if (!StartDelivery(engine, o.delivery->first, o.delivery->second, headlessDt, &error)) {
+      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+      return 2;
+    }
   } else if (gameRun) {
     StartGameRun(engine);
     if (!o.autoplayAccount.empty()) AccountBot::Enable(o.autoplayAccount, o.outbox);

@@ -40,6 +40,8 @@ std::string AppUsage() {
          "  --mode F|N           with --level: easy or normal mode (saved as the game mode)\n"
          "  --character N        with --level: the character 0..3 (saved)\n"
          "  --kind N             with a zone scene: the exercise kind (1 tiles, 2-4 puzzles, 3-5 sums)\n"
+         "  --delivery P:S       the forest menu opens on the delivery of P points and S stars to the\n"
+         "                       saved witch, as back from her level\n"
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
 "  --touch-areas FILE  after the last frame, write every touch target on screen as JSON\n"
@@ -113,6 +115,15 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
     } else if (a == "--kind") {
       if (!value(v)) break;
       if (!ParseNumber(v, o.kind)) r.error = "--kind takes a whole number";
+    } else if (a == "--delivery") {
+      if (!value(v)) break;
+      const auto dos = v.find(':');
+      int puntos = 0, estrellas = 0;
+      if (dos == std::string::npos || !ParseNumber(v.substr(0, dos), puntos) ||
+          !ParseNumber(v.substr(dos + 1), estrellas) || puntos < 0 || estrellas < 0)
+        r.error = "--delivery takes POINTS:STARS, whole numbers >= 0";
+      else
+        o.delivery = std::pair{puntos, estrellas};
     } else if (a == "--input") {
       if (!value(o.inputFile)) break;
     } else if (a == "--screenshot") {

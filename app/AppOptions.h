@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvora {
@@ -31,6 +32,8 @@ struct AppOptions {
   int character = -1;
   /// With a zone scene: the exercise kind handed to it (1 tiles, 2-4 puzzles, 3-5 sums); 0 its own.
   int kind = 0;
+  /// --delivery P:S: points and stars the forest menu delivers to the saved witch as it opens.
+  std::optional<std::pair<int, int>> delivery;
   int width = 1280, height = 720;
   /// "auto": the graphics card's renderer when there is one; "software": SDL's software renderer.
   std::string renderer = "auto";

@@ -51,6 +51,16 @@ bool StartLevel(platform::Engine& engine, const LevelRunOptions& o, float dt, st
   return true;
 }
 
+bool StartDelivery(platform::Engine& engine, int points, int stars, float dt, std::string* error) {
+  KelvoraManager* gm = BringUpGameManager(engine, dt, error);
+  if (!gm) return false;
+  gm->SeleccionarBruja(DataManager::GetBrujaSeleccionada(), false);
+  gm->GuardarPuntuacion(points);
+  gm->GuardarEstrellas(stars);
+  engine.LoadSceneNow("Menu");
+  return true;
+}
+
 void EnableAutoplay(platform::Engine& engine) { EnableSceneBots(engine); }
 
 bool LevelEnded() {

@@ -30,6 +30,9 @@ struct LevelRunOptions {
 KelvoraManager* BringUpGameManager(platform::Engine& engine, float dt, std::string* error);
 /// Loads "company", then "Gameplay" with the level. False (with `error`) for a bad level id.
 bool StartLevel(platform::Engine& engine, const LevelRunOptions& options, float dt, std::string* error);
+/// Loads "company", then the forest menu on the delivery of `points` and `stars` to the saved
+/// witch, as when her level has just ended (the film first when it was never seen).
+bool StartDelivery(platform::Engine& engine, int points, int stars, float dt, std::string* error);
 /// Puts its bot into every scene loaded from now on (see SceneBots.h).
 void EnableAutoplay(platform::Engine& engine);
 /// True once the level in play has ended, won or lost.

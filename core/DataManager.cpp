@@ -122,6 +122,14 @@ bool DataManager::Guardar(std::string_view nombrePP, std::string_view valor) {
   return false;
 }
 
+bool DataManager::EnUnaVez(const std::function<void()>& guardar) {
+  const bool junto = Preferences::Begin();
+  guardar();
+  const bool ok = Preferences::Commit();
+  if (junto && !ok) platform::Log::Error("DataManager: a group of saves failed; none of it is saved");
+  return junto && ok;
+}
+
 int DataManager::Leer(std::string_view nombrePP, int fallbackValue) {
   const int v = Preferences::HasKey(nombrePP) ? Preferences::GetInt(nombrePP, fallbackValue)
                                               : fallbackValue;

@@ -43,6 +43,10 @@ public:
   static std::string Leer(std::string_view nombrePP, const char* fallbackValue) {
     return Leer(nombrePP, std::string_view(fallbackValue));
   }
+  /// Runs `guardar` with every save it makes kept together: after a crash all of them are saved
+  /// or none is. False (logged) when they could not be kept together: when none could be saved,
+  /// or when the store could not open a transaction and saved them one by one.
+  static bool EnUnaVez(const std::function<void()>& guardar);
   /// True when the key and its companion are both stored; otherwise saves the default, false.
   static bool Existe(std::string_view nombrePP, int valorPorDefecto);
   static bool Existe(std::string_view nombrePP, bool valorPorDefecto);

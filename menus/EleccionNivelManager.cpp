@@ -71,9 +71,8 @@ void EleccionNivelManager::Update() {
     platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
     if (hit.collider) Pulsacion(hit.collider->gameObject());
   };
-  if (Input::GetMouseButtonDown(0)) rayo(Input::MousePosition());
-  for (const platform::Touch& t : Input::Touches())
-    if (t.phase == platform::TouchPhase::Ended) rayo(t.position);
+  // The mouse as it goes down, fingers as they lift: one key press per physical press.
+  for (const platform::Tap& t : Input::Taps()) rayo(t.position);
   if (Input::BackPressed()) EntradaMenu("BotonAtrasEdad");
 }
 

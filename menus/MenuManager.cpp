@@ -298,21 +298,26 @@ void MenuManager::PulsacionesTitulo() {
   // Only a touch that began on the open title screen taps it (see _estadoAlEmpezar).
   const bool tituloAbierto = _estadoAlEmpezar == E::Titulo;
   for (const platform::Touch& t : Input::Touches())
-    if (t.phase == TouchPhase::Began && tituloAbierto) _dedosTitulo.push_back(t.fingerId);
+    if (t.phase == TouchPhase::Began && tituloAbierto && !t.mouse) _dedosTitulo.push_back(t.fingerId);
   // The ray from the camera is 20 units long; the title's objects lie well within it.
   auto rayo = [&](platform::Vector2 pantalla) {
     const Vector3 w = cam->ScreenToWorld(pantalla);
     platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
     if (hit.collider) ProcesarPulsacion(hit.collider->gameObject());
   };
-  if (tituloAbierto && Input::GetMouseButtonDown(0)) rayo(Input::MousePosition());
-  for (const platform::Touch& t : Input::Touches()) {
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
+  // The mouse as it goes down, fingers as they lift: one tap per physical press.
+  for (const platform::Tap& t : Input::Taps()) {
+    if (t.fingerId < 0) {
+      if (tituloAbierto) rayo(t.position);
+      continue;
+    }
     auto it = std::find(_dedosTitulo.begin(), _dedosTitulo.end(), t.fingerId);
     if (it == _dedosTitulo.end()) continue;
     _dedosTitulo.erase(it);
-    if (t.phase == TouchPhase::Ended && _estado == E::Titulo) rayo(t.position);
+    if (_estado == E::Titulo) rayo(t.position);
   }
+  for (const platform::Touch& t : Input::Touches())
+    if (t.phase == TouchPhase::Canceled) std::erase(_dedosTitulo, t.fingerId);
 }
 
 void MenuManager::ProcesarPulsacion(Object& objeto) {
@@ -840,6 +845,28 @@ void MenuManager::entregarFormas() {
   const int objetivo = ObjetivoNivel();
   const int guardados = std::max(0, DataManager::GetPuntosBruja(bruja));
   const int p = std::max(0, std::min(std::max(0, _puntuacion), objetivo - guardados));
+  const float velocidad = BarraDeProgreso ? BarraDeProgreso->VelocidadCrecimiento : 0.1f;
+  const float t = objetivo > 0 && velocidad > 0 ? (static_cast<float>(p) / velocidad) / static_cast<float>(objetivo) : 0.f;
+  const int puntos = t > 0 ? p + guardados : guardados;
+  const bool minijuego = NivelMinijuego();
+  _objetivoEntregado = !minijuego && puntos >= objetivo;
+  _estrellasTotales = DataManager::GetEstrellas() + std::max(0, _estrellas);
+  platform::Log::Info("MenuManager: delivering " + std::to_string(p) + " points and " + std::to_string(_estrellas) +
+                      " stars to witch " + std::to_string(bruja));
+
+  // Everything the delivery changes is saved now, in one go: a run cut short anywhere in it
+  // keeps all of it or none. The animation that follows only shows it.
+  DataManager::EnUnaVez([&] {
+    if (t > 0) DataManager::SetPuntosBruja(bruja, puntos, false);
+    if (_estrellas > 0) DataManager::SetEstrellas(_estrellasTotales, false);
+    if (_objetivoEntregado) {
+      const int estado = _gm->EstadoBruja + 1;
+      DataManager::SetEstadoBruja(bruja, estado, false);
+      DataManager::SetPuntosBruja(bruja, 0, false);
+      if (const PresentacionBruja* pb = Presentacion(bruja); pb && estado >= pb->UltimoEstado)
+        DataManager::SetMinijuego(bruja, true, false);
+    }
+  });
 
   if (_estrellas > 0) {
     Invoke("finEntregarEstrellas", 1.5f);
@@ -850,15 +877,12 @@ void MenuManager::entregarFormas() {
     }
   }
 
-  const float velocidad = BarraDeProgreso ? BarraDeProgreso->VelocidadCrecimiento : 0.1f;
-  const float t = objetivo > 0 && velocidad > 0 ? (static_cast<float>(p) / velocidad) / static_cast<float>(objetivo) : 0.f;
   if (t > 0) {
     for (FormaEntregada* f : gameObject().GetComponentsInChildren<FormaEntregada>(true)) f->Comenzar(t);
     if (objetivo > 0 && BarraDeProgreso)
-      BarraDeProgreso->ActualizaBarra(static_cast<float>(p + guardados) / static_cast<float>(objetivo), false);
-    DataManager::SetPuntosBruja(bruja, p + guardados, false);
+      BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), false);
     Invoke("finEntregarFormas", t + 2);
-  } else if (NivelMinijuego()) {
+  } else if (minijuego) {
     Invoke("finEntregarFormas", 2);
   } else {
     finEntregarFormas();
@@ -875,30 +899,24 @@ void MenuManager::finEntregarFormas() {
     MaquinaEstados("recoge-fin-minijuego");
     return;
   }
-  if (DataManager::GetPuntosBruja(bruja) < ObjetivoNivel()) {
+  if (!_objetivoEntregado) {
     if (_mm) _mm->CambiaA("SoloPercusion");
     MaquinaEstados("recoge-continua");
     return;
   }
+  // The witch's new state was saved when the delivery began.
   if (_mm) _mm->CambiaA("VictoriaCoro");
   if (const PresentacionBruja* p = Presentacion(bruja)) {
     const int i = _gm->EstadoBruja - 1;
     if (Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
-    _gm->EstadoBruja += 1;
-    DataManager::SetEstadoBruja(bruja, _gm->EstadoBruja, false);
-    DataManager::SetPuntosBruja(bruja, 0, false);
-    if (_gm->EstadoBruja >= p->UltimoEstado) DataManager::SetMinijuego(bruja, true, false);
-  } else {
-    _gm->EstadoBruja += 1;
-    DataManager::SetEstadoBruja(bruja, _gm->EstadoBruja, false);
-    DataManager::SetPuntosBruja(bruja, 0, false);
   }
+  _gm->EstadoBruja += 1;
   MaquinaEstados("recoge-fin");
 }
 
 void MenuManager::finEntregarEstrellas() {
-  const int total = DataManager::GetEstrellas() + _estrellas;
-  DataManager::SetEstrellas(total, false);
+  // Saved when the delivery began; now the counters show them.
+  const int total = _estrellasTotales;
   if (_gm) _gm->ComprobarBloqueos();
   _actualizarBotonesPersonajes();
   if (_contadorEstrellas) _contadorEstrellas->SetEstrellasDefinitivas(total);

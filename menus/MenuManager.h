@@ -100,6 +100,10 @@ public:
   int _brujaFoco = 1;
   int _puntuacion = -1;
   int _estrellas = 0;
+  /// The delivery under way reached its witch's objective (saved with the rest at its start).
+  bool _objetivoEntregado = false;
+  /// The saved star total once the delivery's stars are counted.
+  int _estrellasTotales = 0;
   bool _bloqueado = false;
   platform::Ref<platform::SpriteRenderer> _iconoSonido;
   platform::Ref<platform::SpriteRenderer> _iconoVoz;

@@ -153,7 +153,7 @@ void Didactico2SceneBuilder::Build(platform::Scene& scene) {
   celebracion.SetActive(false);
 
   AlBorde(Hablada(Marco(Titulo(contenido, "Consigna", "Lleva cada pieza a su sitio", {0, -4.4f, 0}, 0.55f, 15)),
-                  "Lleva cada pieza a su sitio", {12, 0.9f}),
+                  "Lleva cada pieza a su sitio", {12, 1.3f}),
           -0.55f);
   Bravo(contenido);
   BotonAtras(contenido);

@@ -162,7 +162,7 @@ void Didactico3SceneBuilder::Build(platform::Scene& scene) {
   Texto(Hijo(sumas, "Signo", {-2.75f, kFila, 0}), "+", 1.9f, Palette::TextDark, "Game", 100);
   dm.Operandos[1] = Burbuja(sumas, 2, -0.9f, 1);
   Texto(Hijo(sumas, "Igual", {0.95f, kFila, 0}), "=", 1.4f, Palette::TextDark, "Game", 100);
-  AlBorde(Hablada(Marco(Titulo(sumas, "Consigna", "¿Cuántos son?", {0, -4.3f, 0}, 0.6f, 15)), "¿Cuántos son?", {8, 1.0f}),
+  AlBorde(Hablada(Marco(Titulo(sumas, "Consigna", "¿Cuántos son?", {0, -4.3f, 0}, 0.6f, 15)), "¿Cuántos son?", {8, 1.3f}),
           -0.6f);
   Puntos(sumas, dm.Operandos[0], -4.6f, Palette::Game(0));
   Puntos(sumas, dm.Operandos[1], -0.9f, Palette::Game(1));
@@ -174,7 +174,7 @@ void Didactico3SceneBuilder::Build(platform::Scene& scene) {
   for (int i = 1; i <= 4; ++i)
     dm.OperandosSeries[static_cast<size_t>(i - 1)] = Burbuja(series, i, -5.1f + 1.95f * static_cast<float>(i - 1), 0.95f);
   AlBorde(Hablada(Marco(Titulo(series, "Consigna", "¿Qué número falta?", {0, -4.3f, 0}, 0.6f, 15)), "¿Qué número falta?",
-                  {8, 1.0f}),
+                  {8, 1.3f}),
           -0.6f);
   Object& cajaSerie = CajaRespuesta(series, 3.2f);
   for (int a = 1; a <= 3; ++a) dm.ResultadosSeries[static_cast<size_t>(a - 1)] = Respuesta(series, a, cajaSerie);

@@ -73,7 +73,7 @@ void EleccionNivelSceneBuilder::Build(platform::Scene& scene) {
 
   // The question is said aloud as the scene opens, and again when it is tapped.
   Object& pregunta = TextoLocal(raiz, "Pregunta", "¿Cuántos años tienes?", {0, 3.1f, 0}, 0.7f, Palette::TextDark, 5);
-  Caja(pregunta, {9, 1.2f}, kCapaTeclas);
+  Caja(pregunta, {9, 1.3f}, kCapaTeclas);
   pregunta.AddComponent<Consigna>().Clave = "¿Cuántos años tienes?";
 
   // The typed age, the cursor while nothing is typed, and the word under them.

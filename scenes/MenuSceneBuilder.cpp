@@ -820,7 +820,7 @@ void Casa(Object& menu, MenuManager& mm) {
   for (int k = 0; k < 4; ++k) {
     Object& t = TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f,
                           1.1f);
-    Caja(t, {8.2f, 1.2f}, 5);
+    Caja(t, {8.2f, 1.3f}, 5);
     t.AddComponent<Consigna>().Clave = textos[k];
   }
   mensaje.transform().Find("Contenido")->gameObject().SetActive(false);

@@ -6,8 +6,9 @@
 #   - every file but index.html under a content-hashed name (kelvora.0123456789abcdef.wasm), which
 #     the server lets browsers keep for a year; index.html names the hashed script, and a small
 #     name map in it lets the script find the others through Module.locateFile;
-#   - .br (brotli -q 11) and .gz copies of whatever compresses (zopfli up to 1 MB, where its few
-#     per cent are worth its time; gzip -9 beyond, and where zopfli is missing);
+#   - .br and .gz copies of whatever compresses: brotli -q 11 (-q 9 for a lazy file beyond 8 MB,
+#     where 11 takes minutes), zopfli up to 1 MB where its few per cent are worth its time,
+#     gzip -9 beyond;
 #   - manifest.webmanifest and icons drawn from the game's SVG icon, so a parent can add the game
 #     to a tablet's home screen;
 #   - sw.js, a service worker that keeps this version's files so the game starts offline after the
@@ -64,10 +65,11 @@ def write_atomic(path, data):
     os.replace(tmp, path)
 
 
-def compress(path):
+def compress(path, lazy=False):
     """Writes path.br and path.gz where they save at least a twentieth; removes stale ones."""
     size = os.path.getsize(path)
-    for suffix, command in ((".br", ["brotli", "-q", "11", "-w", "24", "-c", path]),
+    quality = "9" if lazy and size > 8 << 20 else "11"
+    for suffix, command in ((".br", ["brotli", "-q", quality, "-w", "24", "-c", path]),
                             (".gz", ["zopfli", "--gzip", "-c", path] if shutil.which("zopfli") and size <= 1 << 20
                              else ["gzip", "-9", "-n", "-c", path])):
         out = path + suffix
@@ -116,7 +118,7 @@ with tempfile.TemporaryDirectory() as tmp:
 
 # 3. Compressed copies, in parallel.
 with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-    jobs = [pool.submit(compress, os.path.join(dst, n)) for n in names.values()
+    jobs = [pool.submit(compress, os.path.join(dst, n), r in lazy) for r, n in names.items()
             if os.path.splitext(n)[1] in COMPRESS]
     for job in jobs:
         job.result()

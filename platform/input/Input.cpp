@@ -33,6 +33,8 @@ struct InputState {
   std::string text;
   bool touchesAsMouse = true;
   int mouseFinger = -1;  // the touch reported as the mouse
+  bool pressedByFinger = false;  // this frame's press of button 0 is a finger's copy
+  std::vector<int> earlierScene;  // fingers that came down in a scene that has gone
   float width = 1920, height = 1080;
   bool textInputWanted = false;
 };
@@ -65,11 +67,14 @@ bool Apply(const RawEvent& e) {
       bool asMouse = s.touchesAsMouse && !e.fromMouse;
       if (e.phase == TouchPhase::Began) {
         if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) return true;
-        if (t) *t = Touch{e.id, e.position, {}, TouchPhase::Began};
-        else s.touches.push_back(Touch{e.id, e.position, {}, TouchPhase::Began});
+        std::erase(s.earlierScene, e.id);
+        const Touch nuevo{e.id, e.position, {}, TouchPhase::Began, e.fromMouse};
+        if (t) *t = nuevo;
+        else s.touches.push_back(nuevo);
         if (asMouse && s.mouseFinger < 0) {
           s.mouseFinger = e.id;
           s.mouse = e.position;
+          if (!s.held[0]) s.pressedByFinger = true;
           MouseButtonEdge(0, true);
         }
         return true;
@@ -138,6 +143,21 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().held[b]
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && S().pressed[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && S().released[b]; }
 Vector2 Input::MousePosition() { return S().mouse; }
+std::vector<Tap> Input::Taps() {
+  const InputState& s = S();
+  std::vector<Tap> taps;
+  if (s.pressed[0] && !s.pressedByFinger) taps.push_back({s.mouse, -1});
+  for (const Touch& t : s.touches)
+    if (t.phase == TouchPhase::Ended && !t.mouse &&
+        std::find(s.earlierScene.begin(), s.earlierScene.end(), t.fingerId) == s.earlierScene.end())
+      taps.push_back({t.position, t.fingerId});
+  return taps;
+}
+void Input::SceneChanged() {
+  InputState& s = S();
+  s.earlierScene.clear();
+  for (const Touch& t : s.touches) s.earlierScene.push_back(t.fingerId);
+}
 bool Input::GetKey(Key key) { return S().keyHeld[static_cast<size_t>(key)]; }
 bool Input::GetKeyDown(Key key) { return S().keyPressed[static_cast<size_t>(key)]; }
 const std::string& Input::TextTyped() { return S().text; }
@@ -183,6 +203,7 @@ void Input::BeginFrame() {
     t.deltaPosition = {};
   }
   s.pressed = {};
+  s.pressedByFinger = false;
   s.released = {};
   s.keyPressed = {};
   s.text.clear();

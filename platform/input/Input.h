@@ -5,6 +5,8 @@
 // Screen coordinates are pixels with the origin at the bottom-left corner, y upwards.
 // A real mouse is reported as the mouse and also as finger 0, so touch-driven scenes play with a
 // mouse. Real touches are reported as the mouse too while TouchesAsMouse is on (the default).
+// Code that reads both the mouse and the touches reads the presses through Taps, which counts
+// each physical press once.
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +22,15 @@ struct Touch {
   Vector2 position;
   Vector2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
+  /// This touch is the real mouse, reported as finger 0.
+  bool mouse = false;
+};
+
+/// A press a scene acts on by itself (casting its own ray rather than through the engine's
+/// picking): where it struck, and the finger's id, or -1 for the mouse.
+struct Tap {
+  Vector2 position;
+  int fingerId = -1;
 };
 
 /// Paste is the platform's paste shortcut (Ctrl+V, Cmd+V), not a letter key.
@@ -36,6 +47,13 @@ public:
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vector2 MousePosition();
+  /// This frame's taps, one per physical press: a real mouse as its left button goes down, a
+  /// finger as it is lifted. The mouse's copy as finger 0 and a finger's copy as the mouse are
+  /// never a second tap. A finger that came down in a scene that has since gone taps nothing
+  /// when it lifts in the new one.
+  static std::vector<Tap> Taps();
+  /// A new scene has replaced the last (called by the engine): the fingers down now belong to it.
+  static void SceneChanged();
 
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);

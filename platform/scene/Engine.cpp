@@ -105,6 +105,7 @@ void Engine::RemoveSceneLoaded(int id) {
 void Engine::PerformSceneLoad(const std::string& name) {
   for (auto& o : active_->objects_) o->pendingDestroy_ = true;
   FlushDestruction();
+  Input::SceneChanged();
   active_ = std::make_unique<Scene>(name);
   Time::Mutable().levelLoadGameTime = Time::GameTime();
   BeginBuild();

@@ -42,5 +42,7 @@ bool Preferences::SetAll(std::initializer_list<PreferenceWrite> values) {
 }
 bool Preferences::DeleteKey(std::string_view key) { return Instance().DeleteKey(key); }
 bool Preferences::DeleteAll() { return Instance().DeleteAll(); }
+bool Preferences::Begin() { return Instance().Begin(); }
+bool Preferences::Commit() { return Instance().Commit(); }
 
 }  // namespace kelvora::platform

@@ -23,6 +23,9 @@ public:
   static bool SetAll(std::initializer_list<PreferenceWrite> values);
   static bool DeleteKey(std::string_view key);
   static bool DeleteAll();
+  /// One transaction for every write until the matching Commit (see PreferencesStore::Begin).
+  static bool Begin();
+  static bool Commit();
   /// Nothing to do: every set is already durable. Kept for callers that save at checkpoints.
   static void Save() {}
 

@@ -271,7 +271,9 @@ bool PreferencesStore::Write(std::string_view key, int kind, const int* number, 
   } else {
     sqlite3_bind_text(st, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
   }
-  return Run(db_, st, "saving", key);
+  const bool ok = Run(db_, st, "saving", key);
+  if (!ok && open_) failed_ = true;
+  return ok;
 }
 
 bool PreferencesStore::SetInt(std::string_view key, int value) { return Write(key, kKindInt, &value, nullptr); }
@@ -280,9 +282,41 @@ bool PreferencesStore::SetString(std::string_view key, std::string_view value) {
   return Write(key, kKindText, nullptr, &value);
 }
 
+bool PreferencesStore::Begin() {
+  if (depth_++ > 0) return open_;
+  int rc = SQLITE_OK;
+  failed_ = false;
+  open_ = Exec(db_, "BEGIN IMMEDIATE", rc);
+  if (!open_) Log::Error(std::string("Preferences: cannot start a transaction, saving one by one: ") + sqlite3_errmsg(db_));
+  return open_;
+}
+
+bool PreferencesStore::Commit() {
+  if (depth_ == 0) return false;
+  if (--depth_ > 0) return open_ && !failed_;
+  if (!open_) return false;
+  open_ = false;
+  int rc = SQLITE_OK;
+  if (!failed_ && Exec(db_, "COMMIT", rc)) return true;
+  if (!failed_) Log::Error(std::string("Preferences: committing a transaction failed: ") + sqlite3_errmsg(db_));
+  else Log::Error("Preferences: a write of the transaction failed; none of it is saved");
+  int ignored = SQLITE_OK;
+  if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", ignored);
+  failed_ = false;
+  return false;
+}
+
 bool PreferencesStore::SetAll(std::span<const PreferenceWrite> values) {
   int rc = SQLITE_OK;
   if (!stmts_->upsert) return false;
+  if (open_) {
+    // Inside a transaction: its commit makes these durable together with the rest.
+    for (const PreferenceWrite& w : values) {
+      const int* number = std::get_if<int>(&w.value);
+      if (!Write(w.key, number ? kKindInt : kKindText, number, std::get_if<std::string_view>(&w.value))) return false;
+    }
+    return true;
+  }
   if (!Exec(db_, "BEGIN IMMEDIATE", rc)) {
     Log::Error(std::string("Preferences: cannot start a write: ") + sqlite3_errmsg(db_));
     return false;
@@ -306,7 +340,9 @@ bool PreferencesStore::SetAll(std::span<const PreferenceWrite> values) {
 bool PreferencesStore::DeleteKey(std::string_view key) {
   if (!stmts_->remove) return false;
   BindKey(stmts_->remove, key);
-  return Run(db_, stmts_->remove, "deleting", key);
+  const bool ok = Run(db_, stmts_->remove, "deleting", key);
+  if (!ok && open_) failed_ = true;
+  return ok;
 }
 
 bool PreferencesStore::DeleteAll() {

@@ -45,6 +45,14 @@ public:
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  /// Gathers every set and delete until the matching Commit into one transaction: when Commit
+  /// returns true all of them are durable; when a write failed, the commit failed or the process
+  /// died before it, none is. Reads in between see what was set. Transactions nest, only the
+  /// outermost Commit writes. False (logged) when it could not begin: the writes then go one by one.
+  bool Begin();
+  /// Ends the transaction of the matching Begin; see Begin.
+  bool Commit();
+
   /// True when no file could be used and values last only as long as this object.
   bool InMemory() const { return inMemory_; }
   /// The file in use (empty when in memory).
@@ -61,6 +69,10 @@ private:
   std::filesystem::path file_;
   bool inMemory_ = false;
   std::unique_ptr<Statements> stmts_;
+  int depth_ = 0;           // Begin calls not yet matched by Commit
+  bool open_ = false;       // the outermost Begin started an SQLite transaction
+  bool failed_ = false;     // a write inside it failed: it rolls back
+
 };
 
 }  // namespace kelvora::platform

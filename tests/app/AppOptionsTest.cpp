@@ -26,6 +26,7 @@ TEST(AppOptions, ReadsEveryFlag) {
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.autoplayAccount, "a@b.es");
   EXPECT_EQ(r.options.outbox, "/srv/outbox");
+  EXPECT_EQ(ParseAppOptions({"kelvora", "--delivery", "40:3"}).options.delivery, (std::pair{40, 3}));
 }
 
 TEST(AppOptions, RejectsBadValuesWithAClearMessage) {
@@ -39,6 +40,8 @@ TEST(AppOptions, RejectsBadValuesWithAClearMessage) {
       {{"k", "--fixed-dt", "5"}, "--fixed-dt takes seconds between 0 and 1"},
       {{"k", "--size", "12"}, "--size takes WxH, each from 64 to 8192"},
       {{"k", "--seed", "x"}, "--seed takes a whole number >= 0"},
+      {{"k", "--delivery", "12"}, "--delivery takes POINTS:STARS, whole numbers >= 0"},
+      {{"k", "--delivery", "12:-1"}, "--delivery takes POINTS:STARS, whole numbers >= 0"},
       {{"k", "--fly"}, "unknown flag --fly"},
       {{"k", "--autoplay", "--autoplay-account", "a@b.es"}, "--autoplay-account needs --outbox DIR (where the server writes its code mails)"},
   };

@@ -32,17 +32,16 @@ TEST_F(MenuTest, ScoreBeyondTheObjectiveFillsTheBarExactlyAndAdvancesTheWitch) {
   ASSERT_GT(objetivo, 4);
   ASSERT_EQ(estado(), Estado::EntregaFormas);
   Segundos(1.0f);  // the clip calls entregarFormas
-  // Saved at once: only what the witch still needed.
-  EXPECT_EQ(DataManager::GetPuntosBruja(1), objetivo);
+  // Saved at once, all of it: only what the witch still needed reaches her objective, so she
+  // is already in her next state, her points starting again.
+  EXPECT_EQ(DataManager::GetEstadoBruja(1), 2);
+  EXPECT_EQ(DataManager::GetPuntosBruja(1), 0);
   EXPECT_FLOAT_EQ(menu->BarraDeProgreso->objetivo(), 1.f);
   // The shapes bounce while the bar grows at its speed, and 2 s more.
   const float t = (static_cast<float>(objetivo - 4) / menu->BarraDeProgreso->VelocidadCrecimiento) / static_cast<float>(objetivo);
   Segundos(t + 1.5f);
   EXPECT_EQ(estado(), Estado::EntregaFormas);
-  EXPECT_EQ(DataManager::GetEstadoBruja(1), 1);
   Segundos(1.0f);
-  EXPECT_EQ(DataManager::GetEstadoBruja(1), 2);
-  EXPECT_EQ(DataManager::GetPuntosBruja(1), 0);
   EXPECT_EQ(estado(), Estado::CargaEdicion);
   EXPECT_EQ(TemaSonando(), "VictoriaCoro");
   // Then the witch-building scene takes over (the menu goes with its scene).

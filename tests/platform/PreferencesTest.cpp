@@ -85,6 +85,32 @@ TEST(Preferences, ValuesSurviveReopening) {
   EXPECT_EQ(store->GetString("Nunca", "d"), "d");
 }
 
+TEST(Preferences, ATransactionIsWrittenWholeAtItsOutermostCommit) {
+  TempFolder dir;
+  auto store = PreferencesStore::Open(dir / "prefs.db");
+  auto other = PreferencesStore::Open(dir / "prefs.db");  // another reader of the same file
+  store->SetInt("PuntosBruja1", 4);
+  ASSERT_TRUE(store->Begin());
+  EXPECT_TRUE(store->SetInt("PuntosBruja1", 11));
+  const PreferenceWrite pair[] = {{"Estrellas", 5}, {"EstrellasCK", std::string_view("c")}};
+  EXPECT_TRUE(store->SetAll(pair));
+  ASSERT_TRUE(store->Begin());  // a nested one joins it
+  EXPECT_TRUE(store->SetString("Idioma", "fi"));
+  EXPECT_TRUE(store->Commit());
+  // Its own reads see what it set; nobody else does yet.
+  EXPECT_EQ(store->GetInt("PuntosBruja1", 0), 11);
+  EXPECT_EQ(other->GetInt("PuntosBruja1", 0), 4);
+  EXPECT_FALSE(other->HasKey("Idioma"));
+  EXPECT_TRUE(store->Commit());
+  EXPECT_EQ(other->GetInt("PuntosBruja1", 0), 11);
+  EXPECT_EQ(other->GetInt("Estrellas", 0), 5);
+  EXPECT_EQ(other->GetString("Idioma", ""), "fi");
+  EXPECT_FALSE(store->Commit()) << "no transaction is open";
+  // Single writes outside one are durable at once again.
+  EXPECT_TRUE(store->SetInt("PuntosBruja1", 12));
+  EXPECT_EQ(other->GetInt("PuntosBruja1", 0), 12);
+}
+
 TEST(Preferences, ReadingTheOtherTypeGivesTheDefaultAndAWarning) {
   auto store = PreferencesStore::Open(":memory:");
   store->SetInt("Modo", 1);

@@ -93,11 +93,11 @@ TEST(AccountBot, WaitsOutASlowStartUpCheckThenOpensThePanelAgain) {
     text << in.rdbuf();
     return text.str().find(line) != std::string::npos;
   };
-  // The panel opens a few frames after the gate; a second later it surely shows.
+  // The answer comes once the bot has met the waiting window (or, at the latest, after a minute),
+  // however slowly the machine runs the game's frames.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!logged("GateBot: passed the parental gate") && std::chrono::steady_clock::now() < end)
+  while (!logged("AccountBot: waiting for the start-up check") && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   server.Release("/kvuser/kv-login.php", 503, "");
   run.join();
   auto j = nlohmann::json::parse(out, nullptr, false);

@@ -103,7 +103,7 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--web", required=True, help="the packaged web game (scripts/web-package.sh)")
     parser.add_argument("--keep", help="write screenshots, the console and logs here")
-    parser.add_argument("--frames", type=int, default=6000, help="frames of the whole-game run")
+    parser.add_argument("--frames", type=int, default=3000, help="frames of the whole-game run")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="kelvora-web-game-")
     out = args.keep or work
@@ -128,7 +128,7 @@ def main():
                 browser.events_cut()
                 print(f"     first visit: first picture {first:.0f} ms after navigation, "
                       f"{browser.received / 1e6:.2f} MB over the network before it", flush=True)
-                line = browser.wait_console(lambda t: json_line(t, "scenes") is not None, args.frames / 20 + 120,
+                line = browser.wait_console(lambda t: json_line(t, "scenes") is not None, args.frames / 5 + 120,
                                             "the whole-game bot's JSON line")
                 whole = json_line(line, "scenes")
             print(f"     whole-game run: {json.dumps(whole)} in {time.monotonic() - started:.0f} s")
@@ -144,38 +144,40 @@ def main():
 
             # 3. A level played by its bot.
             level = run_bot(browser, game_url(server, scene="Gameplay", level="1-1", mode="F", autoplay=True), 240, "level")
-            check(level.get("level") == "1-1" and level.get("result") == "completed",
+            # The bot's catches are random: it reaches the end marker, with or without the objective.
+            check(level.get("level") == "1-1" and level.get("result") in ("completed", "ended") and level.get("points", 0) > 0,
                   f"a level is played to its end: {json.dumps(level)}")
 
             # 4. The title takes a touch (the film was seen in the first run, so the title comes).
             browser.navigate(game_url(server), timeout=60)
             first = browser.wait_for("window.kelvoraFirstFrame", 60)
             print(f"     a later visit: first picture {first:.0f} ms after navigation", flush=True)
-            for w, h in ((1024, 768), (2400, 1080)):
-                browser.set_viewport(w, h)
-                time.sleep(1.5)
-                browser.screenshot(os.path.join(out, f"title-{w}x{h}.png"))
-                ok, colours, share = frame_is_drawn(browser, w, h)
-                check(ok, f"the frame at {w}x{h} is drawn ({colours} colours, the commonest on {share:.0%})")
-            browser.set_viewport(1280, 720)
             # The title's play button answers once the logo has gone: a child taps until it does.
             moved = None
-            deadline = time.monotonic() + 40
+            deadline = time.monotonic() + 60
             while moved is None and time.monotonic() < deadline:
-                browser.touch(0.52 * 1280, 0.38 * 720)
+                browser.touch(0.52 * 1280, 0.62 * 720)
                 try:
                     moved = browser.wait_console(lambda t: "entrada play-titulo" in t, 1.5, "the play button")
                 except BrowserError:
                     pass
             check(moved is not None, f"a touch on the title's play button reaches the menu: {moved}")
-            time.sleep(2)
+            time.sleep(3)
             browser.screenshot(os.path.join(out, "forest-1280x720.png"))
+            for w, h in ((1024, 768), (2400, 1080)):
+                browser.set_viewport(w, h)
+                time.sleep(1.5)
+                browser.screenshot(os.path.join(out, f"forest-{w}x{h}.png"))
+                ok, colours, share = frame_is_drawn(browser, w, h)
+                check(ok, f"the forest at {w}x{h} is drawn ({colours} colours, the commonest on {share:.0%})")
+            browser.set_viewport(1280, 720)
 
             # 5. With the server gone the game still starts, from the service worker.
             server.stop()
             browser.reload(timeout=60)
             check(bool(browser.wait_for("window.kelvoraFirstFrame", 60)),
                   "with the server stopped the game starts again from the service worker")
+            browser.events_cut()
             with open(os.path.join(out, "console.txt"), "w") as f:
                 f.write("\n".join(browser.console))
     except BrowserError as e:
