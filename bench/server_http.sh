@@ -6,8 +6,10 @@
 #
 # Environment: DURATION (seconds, default 10), THREADS (wrk threads, 4), CONNECTIONS (64),
 # SERVER_THREADS (server I/O threads = nginx workers, 4), DB_THREADS (4), GROUP_COMMIT_MAX (256;
-# 1 commits every write alone). All load comes from one address, so the per-client connection cap
-# is lifted.
+# 1 commits every write alone), POSTGRES (1: the server on a throw-away PostgreSQL cluster with
+# full durability, and the progress writes measured again on a second instance on the same
+# database that commits every write alone). All load comes from one address, like a classroom
+# behind one router: the per-client connection cap is sized as the operator's manual says.
 # Needs wrk, nginx, curl and python3 (Debian packages wrk, nginx-light, curl, python3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,10 +31,15 @@ cmake --build "$build" --target kelvora-server >/dev/null
 work=$(mktemp -d /tmp/kelvora-bench-XXXXXX)
 chmod 755 "$work"
 server_pid=
+alone_pid=
 nginx_pid=
+pg_ctl=
+as_pg=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [ -n "$alone_pid" ] && kill "$alone_pid" 2>/dev/null && wait "$alone_pid" 2>/dev/null || true
   [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null || true
+  [ -n "$pg_ctl" ] && $as_pg "$pg_ctl" -D "$work/pg/data" -m fast -w stop >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,8 +48,22 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 server_port=$(free_port)
 nginx_port=$(free_port)
 
-# --- kelvora-server on SQLite (WAL, full sync), access log on, as it runs for real.
-KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=100000 \
+# --- PostgreSQL, when asked for: a cluster of its own on a Unix socket, every commit synced.
+database_url=
+if [ "${POSTGRES:-0}" = 1 ]; then
+  bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+  [ -x "$bin/initdb" ] || { echo "missing PostgreSQL (apt-get install postgresql)"; exit 1; }
+  mkdir -p "$work/pg"
+  if [ "$(id -u)" = 0 ]; then chown postgres: "$work/pg"; as_pg="runuser -u postgres --"; fi
+  $as_pg "$bin/initdb" -D "$work/pg/data" -A trust -U kelvora -E UTF8 --no-instructions >/dev/null
+  $as_pg "$bin/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" -w -o "-k $work/pg -c listen_addresses='' -c max_connections=200" start >/dev/null
+  pg_ctl="$bin/pg_ctl"
+  $as_pg "$bin/createdb" -h "$work/pg" -U kelvora kelvora
+  database_url="host=$work/pg user=kelvora dbname=kelvora"
+fi
+
+# --- kelvora-server on SQLite (WAL, full sync) or PostgreSQL, access log on, as it runs for real.
+KELVORA_SERVER_DATABASE_URL=$database_url KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=$((2 * connections)) \
 KELVORA_SERVER_GROUP_COMMIT_MAX=${GROUP_COMMIT_MAX:-256} KELVORA_SERVER_IO_THREADS=$server_threads KELVORA_SERVER_DB_THREADS=$db_threads \
 KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT=1000 KELVORA_SERVER_ACCESS_LOG=${ACCESS_LOG:-true} \
   "$build/server/kelvora-server" --data "$work/data" --port "$server_port" 2>"$work/server.log" &
@@ -77,14 +98,16 @@ passkey = otp["passkey"]
 login = urllib.parse.urlencode([("mail", mail), ("passkey", passkey), ("device", device), ("app", app),
                                 ("cs", cs(mail + passkey + device + app))])
 open(os.path.join(work, "login.body"), "w").write(login)
-# Progress bodies with rising time stamps, so that each one is a real (durable) write.
+# Progress bodies with rising time stamps, so that each one is a real (durable) write; a second
+# set, later than the first, for a second run on the same database.
 now = int(time.time())
-with open(os.path.join(work, "progress.bodies"), "w") as out:
-    for i in range(200000):
+for name, first, count in (("progress.bodies", now - 300000, 200000), ("progress.alone.bodies", now - 99999, 150000)):
+  with open(os.path.join(work, name), "w") as out:
+    for i in range(count):
         progress = json.dumps({"stars": i % 1000, "age": 5, "mode": 0, "witchStatus": [1 + i % 5, 1, 1, 1, 1, 1],
                                "witchScore": [i % 97, 0, 0, 0, 0, 0], "minigame": [False, False, False, False]},
                               separators=(",", ":"))
-        stamp = str(now - 300000 + i)
+        stamp = str(first + i)
         fields = [("mail", mail), ("passkey", passkey), ("device", device), ("app", app), ("progress", progress),
                   ("timestamp", stamp), ("setup", "false")]
         fields.append(("cs", cs("".join(v for _, v in fields))))
@@ -162,6 +185,23 @@ import sys
 nginx, login, progress = map(float, sys.argv[1:])
 print("ratio to nginx: login %.2f, progress %.2f (goal: login >= 0.40)" % (login / nginx, progress / nginx))
 PY
+if [ -n "$database_url" ]; then
+  # The same writes on a second instance of the same database, each committed alone.
+  alone_port=$(free_port)
+  KELVORA_SERVER_DATABASE_URL=$database_url KELVORA_SERVER_DEVELOPMENT=true KELVORA_SERVER_GROUP_COMMIT_MAX=1 \
+  KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=$((2 * connections)) KELVORA_SERVER_IO_THREADS=$server_threads \
+  KELVORA_SERVER_DB_THREADS=$db_threads KELVORA_SERVER_ACCESS_LOG=false \
+    "$build/server/kelvora-server" --data "$work/alone" --port "$alone_port" 2>"$work/alone.log" &
+  alone_pid=$!
+  for _ in $(seq 100); do curl -fs "http://127.0.0.1:$alone_port/health" >/dev/null && break; sleep 0.05; done
+  sed 's/progress\.bodies/progress.alone.bodies/' "$work/progress.lua" >"$work/progress.alone.lua"
+  run progress_alone "http://127.0.0.1:$alone_port/kvuser/kv-progress.php" "$work/progress.alone.lua"
+  python3 - "$rps_progress" "$rps_progress_alone" <<'PY'
+import sys
+grouped, alone = map(float, sys.argv[1:])
+print("PostgreSQL group commit: %.2f times the writes of one commit per write (goal: >= 3)" % (grouped / alone))
+PY
+fi
 # What the server answered (from its access log): wrong answers must not pass for speed.
 outcomes=$(grep -o 'outcome=[a-z-]*' "$work/server.log" | sort | uniq -c | tr '\n' ' ')
 echo "server outcomes: $outcomes"

@@ -1,6 +1,7 @@
 // Load on a real kelvora-server process, three ways, each with its figures:
 //  1. a flood of idle sockets from one address, reopened as the server drops them, while
-//     parents log in from another address: how many logins fail;
+//     parents log in from another address: how many logins fail; then the same with one idle
+//     socket from each of 12,000 addresses (127.x.y.z), more than the server takes;
 //  2. durable progress writes a second at 64 connections, one commit per write against group
 //     commit, measured in the same run, each with its latency, the CPU time of the server and of
 //     the load generator, the disk's own sync time around it and the machine's load;
@@ -9,7 +10,7 @@
 //
 //   build/release/bench/bench_server_load [--seconds N] [--trials N] [--connections N]
 //                                         [--sockets N] [--client-threads N] [--server PATH]
-//                                         [--folder DIR] [--parts flood,writes,probe,kill]
+//                                         [--folder DIR] [--parts flood,spread,writes,probe,kill]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -206,11 +207,28 @@ std::vector<Device> SignInMany(std::uint16_t port, const std::string& outbox, in
   return devices;
 }
 
-// 1. The idle-socket flood.
-void Flood(const std::string& binary, const std::string& work, int sockets, int seconds) {
-  Server server(binary, work + "/flood", {});
+// A socket to the server from `source` (empty: the default address).
+bool ConnectFrom(tcp::socket& s, const std::string& source, std::uint16_t port) {
+  boost::system::error_code ec;
+  if (!source.empty()) {
+    s.open(tcp::v4(), ec);
+    if (!ec) s.bind({net::ip::make_address(source), 0}, ec);
+  }
+  if (!ec) s.connect({net::ip::make_address("127.0.0.1"), port}, ec);
+  return !ec;
+}
+
+// The i-th of many loopback addresses, none of them 127.0.0.x.
+std::string SpreadAddress(int i) {
+  return "127." + std::to_string(1 + i / 62500) + "." + std::to_string(i / 250 % 250) + "." + std::to_string(1 + i % 250);
+}
+
+// 1. The idle-socket flood, from one address or one socket per address of `addresses`.
+void Flood(const std::string& binary, const std::string& work, int sockets, int seconds, int addresses = 1) {
+  const std::string folder = work + (addresses > 1 ? "/spread" : "/flood");
+  Server server(binary, folder, {});
   if (!server.Port()) return void(std::printf("flood: the server did not start\n"));
-  auto parent = SignInMany(server.Port(), work + "/flood/outbox", 1);
+  auto parent = SignInMany(server.Port(), folder + "/outbox", 1);
   if (parent.empty()) return void(std::printf("flood: sign-in failed\n"));
   std::atomic<bool> stop{false};
   std::atomic<long> connects{0}, reopened{0};
@@ -221,10 +239,10 @@ void Flood(const std::string& binary, const std::string& work, int sockets, int 
     while (!stop) {
       if (open.size() < static_cast<std::size_t>(sockets)) {
         auto s = std::make_unique<tcp::socket>(ioc);
-        boost::system::error_code ec;
-        s->connect({net::ip::make_address("127.0.0.1"), server.Port()}, ec);
+        std::string source = addresses > 1 ? SpreadAddress(static_cast<int>(open.size()) % addresses) : "";
+        bool ok = ConnectFrom(*s, source, server.Port());
         ++connects;
-        if (!ec) open.push_back(std::move(s));
+        if (ok) open.push_back(std::move(s));
         continue;
       }
       // Reopen the ones the server has dropped.
@@ -234,8 +252,9 @@ void Flood(const std::string& binary, const std::string& work, int sockets, int 
       boost::system::error_code ec;
       s->read_some(net::buffer(&byte, 1), ec);
       if (ec && ec != net::error::would_block) {
+        std::size_t at = (next - 1) % open.size();
         s = std::make_unique<tcp::socket>(ioc);
-        s->connect({net::ip::make_address("127.0.0.1"), server.Port()}, ec);
+        ConnectFrom(*s, addresses > 1 ? SpreadAddress(static_cast<int>(at) % addresses) : "", server.Port());
         ++connects;
         ++reopened;
       }
@@ -260,8 +279,9 @@ void Flood(const std::string& binary, const std::string& work, int sockets, int 
   for (auto& p : parents) p.join();
   stop = true;
   flood.join();
-  std::printf("flood: %d idle sockets from one address (%ld connects, %ld reopened): %d of %d logins from another address failed\n",
-              sockets, connects.load(), reopened.load(), failed.load(), logins);
+  std::printf("flood: %d idle sockets from %s (%ld connects, %ld reopened): %d of %d logins from another address failed\n",
+              sockets, addresses > 1 ? (std::to_string(addresses) + " addresses").c_str() : "one address", connects.load(),
+              reopened.load(), failed.load(), logins);
 }
 
 // 2. Durable progress writes a second. The writers are asynchronous keep-alive connections on a
@@ -406,7 +426,9 @@ WriteFigures Writes(const std::string& binary, const std::string& data, int grou
   WriteFigures f;
   // All writers come from this one host.
   Server server(binary, data, {"KELVORA_SERVER_GROUP_COMMIT_MAX=" + std::to_string(groupMax),
-                               "KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=100000"});
+                               // One host carries every connection, as a classroom behind one address:
+                               // two per device, as the operator's manual sizes it.
+                               "KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=" + std::to_string(2 * connections)});
   if (!server.Port()) return f;
   auto devices = SignInMany(server.Port(), data + "/outbox", connections);
   if (static_cast<int>(devices.size()) != connections) return f;
@@ -501,7 +523,7 @@ void KillTrials(const std::string& binary, const std::string& work, int connecti
   long lost = 0, acknowledged = 0;
   int ran = 0;
   for (int trial = 0; trial < trials; ++trial) {
-    Server server(binary, data, {"KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=1000"});
+    Server server(binary, data, {"KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT=" + std::to_string(2 * connections)});
     if (!server.Port()) break;
     if (devices.empty()) devices = SignInMany(server.Port(), data + "/outbox", connections);
     if (static_cast<int>(devices.size()) != connections) break;
@@ -559,7 +581,7 @@ void KillTrials(const std::string& binary, const std::string& work, int connecti
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string binary, folder = "/tmp", parts = "flood,writes,probe,kill";
+  std::string binary, folder = "/tmp", parts = "flood,spread,writes,probe,kill";
   int seconds = 5, trials = 25, connections = 64, sockets = 10000, clientThreads = 4;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
@@ -589,6 +611,7 @@ int main(int argc, char** argv) {
   std::printf("kelvora-server load, %s, %u cores, load average %.1f\n", binary.c_str(),
               std::thread::hardware_concurrency(), LoadAverage());
   if (part("flood")) Flood(binary, work, sockets, seconds);
+  if (part("spread")) Flood(binary, work, std::min(12000, sockets + 2000), seconds, 12000);
   if (part("writes")) {
     // The yardstick first, then group commit, on fresh databases in the same folder.
     auto single = Writes(binary, work + "/single", 1, connections, seconds, clientThreads);

@@ -52,7 +52,7 @@ cd "$run"
 step "the installed server"
 salt=Pk7z2Qw
 cat >"$run/server.json" <<JSON
-{"salt": "$salt", "code_key": "package-test-code-key-0123456789abcdef"}
+{"salt": "$salt", "code_key": "package-test-code-key-0123456789abcdef", "mail_to_outbox": true}
 JSON
 "$root/usr/bin/kelvora-server" --version
 "$root/usr/bin/kelvora-server" --data "$run/server" --config "$run/server.json" --port 0 >"$run/server.log" 2>&1 &

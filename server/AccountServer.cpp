@@ -16,6 +16,7 @@
 #include "server/CachedStorage.h"
 #include "server/DeviceAuthCache.h"
 #include "server/HttpServer.h"
+#include "server/LogThrottle.h"
 #include "server/MailQueue.h"
 #include "server/OutboxMailer.h"
 #include "server/ServerRoutes.h"
@@ -94,6 +95,7 @@ std::optional<std::string> AccountServer::Start() {
     return text;
   }
   FitOpenFileLimit();
+  LogThrottle::SetDefaultInterval(std::chrono::seconds(settings_.logIntervalSeconds));
   // SQLite is owned by this process alone, so device checks can be remembered here; instances
   // sharing PostgreSQL always ask the database, as a link may change on another instance.
   const bool ownsDatabase = settings_.databaseUrl.empty();
@@ -122,17 +124,17 @@ std::optional<std::string> AccountServer::Start() {
 
   std::unique_ptr<Mailer> mailer;
   if (settings_.smtpUrl.empty()) {
-    Log::Info("Mail: no relay set; code mails are written to " + settings_.OutboxDir());
-    mailer = std::make_unique<OutboxMailer>(settings_.OutboxDir());
+    mailer = std::make_unique<OutboxMailer>(settings_.OutboxDir(), std::chrono::seconds(settings_.codeTtlSeconds));
   } else {
     mailer = std::make_unique<SmtpMailer>(settings_.smtpUrl, settings_.smtpUser, settings_.smtpPassword,
                                           settings_.mailFrom);
   }
+  Log::Info("Mail: code mails go to " + settings_.MailDestination());
   mail_ = std::make_unique<MailQueue>(std::move(mailer), static_cast<std::size_t>(settings_.mailQueueLimit),
                                       settings_.mailThreads);
   pool_ = std::make_unique<StoragePool>(std::move(connections), static_cast<std::size_t>(settings_.dbQueueLimit),
                                         std::chrono::seconds(settings_.dbWaitSeconds),
-                                        ownsDatabase ? static_cast<std::size_t>(settings_.groupCommitMax) : 1);
+                                        static_cast<std::size_t>(settings_.groupCommitMax));
   if (ownsDatabase) {
     std::vector<std::unique_ptr<Storage>> readers;
     for (int i = 0; i < settings_.ioThreads; ++i) {
@@ -180,9 +182,10 @@ std::optional<std::string> AccountServer::Start() {
 
 void AccountServer::Probe() {
   std::unique_lock lock(probeMutex_);
-  while (!probeStop_) {
+  for (int round = 0; !probeStop_; ++round) {
     lock.unlock();
     probeStorage_->Maintain();
+    if (round % 2 == 0) mail_->Sweep();  // every second
     bool reachable = probeStorage_->Ping();
     if (health_->Reachable() != reachable)
       Log::Warning(reachable ? "Server: the database answers again" : "Server: the database does not answer");

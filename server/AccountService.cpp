@@ -15,6 +15,7 @@
 #include "platform/base/Hash.h"
 #include "platform/base/Log.h"
 #include "platform/base/SecureRandom.h"
+#include "server/TrustedProxies.h"
 
 namespace kelvora::server {
 
@@ -60,7 +61,7 @@ AccountService::AccountService(const ServerSettings& settings, std::string codeK
 
 CodeLimits AccountService::Limits() const {
   return {settings_.rateWindowSeconds, settings_.codeRequestsPerAddress, settings_.codeRequestsPerAddressTotal,
-          settings_.codeRequestsPerClient};
+          settings_.codeRequestsPerClient, settings_.codeTtlSeconds};
 }
 
 std::string AccountService::MailKey(std::string_view mail) {
@@ -75,6 +76,10 @@ std::string AccountService::CodeHash(std::int64_t accountId, std::string_view co
 }
 
 std::string AccountService::PasskeyHash(std::string_view passkey) { return Hash::Sha256Hex(passkey); }
+
+std::string AccountService::ClientGroup(const std::string& client) const {
+  return TrustedProxies::ClientGroup(client, settings_.ipv6ClientPrefix);
+}
 
 std::optional<CodeMail> AccountService::IssueCode(Storage& storage, const Account& account,
                                                   const std::string& lang) const {
@@ -96,12 +101,14 @@ Answer AccountService::Mail(Storage& storage, const Form& form, const std::strin
   if (!FieldCheck::IsMailAddress(request->mail)) return No("bad-address");
   std::string key = MailKey(request->mail);
   // Counted before the lookup, so that probing for addresses is limited too.
-  auto admitted = storage.AdmitCodeRequest(key, client, Now(), Limits());
+  auto admitted = storage.AdmitCodeRequest(key, ClientGroup(client), Now(), Limits());
   if (!admitted) return Failed();
-  if (!*admitted) return Limited();
+  if (*admitted == CodeAdmission::Refused) return Limited();
   auto account = storage.FindAccount(key);
   if (!account) return Failed();
   if (!*account) return No("unknown-address");
+  // The code mailed last is still good: the newest mail in the parent's box holds it.
+  if (*admitted == CodeAdmission::Pending) return HttpResponse::Json(200, AccountReply::Ok().ToJson(), "code-pending");
   auto mail = IssueCode(storage, **account, request->lang);
   if (!mail) return Failed();
   Answer answer(Ok());
@@ -117,11 +124,12 @@ Answer AccountService::Register(Storage& storage, const Form& form, const std::s
   // An account for a child's progress needs the privacy terms accepted.
   if (!request->acceptsPrivacy) return No("privacy-not-accepted");
   std::string key = MailKey(request->mail);
-  auto admitted = storage.AdmitCodeRequest(key, client, Now(), Limits());
+  auto admitted = storage.AdmitCodeRequest(key, ClientGroup(client), Now(), Limits());
   if (!admitted) return Failed();
-  if (!*admitted) return Limited();
+  if (*admitted == CodeAdmission::Refused) return Limited();
   auto account = storage.CreateAccount(request->mail, key, Now());
   if (!account) return Failed();
+  if (*admitted == CodeAdmission::Pending) return HttpResponse::Json(200, AccountReply::Ok().ToJson(), "code-pending");
   auto mail = IssueCode(storage, *account, request->lang);
   if (!mail) return Failed();
   Answer answer(Ok());
@@ -138,7 +146,8 @@ HttpResponse AccountService::Code(Storage& storage, const Form& form, const std:
       request->model.size() > kMaxModelBytes)
     return No("malformed");
   if (!FieldCheck::IsCode(request->otp)) return No("wrong-code");
-  auto admitted = storage.AdmitAttempt("otp", client, Now(), settings_.rateWindowSeconds, settings_.otpRequestsPerClient);
+  const std::string group = ClientGroup(client);
+  auto admitted = storage.AdmitAttempt("otp", group, Now(), settings_.rateWindowSeconds, settings_.otpRequestsPerClient);
   if (!admitted) return Failed();
   if (!*admitted) return Limited();
   auto account = storage.FindAccount(MailKey(request->mail));
@@ -150,7 +159,7 @@ HttpResponse AccountService::Code(Storage& storage, const Form& form, const std:
   if (!secret) return Failed();
   std::string passkey = Hash::Hex(*secret);
   DeviceLink link{request->device, request->app, request->model, PasskeyHash(passkey)};
-  auto check = storage.RedeemCode(accountId, CodeHash(accountId, request->otp), Now(), link, client,
+  auto check = storage.RedeemCode(accountId, CodeHash(accountId, request->otp), Now(), link, group,
                                   settings_.codeMaxTries);
   if (!check) return Failed();
   if (!*account) return No("unknown-address");
@@ -225,7 +234,8 @@ HttpResponse AccountService::Unlink(Storage& storage, const Form& form, const st
       request->passkey.size() > kMaxPasskeyBytes)
     return No("malformed");
   auto admitted =
-      storage.AdmitAttempt("unlink", client, Now(), settings_.rateWindowSeconds, settings_.unlinkRequestsPerClient);
+      storage.AdmitAttempt("unlink", ClientGroup(client), Now(), settings_.rateWindowSeconds,
+                           settings_.unlinkRequestsPerClient);
   if (!admitted) return Failed();
   if (!*admitted) return Limited();
   auto account = storage.FindAccount(MailKey(request->mail));

@@ -60,6 +60,8 @@ private:
   /// Mints a code and stores its hash; the mail to send. Nothing when storage or the generator failed.
   std::optional<CodeMail> IssueCode(Storage& storage, const Account& account, const std::string& lang) const;
   CodeLimits Limits() const;
+  /// The client as the limits count it: an IPv6 address by its network (ipv6_client_prefix).
+  std::string ClientGroup(const std::string& client) const;
 
   const ServerSettings& settings_;
   std::string codeKey_;

@@ -112,7 +112,7 @@ std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const ServerSettings& setti
   else
     db = SqliteConnection::Open(settings.SqlitePath(), error);
   if (!db) return nullptr;
-  if (!db->ExecuteScript(kSchema)) {
+  if (!ExecuteSchemaScript(*db, kSchema)) {
     if (error) *error = "cannot add the analytics tables";
     return nullptr;
   }
@@ -187,7 +187,7 @@ void AnalyticsStore::Handle(const HttpRequest& request, std::function<void(HttpR
       case Outcome::AlreadyCounted:
         return done(anonymous(HttpResponse::Json(200, R"({"result":"ok"})", "already-counted")));
       case Outcome::Invalid:
-        Log::Warning("Analytics: a batch was refused: " + why);
+        refusals_.Warning("Analytics: a batch was refused: " + why);
         return done(anonymous(HttpResponse::Json(400, R"({"result":"no"})", "bad-batch")));
       case Outcome::Failed:
         return done(anonymous(HttpResponse::Json(503, R"({"result":"busy"})", "storage-error")));

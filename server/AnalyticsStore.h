@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "server/HttpExchange.h"
+#include "server/LogThrottle.h"
 #include "server/ServerSettings.h"
 #include "server/SqlConnection.h"
 
@@ -51,6 +52,7 @@ private:
   void Work();
 
   std::unique_ptr<SqlConnection> db_;
+  LogThrottle refusals_;  // a client may send bad batches at will
   std::mutex dbMutex_;
   std::mutex queueMutex_;
   std::condition_variable wake_;

@@ -21,7 +21,7 @@ public:
                                        std::int64_t now) override {
     return inner_->CreateAccount(mail, mailKey, now);
   }
-  std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
+  std::optional<CodeAdmission> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
                                        const CodeLimits& limits) override {
     return inner_->AdmitCodeRequest(mailKey, client, now, limits);
   }
@@ -63,6 +63,7 @@ public:
     if (!committed) cache_->Invalidate();
     return committed;
   }
+  bool CommitsAfterItsTurn() const override { return inner_->CommitsAfterItsTurn(); }
   bool SyncBatch() override {
     bool durable = inner_->SyncBatch();
     if (!durable) cache_->Invalidate();

@@ -42,6 +42,9 @@ std::optional<std::string> LoadTls(const ServerSettings& s, std::shared_ptr<ssl:
   context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                            ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use,
                        ec);
+  // TLS 1.2 only with forward secrecy and authenticated encryption (TLS 1.3 has nothing else).
+  if (SSL_CTX_set_cipher_list(context->native_handle(), "ECDHE+AESGCM:ECDHE+CHACHA20") != 1)
+    return std::string("cannot set the TLS 1.2 cipher suites");
   context->use_certificate_chain_file(s.tlsCertificateFile, ec);
   if (ec) return "cannot load the TLS certificate " + s.tlsCertificateFile + ": " + ec.message();
   context->use_private_key_file(s.tlsKeyFile, ssl::context::pem, ec);
@@ -56,6 +59,7 @@ HttpServer::HttpServer(const ServerSettings& settings, RequestHandler& handler)
     : settings_(settings),
       handler_(handler),
       proxies_(TrustedProxies::Parse(settings.trustedProxies, nullptr).value_or(TrustedProxies())),
+      proxyHeader_(TrustedProxies::ParseHeader(settings.proxyHeader).value_or(TrustedProxies::Header::XForwardedFor)),
       maxConnections_(static_cast<std::size_t>(std::max(settings.maxConnections, 1))),
       perClient_(static_cast<std::size_t>(std::max(settings.maxConnectionsPerClient, 1))),
       reserve_(std::min(static_cast<std::size_t>(std::max(settings.connectionReserve, 0)), maxConnections_ / 2)),
@@ -114,14 +118,33 @@ void HttpServer::Accept() {
   });
 }
 
-const char* HttpServer::Refusal(const std::string& peer, bool trusted) const {
+bool HttpServer::ShedOldestIdle(std::vector<std::shared_ptr<HttpSessionBase>>& seen) {
+  while (!arrivals_.empty()) {
+    auto session = arrivals_.front().lock();
+    arrivals_.pop_front();
+    if (!session) continue;
+    seen.push_back(session);
+    if (session->Shed()) {
+      ++shedIdle_;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* HttpServer::Refusal(const std::string& group, bool trusted,
+                                std::vector<std::shared_ptr<HttpSessionBase>>& seen) {
   std::size_t open = sessions_.size();
-  if (open >= maxConnections_) return "full";
-  if (trusted) return nullptr;  // a proxy carries many clients
-  auto it = perPeer_.find(peer);
+  auto it = perPeer_.find(group);
   std::size_t mine = it == perPeer_.end() ? 0 : it->second;
-  if (mine >= perClient_) return "per-client";
-  if (mine > 0 && open >= maxConnections_ - reserve_) return "reserve";
+  if (!trusted && mine >= perClient_) return "per-client";
+  // Full, or into the reserve kept for new clients: a connection that has said nothing yet
+  // (the oldest such) goes before one that is about to.
+  if (open >= maxConnections_) {
+    if (!ShedOldestIdle(seen)) return "full";
+  } else if (!trusted && mine > 0 && open >= maxConnections_ - reserve_) {
+    if (!ShedOldestIdle(seen)) return "reserve";
+  }
   return nullptr;
 }
 
@@ -143,12 +166,14 @@ void HttpServer::OnAccept(boost::system::error_code ec, tcp::socket socket) {
     lastAcceptError_ = ec.message();
   } else {
     std::string peer = PeerOf(socket);
+    std::string group = TrustedProxies::ClientGroup(peer, settings_.ipv6ClientPrefix);
     bool trusted = proxies_.Contains(peer);
     const char* refusal = nullptr;
+    std::vector<std::shared_ptr<HttpSessionBase>> seen;  // let go after the lock
     {
       std::lock_guard lock(sessionsMutex_);
-      refusal = stopping_ ? "stopping" : Refusal(peer, trusted);
-      if (!refusal) ++perPeer_[peer];
+      refusal = stopping_ ? "stopping" : Refusal(group, trusted, seen);
+      if (!refusal) ++perPeer_[group];
     }
     if (refusal) {
       std::string_view why(refusal);
@@ -174,6 +199,14 @@ void HttpServer::OnAccept(boost::system::error_code ec, tcp::socket socket) {
       {
         std::lock_guard lock(sessionsMutex_);
         sessions_.emplace(session.get(), session);
+        arrivals_.push_back(session);
+        // Keep the list short: those at its front that have come and gone or been served.
+        while (!arrivals_.empty()) {
+          auto front = arrivals_.front().lock();
+          if (front) seen.push_back(front);
+          if (front && front->Fresh()) break;
+          arrivals_.pop_front();
+        }
       }
       session->Start();
     }
@@ -201,6 +234,10 @@ void HttpServer::ScheduleReport() {
 void HttpServer::Report() {
   std::string interval = std::to_string(settings_.logIntervalSeconds) + " s";
   auto perClient = refusedPerClient_.exchange(0), reserve = refusedReserve_.exchange(0), full = refusedFull_.exchange(0);
+  if (auto shed = shedIdle_.exchange(0))
+    Log::Warning("Http: all " + std::to_string(maxConnections_) + " connections in use: closed " +
+                 std::to_string(shed) + " that had sent no request yet in the last " + interval +
+                 " to let others in");
   if (perClient + reserve + full > 0)
     Log::Warning("Http: refused " + std::to_string(perClient + reserve + full) + " connections in the last " +
                  interval + " (" + std::to_string(perClient) + " over the cap of " + std::to_string(perClient_) +
@@ -224,7 +261,7 @@ std::size_t HttpServer::OpenConnections() {
 void HttpServer::Unregister(HttpSessionBase* session, const std::string& peer) {
   std::lock_guard lock(sessionsMutex_);
   if (sessions_.erase(session) == 0) return;
-  auto it = perPeer_.find(peer);
+  auto it = perPeer_.find(TrustedProxies::ClientGroup(peer, settings_.ipv6ClientPrefix));
   if (it != perPeer_.end() && --it->second == 0) perPeer_.erase(it);
 }
 

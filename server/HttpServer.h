@@ -13,6 +13,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,8 @@ public:
 
   const ServerSettings& Settings() const { return settings_; }
   const TrustedProxies& Proxies() const { return proxies_; }
+  /// The header the trusted proxies name the client in.
+  TrustedProxies::Header ProxyHeader() const { return proxyHeader_; }
   RequestHandler& Handler() { return handler_; }
   bool IsStopping() const { return stopping_; }
   std::size_t OpenConnections();
@@ -63,8 +66,13 @@ public:
 private:
   void Accept();
   void OnAccept(boost::system::error_code ec, boost::asio::ip::tcp::socket socket);
-  /// What keeps a new connection from `peer` out, or nothing when it may come in.
-  const char* Refusal(const std::string& peer, bool trusted) const;
+  /// What keeps a new connection from `group` out, or nothing when it may come in. When the
+  /// server is full, a connection that has sent no request yet makes room (under the lock).
+  /// Sessions looked at are kept in `seen`, to be let go only once the lock is released (the
+  /// last hold on one unregisters it).
+  const char* Refusal(const std::string& group, bool trusted, std::vector<std::shared_ptr<HttpSessionBase>>& seen);
+  /// Sheds the oldest connection that has sent no request yet; false when there is none.
+  bool ShedOldestIdle(std::vector<std::shared_ptr<HttpSessionBase>>& seen);
   void ShedOneConnection();
   void ScheduleReport();
   void Report();
@@ -72,6 +80,7 @@ private:
   const ServerSettings& settings_;
   RequestHandler& handler_;
   TrustedProxies proxies_;
+  TrustedProxies::Header proxyHeader_;
   std::size_t maxConnections_;
   std::size_t perClient_;
   std::size_t reserve_;
@@ -79,12 +88,15 @@ private:
   std::atomic<bool> stopping_{false};
   std::mutex sessionsMutex_;
   std::unordered_map<HttpSessionBase*, std::weak_ptr<HttpSessionBase>> sessions_;
-  std::unordered_map<std::string, std::size_t> perPeer_;
+  std::unordered_map<std::string, std::size_t> perPeer_;  ///< by client group (TrustedProxies::ClientGroup)
+  /// Sessions in the order they came; those that have sent no request yet are shed first,
+  /// oldest first, when the server is full.
+  std::deque<std::weak_ptr<HttpSessionBase>> arrivals_;
   std::mutex tlsMutex_;
   std::shared_ptr<boost::asio::ssl::context> tls_;
   int spareDescriptor_ = -1;
   // Counted since the last report.
-  std::atomic<std::uint64_t> refusedPerClient_{0}, refusedReserve_{0}, refusedFull_{0};
+  std::atomic<std::uint64_t> refusedPerClient_{0}, refusedReserve_{0}, refusedFull_{0}, shedIdle_{0};
   std::atomic<std::uint64_t> descriptorsExhausted_{0}, acceptErrors_{0}, failedHandshakes_{0};
   std::string lastAcceptError_;
   std::vector<std::thread> threads_;

@@ -90,6 +90,11 @@ void HttpSession<Stream>::RequestShutdown() {
 }
 
 template <class Stream>
+void HttpSession<Stream>::CloseSoon() {
+  net::post(Tcp().get_executor(), [self = Self()] { self->Close(); });
+}
+
+template <class Stream>
 void HttpSession<Stream>::ReadHeader() {
   if (server_.IsStopping()) return Close();
   busy_ = false;
@@ -109,6 +114,7 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::operation_aborted ||
       ec == net::error::connection_reset || ec == net::error::eof || ec == net::ssl::error::stream_truncated)
     return Close();
+  if (first_ && !ClaimFirstRequest()) return Close();  // shed to make room for another
   first_ = false;
   busy_ = true;
   started_ = std::chrono::steady_clock::now();
@@ -121,9 +127,12 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
   path_ = std::string(target.substr(0, target.find('?')));
   version_ = header.version();
   keepAlive_ = header.keep_alive();
-  // Behind a trusted proxy one connection may carry many clients: decide per request.
-  client_ = server_.Proxies().ClientOf(peer_, Joined(header, "Forwarded"),
-                                       Joined(header, "X-Forwarded-For"));
+  // Behind a trusted proxy one connection may carry many clients: decide per request, from the
+  // one header the proxy writes (a client's own copy of the other one is never read).
+  const auto proxyHeader = server_.ProxyHeader();
+  const auto headerName = TrustedProxies::HeaderName(proxyHeader);
+  client_ = server_.Proxies().ClientOf(peer_, Joined(header, beast::string_view(headerName.data(), headerName.size())),
+                                       proxyHeader);
   auto expect = header[http::field::expect];
   if (beast::iequals(expect, "100-continue")) {
     // Clients that wait for the go-ahead before sending the body.

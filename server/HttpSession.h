@@ -3,6 +3,7 @@
 // hands it to the handler, writes the response and, with keep-alive, waits for the next. All its
 // work runs on the I/O thread of its connection. A connection that has sent nothing yet gets a
 // shorter deadline than an idle keep-alive one.
+#include <atomic>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -24,6 +25,29 @@ public:
   virtual void Start() = 0;
   /// Closes the connection if it is waiting for a request; otherwise it closes after replying.
   virtual void RequestShutdown() = 0;
+  /// Closes the connection if it has sent no request yet (it then never will be served); true
+  /// when it was such a one. From any thread.
+  bool Shed() {
+    int fresh = kFresh;
+    if (!state_.compare_exchange_strong(fresh, kShed)) return false;
+    CloseSoon();
+    return true;
+  }
+
+  /// True while it has sent no request (and was not shed).
+  bool Fresh() const { return state_.load() == kFresh; }
+
+protected:
+  /// Called on the first request: false when the connection was shed meanwhile.
+  bool ClaimFirstRequest() {
+    int fresh = kFresh;
+    return state_.compare_exchange_strong(fresh, kServing) || state_.load() == kServing;
+  }
+  virtual void CloseSoon() = 0;
+
+private:
+  static constexpr int kFresh = 0, kServing = 1, kShed = 2;
+  std::atomic<int> state_{kFresh};
 };
 
 template <class Stream>
@@ -36,6 +60,9 @@ public:
 
   void Start() override;
   void RequestShutdown() override;
+
+protected:
+  void CloseSoon() override;
 
 private:
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;

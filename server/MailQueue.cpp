@@ -1,6 +1,7 @@
 #include "server/MailQueue.h"
 
 #include "platform/base/Log.h"
+#include "server/LogThrottle.h"
 
 namespace kelvora::server {
 
@@ -16,7 +17,8 @@ bool MailQueue::Enqueue(CodeMail mail, Sent sent) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || queue_.size() >= limit_) {
-      platform::Log::Error("Mail: the mail queue is full, a code mail was not sent");
+      static LogThrottle full;
+      full.Error("Mail: the mail queue is full, a code mail was not sent");
       return false;
     }
     queue_.push_back(Item{std::move(mail), std::move(sent)});

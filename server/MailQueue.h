@@ -29,6 +29,8 @@ public:
 
   /// False when the queue is full or stopped (logged); `sent` is then not called.
   bool Enqueue(CodeMail mail, Sent sent = nullptr);
+  /// The mailer's housekeeping (Mailer::Sweep); from any thread.
+  void Sweep() { mailer_->Sweep(); }
   /// Waits until every queued mail has been handed to the mailer (tests and shutdown).
   void Flush();
   /// Mails not started by `deadline` are dropped (their callers hear a failure).

@@ -1,5 +1,5 @@
 #pragma once
-// Delivers code mails. Implementations are called from the mail thread only.
+// Delivers code mails. Send is called from the mail threads only.
 #include "server/CodeMail.h"
 
 namespace kelvora::server {
@@ -9,6 +9,9 @@ public:
   virtual ~Mailer() = default;
   /// True when the mail was handed over; failures are logged without the code.
   virtual bool Send(const CodeMail& mail) = 0;
+  /// Housekeeping, called now and then from a thread of its own (the outbox deletes the mails
+  /// whose codes have expired).
+  virtual void Sweep() {}
 };
 
 }  // namespace kelvora::server

@@ -12,7 +12,8 @@ namespace kelvora::server {
 
 using platform::Log;
 
-OutboxMailer::OutboxMailer(std::string folder) : folder_(std::move(folder)) {
+OutboxMailer::OutboxMailer(std::string folder, std::chrono::seconds codeLife)
+    : folder_(std::move(folder)), codeLife_(codeLife) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (!ec) std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
@@ -20,6 +21,23 @@ OutboxMailer::OutboxMailer(std::string folder) : folder_(std::move(folder)) {
   sequence_ = std::chrono::duration_cast<std::chrono::milliseconds>(
                   std::chrono::system_clock::now().time_since_epoch())
                   .count();
+  Sweep();
+}
+
+void OutboxMailer::Sweep() {
+  std::lock_guard lock(sweepMutex_);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  std::size_t deleted = 0;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto& path = it->path();
+    if (path.extension() != ".eml" && path.extension() != ".tmp") continue;
+    std::error_code timeError;
+    auto written = fs::last_write_time(path, timeError);
+    if (!timeError && now - written >= codeLife_ && fs::remove(path, timeError)) ++deleted;
+  }
+  if (deleted > 0) Log::Info("Mail: deleted " + std::to_string(deleted) + " outbox mails whose codes have expired");
 }
 
 std::string OutboxMailer::SafeName(const std::string& address) {
@@ -41,7 +59,7 @@ bool OutboxMailer::Send(const CodeMail& mail) {
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   umask(old);
   if (!f) {
-    Log::Error("Mail: cannot write into the outbox folder " + folder_);
+    writeFailures_.Error("Mail: cannot write into the outbox folder " + folder_);
     return false;
   }
   std::string text = "To: " + mail.to + "\r\nSubject: " + mail.Subject() + "\r\n\r\n" + mail.Body();
@@ -51,10 +69,11 @@ bool OutboxMailer::Send(const CodeMail& mail) {
   if (ok) std::filesystem::rename(tmp, path, ec);
   if (!ok || ec) {
     std::filesystem::remove(tmp, ec);  // no half-written mail left behind
-    Log::Error("Mail: cannot write into the outbox folder " + folder_);
+    writeFailures_.Error("Mail: cannot write into the outbox folder " + folder_);
     return false;
   }
-  Log::Info("Mail: no relay set, code mail written to " + path);
+  // The file name holds the address: the line names the folder only.
+  Log::Info("Mail: no relay set, a code mail was written into the outbox folder " + folder_);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include "platform/base/Log.h"
+#include "server/LogThrottle.h"
 #include "server/StorageHealth.h"
 
 namespace kelvora::server {
@@ -96,7 +97,8 @@ std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, std::span<c
                                lengths.data(), nullptr, 0);
   auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    Log::Error("Storage: statement failed: " + ErrorOf(r, conn_));
+    static LogThrottle failures;  // a full disk fails every write alike, at the clients' pace
+    failures.Error("Storage: statement failed: " + ErrorOf(r, conn_));
     PQclear(r);
     return std::nullopt;
   }
@@ -129,7 +131,37 @@ bool PostgresConnection::ExecuteScript(std::string_view script) {
   return ok;
 }
 
+bool PostgresConnection::CommitNow() {
+  PGresult* r = PQexec(conn_, "COMMIT");
+  bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK && std::string_view(PQcmdStatus(r)) == "COMMIT";
+  if (!ok) {
+    static LogThrottle failures;
+    failures.Error("Storage: a transaction did not commit: " +
+                   (r && PQresultStatus(r) == PGRES_COMMAND_OK ? std::string("it had failed before") : ErrorOf(r, conn_)));
+  }
+  PQclear(r);
+  return ok;
+}
+
+bool PostgresConnection::BeginBatch() {
+  batchCommitted_ = false;
+  if (!EnsureConnected() || !ExecuteScript("BEGIN")) {
+    if (health) health->RecordWrite(false);
+    return false;
+  }
+  inTransaction_ = batch_ = true;
+  return true;
+}
+
+bool PostgresConnection::EndBatch() {
+  batch_ = inTransaction_ = false;
+  batchCommitted_ = CommitNow();
+  if (health) health->RecordWrite(batchCommitted_);
+  return batchCommitted_;
+}
+
 bool PostgresConnection::Begin() {
+  if (batch_) return ExecuteScript("SAVEPOINT job");
   if (!EnsureConnected()) {
     if (health) health->RecordWrite(false);
     return false;
@@ -140,13 +172,19 @@ bool PostgresConnection::Begin() {
 }
 
 bool PostgresConnection::Commit() {
+  if (batch_) return ExecuteScript("RELEASE SAVEPOINT job");
   inTransaction_ = false;
-  bool ok = ExecuteScript("COMMIT");
+  bool ok = CommitNow();
   if (health) health->RecordWrite(ok);
   return ok;
 }
 
 void PostgresConnection::Rollback() {
+  if (batch_) {
+    // The job's work goes; the batch's transaction stays good for the jobs after it.
+    ExecuteScript("ROLLBACK TO SAVEPOINT job; RELEASE SAVEPOINT job");
+    return;
+  }
   inTransaction_ = false;
   if (health) health->RecordWrite(false);
   if (PQstatus(conn_) == CONNECTION_OK) ExecuteScript("ROLLBACK");

@@ -23,9 +23,15 @@ public:
   using SqlConnection::Run;
   std::optional<SqlRows> Run(std::string_view sql, std::span<const SqlValue> params) override;
   bool ExecuteScript(std::string_view script) override;
+  /// Inside a batch (group commit), Begin, Commit and Rollback work on a savepoint of the
+  /// batch's transaction; the batch's COMMIT is durable itself, so SyncBatch only reports it.
   bool Begin() override;
   bool Commit() override;
   void Rollback() override;
+  bool BeginBatch() override;
+  bool EndBatch() override;
+  bool SyncBatch() override { return batchCommitted_; }
+  bool CommitsAfterItsTurn() const override { return true; }
 
 private:
   explicit PostgresConnection(pg_conn* conn) : conn_(conn) {}
@@ -33,10 +39,15 @@ private:
   bool EnsureConnected();
 
   std::string SessionSetup() const;
+  /// COMMIT, true only when the server says it committed (an aborted transaction answers
+  /// COMMIT with ROLLBACK).
+  bool CommitNow();
 
   pg_conn* conn_;
   int statementTimeoutMs_ = 10000;
   bool inTransaction_ = false;
+  bool batch_ = false;
+  bool batchCommitted_ = false;
   std::unordered_map<std::string, std::string> prepared_;  ///< statement text -> name
 };
 

@@ -18,6 +18,11 @@ HttpResponse Busy() { return HttpResponse::Json(503, R"({"result":"busy"})", "bu
 HttpResponse BadForm() { return HttpResponse::Json(400, R"({"result":"no"})", "bad-form"); }
 HttpResponse NotDurable() { return HttpResponse::Json(503, R"({"result":"error"})", "storage-error"); }
 HttpResponse MailFailed() { return HttpResponse::Json(503, R"({"result":"error"})", "mail-failed"); }
+// What a device asks before anyone signs in on it (the clock, the in-house ads) logs no address.
+HttpResponse Anonymous(HttpResponse r) {
+  r.anonymous = true;
+  return r;
+}
 
 }  // namespace
 
@@ -101,21 +106,21 @@ void ServerRoutes::Handle(HttpRequest request, Done done) {
   if (p == path::kProgress) return Progress(request, std::move(done));
 
   if (p == path::kFileTime) {
-    if (request.method != "GET") return done(WrongMethod());
+    if (request.method != "GET") return done(Anonymous(WrongMethod()));
     auto now = FileTime::FromSystemTime(std::chrono::system_clock::now());
-    return done(HttpResponse{200, "text/plain; charset=utf-8", std::to_string(now), "ok"});
+    return done(Anonymous(HttpResponse{200, "text/plain; charset=utf-8", std::to_string(now), "ok"}));
   }
   if (p == path::kInHouseAds) {
-    if (request.method != "POST" && request.method != "GET") return done(WrongMethod());
+    if (request.method != "POST" && request.method != "GET") return done(Anonymous(WrongMethod()));
     auto form = Form::Decode(request.body);
-    if (!form) return done(BadForm());
-    return done(HttpResponse::Json(200, ads_.ListFor(form->Get(field::kGame)).ToJson(), "ok"));
+    if (!form) return done(Anonymous(BadForm()));
+    return done(Anonymous(HttpResponse::Json(200, ads_.ListFor(form->Get(field::kGame)).ToJson(), "ok")));
   }
   if (p.starts_with(path::kInHouseAdPictures)) {
-    if (request.method != "GET") return done(WrongMethod());
+    if (request.method != "GET") return done(Anonymous(WrongMethod()));
     const auto* picture = ads_.FindPicture(p.substr(path::kInHouseAdPictures.size()));
-    if (!picture) return done(NotFound());
-    return done(HttpResponse{200, picture->contentType, picture->bytes, "ok"});
+    if (!picture) return done(Anonymous(NotFound()));
+    return done(Anonymous(HttpResponse{200, picture->contentType, picture->bytes, "ok"}));
   }
   if (p == path::kHealth) {
     if (request.method != "GET") return done(WrongMethod());

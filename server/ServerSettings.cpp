@@ -51,6 +51,8 @@ std::vector<Entry> Entries(ServerSettings& s) {
       {"first_request_timeout_seconds", &s.firstRequestTimeoutSeconds, 1, 3600},
       {"log_interval_seconds", &s.logIntervalSeconds, 1, 3600},
       {"trusted_proxies", &s.trustedProxies},
+      {"proxy_header", &s.proxyHeader},
+      {"ipv6_client_prefix", &s.ipv6ClientPrefix, 1, 128},
       {"tls_certificate_file", &s.tlsCertificateFile},
       {"tls_key_file", &s.tlsKeyFile},
       {"db_wait_seconds", &s.dbWaitSeconds, 1, 3600},
@@ -66,6 +68,7 @@ std::vector<Entry> Entries(ServerSettings& s) {
       {"smtp_password", &s.smtpPassword},
       {"mail_from", &s.mailFrom},
       {"outbox_dir", &s.outboxDir},
+      {"mail_to_outbox", &s.mailToOutbox},
       {"ads_file", &s.adsFile},
       {"public_base_url", &s.publicBaseUrl},
       {"web_root", &s.webRoot},
@@ -142,6 +145,18 @@ std::string ServerSettings::SqlitePath() const {
 
 std::string ServerSettings::OutboxDir() const {
   return outboxDir.empty() ? dataDir + "/outbox" : outboxDir;
+}
+
+std::string ServerSettings::MailDestination() const {
+  if (smtpUrl.empty()) return "the outbox folder " + OutboxDir() + " (in clear, deleted when the codes expire)";
+  // user:password@ may stand in the address: never say it.
+  std::string url = smtpUrl;
+  auto scheme = url.find("://");
+  auto start = scheme == std::string::npos ? 0 : scheme + 3;
+  auto slash = url.find('/', start);
+  auto at = url.rfind('@', slash);
+  if (at != std::string::npos && at >= start) url.erase(start, at + 1 - start);
+  return "the mail relay " + url;
 }
 
 std::string ServerSettings::PublicBaseUrl() const {
@@ -282,6 +297,9 @@ std::vector<std::string> ServerSettings::Problems() const {
   }
   if (!smtpUrl.empty() && !IsMailRelayUrl(smtpUrl))
     problems.push_back("smtp_url \"" + smtpUrl + "\" is not smtp://host[:port] or smtps://host[:port]");
+  if (smtpUrl.empty() && !development && !mailToOutbox)
+    problems.push_back("smtp_url is not set: codes would be written in clear into the outbox folder " + OutboxDir() +
+                       "; set smtp_url, or set mail_to_outbox to true to keep them there");
   if (smtpUrl.empty() && (!smtpUser.empty() || !smtpPassword.empty()))
     problems.push_back("smtp_user and smtp_password are set but smtp_url is not");
   if (TlsEnabled()) {
@@ -292,6 +310,8 @@ std::vector<std::string> ServerSettings::Problems() const {
   }
   std::string error;
   if (!TrustedProxies::Parse(trustedProxies, &error)) problems.push_back("trusted_proxies: " + error);
+  if (!TrustedProxies::ParseHeader(proxyHeader))
+    problems.push_back("proxy_header \"" + proxyHeader + "\" is neither X-Forwarded-For nor Forwarded");
   return problems;
 }
 

@@ -30,6 +30,8 @@ struct ServerSettings {
   std::string smtpPassword;
   std::string mailFrom = "no-reply@kelvora.invalid";
   std::string outboxDir;  ///< empty: <dataDir>/outbox
+  /// Without smtp_url outside development, write the code mails in clear into the outbox anyway.
+  bool mailToOutbox = false;
 
   std::string adsFile;        ///< the in-house ads list; its pictures sit in "pictures" beside it
   std::string publicBaseUrl;  ///< address of this server as the game sees it; empty: http://bind:port
@@ -51,6 +53,8 @@ struct ServerSettings {
   int firstRequestTimeoutSeconds = 5; ///< for a new connection to send its first request
   int logIntervalSeconds = 10;        ///< refusals and repeated warnings are summed up this often
   std::string trustedProxies;         ///< addresses or CIDR ranges, separated by commas or spaces
+  std::string proxyHeader = "X-Forwarded-For";  ///< the one header the proxies write: or "Forwarded"
+  int ipv6ClientPrefix = 64;          ///< IPv6 clients in one network of this prefix count as one
   std::string tlsCertificateFile;     ///< with tls_key_file: serve HTTPS (PEM, chain first)
   std::string tlsKeyFile;
   int dbWaitSeconds = 5;              ///< longest a request waits for the database before 503
@@ -75,6 +79,8 @@ struct ServerSettings {
   bool TlsEnabled() const { return !tlsCertificateFile.empty() || !tlsKeyFile.empty(); }
   std::string OutboxDir() const;
   std::string PublicBaseUrl() const;
+  /// Where code mails go, for the operator: the relay (without credentials) or the outbox folder.
+  std::string MailDestination() const;
 
   using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
   /// Applies the file (when `configFile` is not empty) and then the environment. Returns an

@@ -8,6 +8,7 @@
 
 #include "platform/base/Base64.h"
 #include "platform/base/Log.h"
+#include "server/LogThrottle.h"
 
 namespace kelvora::server {
 
@@ -75,7 +76,8 @@ bool SmtpMailer::Send(const CodeMail& mail) {
   curl_slist_free_all(recipients);
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK) {
-    Log::Error(std::string("Mail: the relay did not take a code mail: ") + curl_easy_strerror(rc));
+    static LogThrottle failures;
+    failures.Error(std::string("Mail: the relay did not take a code mail: ") + curl_easy_strerror(rc));
     return false;
   }
   Log::Info("Mail: code mail handed to the relay");

@@ -58,6 +58,8 @@ public:
   virtual bool EndBatch() { return false; }
   /// Waits until the last committed batch (and everything committed before it) is on disk.
   virtual bool SyncBatch() { return false; }
+  /// See Storage::CommitsAfterItsTurn.
+  virtual bool CommitsAfterItsTurn() const { return false; }
 
   /// Copies what the write-ahead log holds into the database (SQLite); nothing elsewhere.
   virtual void Checkpoint() {}
@@ -86,5 +88,19 @@ private:
   SqlConnection& connection_;
   bool open_;
 };
+
+/// Takes the schema lock inside the open transaction: instances that start together on one
+/// PostgreSQL database change its schema one after the other. Nothing to do on SQLite, whose
+/// write transaction locks the whole database.
+inline bool LockSchema(SqlConnection& db) {
+  return db.GetDialect() != SqlConnection::Dialect::Postgres ||
+         db.Run("SELECT pg_advisory_xact_lock(84700001)", {}).has_value();
+}
+
+/// Runs a schema script (tables made if missing) in a transaction of its own, under the schema lock.
+inline bool ExecuteSchemaScript(SqlConnection& db, std::string_view script) {
+  SqlTransaction tx(db);
+  return tx.IsOpen() && LockSchema(db) && db.ExecuteScript(script) && tx.Commit();
+}
 
 }  // namespace kelvora::server

@@ -96,7 +96,9 @@ std::optional<int> SqlStorage::SchemaVersion() {
 
 bool SqlStorage::Migrate(std::string* error) {
   bool postgres = db_->GetDialect() == SqlConnection::Dialect::Postgres;
-  if (!db_->ExecuteScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)")) {
+  // Under the schema lock, like every step: instances starting together on a fresh database
+  // would otherwise both create the table, and the second would fail.
+  if (!ExecuteSchemaScript(*db_, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)")) {
     if (error) *error = "cannot create the schema version table";
     return false;
   }
@@ -107,7 +109,7 @@ bool SqlStorage::Migrate(std::string* error) {
       return false;
     }
     // Instances starting together must not apply the same step twice.
-    if (postgres && !db_->Run("SELECT pg_advisory_xact_lock(84700001)", {})) {
+    if (!LockSchema(*db_)) {
       if (error) *error = "cannot lock the schema";
       return false;
     }
@@ -163,8 +165,8 @@ std::optional<Account> SqlStorage::CreateAccount(std::string_view mail, std::str
   return Account{ToInt((*rows)[0][0]), (*rows)[0][1].value_or("")};
 }
 
-std::optional<bool> SqlStorage::AdmitCodeRequest(std::string_view mailKey, std::string_view client,
-                                                 std::int64_t now, const CodeLimits& limits) {
+std::optional<CodeAdmission> SqlStorage::AdmitCodeRequest(std::string_view mailKey, std::string_view client,
+                                                          std::int64_t now, const CodeLimits& limits) {
   SqlTransaction tx(*db_);
   if (!tx.IsOpen()) return std::nullopt;
   std::int64_t since = now - limits.windowSeconds;
@@ -175,15 +177,25 @@ std::optional<bool> SqlStorage::AdmitCodeRequest(std::string_view mailKey, std::
   auto byClient = db_->Run("SELECT COUNT(*) FROM code_requests WHERE client = $1 AND at > $2", {client, since});
   if (!byPair || !byAddress || !byClient || byPair->empty() || byAddress->empty() || byClient->empty())
     return std::nullopt;
-  if (ToInt((*byPair)[0][0]) >= limits.perPair || ToInt((*byAddress)[0][0]) >= limits.perAddress ||
-      ToInt((*byClient)[0][0]) >= limits.perClient) {
+  auto decided = [&](CodeAdmission admission) -> std::optional<CodeAdmission> {
     if (!tx.Commit()) return std::nullopt;
-    return false;
+    return admission;
+  };
+  if (ToInt((*byPair)[0][0]) >= limits.perPair || ToInt((*byClient)[0][0]) >= limits.perClient)
+    return decided(CodeAdmission::Refused);
+  if (ToInt((*byAddress)[0][0]) >= limits.perAddress) {
+    // Past the address's total: the live code stands; without one, a new mail once per pace.
+    auto live = db_->Run("SELECT COUNT(*) FROM codes c JOIN accounts a ON a.id = c.account_id "
+                         "WHERE a.mail_key = $1 AND c.expires_at > $2",
+                         {mailKey, now});
+    auto last = db_->Run("SELECT COALESCE(MAX(at), 0) FROM code_requests WHERE mail_key = $1", {mailKey});
+    if (!live || !last || live->empty() || last->empty()) return std::nullopt;
+    if (ToInt((*live)[0][0]) > 0) return decided(CodeAdmission::Pending);
+    if (now - ToInt((*last)[0][0]) < limits.paceSeconds) return decided(CodeAdmission::Refused);
   }
-  if (!db_->Run("INSERT INTO code_requests (mail_key, client, at) VALUES ($1, $2, $3)", {mailKey, client, now}) ||
-      !tx.Commit())
+  if (!db_->Run("INSERT INTO code_requests (mail_key, client, at) VALUES ($1, $2, $3)", {mailKey, client, now}))
     return std::nullopt;
-  return true;
+  return decided(CodeAdmission::Mail);
 }
 
 std::optional<bool> SqlStorage::AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
@@ -234,19 +246,20 @@ std::optional<CodeCheck> SqlStorage::RedeemCode(std::int64_t accountId, std::str
            db_->Run("DELETE FROM code_tries WHERE account_id = $1", {accountId}).has_value();
   };
   if (expiresAt <= now) return removeCode() ? finish(CodeCheck::Expired) : std::nullopt;
-  if (triesLeft <= 0) return removeCode() ? finish(CodeCheck::Exhausted) : std::nullopt;
   auto mine = db_->Run("SELECT wrong FROM code_tries WHERE account_id = $1 AND client = $2", {accountId, client});
   if (!mine) return std::nullopt;
-  if (!mine->empty() && ToInt((*mine)[0][0]) >= clientTries) return finish(CodeCheck::Exhausted);
+  const std::int64_t wrong = mine->empty() ? 0 : ToInt((*mine)[0][0]);
+  // Many wrong tries from all clients together leave each client one wrong try, never none:
+  // the owner, reading the code from the mail, still gets in.
+  if (wrong >= clientTries || (triesLeft <= 0 && wrong >= 1)) return finish(CodeCheck::Exhausted);
   if (!Hash::ConstantTimeEquals(stored, codeHash)) {
-    bool ok = triesLeft <= 1
-                  ? removeCode()
-                  : db_->Run("UPDATE codes SET tries_left = tries_left - 1 WHERE account_id = $1", {accountId})
-                            .has_value() &&
-                        db_->Run("INSERT INTO code_tries (account_id, client, wrong) VALUES ($1, $2, 1) "
-                                 "ON CONFLICT (account_id, client) DO UPDATE SET wrong = code_tries.wrong + 1",
-                                 {accountId, client})
-                            .has_value();
+    bool ok = db_->Run("UPDATE codes SET tries_left = tries_left - 1 WHERE account_id = $1 AND tries_left > 0",
+                       {accountId})
+                  .has_value() &&
+              db_->Run("INSERT INTO code_tries (account_id, client, wrong) VALUES ($1, $2, 1) "
+                       "ON CONFLICT (account_id, client) DO UPDATE SET wrong = code_tries.wrong + 1",
+                       {accountId, client})
+                  .has_value();
     return ok ? finish(CodeCheck::Wrong) : std::nullopt;
   }
   if (!removeCode() ||

@@ -20,7 +20,7 @@ public:
 
   std::optional<std::optional<Account>> FindAccount(std::string_view mailKey) override;
   std::optional<Account> CreateAccount(std::string_view mail, std::string_view mailKey, std::int64_t now) override;
-  std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
+  std::optional<CodeAdmission> AdmitCodeRequest(std::string_view mailKey, std::string_view client, std::int64_t now,
                                        const CodeLimits& limits) override;
   std::optional<bool> AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
                                    int windowSeconds, int limit) override;
@@ -44,6 +44,7 @@ public:
   void Maintain() override { db_->Checkpoint(); }
   bool EndBatch() override { return db_->EndBatch(); }
   bool SyncBatch() override { return db_->SyncBatch(); }
+  bool CommitsAfterItsTurn() const override { return db_->CommitsAfterItsTurn(); }
 
 private:
   /// Serialises work on one account across connections (and server instances).

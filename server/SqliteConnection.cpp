@@ -111,10 +111,12 @@ std::optional<SqlRows> SqliteConnection::Run(std::string_view sql, std::span<con
   bool ok = rc == SQLITE_DONE;
   if (!ok && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
     // A lock held elsewhere fails every request alike: one line per interval says it.
-    static LogThrottle throttle(std::chrono::seconds(10));
+    static LogThrottle throttle;
     throttle.Warning(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
   } else if (!ok) {
-    Log::Error(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
+    // A full disk or a read-only file fails every write alike, at the clients' pace.
+    static LogThrottle failures;
+    failures.Error(std::string("Storage: statement failed: ") + sqlite3_errmsg(db_));
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -166,7 +168,7 @@ bool SqliteConnection::TakeWriteTurn() {
     return true;
   }
   if (writeTurn_.try_lock_until(deadline)) return true;
-  static LogThrottle throttle(std::chrono::seconds(10));
+  static LogThrottle throttle;
   throttle.Warning("Storage: gave up waiting for the database write lock");
   return false;
 }
@@ -279,7 +281,7 @@ bool SqliteConnection::SyncBatch() {
   if (!log && Run("SELECT COUNT(*) FROM sqlite_master", {})) log = logFile();
   bool ok = log && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
   if (!ok) {
-    static LogThrottle throttle(std::chrono::seconds(10));
+    static LogThrottle throttle;
     throttle.Warning("Storage: the write-ahead log could not be synced to disk; the writes waiting for it are failed");
   }
   Record(ok);

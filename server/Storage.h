@@ -27,13 +27,20 @@ struct DeviceLink {
 enum class CodeCheck { Accepted, Wrong, Expired, Missing, Exhausted };
 
 /// How many code mails a window allows: one client for one address, one address from all
-/// clients together, and one client for all addresses.
+/// clients together, and one client for all addresses. Past the address's total no request is
+/// refused for it: the code already mailed stays the one to use while it lives, and a new one
+/// is mailed at most once per `paceSeconds`, so a stranger cannot keep its owner out.
 struct CodeLimits {
   int windowSeconds = 3600;
   int perPair = 5;
   int perAddress = 50;
   int perClient = 30;
+  int paceSeconds = 600;
 };
+
+/// What a code request may do: mail a new code, nothing (over a limit of the client's), or
+/// nothing new while the code mailed before stays good (the address is over its total).
+enum class CodeAdmission { Mail, Refused, Pending };
 
 struct StoredProgress {
   std::string progress;        ///< canonical progress record JSON
@@ -54,21 +61,22 @@ public:
   /// privacy acceptance at `now` (Unix seconds).
   virtual std::optional<Account> CreateAccount(std::string_view mail, std::string_view mailKey,
                                                std::int64_t now) = 0;
-  /// Counts a request for a code, unless one of the limits was already reached within the
-  /// window ending at `now`; true when admitted.
-  virtual std::optional<bool> AdmitCodeRequest(std::string_view mailKey, std::string_view client,
-                                               std::int64_t now, const CodeLimits& limits) = 0;
+  /// Decides a request for a code within the window ending at `now` (see CodeLimits), and
+  /// counts it when a code is to be mailed.
+  virtual std::optional<CodeAdmission> AdmitCodeRequest(std::string_view mailKey, std::string_view client,
+                                                        std::int64_t now, const CodeLimits& limits) = 0;
   /// Counts an attempt of a kind ("otp", "unlink") from a client, unless it already made
   /// `limit` of them within the window; true when admitted.
   virtual std::optional<bool> AdmitAttempt(std::string_view kind, std::string_view client, std::int64_t now,
                                            int windowSeconds, int limit) = 0;
-  /// Replaces any earlier code of the account; `tries` wrong tries (from all clients) kill it.
+  /// Replaces any earlier code of the account (and every client's tries on it); after `tries`
+  /// wrong tries from all clients together, each client has only one wrong try on it.
   virtual bool StoreCode(std::int64_t accountId, std::string_view codeHash, std::int64_t expiresAt,
                          int tries) = 0;
   /// Checks a code's hash against the account's live code. A right one is used up and links
   /// the device in the same transaction; a wrong one costs a try of the code and one of the
   /// client's own `clientTries` on it (a client that has used those up is answered Exhausted,
-  /// while the code stays good for everyone else).
+  /// while the code stays good for everyone else). No one's tries kill the code for the others.
   virtual std::optional<CodeCheck> RedeemCode(std::int64_t accountId, std::string_view codeHash,
                                               std::int64_t now, const DeviceLink& link,
                                               std::string_view client = "", int clientTries = 1 << 30) = 0;
@@ -103,6 +111,10 @@ public:
   /// Waits until the committed batch is durable: true when it is. Nothing of a batch may be
   /// answered before.
   virtual bool SyncBatch() { return false; }
+  /// True when EndBatch may run after the next batch has begun (PostgreSQL: its commit waits
+  /// for the disk, and a batch still committing waits for nothing, so batches cannot deadlock).
+  /// False when EndBatch must finish first (SQLite: one writer; its sync is SyncBatch).
+  virtual bool CommitsAfterItsTurn() const { return false; }
 };
 
 }  // namespace kelvora::server

@@ -1,6 +1,5 @@
 #include "server/StorageFactory.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,15 +29,20 @@ std::unique_ptr<Storage> StorageFactory::Open(const ServerSettings& settings, bo
       if (error) *error = "cannot create the data folder " + parent.string() + ": " + ec.message();
       return nullptr;
     }
-    // SQLite gives its -wal and -shm files the mode of the database file: make that 0600 first.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
+    // SQLite gives its -wal and -shm files the mode of the database file, so that one is made
+    // 0600 (through SQLite itself, under a tight umask). The file is never opened here: closing
+    // any descriptor of it would drop every lock SQLite holds on it in this process, and an
+    // outside reader could then delete the write-ahead log the server is still writing.
+    std::error_code existsError;
+    const bool fresh = !std::filesystem::exists(path, existsError);
     for (const char* suffix : {"", "-wal", "-shm"}) {
       std::string file = path + suffix;
       struct stat st {};
       if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(file.c_str(), 0600);
     }
+    const mode_t umask = fresh ? ::umask(077) : 0;
     connection = SqliteConnection::Open(path, error);
+    if (fresh) ::umask(umask);
   }
   if (!connection) return nullptr;
   connection->health = health;

@@ -119,6 +119,7 @@ void StoragePool::RunOne(Storage& storage, Job& job) {
 
 void StoragePool::RunBatch(Storage& storage, Batch& batch) {
   std::unique_lock turn(batchTurn_);
+  const bool commitAfterTurn = storage.CommitsAfterItsTurn();
   // Everything that came in while the last batch ran goes into this one.
   {
     std::lock_guard lock(mutex_);
@@ -137,9 +138,11 @@ void StoragePool::RunBatch(Storage& storage, Batch& batch) {
     heldReplies = &batch.replies;
     for (auto& job : batch.jobs) RunOne(storage, job);
     heldReplies = nullptr;
-    committed = storage.EndBatch();
+    if (!commitAfterTurn) committed = storage.EndBatch();
   }
   turn.unlock();
+  // While this batch waits for its commit, the next one already runs the jobs that came in.
+  if (open && commitAfterTurn) committed = storage.EndBatch();
   if (!open) {
     // Without a transaction (the lock was not had in time, or the database cannot be written)
     // the jobs are answered as busy rather than tried again and again.

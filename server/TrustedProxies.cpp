@@ -1,6 +1,8 @@
 #include "server/TrustedProxies.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <algorithm>
+#include <cctype>
 
 #include "online/protocol/FieldCheck.h"
 
@@ -90,12 +92,36 @@ bool TrustedProxies::Contains(std::string_view address) const {
   return false;
 }
 
-std::string TrustedProxies::ClientOf(const std::string& peer, std::string_view forwarded,
-                                     std::string_view forwardedFor) const {
+std::optional<TrustedProxies::Header> TrustedProxies::ParseHeader(std::string_view name) {
+  auto same = [&](std::string_view other) {
+    return name.size() == other.size() && std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  if (same("X-Forwarded-For")) return Header::XForwardedFor;
+  if (same("Forwarded")) return Header::Forwarded;
+  return std::nullopt;
+}
+
+std::string TrustedProxies::ClientGroup(const std::string& address, int ipv6Prefix) {
+  if (address.find(':') == std::string::npos || ipv6Prefix >= 128) return address;
+  boost::system::error_code ec;
+  auto parsed = boost::asio::ip::make_address(address, ec);
+  if (ec || !parsed.is_v6() || parsed.to_v6().is_v4_mapped()) return address;
+  auto bytes = parsed.to_v6().to_bytes();
+  for (int bit = std::max(ipv6Prefix, 0); bit < 128; ++bit) bytes[bit / 8] &= static_cast<std::uint8_t>(~(0x80 >> (bit % 8)));
+  return boost::asio::ip::make_address_v6(bytes).to_string() + "/" + std::to_string(ipv6Prefix);
+}
+
+std::string_view TrustedProxies::HeaderName(Header header) {
+  return header == Header::Forwarded ? "Forwarded" : "X-Forwarded-For";
+}
+
+std::string TrustedProxies::ClientOf(const std::string& peer, std::string_view value, Header header) const {
   if (!Contains(peer)) return peer;
   std::vector<std::string> hops;
-  if (!Trim(forwarded).empty()) {
-    for (auto element : Split(forwarded, ',')) {
+  if (header == Header::Forwarded && !Trim(value).empty()) {
+    for (auto element : Split(value, ',')) {
       std::string node;
       for (auto pair : Split(element, ';')) {
         if (pair.size() > 4 && (pair.substr(0, 4) == "for=" || pair.substr(0, 4) == "For=" || pair.substr(0, 4) == "FOR="))
@@ -103,8 +129,8 @@ std::string TrustedProxies::ClientOf(const std::string& peer, std::string_view f
       }
       hops.push_back(node);
     }
-  } else if (!Trim(forwardedFor).empty()) {
-    for (auto hop : Split(forwardedFor, ',')) hops.push_back(NodeAddress(hop));
+  } else if (header == Header::XForwardedFor && !Trim(value).empty()) {
+    for (auto hop : Split(value, ',')) hops.push_back(NodeAddress(hop));
   }
   // Walk from the proxy next to us towards the client; stop at the first hop we do not trust.
   std::string client = peer;

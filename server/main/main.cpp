@@ -210,7 +210,10 @@ int main(int argc, char** argv) {
     if (applied) problems.push_back(*applied);
     else problems = settings.Problems();
     for (const auto& p : problems) std::printf("kelvora-server: %s\n", p.c_str());
-    if (problems.empty()) std::printf("kelvora-server: the settings are complete\n");
+    if (problems.empty()) {
+      std::printf("kelvora-server: code mails go to %s\n", settings.MailDestination().c_str());
+      std::printf("kelvora-server: the settings are complete\n");
+    }
     return problems.empty() ? 0 : 1;
   }
   if (applied) {
@@ -259,11 +262,17 @@ int main(int argc, char** argv) {
   for (;;) {
     sigwait(&signals, &signal);
     if (signal != SIGHUP) break;
+    // The closing line names only what did happen.
+    std::string done;
     if (!settings.logFile.empty() && !sink.ReopenFile())
       Log::Error("Server: SIGHUP: cannot reopen the log file " + settings.logFile + ", keeping the old one");
+    else
+      done = "log reopened";
     if (auto error = server.ReloadTls())
       Log::Error("Server: SIGHUP: " + *error + "; the old certificate stays in use");
-    Log::Info("Server: SIGHUP: log reopened" + std::string(settings.TlsEnabled() ? ", TLS files reloaded" : ""));
+    else if (settings.TlsEnabled())
+      done += std::string(done.empty() ? "" : ", ") + "TLS files reloaded";
+    if (!done.empty()) Log::Info("Server: SIGHUP: " + done);
   }
   Log::Info(std::string("Server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received, finishing requests in flight");
   server.Shutdown();

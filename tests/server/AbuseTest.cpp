@@ -305,12 +305,24 @@ TEST_F(Abuse, LogsNeverCarrySecrets) {
   c.Post(std::string(path::kLogin) + "?passkey=" + d.passkey, "");
   auto code = LatestCodeIn(settings.OutboxDir(), d.mail);
   ASSERT_TRUE(code);
-  int accessLines = 0;
+  // What a device asks before anyone signs in on it names no address either.
+  c.Get(path::kFileTime);
+  c.Post(path::kInHouseAds, "game=2");
+  c.Get(std::string(path::kInHouseAdPictures) + "none.png");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int accessLines = 0, anonymous = 0;
   for (const auto& line : capture.Lines()) {
+    EXPECT_EQ(line.text.find(d.mail), std::string::npos) << line.text;
+    for (auto p : {path::kFileTime, path::kInHouseAds, path::kInHouseAdPictures})
+      if (line.text.find("path=" + std::string(p)) != std::string::npos) {
+        EXPECT_EQ(line.text.rfind("access client=- ", 0), 0u) << line.text;
+        ++anonymous;
+      }
     EXPECT_EQ(line.text.find(d.passkey), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(*code), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(settings.salt), std::string::npos) << line.text;
     accessLines += line.text.rfind("access ", 0) == 0;
   }
   EXPECT_GE(accessLines, 5);
+  EXPECT_EQ(anonymous, 3);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <thread>
 
 #include "ServerTestSupport.h"
 #include "online/protocol/AccountReply.h"
@@ -11,6 +13,7 @@
 #include "online/protocol/MailRequest.h"
 #include "online/protocol/PasskeyRequest.h"
 #include "online/protocol/Paths.h"
+#include "online/protocol/ProtocolDefaults.h"
 #include "online/protocol/RegisterRequest.h"
 
 using namespace kelvora::protocol;
@@ -115,4 +118,96 @@ TEST_F(CodeLimits, KnownAndUnknownAddressesLookAlike) {
       EXPECT_EQ(k.body, u.body);
     }
   }
+}
+
+namespace {
+
+struct Stranger {
+  ServerProcess& server;
+  TestClient client{server.Port()};
+  std::string salt{kelvora::protocol::defaults::kSalt};
+
+  // A request that the trusted proxy in front says comes from `from`.
+  Reply As(const std::string& from, std::string_view path, const Form& form) {
+    return client.PostForm(path, form, {{"X-Forwarded-For", from}});
+  }
+  std::string MailFrom(const std::string& from, const std::string& mail) {
+    auto parsed = AccountReply::Parse(As(from, path::kMail, MailRequest{mail, "en", ""}.ToForm(salt)).body);
+    return parsed ? parsed->result : "limit";
+  }
+  std::string CodeFrom(const std::string& from, const std::string& mail, const std::string& code) {
+    auto parsed = AccountReply::Parse(
+        As(from, path::kCode, CodeRequest{mail, code, Device::Named("phone-" + from, mail).device, "m", 2, ""}.ToForm(salt)).body);
+    return parsed ? parsed->result : "limit";
+  }
+};
+
+std::string V4(int n) { return "198.51." + std::to_string(100 + n / 250) + "." + std::to_string(1 + n % 250); }
+// Addresses of one /48: each in a /64 of its own, or all in one /64.
+std::string V6(int n, bool oneNetwork) {
+  char text[64];
+  std::snprintf(text, sizeof text, oneNetwork ? "2001:db8:77:1::%x" : "2001:db8:77:%x::1", n + 2);
+  return text;
+}
+
+}  // namespace
+
+// A stranger with many addresses (IPv4, and a whole IPv6 /48) asks for the parent's codes and
+// guesses them: the parent, with the newest mail in hand, still signs in at once, and the
+// mailbox gets no more than the address's total in the window.
+TEST(CodeLimitsAcrossAddresses, AStrangerWithManyAddressesCannotKeepTheParentOut) {
+  TempDir dir;
+  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"}}});
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  const std::string outbox = dir.Path() + "/data/outbox", mail = "parent@example.org";
+  Stranger s{server};
+  ASSERT_EQ(AccountReply::Parse(s.As("203.0.113.9", path::kRegister, RegisterRequest{mail, true, "en", ""}.ToForm(s.salt)).body)->result, "ok");
+  std::vector<std::string> addresses;
+  for (int n = 0; n < 100; ++n) addresses.push_back(V4(n));
+  for (int n = 0; n < 50; ++n) addresses.push_back(V6(n, false));
+  for (int n = 0; n < 30; ++n) addresses.push_back(V6(n, true));
+  int wrongAnswered = 0;
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    s.MailFrom(addresses[i], mail);
+    for (int t = 0; t < 6; ++t) wrongAnswered += s.CodeFrom(addresses[i], mail, std::to_string(100000 + i * 7 + t)) == "no";
+  }
+  const int total = 50;  // code_requests_per_address_total
+  EXPECT_LE(MailCountIn(outbox, mail), total + 1);
+  // The parent asks once more and types the code of the newest mail.
+  EXPECT_EQ(s.MailFrom("203.0.113.9", mail), "ok");
+  auto code = LatestCodeIn(outbox, mail);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(s.CodeFrom("203.0.113.9", mail, *code), "ok");
+  EXPECT_LE(MailCountIn(outbox, mail), total + 1);
+  EXPECT_GT(wrongAnswered, 0);
+}
+
+// Past the address's total, once the code mailed last has expired, the parent's request mails a
+// new one (at most one per code life), and the stranger's requests then mail nothing more.
+TEST(CodeLimitsAcrossAddresses, PastTheTotalAFreshCodeComesOncePerCodeLife) {
+  TempDir dir;
+  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
+                                                      {"KELVORA_SERVER_CODE_TTL_SECONDS", "2"},
+                                                      {"KELVORA_SERVER_CODE_REQUESTS_PER_ADDRESS_TOTAL", "10"}}});
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  const std::string outbox = dir.Path() + "/data/outbox", mail = "parent@example.org";
+  Stranger s{server};
+  ASSERT_EQ(AccountReply::Parse(s.As("203.0.113.9", path::kRegister, RegisterRequest{mail, true, "en", ""}.ToForm(s.salt)).body)->result, "ok");
+  // The outbox itself forgets expired mails: count them in the log, once it is written out.
+  auto mailed = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::string log = server.Log();
+    int n = 0;
+    for (auto at = log.find("a code mail was written"); at != std::string::npos; at = log.find("a code mail was written", at + 1)) ++n;
+    return n;
+  };
+  for (int n = 0; n < 30; ++n) s.MailFrom(V4(n), mail);
+  EXPECT_EQ(mailed(), 10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));  // the newest code expires
+  EXPECT_EQ(s.MailFrom("203.0.113.9", mail), "ok");
+  auto code = LatestCodeIn(outbox, mail);
+  ASSERT_TRUE(code);
+  for (int n = 30; n < 50; ++n) EXPECT_EQ(s.MailFrom(V4(n), mail), "ok");  // the code stands: nothing new
+  EXPECT_EQ(mailed(), 11);
+  EXPECT_EQ(s.CodeFrom("203.0.113.9", mail, *code), "ok");
 }

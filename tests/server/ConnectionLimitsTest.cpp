@@ -106,6 +106,47 @@ TEST(ConnectionLimits, OneClientCannotLockOthersOut) {
   EXPECT_LE(Lines(log, "Http: refused"), 6) << log;
 }
 
+// Many addresses with one idle socket each fill every connection: a parent's login still gets
+// in, since a connection that has sent no request yet (the oldest first) makes room for it.
+TEST(ConnectionLimits, IdleSocketsFromManyAddressesLockNoOneOut) {
+  TempDir dir;
+  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_MAX_CONNECTIONS", "200"},
+                                                      {"KELVORA_SERVER_CONNECTION_RESERVE", "20"},
+                                                      {"KELVORA_SERVER_FIRST_REQUEST_TIMEOUT_SECONDS", "60"},
+                                                      {"KELVORA_SERVER_LOG_INTERVAL_SECONDS", "1"}}});
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  const std::string salt(defaults::kSalt);
+  Device tablet = Device::Named("tablet", "parent@example.org");
+  {
+    TestClient parent(server.Port(), "127.0.0.2");
+    ASSERT_TRUE(SignIn(server, parent, tablet, dir.Path() + "/data/outbox", salt));
+  }
+  // 600 addresses open one socket each and say nothing, three times what the server takes.
+  net::io_context ioc;
+  std::vector<std::unique_ptr<tcp::socket>> idle;
+  for (int n = 0; n < 600; ++n) {
+    auto s = std::make_unique<tcp::socket>(ioc);
+    boost::system::error_code ec;
+    s->open(tcp::v4(), ec);
+    std::string source = "127.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+    if (!ec) s->bind({net::ip::make_address(source), 0}, ec);
+    if (!ec) s->connect({net::ip::make_address("127.0.0.1"), server.Port()}, ec);
+    if (!ec) idle.push_back(std::move(s));
+  }
+  ASSERT_GE(idle.size(), 400u) << "the idle sockets could not be opened";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int ok = 0;
+  for (int i = 0; i < 40; ++i) {
+    TestClient parent(server.Port(), "127.0.0.2");  // a new connection each time
+    auto reply = AccountReply::Parse(
+        parent.PostForm(path::kLogin, PasskeyRequest{tablet.mail, tablet.passkey, tablet.device, 2, ""}.ToForm(salt)).body);
+    ok += reply && reply->result == "ok";
+  }
+  EXPECT_EQ(ok, 40);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_GE(Lines(server.Log(), "that had sent no request yet"), 1) << server.Log();
+}
+
 // A connection that has sent nothing is dropped after the first-request deadline; one that has
 // made a request may idle for the longer keep-alive time.
 TEST(ConnectionLimits, SilentConnectionsGetAShorterDeadline) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -143,6 +144,11 @@ TEST(DatabaseTrouble, HealthReportsFailedWritesUntilOneSucceeds) {
   auto failing = client.Get(path::kHealth);
   EXPECT_EQ(failing.status, 503);
   EXPECT_NE(failing.body.find("\"last_write\":\"failed\""), std::string::npos) << failing.body;
+  // Writes fail now at the client's pace: the log says so a few times, not each time.
+  for (int i = 0; i < 300; ++i)
+    client.PostForm(path::kProgress, ProgressForm(tablet, big.ToJson(), std::to_string(5000 + i), false, salt));
+  std::string log = server.Log();
+  EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 30) << log;
 
   rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
   ASSERT_EQ(prlimit(server.Pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0);

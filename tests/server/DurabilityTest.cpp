@@ -5,7 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <mutex>
+#include <random>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -196,4 +201,111 @@ TEST(Durability, TwoInstancesShareOnePostgres) {
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->result, "update");
   EXPECT_EQ(seen->progress, Stars(3));
+}
+
+namespace {
+
+// The process ids holding a POSIX lock on the file at `path`, from /proc/locks.
+std::set<long> LockHolders(const std::string& path) {
+  std::set<long> holders;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return holders;
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    // "1: POSIX  ADVISORY  READ 4711 fd:01:1234567 1073741826 1073742335"; waiters carry "->".
+    std::istringstream in(line);
+    std::string id, kind, advisory, mode, pid, file;
+    in >> id >> kind;
+    if (kind == "->") in >> kind;
+    in >> advisory >> mode >> pid >> file;
+    if (kind != "POSIX") continue;
+    auto colon = file.rfind(':');
+    if (colon == std::string::npos) continue;
+    if (std::stoull(file.substr(colon + 1)) == st.st_ino) holders.insert(std::stol(pid));
+  }
+  return holders;
+}
+
+}  // namespace
+
+// An operator's reader beside the running server (a query, the backups of the manual, the
+// analytics report) never makes the server lose its hold on the database: across kill -9 at
+// random moments, every write answered "ok" is there after the restart.
+TEST(Durability, OutsideReadersCostNoAcknowledgedWrite) {
+  if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "the sqlite3 command line is missing";
+  TempDir dir;
+  const std::string data = dir.Path() + "/data", db = data + "/kelvora.db";
+  const std::string salt(kelvora::protocol::defaults::kSalt);
+  constexpr int kDevices = 8, kTrials = 25;
+  std::vector<Device> devices;
+  for (int d = 0; d < kDevices; ++d)
+    devices.push_back(Device::Named("tablet" + std::to_string(d), "kid" + std::to_string(d) + "@example.org"));
+  std::vector<int> acknowledged(kDevices, 0), sent(kDevices, 0);
+  const std::string quiet = " >/dev/null 2>&1";
+  const std::vector<std::string> outside = {
+      "sqlite3 -cmd '.timeout 3000' " + db + " 'SELECT COUNT(*) FROM progress'" + quiet,
+      "sqlite3 -cmd '.timeout 3000' " + db + " \".backup '" + dir.Path() + "/backup.db'\"" + quiet,
+      "rm -f " + dir.Path() + "/vacuum.db && sqlite3 -cmd '.timeout 3000' " + db + " \"VACUUM INTO '" +
+          dir.Path() + "/vacuum.db'\"" + quiet,
+      std::string(KELVORA_SERVER_BINARY) + " report --data " + data + quiet,
+  };
+  std::mt19937 random(20270104);
+  for (int trial = 0; trial <= kTrials; ++trial) {
+    ServerProcess process(data);
+    ASSERT_NE(process.Port(), 0) << process.Log();
+    TestClient check(process.Port());
+    for (int d = 0; d < kDevices; ++d) {
+      if (trial == 0) {
+        ASSERT_TRUE(SignIn(process, check, devices[d], data + "/outbox", salt));
+        continue;
+      }
+      auto stored = ProgressReply::Parse(check.PostForm(path::kProgress, ProgressForm(devices[d], Stars(0), "1", false, salt)).body);
+      ASSERT_TRUE(stored && stored->result == "update") << "trial " << trial << " device " << d;
+      auto record = ProgressRecord::ParseStrict(stored->progress);
+      ASSERT_TRUE(record);
+      ASSERT_GE(record->stars, acknowledged[d]) << "trial " << trial << ": device " << d << " lost an acknowledged write";
+    }
+    if (trial == kTrials) break;
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int d = 0; d < kDevices; ++d)
+      writers.emplace_back([&, d] {
+        TestClient c(process.Port());
+        while (!stop) {
+          int n = ++sent[d];
+          auto r = c.PostForm(path::kProgress, ProgressForm(devices[d], Stars(n), std::to_string(1000 + n), false, salt));
+          auto parsed = ProgressReply::Parse(r.body);
+          if (r.status == 200 && parsed && parsed->result == "ok") acknowledged[d] = n;
+          if (r.status == 0) return;  // the server is gone
+        }
+      });
+    std::atomic<int> readersDone{0};
+    std::atomic<int> locksMissing{0};
+    std::mutex alive;  // held while the locks are looked at, and to kill
+    bool killed = false;
+    std::thread readers([&] {
+      for (std::size_t i = random() % outside.size(); !stop; ++i) {
+        if (std::system(outside[i % outside.size()].c_str()) == -1) break;
+        std::lock_guard lock(alive);
+        if (killed) break;
+        if (!LockHolders(db).contains(process.Pid())) ++locksMissing;
+        ++readersDone;
+      }
+    });
+    // Kill at a random moment, once at least one outside reader came and went.
+    while (readersDone == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 300));
+    {
+      std::lock_guard lock(alive);
+      killed = true;
+      EXPECT_EQ(process.Signal(SIGKILL), -SIGKILL);
+    }
+    stop = true;
+    for (auto& t : writers) t.join();
+    readers.join();
+    EXPECT_EQ(locksMissing.load(), 0) << "trial " << trial << ": the server held no lock on the database after an outside reader";
+  }
+  for (int d = 0; d < kDevices; ++d) EXPECT_GT(acknowledged[d], kTrials) << "device " << d;
 }

@@ -56,7 +56,7 @@ public:
 
   std::optional<std::optional<Account>> FindAccount(std::string_view) override { return std::nullopt; }
   std::optional<Account> CreateAccount(std::string_view, std::string_view, std::int64_t) override { return std::nullopt; }
-  std::optional<bool> AdmitCodeRequest(std::string_view, std::string_view, std::int64_t, const CodeLimits&) override {
+  std::optional<CodeAdmission> AdmitCodeRequest(std::string_view, std::string_view, std::int64_t, const CodeLimits&) override {
     return std::nullopt;
   }
   std::optional<bool> AdmitAttempt(std::string_view, std::string_view, std::int64_t, int, int) override {

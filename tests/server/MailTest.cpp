@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "ServerTestSupport.h"
 #include "online/protocol/AccountReply.h"
 #include "online/protocol/Paths.h"
+#include "online/protocol/ProtocolDefaults.h"
 #include "online/protocol/RegisterRequest.h"
 #include "server/MailQueue.h"
 
@@ -129,6 +131,31 @@ TEST(Mail, AFailedMailIsAFailedRequest) {
   auto [status, result] = Register(server, "kid@example.org");
   EXPECT_EQ(status, 503);
   EXPECT_EQ(result, "error");
+}
+
+// A code in the outbox lies there in clear: its mail goes once the code has expired, and so do
+// mails an earlier run left behind.
+TEST(Mail, OutboxMailsGoWhenTheirCodesExpire) {
+  TempDir dir;
+  const std::string outbox = dir.Path() + "/data/outbox";
+  std::filesystem::create_directories(outbox);
+  const std::string left = outbox + "/1-old@example.org.eml";
+  std::ofstream(left) << "To: old@example.org\r\n\r\n123456";
+  std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_CODE_TTL_SECONDS", "2"}}});
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  EXPECT_FALSE(std::filesystem::exists(left));
+  TestClient client(server.Port());
+  const std::string salt(kelvora::protocol::defaults::kSalt);
+  ASSERT_EQ(client.PostForm(path::kRegister, RegisterRequest{"kid@example.org", true, "en", ""}.ToForm(salt)).status, 200);
+  EXPECT_EQ(MailCountIn(outbox, "kid@example.org"), 1);
+  int tenths = 0;
+  while (MailCountIn(outbox, "kid@example.org") > 0 && tenths < 100) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ++tenths;
+  }
+  EXPECT_EQ(MailCountIn(outbox, "kid@example.org"), 0) << "the mail of an expired code is still in the outbox";
+  EXPECT_GE(tenths, 10) << "the mail went before its code expired";
 }
 
 TEST(Mail, MailsGoOutTogetherAndGetASecondTry) {

@@ -104,6 +104,7 @@ TEST(Operator, LogLinesAreTimeStampedAndReopenedOnSighup) {
   // A client repeating a request that warns: a few lines, not one per request.
   for (int i = 0; i < 300; ++i)
     client.PostForm(path::kProgress, ProgressForm(tablet, ProgressRecord{}.ToJson(), "99999999999", false, salt));
+  for (int i = 0; i < 300; ++i) client.Post(path::kAnalyticsBatch, "batch=not-a-batch-" + std::to_string(i));
   server.Send(SIGUSR1);
   server.Send(SIGUSR2);
   EXPECT_EQ(client.Get(path::kHealth).status, 200);
@@ -128,16 +129,19 @@ TEST(Operator, LogLinesAreTimeStampedAndReopenedOnSighup) {
     std::string rest = line.substr(shape.size());
     return rest.starts_with("info] ") || rest.starts_with("warning] ") || rest.starts_with("error] ");
   };
-  int lines = 0, skewWarnings = 0;
+  int lines = 0, skewWarnings = 0, batchWarnings = 0;
   for (const auto& text : {rotated, fresh}) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
       ++lines;
       EXPECT_TRUE(stamped(line)) << line;
       skewWarnings += line.find("far in the future") != std::string::npos;
+      batchWarnings += line.find("a batch was refused") != std::string::npos;
     }
   }
   EXPECT_GT(lines, 300);
   EXPECT_GE(skewWarnings, 1);
   EXPECT_LE(skewWarnings, 3);
+  EXPECT_GE(batchWarnings, 1);
+  EXPECT_LE(batchWarnings, 3);
 }

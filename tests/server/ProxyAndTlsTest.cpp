@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "NginxProxy.h"
 #include "ServerTestSupport.h"
 #include "online/protocol/Checksum.h"
 #include "online/protocol/Paths.h"
@@ -30,27 +31,34 @@ namespace http = beast::http;
 TEST(TrustedProxies, ClientIsTheRightmostUntrustedHop) {
   auto proxies = TrustedProxies::Parse("10.0.0.0/8, 127.0.0.1 ::1 2001:db8:1::/48", nullptr);
   ASSERT_TRUE(proxies);
+  using Header = TrustedProxies::Header;
   struct Case {
     const char* peer;
-    const char* forwarded;
-    const char* forwardedFor;
+    Header header;
+    const char* value;
     const char* client;
   };
+  const auto xff = Header::XForwardedFor, fwd = Header::Forwarded;
   const Case cases[] = {
-      {"203.0.113.9", "", "198.51.100.1", "203.0.113.9"},               // not a proxy: its word is not taken
-      {"127.0.0.1", "", "", "127.0.0.1"},                                // a proxy that names nobody
-      {"127.0.0.1", "", "198.51.100.1", "198.51.100.1"},
-      {"127.0.0.1", "", "6.6.6.6, 198.51.100.1", "198.51.100.1"},        // a client cannot push a fake in front
-      {"127.0.0.1", "", "198.51.100.1, 10.1.2.3", "198.51.100.1"},       // proxies in a chain are skipped
-      {"127.0.0.1", "", "10.9.9.9, 10.1.2.3", "10.9.9.9"},               // all trusted: the farthest one
-      {"127.0.0.1", "", "garbage, 10.1.2.3", "10.1.2.3"},                // unreadable: the last hop known
-      {"::1", "for=192.0.2.60;proto=https, for=10.0.0.2", "", "192.0.2.60"},
-      {"::1", "for=\"[2001:db8::7]:4711\"", "1.1.1.1", "2001:db8::7"},  // Forwarded wins over X-Forwarded-For
-      {"::1", "For=\"192.0.2.43:47011\"", "", "192.0.2.43"},
-      {"::1", "for=unknown", "", "::1"},
-      {"2001:db8:1:ffff::1", "", "::ffff:198.51.100.4", "198.51.100.4"},
+      {"203.0.113.9", xff, "198.51.100.1", "203.0.113.9"},               // not a proxy: its word is not taken
+      {"127.0.0.1", xff, "", "127.0.0.1"},                                // a proxy that names nobody
+      {"127.0.0.1", xff, "198.51.100.1", "198.51.100.1"},
+      {"127.0.0.1", xff, "6.6.6.6, 198.51.100.1", "198.51.100.1"},        // a client cannot push a fake in front
+      {"127.0.0.1", xff, "198.51.100.1, 10.1.2.3", "198.51.100.1"},       // proxies in a chain are skipped
+      {"127.0.0.1", xff, "10.9.9.9, 10.1.2.3", "10.9.9.9"},               // all trusted: the farthest one
+      {"127.0.0.1", xff, "garbage, 10.1.2.3", "10.1.2.3"},                // unreadable: the last hop known
+      {"::1", fwd, "for=192.0.2.60;proto=https, for=10.0.0.2", "192.0.2.60"},
+      {"::1", fwd, "for=\"[2001:db8::7]:4711\"", "2001:db8::7"},
+      {"::1", fwd, "For=\"192.0.2.43:47011\"", "192.0.2.43"},
+      {"::1", fwd, "for=unknown", "::1"},
+      {"::1", fwd, "", "::1"},
+      {"2001:db8:1:ffff::1", xff, "::ffff:198.51.100.4", "198.51.100.4"},
   };
-  for (const auto& c : cases) EXPECT_EQ(proxies->ClientOf(c.peer, c.forwarded, c.forwardedFor), c.client) << c.peer << " " << c.forwarded << c.forwardedFor;
+  for (const auto& c : cases)
+    EXPECT_EQ(proxies->ClientOf(c.peer, c.value, c.header), c.client) << c.peer << " " << c.value;
+  EXPECT_EQ(TrustedProxies::ParseHeader("x-forwarded-for"), xff);
+  EXPECT_EQ(TrustedProxies::ParseHeader("Forwarded"), fwd);
+  EXPECT_FALSE(TrustedProxies::ParseHeader("X-Real-IP"));
   EXPECT_FALSE(proxies->Contains("11.0.0.1"));
   EXPECT_TRUE(proxies->Contains("10.255.0.1"));
   EXPECT_FALSE(proxies->Contains("2001:db8:2::1"));
@@ -91,6 +99,46 @@ TEST(TrustedProxies, EveryParentBehindTheProxyHasTheirOwnBudget) {
   EXPECT_EQ(log.find("client=198.51.100.100"), std::string::npos);
 }
 
+// Behind a real nginx a client's own address headers buy it nothing: the server reads only the
+// header the proxy writes (X-Forwarded-For by default), so the one nginx passes on untouched
+// (Forwarded, in a block written before it was cleared) is only words, and the documented block
+// clears it anyway.
+TEST(TrustedProxies, AClientBehindNginxCannotPickItsOwnAddress) {
+  TempDir dir;
+  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
+                                                      {"KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT", "3"},
+                                                      {"KELVORA_SERVER_ACCESS_LOG", "true"}}});
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  const std::string salt(defaults::kSalt);
+  const std::string older = "proxy_pass http://kelvora;\nproxy_http_version 1.1;\nproxy_set_header Connection \"\";\n"
+                            "proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;\n";
+  int n = 0;
+  for (const std::string& block : {std::string(kDocumentedProxyBlock), older}) {
+    NginxProxy nginx(dir.Path() + "/nginx" + std::to_string(n), {server.Port()}, block);
+    if (!nginx.Available()) GTEST_SKIP() << nginx.Reason();
+    // Each round comes from an address of its own, so each has the whole budget of 3.
+    TestClient client(nginx.Port(), "127.0.0." + std::to_string(50 + n));
+    int admitted = 0;
+    for (int i = 0; i < 12; ++i) {
+      std::string mail = "nobody" + std::to_string(n * 100 + i) + "@example.org";
+      std::string body = "mail=" + mail + "&cs=" + Checksum::Make(mail, salt) + "&lang=en";
+      std::string fake = "198.51.100." + std::to_string(i + 1);
+      auto reply = client.Raw("POST /kvuser/kv-mail.php HTTP/1.1\r\nHost: x\r\nForwarded: for=" + fake +
+                              "\r\nX-Forwarded-For: " + fake + "\r\nX-Real-IP: " + fake +
+                              "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\n\r\n" + body);
+      admitted += reply.status == 200;
+    }
+    EXPECT_EQ(admitted, 3) << "block " << n;
+    ++n;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  std::string log = server.Log();
+  EXPECT_NE(log.find("access client=127.0.0.50 via=127.0.0.1 "), std::string::npos) << log;
+  EXPECT_NE(log.find("access client=127.0.0.51 via=127.0.0.1 "), std::string::npos) << log;
+  EXPECT_EQ(log.find("client=198.51.100."), std::string::npos) << log;
+}
+
 namespace {
 
 // A self-signed certificate for `name`, written as PEM files.
@@ -120,10 +168,15 @@ struct TlsReply {
   std::string commonName;
 };
 
-TlsReply GetOverTls(std::uint16_t port, const std::string& target) {
+// `tls12Ciphers`: offer only these TLS 1.2 suites (and no TLS 1.3).
+TlsReply GetOverTls(std::uint16_t port, const std::string& target, const char* tls12Ciphers = nullptr) {
   net::io_context ioc;
   net::ssl::context ctx(net::ssl::context::tls_client);
   ctx.set_verify_mode(net::ssl::verify_none);
+  if (tls12Ciphers) {
+    SSL_CTX_set_max_proto_version(ctx.native_handle(), TLS1_2_VERSION);
+    SSL_CTX_set_cipher_list(ctx.native_handle(), tls12Ciphers);
+  }
   beast::ssl_stream<beast::tcp_stream> stream(ioc, ctx);
   beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(10));
   beast::error_code ec;
@@ -160,6 +213,11 @@ TEST(Tls, ServesHttpsAndTakesANewCertificateOnSighup) {
   EXPECT_EQ(first.status, 200);
   EXPECT_EQ(first.commonName, "first.kelvora.test");
   EXPECT_EQ(TestClient(server.Port()).Get(path::kHealth).status, 0);  // no plain HTTP on the TLS port
+  // TLS 1.2 only with forward secrecy and authenticated encryption.
+  EXPECT_EQ(GetOverTls(server.Port(), "/health", "ECDHE-ECDSA-AES128-GCM-SHA256").status, 200);
+  EXPECT_EQ(GetOverTls(server.Port(), "/health", "ECDHE-ECDSA-CHACHA20-POLY1305").status, 200);
+  for (const char* weak : {"ECDHE-ECDSA-AES128-SHA", "ECDHE-ECDSA-AES256-SHA384", "AES128-SHA", "AES128-GCM-SHA256"})
+    EXPECT_EQ(GetOverTls(server.Port(), "/health", weak).status, 0) << weak;
 
   MakeCertificate("second.kelvora.test", cert, key);
   server.Send(SIGHUP);
@@ -178,6 +236,9 @@ TEST(Tls, ServesHttpsAndTakesANewCertificateOnSighup) {
   server.Send(SIGHUP);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(GetOverTls(server.Port(), "/health").commonName, "second.kelvora.test");
-  EXPECT_NE(server.Log().find("the old certificate stays in use"), std::string::npos) << server.Log();
+  log = server.Log();
+  EXPECT_NE(log.find("the old certificate stays in use"), std::string::npos) << log;
+  // Only the good reload says it reloaded.
+  EXPECT_EQ(log.find("TLS files reloaded"), log.rfind("TLS files reloaded")) << log;
   EXPECT_EQ(server.Signal(SIGTERM), 0);
 }

@@ -89,9 +89,10 @@ TestClient::TestClient(std::uint16_t port, std::string source) : impl_(std::make
 }
 TestClient::~TestClient() = default;
 
-Reply TestClient::Post(std::string_view path, const std::string& body) {
+Reply TestClient::Post(std::string_view path, const std::string& body, const Headers& headers) {
   http::request<http::string_body> req(http::verb::post, beast::string_view(path.data(), path.size()), 11);
   req.set(http::field::host, "127.0.0.1");
+  for (const auto& [name, value] : headers) req.set(name, value);
   req.set(http::field::content_type, "application/x-www-form-urlencoded");
   req.keep_alive(true);
   req.body() = body;
@@ -186,9 +187,14 @@ ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
     execv(KELVORA_SERVER_BINARY, argv.data());
     _exit(127);
   }
+  bindAddress_ = options.bindAddress;
+  if (options.waitForPort) WaitListening();
+}
+
+std::uint16_t ServerProcess::WaitListening() {
   // The port is in the start-up line.
-  std::string marker = "listening on " + options.bindAddress + ":";
-  for (int i = 0; i < 2000 && port_ == 0 && options.waitForPort; ++i) {
+  std::string marker = "listening on " + bindAddress_ + ":";
+  for (int i = 0; i < 2000 && port_ == 0 && pid_ > 0; ++i) {
     std::string text = Log();
     auto at = text.rfind(marker);
     if (at != std::string::npos) {
@@ -203,6 +209,7 @@ ServerProcess::ServerProcess(const std::string& dataDir, ProcessOptions options)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return port_;
 }
 
 ServerProcess::~ServerProcess() {

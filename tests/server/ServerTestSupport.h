@@ -40,8 +40,11 @@ public:
   /// `source`: the local address to connect from (another 127.x.y.z is another client).
   explicit TestClient(std::uint16_t port, std::string source = "");
   ~TestClient();
-  Reply Post(std::string_view path, const std::string& body);
-  Reply PostForm(std::string_view path, const protocol::Form& form) { return Post(path, form.Encode()); }
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  Reply Post(std::string_view path, const std::string& body, const Headers& headers = {});
+  Reply PostForm(std::string_view path, const protocol::Form& form, const Headers& headers = {}) {
+    return Post(path, form.Encode(), headers);
+  }
   Reply Get(std::string_view path);
   /// Writes raw bytes and reads one reply (or nothing when the server closes first).
   Reply Raw(const std::string& bytes);
@@ -91,7 +94,7 @@ struct ProcessOptions {
   std::vector<std::string> args;
   std::function<void()> inChild;
   std::string bindAddress = "127.0.0.1";
-  bool waitForPort = true;  ///< false when the log goes elsewhere than standard error
+  bool waitForPort = true;  ///< false: call WaitListening (or the log goes elsewhere than standard error)
 };
 
 /// The real kelvora-server binary on a free port, with `dataDir` as its data folder and its log
@@ -104,6 +107,9 @@ public:
   ServerProcess& operator=(const ServerProcess&) = delete;
   /// 0 when the server did not come up.
   std::uint16_t Port() const { return port_; }
+  /// Waits for the start-up line (for a process started without waiting); the port, 0 when the
+  /// process ended or did not come up within 20 s.
+  std::uint16_t WaitListening();
   pid_t Pid() const { return pid_; }
   /// Sends a signal and waits for the exit; returns the exit status (or -signal).
   int Signal(int sig);
@@ -117,6 +123,7 @@ public:
 private:
   static inline int started_ = 0;
   std::string log_;
+  std::string bindAddress_;
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
   std::optional<int> exitStatus_;  ///< when it ended before it was listening

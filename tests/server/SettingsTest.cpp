@@ -95,6 +95,7 @@ TEST(ServerSettings, ProblemsNameWhatIsMissingOrWrong) {
     ServerSettings s;
     s.salt = "s3cr3t!";
     s.codeKey = "0123456789abcdef0123";
+    s.smtpUrl = "smtp://relay.example:587";
     return s;
   };
   EXPECT_TRUE(complete().Problems().empty());
@@ -117,7 +118,12 @@ TEST(ServerSettings, ProblemsNameWhatIsMissingOrWrong) {
       {"relay with a bad port", [](auto& s) { s.smtpUrl = "smtp://relay.example:99999"; }, "smtp_url"},
       {"relay without host", [](auto& s) { s.smtpUrl = "smtps://:465"; }, "smtp_url"},
       {"relay", [](auto& s) { s.smtpUrl = "smtps://relay.example:465"; }, ""},
-      {"credentials without relay", [](auto& s) { s.smtpUser = "me"; }, "smtp_url is not"},
+      {"credentials without relay", [](auto& s) { s.smtpUrl = ""; s.mailToOutbox = true; s.smtpUser = "me"; }, "smtp_url is not"},
+      {"no relay: codes in clear", [](auto& s) { s.smtpUrl = ""; }, "codes would be written in clear"},
+      {"no relay, the outbox asked for", [](auto& s) { s.smtpUrl = ""; s.mailToOutbox = true; }, ""},
+      {"no relay on a developer's machine", [](auto& s) { s.smtpUrl = ""; s.development = true; }, ""},
+      {"proxy header", [](auto& s) { s.proxyHeader = "forwarded"; }, ""},
+      {"unknown proxy header", [](auto& s) { s.proxyHeader = "X-Real-IP"; }, "proxy_header"},
       {"certificate without key", [&](auto& s) { s.tlsCertificateFile = tightKey; }, "set together"},
       {"unreadable certificate", [&](auto& s) { s.tlsCertificateFile = dir.Path() + "/no.pem"; s.tlsKeyFile = tightKey; }, "cannot read"},
       {"bad proxy range", [](auto& s) { s.trustedProxies = "10.0.0.0/8, 10.1.2.300"; }, "trusted_proxies"},
@@ -176,9 +182,19 @@ TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
   std::string key = dir.Path() + "/code.key";
   std::ofstream(key) << "0123456789abcdef0123456789\n";
   std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  auto [okStatus, okOut] =
-      run("--check-config --config " + shipped, "KELVORA_SERVER_SALT=abcdefg KELVORA_SERVER_CODE_KEY_FILE=" + key);
+  const std::string secrets = "KELVORA_SERVER_SALT=abcdefg KELVORA_SERVER_CODE_KEY_FILE=" + key;
+  // Without a relay the codes would lie in clear in the data folder: only when asked for by name.
+  auto [outboxStatus, outboxOut] = run("--check-config --config " + shipped, secrets);
+  EXPECT_EQ(outboxStatus, 1) << outboxOut;
+  EXPECT_NE(outboxOut.find("smtp_url is not set: codes would be written in clear"), std::string::npos) << outboxOut;
+  auto [askedStatus, askedOut] = run("--check-config --config " + shipped, secrets + " KELVORA_SERVER_MAIL_TO_OUTBOX=true");
+  EXPECT_EQ(askedStatus, 0) << askedOut;
+  EXPECT_NE(askedOut.find("code mails go to the outbox folder " + dir.Path() + "/outbox"), std::string::npos) << askedOut;
+  auto [okStatus, okOut] = run("--check-config --config " + shipped,
+                               secrets + " KELVORA_SERVER_SMTP_URL=smtp://robot:hunter2@relay.example:587");
   EXPECT_EQ(okStatus, 0) << okOut;
+  EXPECT_NE(okOut.find("code mails go to the mail relay smtp://relay.example:587\n"), std::string::npos) << okOut;
+  EXPECT_EQ(okOut.find("hunter2"), std::string::npos) << okOut;
   EXPECT_NE(okOut.find("the settings are complete"), std::string::npos) << okOut;
   auto [versionStatus, versionOut] = run("--version");
   EXPECT_EQ(versionStatus, 0);

@@ -51,8 +51,14 @@ void CodesDieAfterTriesExpiryAndUse(const Maker& make) {
   EXPECT_EQ(s->RedeemCode(a->id, "wrong", kNow, Link("d1", "p1")), CodeCheck::Wrong);
   EXPECT_EQ(s->RedeemCode(a->id, "wrong", kNow, Link("d1", "p1")), CodeCheck::Wrong);
   EXPECT_EQ(s->RedeemCode(a->id, "wrong", kNow, Link("d1", "p1")), CodeCheck::Wrong);
-  EXPECT_EQ(s->RedeemCode(a->id, "right", kNow, Link("d1", "p1")), CodeCheck::Missing);
+  // The code's tries are spent: a client that tried wrong has no more, even with the right code...
+  EXPECT_EQ(s->RedeemCode(a->id, "right", kNow, Link("d1", "p1")), CodeCheck::Exhausted);
   EXPECT_EQ(s->CheckDevice(a->id, "d1", 2, "p1"), false);
+  // ...and one that had not tried yet has a single one.
+  EXPECT_EQ(s->RedeemCode(a->id, "wrong", kNow, Link("d2", "p2"), "10.0.0.2"), CodeCheck::Wrong);
+  EXPECT_EQ(s->RedeemCode(a->id, "right", kNow, Link("d2", "p2"), "10.0.0.2"), CodeCheck::Exhausted);
+  EXPECT_EQ(s->RedeemCode(a->id, "right", kNow, Link("d3", "p3"), "10.0.0.3"), CodeCheck::Accepted);
+  EXPECT_EQ(s->RedeemCode(a->id, "right", kNow, Link("d1", "p1")), CodeCheck::Missing);  // used up
 
   ASSERT_TRUE(s->StoreCode(a->id, "right", kNow + 600, 3));
   EXPECT_EQ(s->RedeemCode(a->id, "right", kNow + 600, Link("d1", "p1")), CodeCheck::Expired);
@@ -119,15 +125,25 @@ void ProgressFollowsTheRule(const Maker& make) {
 
 void CodeRequestsAreCountedInAWindow(const Maker& make) {
   auto s = make();
-  const CodeLimits limits{60, 2, 3, 3};  // window, per pair, per address, per client
-  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow, limits), true);
-  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow + 1, limits), true);
-  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow + 1, limits), false);  // per pair
-  EXPECT_EQ(s->AdmitCodeRequest("a", "2.2.2.2", kNow + 2, limits), true);   // another client still may
-  EXPECT_EQ(s->AdmitCodeRequest("a", "3.3.3.3", kNow + 2, limits), false);  // per address, all clients
-  EXPECT_EQ(s->AdmitCodeRequest("b", "1.1.1.1", kNow + 3, limits), true);
-  EXPECT_EQ(s->AdmitCodeRequest("c", "1.1.1.1", kNow + 4, limits), false);  // per client
-  EXPECT_EQ(s->AdmitCodeRequest("a", "3.3.3.3", kNow + 61, limits), true);  // window moved on
+  const CodeLimits limits{60, 2, 3, 3, 20};  // window, per pair, per address, per client, pace
+  using enum CodeAdmission;
+  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow, limits), Mail);
+  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow + 1, limits), Mail);
+  EXPECT_EQ(s->AdmitCodeRequest("a", "1.1.1.1", kNow + 1, limits), Refused);  // per pair
+  EXPECT_EQ(s->AdmitCodeRequest("a", "2.2.2.2", kNow + 2, limits), Mail);     // another client still may
+  EXPECT_EQ(s->AdmitCodeRequest("a", "3.3.3.3", kNow + 2, limits), Refused);  // past the total, no live code
+  EXPECT_EQ(s->AdmitCodeRequest("b", "1.1.1.1", kNow + 3, limits), Mail);
+  EXPECT_EQ(s->AdmitCodeRequest("c", "1.1.1.1", kNow + 4, limits), Refused);  // per client
+  EXPECT_EQ(s->AdmitCodeRequest("a", "3.3.3.3", kNow + 22, limits), Mail);    // past the total, once per pace
+  EXPECT_EQ(s->AdmitCodeRequest("a", "4.4.4.4", kNow + 23, limits), Refused);
+  EXPECT_EQ(s->AdmitCodeRequest("a", "3.3.3.3", kNow + 83, limits), Mail);    // window moved on
+  // Past the total while the address's code lives: nothing new, the code stands.
+  auto account = s->CreateAccount("d@example.org", "d", kNow);
+  ASSERT_TRUE(account);
+  for (const char* client : {"1.0.0.1", "1.0.0.2", "1.0.0.3"}) EXPECT_EQ(s->AdmitCodeRequest("d", client, kNow, limits), Mail);
+  ASSERT_TRUE(s->StoreCode(account->id, "c", kNow + 600, 5));
+  EXPECT_EQ(s->AdmitCodeRequest("d", "1.0.0.4", kNow + 10, limits), Pending);
+  EXPECT_EQ(s->AdmitCodeRequest("d", "1.0.0.4", kNow + 700, limits), Mail);  // expired: a new mail
   EXPECT_EQ(s->AdmitAttempt("otp", "1.1.1.1", kNow, 60, 2), true);
   EXPECT_EQ(s->AdmitAttempt("otp", "1.1.1.1", kNow, 60, 2), true);
   EXPECT_EQ(s->AdmitAttempt("otp", "1.1.1.1", kNow, 60, 2), false);
