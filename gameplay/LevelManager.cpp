@@ -16,6 +16,7 @@
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GroupController.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/ResultadoNivel.h"
 #include "gameplay/ShapeController.h"
 #include "language/Localizator.h"
 #include "language/MusicManager.h"
@@ -698,14 +699,15 @@ void LevelManager::_alTerminar() {
   const std::string dificultad = _gm->ModoJuegoTexto();
   if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
-    if (Globos) Globos->SetActive(true);
+    // Balloons only for what the child achieved (see ResultadoNivel).
+    if (Globos && ResultadoNivel::HayQueCelebrar()) Globos->SetActive(true);
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, _reglas.ObjetivoAlcanzado() ? "exito" : "fracaso",
                                          _reglas.puntuacion(), _reglas.estrellas());
   } else {
     if (_playerController) _playerController->Bomba(true);
     AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "exito", _reglas.estrellas());
   }
-  if (_mm) _mm->CambiaA("FanfarriaVictoriaCorta");
+  if (_mm) _mm->CambiaA(ResultadoNivel::TemaFinal());
   if (_animator) _animator->SetTrigger("End");
 }
 
