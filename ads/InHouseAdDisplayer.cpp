@@ -2,13 +2,13 @@
 
 #include <span>
 
+#include "core/EnlaceExterno.h"
 #include "language/LocalizationManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Object.h"
 #include "platform/services/HttpClient.h"
-#include "platform/services/UrlOpener.h"
 #include "platform/ui/Image.h"
 
 namespace kelvora {
@@ -157,9 +157,13 @@ void InHouseAdDisplayer::Update() {
 
 void InHouseAdDisplayer::B_Install() {
   // Only the web and the store: a link of any other kind is never opened.
-  if (currentInHouseAd && (!InHouseAdsData::IsWebLink(currentInHouseAd->clickedLinkURL) ||
-                           !platform::UrlOpener::Open(currentInHouseAd->clickedLinkURL)))
-    Log::Warning("InHouseAdDisplayer: the ad's link " + currentInHouseAd->clickedLinkURL + " was not opened");
+  // The store opens past the parental gate, which stays on screen once the ad has gone.
+  if (currentInHouseAd) {
+    if (InHouseAdsData::IsWebLink(currentInHouseAd->clickedLinkURL))
+      EnlaceExterno::Abrir(MotivoEnlace::Anuncio, currentInHouseAd->clickedLinkURL);
+    else
+      Log::Warning("InHouseAdDisplayer: the ad's link " + currentInHouseAd->clickedLinkURL + " was not opened");
+  }
   B_Close();
 }
 

@@ -159,7 +159,11 @@ void AccountBot::Act() {
   if (popUp && popUp->IsShown()) {
     const std::optional<LoginUIPopUpStrings> shown = popUp->lastPopUp();
     const bool noServer = shown == LoginUIPopUpStrings::CONNECT_SERVER_FAIL;
-    Finish(noServer ? "no-server" : shown ? std::string(Name(*shown)) : "pop-up");
+    Finish(shown == LoginUIPopUpStrings::SIGN_IN_NOT_SET_UP ? "not-set-up"
+           : KVUserLoginManager::checksumRefused          ? "checksum-refused"
+           : noServer                                     ? "no-server"
+           : shown                                        ? std::string(Name(*shown))
+                                                          : "pop-up");
     return;
   }
   // Wait while the button morphs and the window fades in.

@@ -28,6 +28,7 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/BuildInfo.h"
 #include "platform/base/Log.h"
 #include "platform/base/Settings.h"
 #include "platform/input/Input.h"
@@ -338,7 +339,7 @@ int RunApp(const std::vector<std::string>& args) {
   }
 
   if (o.version) {
-    std::printf("kelvora %s\n", KELVORA_VERSION);
+    std::printf("kelvora %s (revision %s)\n", KELVORA_VERSION, std::string(BuildRevision()).c_str());
     return 0;
   }
 
@@ -350,12 +351,13 @@ int RunApp(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kelvora: %s\n", assetsError.c_str());
     return 1;
   }
-  Log::Info(std::string("Kelvora ") + KELVORA_VERSION + ", game data from " + assets->roots.front().string() +
+  Log::Info(std::string("Kelvora ") + KELVORA_VERSION + " (revision " + std::string(BuildRevision()) + "), game data from " + assets->roots.front().string() +
             " (" + assets->origin + ")");
   if (o.seed) Random::Seed(*o.seed);
   CrashReporter::Install(DataFolder::Path());
   Device::SetAppVersion(KELVORA_VERSION);
   Settings::LoadDefault(assets->settingsFile.string());
+  for (const auto& overlay : assets->settingsOverlays) Settings::Overlay(overlay.string());
 #ifdef __EMSCRIPTEN__
   UsePageOrigin();
 #endif

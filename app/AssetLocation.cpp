@@ -1,5 +1,6 @@
 #include "app/AssetLocation.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace kelvora {
@@ -54,10 +55,28 @@ std::optional<AssetLocation> LocateAssets(const std::string& flagDir, const std:
   }
   const fs::path dir = program.parent_path();
   const fs::path installed = dir.parent_path() / "share" / "kelvora";
-  if (HoldsStrings(installed)) return InstalledAssets(installed, "installed");
+  if (HoldsStrings(installed)) {
+    AssetLocation a = InstalledAssets(installed, "installed");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    a.settingsOverlays = InstalledSettingsOverlays(program, configHome ? configHome : "", home ? home : "");
+    return a;
+  }
   if (auto tree = BuildTree(dir)) return tree;
   return fail("no game data in " + installed.string() + " nor a build tree beside " + dir.string() +
               " (use --data-dir DIR or KELVORA_ASSETS_DIR)");
+}
+
+std::vector<fs::path> InstalledSettingsOverlays(const fs::path& program, const std::string& configHome,
+                                                const std::string& home) {
+  const fs::path prefix = program.parent_path().parent_path();
+  std::vector<fs::path> files = {(prefix == "/usr" ? fs::path("/etc") : prefix / "etc") / "kelvora" / "game.json"};
+  // The base directory rules ask to ignore a relative XDG_CONFIG_HOME.
+  if (fs::path(configHome).is_absolute())
+    files.push_back(fs::path(configHome) / "kelvora" / "game.json");
+  else if (!home.empty())
+    files.push_back(fs::path(home) / ".config" / "kelvora" / "game.json");
+  return files;
 }
 
 fs::path ProgramPath(const std::string& argv0) {

@@ -15,6 +15,10 @@ struct AssetLocation {
   /// Resource roots in search order.
   std::vector<std::filesystem::path> roots;
   std::filesystem::path settingsFile;
+  /// Installed: settings files read over settingsFile, each where present, in order: the
+  /// system's (/etc/kelvora/game.json under /usr, <prefix>/etc/kelvora/game.json elsewhere), then
+  /// the user's ($XDG_CONFIG_HOME/kelvora/game.json). A build tree keeps its development settings.
+  std::vector<std::filesystem::path> settingsOverlays;
   /// "--data-dir", "KELVORA_ASSETS_DIR", "installed" or "build tree", for the log.
   std::string origin;
 };
@@ -27,6 +31,11 @@ AssetLocation InstalledAssets(const std::filesystem::path& dataDir, std::string 
 /// saying what was looked at, when none of them holds the game's strings file.
 std::optional<AssetLocation> LocateAssets(const std::string& flagDir, const std::string& envDir,
                                           const std::filesystem::path& program, std::string* error);
+
+/// The settings files of an installed program at `program` (see settingsOverlays); `configHome`
+/// is $XDG_CONFIG_HOME and `home` $HOME ("" when unset).
+std::vector<std::filesystem::path> InstalledSettingsOverlays(const std::filesystem::path& program,
+                                                             const std::string& configHome, const std::string& home);
 
 /// The running program's own path (/proc/self/exe, else `argv0` made absolute).
 std::filesystem::path ProgramPath(const std::string& argv0);

@@ -8,6 +8,7 @@
 #include "ads/AnalyticsManager.h"
 #include "ads/InHouseAdDisplayer.h"
 #include "core/DataManager.h"
+#include "core/EnlaceExterno.h"
 #include "core/KelvoraManager.h"
 #include "core/Manager.h"
 #include "gameplay/AnaliticaNivel.h"
@@ -110,6 +111,16 @@ void ConnectLayers(std::function<void()> salir) {
     }
     gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { KVUserLoginManager::OpenLoginUI(); }, nullptr);
   };
+  // core -> online: every link that leaves the game waits for a grown-up at the same gate.
+  EnlaceExterno::Conectar([](MotivoEnlace motivo, std::function<void()> alPasar) {
+    ParentalControlManager* gate = ParentalControlManager::Instance();
+    if (!gate) return false;
+    static constexpr ParentalControlObjective kObjetivos[] = {
+        ParentalControlObjective::REVIEW, ParentalControlObjective::MOREGAMES, ParentalControlObjective::PRIVACY,
+        ParentalControlObjective::MOREGAMES};  // an ad shows another of our games
+    gate->ActivateParentalControl(kObjetivos[static_cast<int>(motivo)], std::move(alPasar), nullptr);
+    return true;
+  });
 
 }
 
@@ -130,6 +141,7 @@ void DisconnectLayers() {
   MenuEnlaces::ControlParentalVisible = nullptr;
   MenuEnlaces::LoginVisible = nullptr;
   MenuEnlaces::AbrirAcceso = nullptr;
+  EnlaceExterno::Conectar(nullptr);
   KVUserLoginUIController::ResetVisible();
 }
 

@@ -43,7 +43,7 @@ std::optional<W> WindowNamed(const std::string& n) {
 
 std::optional<P> PopUpNamed(const std::string& n) {
   for (P p : {P::MAIL_NOT_VALID, P::ACCEPT_PRIVACY_POLICY, P::CONNECT_SERVER_FAIL, P::SERVER_ERROR,
-              P::ERROR_SENDING_MAIL, P::OTP_NOT_VALID, P::CODE_NOT_VALID})
+              P::ERROR_SENDING_MAIL, P::OTP_NOT_VALID, P::CODE_NOT_VALID, P::SIGN_IN_NOT_SET_UP})
     if (Name(p) == n) return p;
   return std::nullopt;
 }
@@ -80,7 +80,7 @@ std::vector<std::string> SignInScreenStates() {
     out.emplace_back(Name(w));
   out.emplace_back("LOADING");
   for (P p : {P::MAIL_NOT_VALID, P::ACCEPT_PRIVACY_POLICY, P::CONNECT_SERVER_FAIL, P::SERVER_ERROR,
-              P::ERROR_SENDING_MAIL, P::OTP_NOT_VALID, P::CODE_NOT_VALID})
+              P::ERROR_SENDING_MAIL, P::OTP_NOT_VALID, P::CODE_NOT_VALID, P::SIGN_IN_NOT_SET_UP})
     out.emplace_back(Name(p));
   return out;
 }

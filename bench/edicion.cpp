@@ -26,6 +26,7 @@
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
 #include "zone/EdicionManager.h"
+#include "bench/Quick.h"
 
 using namespace kelvora;
 using namespace kelvora::platform;
@@ -137,7 +138,7 @@ void BM_OffscreenShineAgainstPlain(benchmark::State& state) {
   state.counters["ratio"] = plain > 0 ? shine / plain : 0;
   g_ratio = plain > 0 ? shine / plain : 0;
 }
-BENCHMARK(BM_OffscreenShineAgainstPlain)->MinTime(2);
+BENCHMARK(BM_OffscreenShineAgainstPlain)->MinTime(kelvora::bench::MinTime(2));
 
 }  // namespace
 

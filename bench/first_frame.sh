@@ -12,6 +12,7 @@ kelvora="$build/app/kelvora"
 [ -x "$kelvora" ] || { echo "no $kelvora: build it first"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export KELVORA_DATA_DIR="$work/data"  # progress and settings stay out of the user's own folder
 
 ms() { echo $(( $(date +%s%N) / 1000000 )); }
 one() {  # cache folder, then the command's arguments; prints the wall milliseconds

@@ -27,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "bench/Quick.h"
 
 using namespace kelvora;
 using namespace kelvora::platform;
@@ -144,8 +145,8 @@ void BM_DrawLargestLevel(benchmark::State& state) { Jugando(state, Parte::Draw);
 }  // namespace
 
 // Registration order is run order: each baseline runs before the figure compared with it.
-BENCHMARK(BM_FirstFramesEmptyList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FirstFramesLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstFramesEmptyList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvora::bench::Iterations(20));
+BENCHMARK(BM_FirstFramesLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvora::bench::Iterations(20));
 BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameLargestLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepLargestLevel)->Unit(benchmark::kMicrosecond);

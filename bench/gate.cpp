@@ -17,6 +17,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "bench/Quick.h"
 
 using namespace kelvora;
 using namespace kelvora::platform;
@@ -84,7 +85,7 @@ void BM_GateOverTitleFrame(benchmark::State& state) {
 }  // namespace
 
 // Registration order is run order: the baseline runs before the figure compared with it.
-BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GateOverTitleFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->MinTime(kelvora::bench::MinTime(1.0));
+BENCHMARK(BM_GateOverTitleFrame)->Unit(benchmark::kMillisecond)->MinTime(kelvora::bench::MinTime(1.0));
 
 BENCHMARK_MAIN();

@@ -24,6 +24,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "bench/Quick.h"
 
 using namespace kelvora;
 using namespace kelvora::platform;
@@ -33,8 +34,10 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 double g_emptyFrameNs = 0;
 
-// Progress that shows every kind of witch: caged at several states, one freed.
+// Progress that shows every kind of witch: caged at several states, one freed; the first-run
+// film already seen, so the menu opens rather than sending the child to it.
 void Progreso() {
+  DataManager::SetCinematica(1);
   const int estados[] = {4, 3, 2, 1, 4, 1};
   for (int n = 1; n <= 6; ++n) DataManager::SetEstadoBruja(n, estados[n - 1], false);
   DataManager::SetMinijuego(1, true, false);
@@ -107,6 +110,10 @@ void BM_LoadMenuFromGameplay(benchmark::State& state) {
     engine->LoadSceneNow("Menu");
     engine->Step(kDt);
     const double t = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    if (!MenuManager::Instance() || MenuManager::Instance()->estado() == MenuManager::EstadosMenu::Cinematica) {
+      state.SkipWithError("the menu did not open: the load went to the film");
+      break;
+    }
     state.SetIterationTime(t / 1e9);
     ns += t;
     ++n;
@@ -120,6 +127,6 @@ void BM_LoadMenuFromGameplay(benchmark::State& state) {
 // Registration order is run order: the baseline runs before the figure compared with it.
 BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameForestSixWitches)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadMenuFromGameplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LoadMenuFromGameplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvora::bench::Iterations(30));
 
 BENCHMARK_MAIN();

@@ -1,13 +1,17 @@
 // A frame of level 6-4 in play drawn into the software surface at 1280x720 (the path of
 // computers without a usable graphics card), beside its yardstick: plain SDL_BlitSurface of as
-// many pictures of the same sizes at the same places as that frame drew (the practical floor of
-// software drawing). Both run on one thread; the ratio frame / yardstick is printed at the end.
-//   - frame: one Engine::Step of play (update, physics, animators and the drawing itself).
-//   - draw: the render system's Draw alone (building the draws and rasterizing them to pixels).
-//   - yardstick: the blits alone.
+// many pictures of the same sizes at the same places as one frame drew, copied where the game
+// copied and blended where it blended (the practical floor of software drawing). Both run on one
+// thread; the ratio frame / yardstick is printed at the end.
+//   - draw: the render system's Draw alone, again and again on the frame the yardstick copies
+//     (building the draws and rasterizing them to pixels).
+//   - yardstick: the blits alone, of that same frame.
+//   - frame: one Engine::Step of play (update, physics, animators and the drawing itself); the
+//     level moves on, so it runs last.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "bench/Quick.h"
 
 using namespace kelvora;
 using namespace kelvora::platform;
@@ -48,7 +53,11 @@ struct Level {
     EnableAutoplay(*engine);
     // Into play: the opening is over, pieces fly, every picture has been rasterized once.
     for (int i = 0; i < 240; ++i) engine->Step(kDt);
+    engine->GetSystem<RenderSystem>()->Draw();
+    areas = surface->areasLastFrame();
   }
+  /// What the frame after the warm-up drew, kept before the level moves on.
+  std::vector<SdlOffscreenBackend::Area> areas;
 };
 
 Level& TheLevel() {
@@ -70,20 +79,21 @@ void BM_LevelDraw(benchmark::State& state) {
   Level& l = TheLevel();
   RenderSystem* render = l.engine->GetSystem<RenderSystem>();
   for (auto _ : state) render->Draw();
+  state.counters["pictures"] = static_cast<double>(l.areas.size());
 }
 
-// As many pictures as the last frame drew, of the same sizes at the same places, blitted with
-// alpha onto a surface of the same format.
+// As many pictures as that frame drew, of the same sizes at the same places, blitted onto a
+// surface of the same format: copied where the game copied, with alpha where it blended.
 void BM_Yardstick_BlitSurface(benchmark::State& state) {
   Level& l = TheLevel();
-  const auto areas = l.surface->areasLastFrame();
+  const auto& areas = l.areas;
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   std::vector<SDL_Surface*> pictures;
   for (const auto& a : areas) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a.w, a.h, 32, SDL_PIXELFORMAT_ARGB8888);
     // Half-transparent edges like a picture's, so the blit does real blending.
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 60, 200));
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 60, a.copied ? 255 : 200));
+    SDL_SetSurfaceBlendMode(s, a.copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     pictures.push_back(s);
   }
   for (auto _ : state) {
@@ -94,6 +104,7 @@ void BM_Yardstick_BlitSurface(benchmark::State& state) {
     }
   }
   state.counters["pictures"] = static_cast<double>(areas.size());
+  state.counters["copied"] = static_cast<double>(std::count_if(areas.begin(), areas.end(), [](auto& a) { return a.copied; }));
   for (SDL_Surface* s : pictures) SDL_FreeSurface(s);
   SDL_FreeSurface(target);
 }
@@ -113,9 +124,9 @@ public:
 
 }  // namespace
 
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Yardstick_BlitSurface)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond)->MinTime(kelvora::bench::MinTime(2.0));
+BENCHMARK(BM_Yardstick_BlitSurface)->Unit(benchmark::kMillisecond)->MinTime(kelvora::bench::MinTime(2.0));
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(kelvora::bench::MinTime(2.0));
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -17,6 +17,9 @@ if ! command -v Xvfb >/dev/null; then
   exit 0
 fi
 [ -x "$kelvora" ] || { echo "no $kelvora: build it first"; exit 1; }
+scratch=$(mktemp -d)
+# Progress, settings and the picture cache stay out of the user's own folders.
+export KELVORA_DATA_DIR="$scratch/data" KELVORA_CACHE_DIR="$scratch/cache"
 
 display=""
 for n in $(seq 90 140); do
@@ -25,7 +28,7 @@ done
 [ -n "$display" ] || { echo "SKIPPED: no free X display number"; exit 0; }
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 now_ms() { date +%s%3N; }

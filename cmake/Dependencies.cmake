@@ -12,7 +12,7 @@ find_package(box2d REQUIRED)
 find_package(Fontconfig REQUIRED)
 # The tests' loopback HTTP servers run on Boost.Beast too.
 if(KELVORA_SERVER OR KELVORA_TESTS)
-  find_package(Boost 1.74 REQUIRED COMPONENTS system)
+  find_package(Boost 1.74 REQUIRED)
 endif()
 if(KELVORA_SERVER)
   find_package(PostgreSQL REQUIRED)

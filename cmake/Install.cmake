@@ -25,7 +25,19 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/pictures/ DESTINATION ${data_dest
 install(DIRECTORY ${PROJECT_BINARY_DIR}/generated/pictures/ DESTINATION ${data_dest}/pictures COMPONENT game)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/generated-assets/sounds/ DESTINATION ${data_dest}/sounds COMPONENT game
         PATTERN ".generado" EXCLUDE)
-install(FILES ${PROJECT_SOURCE_DIR}/assets/settings.json DESTINATION ${data_dest} COMPONENT game)
+# Installed, the game names no server of ours: the shipped defaults lose the development
+# addresses and salt, and the system's settings file (/etc/kelvora/game.json) names the servers
+# of this computer, if any.
+set(installed_settings ${PROJECT_BINARY_DIR}/dist/settings.json)
+add_custom_command(
+  OUTPUT ${installed_settings}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/assets/settings.json -DOUTPUT=${installed_settings}
+          -P ${PROJECT_SOURCE_DIR}/cmake/InstalledSettings.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/assets/settings.json ${PROJECT_SOURCE_DIR}/cmake/InstalledSettings.cmake
+  VERBATIM)
+add_custom_target(installed_settings ALL DEPENDS ${installed_settings})
+install(FILES ${installed_settings} DESTINATION ${data_dest} COMPONENT game)
+install(FILES ${dist}/game.json DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/kelvora COMPONENT game)
 
 install(FILES ${dist}/${KELVORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 configure_file(${dist}/${KELVORA_APP_ID}.metainfo.xml ${PROJECT_BINARY_DIR}/dist/${KELVORA_APP_ID}.metainfo.xml @ONLY)
@@ -39,33 +51,28 @@ foreach(size IN LISTS KELVORA_ICON_SIZES)
           RENAME ${KELVORA_APP_ID}.png COMPONENT game)
 endforeach()
 
-# Man pages from each program's --help, made after the program is built.
-function(kelvora_man_page target section summary component)
+# Man pages, written as pages in dist/man; the server's lists every setting from its own table.
+function(kelvora_man_page target section component)
   set(out ${PROJECT_BINARY_DIR}/man/${target}.${section}.gz)
+  set(template ${PROJECT_SOURCE_DIR}/dist/man/${target}.${section}.in)
+  set(program "")
+  set(depends ${template} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake)
+  if(ARGN)
+    set(program "-DPROGRAM=$<TARGET_FILE:${target}>")
+    list(APPEND depends ${target})
+  endif()
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DNAME=${target} -DSECTION=${section}
-            "-DSUMMARY=${summary}" -DVERSION=${PROJECT_VERSION} -DOUTPUT=${out}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${template} -DVERSION=${PROJECT_VERSION} -DOUTPUT=${out} ${program}
             -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-    DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-    COMMENT "Writing the man page of ${target}"
+    DEPENDS ${depends}
+    COMMENT "Writing the man page ${target}(${section})"
     VERBATIM)
   add_custom_target(man_${target} ALL DEPENDS ${out})
   install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endfunction()
-kelvora_man_page(kelvora 6 "a touch game for children about shapes, colours and first numbers" game)
+kelvora_man_page(kelvora 6 game)
 if(TARGET kelvora-server)
-  kelvora_man_page(kelvora-server 8 "the Kelvora account and ads server" server)
+  kelvora_man_page(kelvora-server 8 server WITH_SETTINGS)
 endif()
-
-# Debian wants a copyright notice and a changelog in every package's doc folder.
-foreach(pkg kelvora kelvora-server)
-  if(pkg STREQUAL "kelvora")
-    set(component game)
-  else()
-    set(component server)
-  endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${pkg}
-          COMPONENT ${component})
-endforeach()

@@ -1,5 +1,6 @@
 #include "core/ContenedorGrupos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <pugixml.hpp>
@@ -120,6 +121,14 @@ int ContenedorGrupos::TotalOcurrencias() const {
   long long total = 0;
   for (const Grupo& g : Grupos) total += g.cantidad > 0 ? g.cantidad : 0;
   return total > INT_MAX ? INT_MAX : static_cast<int>(total);
+}
+
+bool ContenedorGrupos::ImportaElColor() const {
+  return std::any_of(Grupos.begin(), Grupos.end(), [](const Grupo& g) {
+    const bool otraCosa = g.forma == "Gato" || g.forma == "Pajaro" || g.forma == "Bruja" || g.forma == "Diferente" ||
+                          g.forma == "Estrella";
+    return g.cantidad > 0 && !otraCosa && g.color != "Igual";
+  });
 }
 
 }  // namespace kelvora

@@ -35,6 +35,9 @@ public:
   int Objetivo() const;
   /// Occurrences left over all entries.
   int TotalOcurrencias() const;
+  /// Some entry places the wanted shape in another colour, so the child must look at the colour
+  /// as well as the shape.
+  bool ImportaElColor() const;
 };
 
 }  // namespace kelvora

@@ -167,6 +167,17 @@ void DefinicionesJuego::Asignar(KelvoraManager& gm) {
   gm.Piezas6 = Piezas(6);
 }
 
+std::string DefinicionesJuego::ClaveFormaYColor(int forma, int color) {
+  if (forma < 0 || forma >= kNumeroFormas || color < 0 || color >= kNumeroColores) return {};
+  const Palabra& f = kFormas[static_cast<std::size_t>(forma)];
+  const ColorJuego& c = kColores[static_cast<std::size_t>(color)];
+  constexpr std::size_t kEs = 1;  // the keys are Spanish text
+  std::string adjetivo = f.femenino[kEs] && c.femenino[kEs] ? c.femenino[kEs] : c.nombre;
+  // The colour's key starts with a capital (ASCII in every Spanish colour name).
+  if (!adjetivo.empty() && adjetivo[0] >= 'A' && adjetivo[0] <= 'Z') adjetivo[0] = static_cast<char>(adjetivo[0] - 'A' + 'a');
+  return std::string(f.clave) + " " + adjetivo;
+}
+
 std::string DefinicionesJuego::ClipConsigna(std::string_view clave, std::string_view idioma) {
   for (const Consigna& c : kConsignas)
     if (clave == c.clave) return Clip(std::string(idioma).c_str(), std::string("consigna-") + c.slug);

@@ -40,6 +40,9 @@ public:
   /// Hands every table above to the game manager (the fonts per language come from the
   /// language layer).
   static void Asignar(KelvoraManager& gm);
+  /// The display key naming shape `forma` in colour `color`, in the Spanish word order and
+  /// gender ("Cuadrado azul", "Elipse roja"); "" for an index outside the tables.
+  static std::string ClaveFormaYColor(int forma, int color);
   /// The clip that says the instruction whose display key is `clave` (its caption, in voice
   /// language `idioma`); "" for a text that is no instruction.
   static std::string ClipConsigna(std::string_view clave, std::string_view idioma);

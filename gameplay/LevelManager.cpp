@@ -4,6 +4,7 @@
 
 #include "core/PatronesColor.h"
 #include "core/DataManager.h"
+#include "core/DefinicionesJuego.h"
 #include "core/KelvoraManager.h"
 #include "core/TipoMinijuego.h"
 #include "gameplay/AnaliticaNivel.h"
@@ -15,6 +16,7 @@
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GroupController.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/ResultadoNivel.h"
 #include "gameplay/ShapeController.h"
 #include "language/Localizator.h"
 #include "language/MusicManager.h"
@@ -147,7 +149,10 @@ void LevelManager::Start() {
     const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
                                : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
                                : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
-                                                                  : _gm->ObtenerNombreForma();
+                               // Wrong pieces of the wanted shape in another colour: the caption says the colour.
+                               : (_minijuego == kNivelNormal && _gm->DefinicionNivel && _gm->DefinicionNivel->ImportaElColor())
+                                   ? DefinicionesJuego::ClaveFormaYColor(_gm->FormaCorrecta, _gm->ColorCorrecto)
+                                   : _gm->ObtenerNombreForma();
     TituloModelo->Localizar(nombre);
   }
   _gm->FormaEntregada = ObtenerFormaCorrecta(false);
@@ -694,14 +699,15 @@ void LevelManager::_alTerminar() {
   const std::string dificultad = _gm->ModoJuegoTexto();
   if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
-    if (Globos) Globos->SetActive(true);
+    // Balloons only for what the child achieved (see ResultadoNivel).
+    if (Globos && ResultadoNivel::HayQueCelebrar()) Globos->SetActive(true);
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, _reglas.ObjetivoAlcanzado() ? "exito" : "fracaso",
                                          _reglas.puntuacion(), _reglas.estrellas());
   } else {
     if (_playerController) _playerController->Bomba(true);
     AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "exito", _reglas.estrellas());
   }
-  if (_mm) _mm->CambiaA("FanfarriaVictoriaCorta");
+  if (_mm) _mm->CambiaA(ResultadoNivel::TemaFinal());
   if (_animator) _animator->SetTrigger("End");
 }
 

@@ -1,6 +1,10 @@
 #include "gameplay/ResultadoNivel.h"
 
+#include "core/KelvoraManager.h"
+#include "core/TipoMinijuego.h"
 #include "gameplay/LevelManager.h"
+#include "language/LocalizationManager.h"
+#include "language/MusicManager.h"
 #include "language/Localizator.h"
 #include "platform/render/TextMesh.h"
 
@@ -11,8 +15,30 @@ bool ResultadoNivel::ObjetivoAlcanzado() {
   return !lm || lm->Reglas().ObjetivoAlcanzado();
 }
 
+bool ResultadoNivel::HayQueCelebrar() {
+  LevelManager* lm = LevelManager::Instance();
+  if (!lm) return false;
+  const bool objetivo = lm->_minijuego == kNivelNormal && lm->Reglas().ObjetivoAlcanzado();
+  return objetivo || lm->Reglas().estrellas() > 0;
+}
+
+const char* ResultadoNivel::TemaFinal() { return HayQueCelebrar() ? "FanfarriaVictoriaCorta" : "MelodiaMarimbas"; }
+
 void ResultadoNivel::OnEnable() {
   if (Titulo) Titulo->Localizar(ObjetivoAlcanzado() ? TituloSuperado : TituloCasi);
+  // A star still flying to its counter when the level ended arrives by now: it is worth the
+  // celebration it missed then.
+  LevelManager* lm = LevelManager::Instance();
+  if (lm && lm->_minijuego == kNivelNormal && HayQueCelebrar() && lm->Globos && !lm->Globos->activeSelf()) {
+    lm->Globos->SetActive(true);
+    if (MusicManager* mm = MusicManager::Instance()) mm->CambiaA(TemaFinal());
+  }
+  if (Cinta) {
+    const KelvoraManager* gm = KelvoraManager::Instance();
+    const std::string nivel = gm ? gm->Nivel : std::string();
+    Cinta->SetText(nivel.empty() ? LocalizationManager::Localize(ClaveNivel, "")
+                                 : LocalizationManager::Localize(ClaveNivel, "") + " " + nivel);
+  }
   _mostradas = -1;
   LateUpdate();
 }

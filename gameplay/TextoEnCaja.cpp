@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "language/LineasTexto.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 
@@ -22,14 +23,10 @@ void TextoEnCaja::LateUpdate() {
 void TextoEnCaja::Ajustar() {
   if (!_texto || Tamanno <= 0) return;
   const platform::Font& f = _texto->font();
-  _ultimo = _texto->text();
+  if (_texto->text() != _ultimo) _original = _texto->text();
   _fuente = f.family + "|" + f.language + "|" + f.file;
-  _texto->SetSize(Tamanno);
-  const platform::Vector2 b = _texto->blockSize();
-  float k = 1;
-  if (b.x > Caja.x) k = std::min(k, Caja.x / b.x);
-  if (b.y > Caja.y) k = std::min(k, Caja.y / b.y);
-  if (k < 1) _texto->SetSize(Tamanno * k);
+  LineasTexto::Ajustar(*_texto, _original, Tamanno, Caja);
+  _ultimo = _texto->text();
 }
 
 }  // namespace kelvora

@@ -1,7 +1,7 @@
 #pragma once
-// Fits the text mesh on its object into a box: the text is drawn at `Tamanno` when it fits and
-// shrinks (never grows) until it does, so the longest translation of any language stays inside
-// its panel. Re-fitted whenever the text or its font changes (a language change, a new title).
+// Fits the text mesh on its object into a box: the text is drawn at `Tamanno` when it fits,
+// goes onto a second line when the box has the height for it, and only then shrinks (never
+// grows) until it fits, so the longest translation of any language stays inside its panel. Re-fitted whenever the text or its font changes (a language change, a new title).
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -32,6 +32,7 @@ protected:
 private:
   platform::Ref<platform::TextMesh> _texto;
   std::string _ultimo;
+  std::string _original;  // the text as given, before a line break of ours
   std::string _fuente;
 };
 

@@ -96,6 +96,7 @@ void MusicManager::CambiaA(std::string_view tema) {
     if (t.Nombre == tema) {
       encontrado = true;
       if (platform::AudioSource* s = t.Sonido.Get()) {
+        s->SetBus(platform::AudioBus::Music);  // lowered while a voice speaks
         s->SetVolume(kVolumenTema);
         if (!s->isPlaying()) s->Play();
       }

@@ -70,6 +70,7 @@ void VoiceManager::Awake() {
   s_voiceManager = this;
   if (!_audioSource) _audioSource = gameObject().GetComponent<platform::AudioSource>();
   if (!_audioSource) Log::Warning("VoiceManager: '" + gameObject().name() + "' has no audio source, prompts are silent");
+  else _audioSource->SetBus(platform::AudioBus::Speech);  // the music steps back while it speaks
 }
 
 void VoiceManager::Start() {

@@ -1,8 +1,8 @@
 #include "menus/BotonEnlace.h"
 
 #include "core/KelvoraGameStatic.h"
+#include "core/EnlaceExterno.h"
 #include "menus/MenuEnlaces.h"
-#include "platform/services/UrlOpener.h"
 
 namespace kelvora {
 
@@ -11,6 +11,8 @@ void BotonEnlace::OnTouched() {
   EnlaceNuestrosJuegos();
 }
 
-void BotonEnlace::EnlaceNuestrosJuegos() { platform::UrlOpener::Open(KelvoraGameStatic::GetAppMoreGamesPage()); }
+void BotonEnlace::EnlaceNuestrosJuegos() {
+  EnlaceExterno::Abrir(MotivoEnlace::MasJuegos, KelvoraGameStatic::GetAppMoreGamesPage());
+}
 
 }  // namespace kelvora

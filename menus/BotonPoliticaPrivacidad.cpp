@@ -1,14 +1,14 @@
 #include "menus/BotonPoliticaPrivacidad.h"
 
 #include "core/KelvoraGameStatic.h"
+#include "core/EnlaceExterno.h"
 #include "menus/MenuManager.h"
-#include "platform/services/UrlOpener.h"
 
 namespace kelvora {
 
 void BotonPoliticaPrivacidad::Pulsar() {
   if (MenuManager* menu = MenuManager::Instance()) menu->EntradaMenu("atras-config");
-  platform::UrlOpener::Open(KelvoraGameStatic::GetGamePrivacyPolicyURL());
+  EnlaceExterno::Abrir(MotivoEnlace::Privacidad, KelvoraGameStatic::GetGamePrivacyPolicyURL());
 }
 
 }  // namespace kelvora

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/DataManager.h"
+#include "core/EnlaceExterno.h"
 #include "core/KelvoraGameStatic.h"
 #include "core/KelvoraManager.h"
 #include "language/Localizator.h"
@@ -29,7 +30,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Time.h"
-#include "platform/services/UrlOpener.h"
 #include "uianim/BarraProgreso.h"
 #include "uianim/ContadorEstrellas.h"
 
@@ -589,7 +589,7 @@ void MenuManager::_reestablecerPersonajes() {
 
 void MenuManager::_valorar() {
   DataManager::OfrecerValorar(false);
-  platform::UrlOpener::Open(KelvoraGameStatic::GetAppReviewPage());
+  EnlaceExterno::Abrir(MotivoEnlace::Valorar, KelvoraGameStatic::GetAppReviewPage());
   if (_gm) _gm->ComprobarBloqueos();
   _actualizarBotonesPersonajes();
 }

@@ -1,5 +1,6 @@
 #include "menus/TextoAjustado.h"
 
+#include "language/LineasTexto.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 
@@ -13,10 +14,9 @@ void TextoAjustado::Awake() {
 void TextoAjustado::LateUpdate() {
   if (!_texto || (_hecho && _texto->text() == _medido)) return;
   _hecho = true;
+  const std::string original = _texto->text();
+  LineasTexto::Ajustar(*_texto, original, _tamInicial, {AnchoMaximo, AltoMaximo});
   _medido = _texto->text();
-  _texto->SetSize(_tamInicial);
-  const float ancho = _texto->blockSize().x;
-  if (ancho > AnchoMaximo && ancho > 0) _texto->SetSize(_tamInicial * AnchoMaximo / ancho);
 }
 
 }  // namespace kelvora

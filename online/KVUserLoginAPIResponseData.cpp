@@ -12,7 +12,8 @@ std::optional<KVUserLoginAPIResponseData> KVUserLoginAPIResponseData::FromJson(s
     platform::Log::Warning("LoginAPI: reply is not a JSON object (" + std::to_string(json.size()) + " bytes)");
     return std::nullopt;
   }
-  return KVUserLoginAPIResponseData{std::move(reply->result), std::move(reply->passkey), std::move(reply->cs)};
+  return KVUserLoginAPIResponseData{std::move(reply->result), std::move(reply->passkey), std::move(reply->cs),
+                                    std::move(reply->reason)};
 }
 
 }  // namespace kelvora

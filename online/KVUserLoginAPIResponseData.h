@@ -11,6 +11,7 @@ struct KVUserLoginAPIResponseData {
   std::string result;   ///< "ok" or "no"; anything else is unexpected
   std::string passkey;  ///< read only from the code reply
   std::string cs;       ///< read only from the login reply
+  std::string reason;   ///< with "no": "checksum" when the server refused the request's checksum
 
   /// Nothing when `json` is not a JSON object (logged as a warning, without the text).
   static std::optional<KVUserLoginAPIResponseData> FromJson(std::string_view json);

@@ -6,6 +6,7 @@
 #include "online/KVUserLoginAPI.h"
 #include "online/KVUserLoginAPIResponseData.h"
 #include "online/KVUserUtils.h"
+#include "online/protocol/AccountReply.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Object.h"
 
@@ -16,6 +17,7 @@ using platform::Log;
 platform::Ref<KVUserLoginManager> KVUserLoginManager::s_instance;
 platform::Event<> KVUserLoginManager::UserHasManuallyLoggedInEvent;
 platform::Event<> KVUserLoginManager::UserHasManuallyLoggedOutEvent;
+bool KVUserLoginManager::checksumRefused = false;
 
 namespace {
 
@@ -89,15 +91,41 @@ void ToWindow(const platform::Ref<KVUserLoginManager>& self, LoginUIWindowType t
 
 void Fail(const platform::Ref<KVUserLoginManager>& self, LoginUIPopUpStrings popUp) {
   if (!self) return;
+  if (popUp == LoginUIPopUpStrings::SIGN_IN_NOT_SET_UP)
+    Log::Info("LoginManager: sign-in is not set up on this device (no server.base_url): nothing sent");
   if (LoginScreens* screens = self->loginUIController)
     screens->PetitionFailShowPopUp(popUp);
   else
     Log::Info("LoginManager: failure " + std::string(Name(popUp)) + " (no screens)");
 }
 
+// A "no" that only says the server refused the checksum: logged as such, and the parent is told
+// of a server error, not of a wrong address or code.
+bool RefusedChecksum(const platform::Ref<KVUserLoginManager>& self, const KVUserLoginAPIResponseData& reply) {
+  KVUserLoginManager::checksumRefused =
+      reply.result == "no" && reply.reason == protocol::AccountReply::kReasonChecksum;
+  if (!KVUserLoginManager::checksumRefused) return false;
+  Log::Error("LoginManager: the server refused the checksum: this game's checksum salt "
+             "(account.checksum_salt) is not the server's");
+  Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
+  return true;
+}
+
+// No account server is set: the screens say so at once, and nothing is sent.
+bool NotSetUp(KVUserLoginManager* manager) {
+  if (KVUserUtils::IsServerSetUp()) return false;
+  Fail(platform::Ref<KVUserLoginManager>(manager), LoginUIPopUpStrings::SIGN_IN_NOT_SET_UP);
+  return true;
+}
+
 }  // namespace
 
 void KVUserLoginManager::CheckLoginWithSavedMailAndPassword() {
+  if (!KVUserUtils::IsServerSetUp()) {
+    Log::Info("LoginManager: no server set; the saved link stays unconfirmed");
+    bFinishedLoginCheck = true;
+    return;
+  }
   if (!loginAPI) {
     Log::Error("LoginManager: no login API set up; the saved link stays unconfirmed");
     bFinishedLoginCheck = true;
@@ -137,6 +165,7 @@ void KVUserLoginManager::CheckLoginWithSavedMailAndPassword() {
 }
 
 void KVUserLoginManager::UserSendMailToCheckForOTP(const std::string& mail) {
+  if (NotSetUp(this)) return;
   if (!loginAPI) {
     Log::Error("LoginManager: no login API set up");
     Fail(platform::Ref<KVUserLoginManager>(this), LoginUIPopUpStrings::CONNECT_SERVER_FAIL);
@@ -150,6 +179,7 @@ void KVUserLoginManager::UserSendMailToCheckForOTP(const std::string& mail) {
         auto reply = KVUserLoginAPIResponseData::FromJson(body);
         if (!reply) {
           Fail(self, LoginUIPopUpStrings::ERROR_SENDING_MAIL);
+        } else if (RefusedChecksum(self, *reply)) {
         } else if (reply->result == "ok") {
           self->bIsAlreadyRegistered = true;
           ToWindow(self, LoginUIWindowType::CODE);
@@ -168,6 +198,7 @@ void KVUserLoginManager::UserSendMailToCheckForOTP(const std::string& mail) {
 }
 
 void KVUserLoginManager::UserSendMailToRegister(const std::string& mail, bool accepts_privacy) {
+  if (NotSetUp(this)) return;
   if (!loginAPI) {
     Log::Error("LoginManager: no login API set up");
     Fail(platform::Ref<KVUserLoginManager>(this), LoginUIPopUpStrings::CONNECT_SERVER_FAIL);
@@ -178,11 +209,12 @@ void KVUserLoginManager::UserSendMailToRegister(const std::string& mail, bool ac
       mail, accepts_privacy,
       [self](const std::string& body) {
         auto reply = KVUserLoginAPIResponseData::FromJson(body);
-        if (!reply)
+        if (!reply) {
           Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
-        else if (reply->result == "ok")
+        } else if (RefusedChecksum(self, *reply)) {
+        } else if (reply->result == "ok") {
           ToWindow(self, LoginUIWindowType::CODE);
-        else {
+        } else {
           Log::Warning("LoginManager: Don't know what to do with the registration reply's result: " + reply->result);
           Fail(self, LoginUIPopUpStrings::CONNECT_SERVER_FAIL);
         }
@@ -194,6 +226,7 @@ void KVUserLoginManager::UserSendMailToRegister(const std::string& mail, bool ac
 }
 
 void KVUserLoginManager::UserSendCode(const std::string& mail, const std::string& code) {
+  if (NotSetUp(this)) return;
   if (!loginAPI) {
     Log::Error("LoginManager: no login API set up");
     Fail(platform::Ref<KVUserLoginManager>(this), LoginUIPopUpStrings::CONNECT_SERVER_FAIL);
@@ -207,6 +240,7 @@ void KVUserLoginManager::UserSendCode(const std::string& mail, const std::string
         auto reply = KVUserLoginAPIResponseData::FromJson(body);
         if (!reply) {
           Fail(self, LoginUIPopUpStrings::SERVER_ERROR);
+        } else if (RefusedChecksum(self, *reply)) {
         } else if (reply->result == "ok") {
           if (reply->passkey.empty()) Log::Warning("LoginManager: the code reply holds no passkey; this device stays signed out");
           DataManager::KVLoginPasskey(reply->passkey);

@@ -48,6 +48,10 @@ public:
   void ResendMailForAnotherCode();
   void UserUnlink();
 
+  /// The last reply said "no" because the server refused the request's checksum: this game's
+  /// salt (account.checksum_salt) is not the server's. Shown to the parent as a server error.
+  static bool checksumRefused;
+
   /// Raised after a code was accepted and the passkey saved / after an unlink.
   static platform::Event<> UserHasManuallyLoggedInEvent;
   static platform::Event<> UserHasManuallyLoggedOutEvent;

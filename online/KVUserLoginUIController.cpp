@@ -4,6 +4,7 @@
 #include "online/KVUserLoginUIMainButtonController.h"
 #include "online/KVUserLoginUIPopUpController.h"
 #include "online/KVUserLoginUIWindow.h"
+#include "online/KVUserUtils.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Object.h"
@@ -66,7 +67,11 @@ void KVUserLoginUIController::ShowLoginUI() {
     PanelFadeIn();
   SetUIAccordingToCurrentState();
   // A message left from before the panel was closed (a late reply) has nothing to say now.
-  if (KVUserLoginUIPopUpController* popUp = popUpController.Get()) popUp->HidePopUpAtOnce();
+  if (KVUserLoginUIPopUpController* popUp = popUpController.Get()) {
+    popUp->HidePopUpAtOnce();
+    // No account server on this device: the parent is told at once, before typing anything.
+    if (!KVUserUtils::IsServerSetUp()) popUp->ShowPopUp(LoginUIPopUpStrings::SIGN_IN_NOT_SET_UP);
+  }
 }
 
 void KVUserLoginUIController::HideLoginUI() {

@@ -26,9 +26,10 @@ class KVUserLoginUILoadingFill;
 
 class KVUserLoginUIMainButtonController : public platform::Component {
 public:
-  static constexpr platform::Vector2 ButtonSize{444.41f, 109.51f};
-  static constexpr platform::Vector2 ButtonPosCode{0, -133};
-  static constexpr platform::Vector2 ButtonPosOther{0, -200};
+  // 126 units high: 5 % of the screen width up to 21:9.
+  static constexpr platform::Vector2 ButtonSize{444.41f, 126};
+  static constexpr platform::Vector2 ButtonPosCode{0, -150};
+  static constexpr platform::Vector2 ButtonPosOther{0, -215};
 
   platform::Ref<KVUserLoginUIController> loginUIManager;
   platform::Ref<platform::RectTransform> mainButtonRT;

@@ -17,6 +17,8 @@ const char* const KVUserLoginUIPopUpController::errorSendingMail = TextoLocaliza
 const char* const KVUserLoginUIPopUpController::otpNotValid =
     TextoLocalizable("El código introducido no es válido. Por favor, inténtelo de nuevo");
 const char* const KVUserLoginUIPopUpController::codeFormatNotValid = TextoLocalizable("El código no es válido");
+const char* const KVUserLoginUIPopUpController::signInNotSetUp =
+    TextoLocalizable("El inicio de sesión no está configurado en este dispositivo");
 
 KVUserLoginUIPopUpController::KVUserLoginUIPopUpController() {
   DefineOperation("B_ClosePopUp", [this] { B_ClosePopUp(); });
@@ -40,6 +42,7 @@ std::string KVUserLoginUIPopUpController::GetTextFromPopUpStrings(LoginUIPopUpSt
     case LoginUIPopUpStrings::ERROR_SENDING_MAIL: return errorSendingMail;
     case LoginUIPopUpStrings::OTP_NOT_VALID: return otpNotValid;
     case LoginUIPopUpStrings::CODE_NOT_VALID: return codeFormatNotValid;
+    case LoginUIPopUpStrings::SIGN_IN_NOT_SET_UP: return signInNotSetUp;
   }
   platform::Log::Error("There isn't a string for this pop up string " +
                        std::to_string(static_cast<int>(popUp)));

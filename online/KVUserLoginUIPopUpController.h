@@ -22,6 +22,7 @@ public:
   static const char* const mailNotValidPopUpString;
   static const char* const acceptPrivacyPolicyPopUpString;
   static const char* const connectionWithServerFailed;
+  static const char* const signInNotSetUp;
   static const char* const serverFailed;
   static const char* const errorSendingMail;
   static const char* const otpNotValid;

@@ -25,6 +25,8 @@ std::string KVUserUtils::ServerBaseURL() {
   return base;
 }
 
+bool KVUserUtils::IsServerSetUp() { return !ServerBaseURL().empty(); }
+
 std::int32_t KVUserUtils::GetKelvoraAppID() {
   std::int32_t id = kelvoraAppID();
   if (id == 0) platform::Log::Error("KelvoraAppID is set to 0. Change it!");

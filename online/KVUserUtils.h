@@ -20,6 +20,9 @@ public:
   /// The account server's address: setting "server.base_url" (the protocol's local default when
   /// unset), without a trailing "/".
   static std::string ServerBaseURL();
+  /// Whether an account server is set: false when "server.base_url" is set empty (an installed
+  /// game whose settings name no server), and then the game sends the account server nothing.
+  static bool IsServerSetUp();
   /// kelvoraAppID(); when it is 0, first logs the error "KelvoraAppID is set to 0. Change it!".
   static std::int32_t GetKelvoraAppID();
   /// The "device" field: hex SHA-1 of the platform's device id, 40 characters, recomputed each call.

@@ -57,6 +57,12 @@ platform::Routine KVWebRequests::C_Post(std::string url, protocol::Form form, Pr
 platform::Routine KVWebRequests::C_ProcessRequest(Request request, ProcessSuccessCallback successCallback,
                                                   ProcessErrorCallback errorCallback) {
   // Shared with the client's callback, which may only outlive this frame if cancelling failed.
+  // No server set (an empty base address leaves a bare path): nothing is sent, the caller hears
+  // at once that there is no reply.
+  if (!request.url.starts_with("http://") && !request.url.starts_with("https://")) {
+    if (errorCallback) errorCallback(0, "no server is set up for " + request.url);
+    co_return;
+  }
   auto outcome = std::make_shared<std::optional<HttpResult>>();
   auto keep = [outcome](const HttpResult& result) { *outcome = result; };
   TransferGuard guard;

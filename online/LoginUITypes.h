@@ -15,6 +15,7 @@ enum class LoginUIPopUpStrings {
   ERROR_SENDING_MAIL,
   OTP_NOT_VALID,
   CODE_NOT_VALID,
+  SIGN_IN_NOT_SET_UP,  ///< no account server is set on this device: nothing is sent
 };
 
 /// The value's name as written above ("CODE", "OTP_NOT_VALID"), for log lines.
@@ -39,6 +40,7 @@ constexpr std::string_view Name(LoginUIPopUpStrings popUp) {
     case LoginUIPopUpStrings::ERROR_SENDING_MAIL: return "ERROR_SENDING_MAIL";
     case LoginUIPopUpStrings::OTP_NOT_VALID: return "OTP_NOT_VALID";
     case LoginUIPopUpStrings::CODE_NOT_VALID: return "CODE_NOT_VALID";
+    case LoginUIPopUpStrings::SIGN_IN_NOT_SET_UP: return "SIGN_IN_NOT_SET_UP";
   }
   return "";
 }

@@ -7,7 +7,7 @@
 
 namespace kelvora {
 
-enum class ParentalControlObjective { REVIEW, MOREGAMES, UPDATE, LOGIN };
+enum class ParentalControlObjective { REVIEW, MOREGAMES, UPDATE, LOGIN, PRIVACY };
 
 /// The value's name as written above ("LOGIN"), for log lines; "" for a value outside the list.
 constexpr std::string_view Name(ParentalControlObjective objective) {
@@ -16,6 +16,7 @@ constexpr std::string_view Name(ParentalControlObjective objective) {
     case ParentalControlObjective::MOREGAMES: return "MOREGAMES";
     case ParentalControlObjective::UPDATE: return "UPDATE";
     case ParentalControlObjective::LOGIN: return "LOGIN";
+    case ParentalControlObjective::PRIVACY: return "PRIVACY";
   }
   return "";
 }
@@ -27,6 +28,7 @@ constexpr const char* TextKey(ParentalControlObjective objective) {
     case ParentalControlObjective::MOREGAMES: return TextoLocalizable("Para ver más juegos de Kelvora");
     case ParentalControlObjective::UPDATE: return TextoLocalizable("ACTUALIZAR");
     case ParentalControlObjective::LOGIN: return TextoLocalizable("Vincular usuario");
+    case ParentalControlObjective::PRIVACY: return TextoLocalizable("Para leer la política de privacidad");
   }
   return "";
 }

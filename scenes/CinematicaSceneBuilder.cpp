@@ -5,6 +5,7 @@
 
 #include "language/Localizator.h"
 #include "menus/BotonCinematicaSkip.h"
+#include "menus/TextoAjustado.h"
 #include "menus/CinematicaManager.h"
 #include "menus/FamiliaAnimations.h"
 #include "menus/Fundido.h"
@@ -234,7 +235,7 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
 
   // The spell: a darker sky, its cloud and the sparks it throws.
   Object& oscuridad = Hijo(raiz, "Oscuridad", {0, 0, 1});
-  oscuridad.transform().SetLocalScale({6, 3, 1});
+  oscuridad.transform().SetLocalScale({10, 5, 1});  // 40 x 20 units: any screen from 4:3 to 21:9
   Dibujo(oscuridad, "gameplay/pantallas/velo", "Game", 5, Color(0.35f, 0.1f, 0.55f, 0));
   Object& nube = Fondo(raiz, "NubeHechizo", "inicio/nube-hechizo", {13, 3.1f, -1}, 0.9f, "FX", 10);
   Object& hechizo = Hijo(nube, "Hechizo", {-0.2f, -1.2f, 0});
@@ -261,11 +262,13 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   saltar.AddComponent<BotonCinematicaSkip>();
   // The word on a white label, readable over the sky and the storm alike.
   Object& etiqueta = Hijo(saltar, "Etiqueta", {0, -1.0f, 0.1f});
-  etiqueta.transform().SetLocalScale({0.5f, 0.32f, 1});
+  // Wide enough for the longest word ("Überspringen"), which keeps within it.
+  etiqueta.transform().SetLocalScale({0.85f, 0.32f, 1});
   Dibujo(etiqueta, "inicio/visor", "UI", 10);
   Object& texto = Hijo(saltar, "Texto", {0, -1.0f, 0});
   Texto(texto, "Saltar", 0.38f, Palette::TextDark, "UI", 11);
   texto.AddComponent<Localizator>();
+  texto.AddComponent<TextoAjustado>().AnchoMaximo = 2.3f;
 }
 
 }  // namespace kelvora

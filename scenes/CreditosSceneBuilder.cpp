@@ -90,7 +90,7 @@ void CreditosSceneBuilder::Build(platform::Scene& scene) {
   Dibujo(atras, "gameplay/botones/atras", "UI", 10);
   atras.AddComponent<BotonVolverCreditos>();
   Object& telon = Hijo(camara, "Telon", {0, 0, 4});
-  telon.transform().SetLocalScale({7, 3, 1});
+  telon.transform().SetLocalScale({10, 5, 1});  // 40 x 20 units: any screen from 4:3 to 21:9
   Dibujo(telon, "gameplay/pantallas/velo", "UI", 90, Color(1, 0.97f, 0.9f, 0));
   telon.SetActive(false);
 }

@@ -1,5 +1,7 @@
 #include "scenes/DidacticoComun.h"
 
+#include <algorithm>
+
 #include "language/Consigna.h"
 #include "language/Localizator.h"
 #include "platform/anim/AnimationCurve.h"
@@ -74,7 +76,8 @@ Localizator& Titulo(Object& padre, const std::string& nombre, const std::string&
 }
 
 Object& Hablada(Object& marco, const std::string& clave, platform::Vector2 tamanno) {
-  Toque(marco, tamanno);
+  // At least 1.1 units high: above 4.5 % of the width of a 20:9 screen.
+  Toque(marco, {tamanno.x, std::max(tamanno.y, 1.1f)});
   marco.AddComponent<Consigna>().Clave = clave;
   return marco;
 }

@@ -255,7 +255,7 @@ void Globos(Scene& scene, LevelManager& lm) {
   gm.numberOfObjects = 21;
   gm.ColoresGlobos = {Palette::Game(0), Palette::Game(3), Palette::Game(2), Palette::Game(5), Palette::Game(6)};
   // 1.1 to 1.8 units across: at least 4.5 % of the widest screen; clear of the end screens'
-  // buttons (within 1.9 of the middle).
+  // buttons (within 1.9 of the middle). The level end panel is drawn over them.
   gm.EscalaGlobos = 2.2f;
   gm.AnchoLibre = 2.1f;
   lm.Globos = &globos;

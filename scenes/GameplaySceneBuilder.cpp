@@ -27,6 +27,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Palette.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
@@ -203,6 +204,10 @@ Object& TextoLocalizado(Object& padre, const std::string& nombre, const std::str
   return o;
 }
 
+/// Sorting orders of the level end panel's pieces are raised by this much: above the balloons
+/// (300 to 362) and their bursts (400) on the interface layer.
+constexpr int kSobreGlobos = 500;
+
 // Inside a screen's panel (8 wide), clear of its rim.
 constexpr platform::Vector2 kCajaPanel{6.6f, 1.f};
 
@@ -342,14 +347,23 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
   auto& resultado = fin.AddComponent<ResultadoNivel>();
   resultado.Titulo = tituloFin.GetComponent<Localizator>();
   resultado.NumeroEstrellas = &Texto(numeroFin, "× 0", 0.8f, Palette::TextDark, "UI", 5);
+  // The level, on the gold ribbon at the top of the panel.
+  Object& cinta = Hijo(fin, "Cinta", {0, 1.7f, -0.1f});
+  resultado.Cinta = &Texto(cinta, " ", 0.5f, Palette::TextDark, "UI", 5);
+  cinta.AddComponent<TextoEnCaja>().Caja = {4.4f, 0.65f};
   // The way on shines, so a child knows where to tap.
   BotonFin(fin, "goToMenu", "ok", {-1.2f, -1.6f, -0.5f}).AddComponent<ShineEffect>();
   BotonFin(fin, "RepetirGameplay", "repetir", {1.2f, -1.6f, -0.5f});
+  // The panel and all it holds are drawn over the balloon shower (which rises over the veil),
+  // so a balloon passing the panel goes behind it and never hides its text or its buttons.
+  for (platform::Drawable* d : fin.GetComponentsInChildren<platform::Drawable>(true))
+    if (d->gameObject().name() != "Velo") d->SetSortingOrder(d->sortingOrder() + kSobreGlobos);
   fin.SetActive(false);
 
   Object& perdido = Panel(nivel, "PantallaPerdido", "gameplay/pantallas/perdido");
   perdido.AddComponent<platform::Animator>(ControladorPantalla("GameplayNoSuperado"));
-  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.25f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, kCajaPanel);
+  // Room for two lines above the buttons: the longer translations wrap rather than shrink.
+  TextoLocalizado(perdido, "Titulo", "¡Inténtalo otra vez!", {0, -0.27f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, {6.6f, 1.64f});
   BotonFin(perdido, "goToMenu", "casa", {-1.2f, -1.8f, -0.5f});
   BotonFin(perdido, "RepetirGameplay", "repetir", {1.2f, -1.8f, -0.5f});
   perdido.SetActive(false);

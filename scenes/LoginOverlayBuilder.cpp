@@ -52,11 +52,11 @@ namespace {
 
 using plantillas::PiezaUI;
 
-// The panel, in canvas units around its centre. Every control is at least 110 units each way:
-// 4.5 % of the screen width up to 20:9.
+// The panel, in canvas units around its centre. Every control is at least 126 units each way:
+// 5 % of the screen width up to 21:9 (a 1080-unit-high canvas, 2520 wide).
 constexpr Vector2 kPanelSize{1000, 720};
 constexpr float kRadius = 56;
-constexpr float kMinTouch = 112;
+constexpr float kMinTouch = 126;
 const Color kFieldFace = Color::White();
 const Color kLink = Palette::Game(1);
 const Color kMuted = Color::Hex(0x2B2D42, 0.6f);
@@ -228,7 +228,7 @@ void RegisterWindow(Panel& p) {
             Palette::TextDark, TextAnchor::MiddleLeft);
   w.privacyPolicyToggle = &toggle;
 
-  Object& link = PiezaUI(o, "LoginEnlacePrivacidad", {0, -76}, {560, kMinTouch});
+  Object& link = PiezaUI(o, "LoginEnlacePrivacidad", {0, -70}, {560, kMinTouch});
   link.AddComponent<NonDrawingGraphic>();
   link.AddComponent<Button>().AddOperation(w, "B_PrivacyPolicy");
   Localized("LoginEnlacePrivacidadTexto", link, {0, 0}, {540, 60}, TextoLocalizable("Política de privacidad"), 34, kLink);
@@ -269,16 +269,17 @@ void CodeWindow(Panel& p) {
   }
   w.loginUICodeInputController = &input;
 
-  PillButton("LoginBotonReenviar", o, {0, -6}, {520, kMinTouch}, TextoLocalizable("Reenviar código"), Palette::PanelEdge,
+  PillButton("LoginBotonReenviar", o, {0, -10}, {520, kMinTouch}, TextoLocalizable("Reenviar código"), Palette::PanelEdge,
              Palette::TextDark, 34)
       .AddOperation(w, "B_ResendMail");
   Localized("LoginAyudaCodigo", o, {0, -290}, {900, 90}, TextoLocalizable("¿No lo encuentras? Mira en la carpeta de correo no deseado"),
             28, kMuted);
 
   // The on-screen keypad, a card beside the panel (on screen from 4:3 to 20:9).
-  constexpr float kKey = 110, kGap = 12, kPad = 18;
+  constexpr float kKey = kMinTouch, kGap = 12, kPad = 14;
   const Vector2 padSize{3 * kKey + 2 * kGap + 2 * kPad, 4 * kKey + 3 * kGap + 2 * kPad};
-  const Vector2 padPos{kPanelSize.x / 2 + 24 + padSize.x / 2, 0};
+  // A little low, clear of the panel's close button at its top right corner.
+  const Vector2 padPos{kPanelSize.x / 2 + 16 + padSize.x / 2, -40};
   Object& pad = Card("LoginTeclado", o, padPos, padSize, Palette::Panel, 40);
   auto key = [&](const std::string& name, int col, int row_, const std::string& label, const std::string& op, Color face) {
     const Vector2 at{(static_cast<float>(col) - 1) * (kKey + kGap), (1.5f - static_cast<float>(row_)) * (kKey + kGap)};

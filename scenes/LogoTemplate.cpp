@@ -22,13 +22,16 @@ void LogoTemplate::Create(platform::Scene& scene) {
   auto& jingle = logo.AddComponent<platform::AudioSource>();
   jingle.SetClip(BibliotecaSonidos::Clip("efectos/logomelodia"));
   jingle.SetPlayOnAwake(false);
+  jingle.SetBus(platform::AudioBus::Music);
   platform::Object& dibujo = Hijo(logo, "Dibujo", {0, 0.3f, 0});
   dibujo.transform().SetLocalScale({1.6f, 1.6f, 1});
   Dibujo(dibujo, "logo/kelvora-normal", "UI", 50);
   platform::Object& heroe = Hijo(logo, "Heroe", {0, -2.6f, 0});
   heroe.transform().SetLocalScale({1.3f, 1.3f, 1});
   Dibujo(heroe, "gameplay/heroe-0-aterrizar", "UI", 51);
-  Hijo(logo, "VozEntrada").AddComponent<platform::AudioSource>().SetPlayOnAwake(false);
+  auto& voz = Hijo(logo, "VozEntrada").AddComponent<platform::AudioSource>();
+  voz.SetPlayOnAwake(false);
+  voz.SetBus(platform::AudioBus::Speech);
   logo.AddComponent<LogoScript>();
 }
 

@@ -99,14 +99,26 @@ Object& BotonMenu(Object& padre, const std::string& nombre, const std::string& e
   return b;
 }
 
-/// A localized text; `ancho` (world units) is the room it has, which a long translation keeps to.
+/// A localized text; `ancho` (world units) is the room it has, which a long translation keeps to;
+/// with `alto` it may take a second line within that height.
 Object& TextoMenu(Object& padre, const std::string& nombre, const std::string& clave, Vector3 pos, float tam,
-                  Color color, const std::string& capa, int orden, float ancho = 0) {
+                  Color color, const std::string& capa, int orden, float ancho = 0, float alto = 0) {
   Object& o = Hijo(padre, nombre, pos);
   Texto(o, clave, tam, color, capa, orden);
   o.AddComponent<Localizator>();
-  if (ancho > 0) o.AddComponent<TextoAjustado>().AnchoMaximo = ancho;
+  if (ancho > 0) {
+    auto& ajuste = o.AddComponent<TextoAjustado>();
+    ajuste.AnchoMaximo = ancho;
+    ajuste.AltoMaximo = alto;
+  }
   return o;
+}
+
+/// The word under a button of the settings panel: hung from just below the button, so a second
+/// line grows downwards, away from it; within the panel's rim.
+void Rotulo(Object& p, const std::string& nombre, const std::string& clave, float x, float yBoton, float tam) {
+  Object& o = TextoMenu(p, nombre, clave, {x, yBoton - 0.76f, -0.1f}, tam, Palette::TextDark, "UI", 5, 2.26f, 1.05f);
+  o.GetComponent<platform::TextMesh>()->SetAnchor(platform::TextAnchor::UpperCenter);
 }
 
 /// A panel picture with a veil behind it that swallows touches meant for what lies under it,
@@ -115,7 +127,9 @@ Object& Panel(Object& padre, const std::string& nombre, Vector3 pos, const std::
               bool veloAtrapa = true) {
   Object& p = Hijo(padre, nombre, pos);
   Object& velo = Hijo(p, "Velo", {0, 0, 0.5f});
-  velo.transform().SetLocalScale({7, 3, 1});
+  // 40 x 20 units: the whole view of every screen from 4:3 (17.8 x 13.3) to 21:9 (23.3 x 10),
+  // also while the panel pops in from 0.8 of its size.
+  velo.transform().SetLocalScale({10, 5, 1});
   Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.55f));
   if (veloAtrapa) Caja(velo, {4, 4}, 5);
   Object& fondo = Hijo(p, "Fondo");
@@ -146,7 +160,7 @@ platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Colo
 /// more of its top and bottom.
 void Fondo(Object& padre, const std::string& nombre, const std::string& picture) {
   Object& f = Hijo(padre, nombre, {0, 0, 5});
-  f.transform().SetLocalScale({1.15f, 1, 1});
+  f.transform().SetLocalScale({1.2f, 1, 1});
   Dibujo(f, picture, "Background", 0);
 }
 
@@ -484,7 +498,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   mm._mascaraBotones = 1 << kCapaTitulo;
 
   Object& modo = BotonMenu(titulo, "BotonModo", "CambiarModo", "menu/boton-modo", {4.4f, -2.2f, 0}, 1.8f);
-  TextoMenu(modo, "Texto_dificultad", "Modo\nFácil", {0, 0, -0.1f}, 0.36f, Palette::TextLight, "HUD", 12, 1.5f);
+  TextoMenu(modo, "Texto_dificultad", "Modo\nFácil", {0, 0, -0.1f}, 0.36f, Palette::TextLight, "HUD", 12, 1.35f);
 
   BotonMenu(titulo, "BotonConfig", "config", "menu/boton-ajustes", {-kBorde, 3.9f, 0});
   Object& idioma = BotonMenu(titulo, "BotonIdiomas", "idioma", "menu/bandera-es", {kBorde, 3.9f, 0});
@@ -496,7 +510,8 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   Object& ajustes = Hijo(menu, "PantallaConfiguracion", {0, kTitulo, -1});
   mm.settingsScreenAnimator = &ajustes.AddComponent<Animator>(ControladorPanel("Ajustes", "Cambiar", true));
   Object& p = Panel(ajustes, "Contenido", {}, "menu/panel", 10, 7.6f);
-  TextoMenu(p, "Titulo", "Ajustes", {0, 3.0f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
+  // Low enough that the taller scripts (Chinese, Japanese, Korean) keep under the rim.
+  TextoMenu(p, "Titulo", "Ajustes", {0, 2.88f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
   BotonMenu(p, "BotonCerrar", "config", "menu/boton-cerrar", {4.3f, 3.0f, -0.2f}, 1.2f, "UI", 6);
 
   const float fila1 = 1.4f, fila2 = -0.6f, fila3 = -2.5f;
@@ -517,26 +532,28 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
     bi.Voz = true;
     voces[static_cast<std::size_t>(i)] = &bi;
   }
-  BotonMenu(p, "BotonCreditos", "creditos", "menu/boton-creditos", {-3.6f, fila2, -0.2f}, 1.4f, "UI", 6);
-  TextoMenu(p, "TextoCreditos", "Créditos", {-3.6f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
+  // Four across, 2.3 apart: each word has up to 2.26 units and the outer ones stay within the rim.
+  const float x1 = -3.45f, x2 = -1.15f, x3 = 1.15f, x4 = 3.45f;
+  BotonMenu(p, "BotonCreditos", "creditos", "menu/boton-creditos", {x1, fila2, -0.2f}, 1.4f, "UI", 6);
+  Rotulo(p, "TextoCreditos", "Créditos", x1, fila2, 0.4f);
 
-  Object& privacidad = Hijo(p, "BotonPrivacidad", {-1.2f, fila2, -0.2f});
+  Object& privacidad = Hijo(p, "BotonPrivacidad", {x2, fila2, -0.2f});
   Caja(privacidad, {1.4f, 1.4f}, 5);
   Dibujo(privacidad, "menu/boton-privacidad", "UI", 6);
   privacidad.AddComponent<BotonPoliticaPrivacidad>();
-  TextoMenu(p, "TextoPrivacidad", "Privacidad", {-1.2f, fila2 - 1.0f, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 2.35f);
+  Rotulo(p, "TextoPrivacidad", "Privacidad", x2, fila2, 0.4f);
 
-  Object& usuario = Hijo(p, "BotonUsuario", {1.2f, fila2, -0.2f});
+  Object& usuario = Hijo(p, "BotonUsuario", {x3, fila2, -0.2f});
   Caja(usuario, {1.4f, 1.4f}, 5);
   Dibujo(usuario, "menu/boton-usuario", "UI", 6);
   usuario.AddComponent<BotonUsuario>();
-  TextoMenu(p, "TextoCuenta", "Cuenta", {1.2f, fila2 - 1.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 2.35f);
+  Rotulo(p, "TextoCuenta", "Cuenta", x3, fila2, 0.4f);
 
-  Object& mas = Hijo(p, "BotonMasJuegos", {3.6f, fila2, -0.2f});
+  Object& mas = Hijo(p, "BotonMasJuegos", {x4, fila2, -0.2f});
   Caja(mas, {1.4f, 1.4f}, 5);
   Dibujo(mas, "menu/boton-mas-juegos", "UI", 6);
   mas.AddComponent<BotonEnlace>();
-  TextoMenu(p, "TextoMasJuegos", "Más juegos", {3.6f, fila2 - 1.0f, -0.1f}, 0.36f, Palette::TextDark, "UI", 5, 2.35f);
+  Rotulo(p, "TextoMasJuegos", "Más juegos", x4, fila2, 0.4f);
 
   // Colour patterns, for a child who tells colours apart with difficulty.
   Object& patrones = Hijo(p, "BotonPatrones", {-3.6f, fila3, -0.2f});
@@ -545,7 +562,7 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   patrones.AddComponent<BotonPatronesColor>();
   TextoMenu(p, "TextoPatrones", "Patrones de colores", {-1.0f, fila3, -0.1f}, 0.4f, Palette::TextDark, "UI", 5, 3.4f);
 
-  Object& version = Hijo(p, "Version", {3.6f, fila3 - 0.3f, -0.1f});
+  Object& version = Hijo(p, "Version", {x4, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
   version.AddComponent<AppVersionUI>().versionText = &vt;
   ajustes.transform().Find("Contenido")->gameObject().SetActive(false);
@@ -555,7 +572,7 @@ void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 
   Object& panel = Hijo(menu, "PantallaIdiomas", {0, kTitulo, -1});
   mm.languageSelectionAnimator = &panel.AddComponent<Animator>(ControladorPanel("Idiomas", "Mostrando", false));
   Object& p = Panel(panel, "Contenido", {}, "menu/panel", 10.4f, 8.2f);
-  TextoMenu(p, "Titulo", "Idioma", {0, 3.3f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
+  TextoMenu(p, "Titulo", "Idioma", {0, 3.18f, -0.1f}, 0.8f, Palette::TextDark, "UI", 5, 7);
   BotonMenu(p, "BotonCerrar", "idioma", "menu/boton-cerrar", {4.5f, 3.3f, -0.2f}, 1.2f, "UI", 6);
   const auto idiomas = kelvora::Idiomas::Todos();
   for (int i = 0; i < static_cast<int>(idiomas.size()); ++i) {
@@ -661,7 +678,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   mm.ConfirmacionReinicioBruja = &reinicio.AddComponent<Animator>(ControladorPanel("Reinicio", "Visible", false));
   Object& r = Panel(reinicio, "Contenido", {}, "menu/panel", 8.4f, 5.6f);
   Dibujo(Hijo(r, "Icono", {0, 1.6f, -0.1f}), "gameplay/botones/repetir", "UI", 5);
-  TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5, 7.6f);
+  TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5, 7.6f, 1.3f);
   BotonMenu(r, "BotonSi", "confirma-reinicio", "gameplay/botones/ok", {-1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   BotonMenu(r, "BotonNo", "cancela-reinicio", "menu/boton-cerrar", {1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   reinicio.transform().Find("Contenido")->gameObject().SetActive(false);
@@ -777,7 +794,7 @@ void Casa(Object& menu, MenuManager& mm) {
   textoHechizo.GetComponent<platform::TextMesh>()->SetBottomColor(Palette::Game(6));
   textoHechizo.SetActive(false);
   Object& telon = Hijo(casa, "Telon", {0, 0, -1});
-  telon.transform().SetLocalScale({7, 3, 1});
+  telon.transform().SetLocalScale({10, 5, 1});  // 40 x 20 units: any screen from 4:3 to 21:9
   Dibujo(telon, "gameplay/pantallas/velo", "UI", 90, Color(1, 1, 1, 0));
   telon.SetActive(false);
 
@@ -799,9 +816,10 @@ void Casa(Object& menu, MenuManager& mm) {
   }
   const char* textos[] = {"¡Ya puedes jugar con este personaje!", "Ayuda a la primera bruja para jugar con Peque",
                           "Ayuda a la segunda bruja para jugar con Mamá", "Ayuda a la tercera bruja para jugar con Papá"};
-  // Each message is said aloud when it shows, and again when tapped.
+  // Each message is said aloud when it shows, and again when tapped; a long one takes two lines.
   for (int k = 0; k < 4; ++k) {
-    Object& t = TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f);
+    Object& t = TextoMenu(m, "Texto" + std::to_string(k), textos[k], {0, -0.9f, -0.1f}, 0.42f, Palette::TextDark, "UI", 5, 8.2f,
+                          1.1f);
     Caja(t, {8.2f, 1.3f}, 5);
     t.AddComponent<Consigna>().Clave = textos[k];
   }

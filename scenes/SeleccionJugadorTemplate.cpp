@@ -99,7 +99,9 @@ platform::Animator& SeleccionJugadorTemplate::Create(Object& menu, float altura)
   Object& s = Hijo(pantalla, "Contenido");
   // A veil behind the panel swallows touches meant for the forest under it.
   Object& velo = Hijo(s, "Velo", {0, 0, 0.5f});
-  velo.transform().SetLocalScale({7, 3, 1});
+  // 40 x 20 units: the whole view of every screen from 4:3 (17.8 x 13.3) to 21:9 (23.3 x 10),
+  // also while the panel pops in from 0.8 of its size.
+  velo.transform().SetLocalScale({10, 5, 1});
   Dibujo(velo, "gameplay/pantallas/velo", "UI", 0, Color(1, 1, 1, 0.55f));
   Caja(velo, {4, 4}, kCapaSeleccion);
   Object& fondo = Hijo(s, "Fondo");

@@ -37,6 +37,10 @@ std::int64_t Now() {
 
 HttpResponse No(std::string outcome) { return HttpResponse::Json(200, AccountReply::No().ToJson(), std::move(outcome)); }
 HttpResponse Ok() { return HttpResponse::Json(200, AccountReply::Ok().ToJson(), "ok"); }
+// A checksum made with another salt: "no", saying why, so that the game can tell its user.
+HttpResponse RefusedChecksum() {
+  return HttpResponse::Json(200, AccountReply::RefusedChecksum().ToJson(), "bad-checksum");
+}
 HttpResponse Failed() {
   return HttpResponse::Json(503, R"({"result":"error"})", "storage-error");
 }
@@ -97,7 +101,7 @@ std::optional<CodeMail> AccountService::IssueCode(Storage& storage, const Accoun
 Answer AccountService::Mail(Storage& storage, const Form& form, const std::string& client) const {
   auto request = MailRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
-  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!request->ChecksumMatches(settings_.salt)) return RefusedChecksum();
   if (!FieldCheck::IsMailAddress(request->mail)) return No("bad-address");
   std::string key = MailKey(request->mail);
   // Counted before the lookup, so that probing for addresses is limited too.
@@ -119,7 +123,7 @@ Answer AccountService::Mail(Storage& storage, const Form& form, const std::strin
 Answer AccountService::Register(Storage& storage, const Form& form, const std::string& client) const {
   auto request = RegisterRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
-  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!request->ChecksumMatches(settings_.salt)) return RefusedChecksum();
   if (!FieldCheck::IsMailAddress(request->mail)) return No("bad-address");
   // An account for a child's progress needs the privacy terms accepted.
   if (!request->acceptsPrivacy) return No("privacy-not-accepted");
@@ -140,7 +144,7 @@ Answer AccountService::Register(Storage& storage, const Form& form, const std::s
 HttpResponse AccountService::Code(Storage& storage, const Form& form, const std::string& client) const {
   auto request = CodeRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
-  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!request->ChecksumMatches(settings_.salt)) return RefusedChecksum();
   if (request->app != settings_.appId) return No("unknown-app");
   if (!FieldCheck::IsMailAddress(request->mail) || !FieldCheck::IsDeviceId(request->device) ||
       request->model.size() > kMaxModelBytes)
@@ -219,7 +223,7 @@ const std::string& ProgressOkJson() {
 HttpResponse AccountService::Login(Storage& storage, const Form& form) const {
   auto request = PasskeyRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
-  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!request->ChecksumMatches(settings_.salt)) return RefusedChecksum();
   auto who = Identify(storage, settings_, request->mail, request->device, request->app, request->passkey);
   if (who.failure) return *who.failure;
   return HttpResponse::Json(200, AccountReply::LoginOk(request->device, settings_.salt).ToJson(), "ok");
@@ -228,7 +232,7 @@ HttpResponse AccountService::Login(Storage& storage, const Form& form) const {
 HttpResponse AccountService::Unlink(Storage& storage, const Form& form, const std::string& client) const {
   auto request = PasskeyRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
-  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!request->ChecksumMatches(settings_.salt)) return RefusedChecksum();
   if (request->app != settings_.appId) return No("unknown-app");
   if (!FieldCheck::IsMailAddress(request->mail) || !FieldCheck::IsDeviceId(request->device) ||
       request->passkey.size() > kMaxPasskeyBytes)
@@ -251,7 +255,7 @@ HttpResponse AccountService::Unlink(Storage& storage, const Form& form, const st
 std::variant<HttpResponse, AccountService::ProgressWork> AccountService::PrepareProgress(const Form& form) const {
   auto request = ProgressRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
-  if (!request->ChecksumMatches(settings_.salt)) return No("bad-checksum");
+  if (!request->ChecksumMatches(settings_.salt)) return RefusedChecksum();
   auto record = ProgressRecord::ParseStrict(request->progress);
   if (!record) return No("bad-progress");
   // A device whose clock was not set yet sends no time stamp: its copy counts as the oldest.

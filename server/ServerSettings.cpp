@@ -365,4 +365,25 @@ std::vector<std::string> ServerSettings::Keys() {
   return keys;
 }
 
+std::vector<ServerSettings::Description> ServerSettings::Describe() {
+  ServerSettings defaults;
+  std::vector<Description> out;
+  for (const auto& e : Entries(defaults)) {
+    Description d{e.key, "", "", Meaning(e.key)};
+    if (auto p = std::get_if<std::string*>(&e.target)) {
+      d.kind = "text";
+      d.defaultValue = nlohmann::json(**p).dump();
+    } else if (auto b = std::get_if<bool*>(&e.target)) {
+      d.kind = "true or false";
+      d.defaultValue = **b ? "true" : "false";
+    } else {
+      d.kind = "number from " + std::to_string(e.min) + " to " + std::to_string(e.max);
+      if (auto i = std::get_if<int*>(&e.target)) d.defaultValue = std::to_string(**i);
+      if (auto u = std::get_if<std::uint16_t*>(&e.target)) d.defaultValue = std::to_string(**u);
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
 }  // namespace kelvora::server

@@ -100,6 +100,18 @@ struct ServerSettings {
   static EnvLookup ProcessEnvironment();
   /// The setting names used in the file and, upper-cased, in the environment.
   static std::vector<std::string> Keys();
+
+  /// One setting as the manual and --list-settings show it.
+  struct Description {
+    std::string key;
+    std::string kind;          ///< "text", "true or false" or "number from A to B"
+    std::string defaultValue;  ///< as JSON would write it ("" for an empty text)
+    std::string meaning;       ///< empty when the setting has none (a fault the tests catch)
+  };
+  /// Every setting of Keys(), in that order, with its default taken from these defaults.
+  static std::vector<Description> Describe();
+  /// What a setting means (server/ServerSettingsMeanings.cpp); empty for an unknown key.
+  static std::string Meaning(const std::string& key);
 };
 
 }  // namespace kelvora::server

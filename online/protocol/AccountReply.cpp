@@ -21,13 +21,15 @@ std::string AccountReply::ToJson() const {
   j[std::string(reply::kResult)] = result;
   PutIfAny(j, reply::kPasskey, passkey);
   PutIfAny(j, reply::kChecksum, cs);
+  PutIfAny(j, reply::kReason, reason);
   return j.dump();
 }
 
 std::optional<AccountReply> AccountReply::Parse(std::string_view text) {
   auto j = json_reply::Object(text);
   if (!j) return std::nullopt;
-  return AccountReply{Text(*j, reply::kResult), Text(*j, reply::kPasskey), Text(*j, reply::kChecksum)};
+  return AccountReply{Text(*j, reply::kResult), Text(*j, reply::kPasskey), Text(*j, reply::kChecksum),
+                      Text(*j, reply::kReason)};
 }
 
 }  // namespace kelvora::protocol

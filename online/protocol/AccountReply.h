@@ -10,9 +10,15 @@ struct AccountReply {
   std::string result;
   std::string passkey;  ///< only in the code reply
   std::string cs;       ///< only in the login reply
+  /// Why a "no" was given, when it is not the request's answer: "checksum" when the request's
+  /// checksum did not match the server's salt. Older servers leave it out.
+  std::string reason;
 
-  static AccountReply Ok() { return {"ok", "", ""}; }
-  static AccountReply No() { return {"no", "", ""}; }
+  static AccountReply Ok() { return {"ok", "", "", ""}; }
+  static AccountReply No() { return {"no", "", "", ""}; }
+  /// "no", because the request's checksum was made with another salt.
+  static AccountReply RefusedChecksum() { return {"no", "", "", std::string(kReasonChecksum)}; }
+  static constexpr std::string_view kReasonChecksum = "checksum";
   /// "ok" signed for this device: cs = Checksum of "ok" + device.
   static AccountReply LoginOk(std::string_view device, std::string_view salt);
   /// True when this is "ok" and its cs is the login signature for `device`.

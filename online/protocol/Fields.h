@@ -29,6 +29,8 @@ namespace reply {
 inline constexpr std::string_view kResult = "result";
 inline constexpr std::string_view kPasskey = "passkey";
 inline constexpr std::string_view kChecksum = "cs";
+/// With "no": why, when it is not the request's answer ("checksum": made with another salt).
+inline constexpr std::string_view kReason = "reason";
 inline constexpr std::string_view kProgress = "progress";
 inline constexpr std::string_view kTimestamp = "timestamp";
 inline constexpr std::string_view kPercentageToDisplay = "percentageToDisplay";

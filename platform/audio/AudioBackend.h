@@ -18,6 +18,7 @@ struct VoiceStart {
   float pitch = 1;
   bool loop = false;
   bool oneShot = false;
+  AudioBus bus = AudioBus::Effects;
   std::uint64_t sourceId = 0;  // the AudioSource that plays it
   std::string objectName;      // the source's object, for records and logs
 };

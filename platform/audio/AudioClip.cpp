@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/audio/MixerLibrary.h"
+#include "platform/audio/VorbisDecoder.h"
 #include "platform/base/Log.h"
 
 namespace kelvora::platform {
@@ -153,6 +154,8 @@ struct AudioClip::Pending {
   // A clip read when first used: its open file and where its samples lie.
   int fd = -1;
   std::uint64_t offset = 0, bytes = 0;
+  // An Ogg Vorbis clip: the stream, decoded when first used.
+  std::vector<std::byte> vorbis;
   ~Pending() {
     if (fd >= 0) ::close(fd);
   }
@@ -216,6 +219,18 @@ std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::string name, std::sp
     }
     return std::make_shared<const AudioClip>(std::move(name), wav.format, wav.channels, wav.freq, std::move(pcm));
   }
+  if (LooksLikeOgg(bytes)) {
+    std::string why;
+    if (ProbeVorbis(bytes, &why)) {
+      auto clip = std::make_shared<AudioClip>(std::move(name), std::uint16_t{0}, 0, 0, std::vector<std::uint8_t>());
+      clip->pending_->vorbis.assign(bytes.begin(), bytes.end());
+      return clip;
+    }
+    if (!MixerOpen()) {
+      Log::Warning("AudioClip: cannot decode '" + name + "': " + why);
+      return nullptr;
+    }
+  }
   std::vector<std::int16_t> samples = DecodeWithMixer(bytes);
   if (samples.empty() && !MixerOpen()) {
     Log::Warning("AudioClip: '" + name + "' is not a WAV file, and other formats decode only with an audio device");
@@ -240,6 +255,16 @@ AudioClip::~AudioClip() = default;
 const std::vector<std::int16_t>& AudioClip::samples() const {
   std::call_once(converted_, [this] {
     if (!pending_) return;
+    if (!pending_->vorbis.empty()) {
+      VorbisPcm pcm;
+      std::string why;
+      if (DecodeVorbis(pending_->vorbis, pcm, &why))
+        samples_ = Convert(AUDIO_S16SYS, pcm.channels, pcm.rate, reinterpret_cast<const Uint8*>(pcm.samples.data()),
+                           pcm.samples.size() * sizeof(std::int16_t));
+      if (samples_.empty()) Log::Warning("AudioClip: cannot decode '" + name_ + "': " + (why.empty() ? "no sound" : why));
+      pending_.reset();
+      return;
+    }
     if (pending_->fd >= 0) {
       pending_->pcm.resize(static_cast<std::size_t>(pending_->bytes));
       if (::pread(pending_->fd, pending_->pcm.data(), pending_->pcm.size(), static_cast<off_t>(pending_->offset)) !=

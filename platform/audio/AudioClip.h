@@ -18,7 +18,8 @@ public:
   static constexpr int kSampleRate = 44100;
   static constexpr int kChannels = 2;
 
-  /// Decodes a WAV file (Ogg too while the audio device is open). A missing or undecodable file
+  /// Decodes a WAV or Ogg Vorbis file (other formats SDL_mixer knows while the audio device is
+  /// open); an Ogg clip is decoded when first used. A missing or undecodable file
   /// logs one warning naming it and gives nullptr. The clip's name is the file name without extension.
   static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
   /// Same, with the name to give the clip. A long plain WAV (music) is checked and measured from

@@ -17,9 +17,10 @@ float ClampPitch(float p) {
 }  // namespace
 
 AudioMixer::AudioMixer(int outputRate)
-    : rateRatio_(static_cast<double>(AudioClip::kSampleRate) / std::max(outputRate, 1)) {}
+    : outputRate_(std::max(outputRate, 1)),
+      rateRatio_(static_cast<double>(AudioClip::kSampleRate) / outputRate_) {}
 
-VoiceId AudioMixer::Add(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) {
+VoiceId AudioMixer::Add(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop, AudioBus bus) {
   if (!clip || clip->frames() == 0) return 0;
   Voice v;
   v.id = nextId_++;
@@ -27,6 +28,7 @@ VoiceId AudioMixer::Add(std::shared_ptr<const AudioClip> clip, float volume, flo
   v.volume = ClampVolume(volume);
   v.pitch = ClampPitch(pitch);
   v.loop = loop;
+  v.bus = bus;
   voices_.push_back(std::move(v));
   return voices_.back().id;
 }
@@ -68,6 +70,25 @@ bool AudioMixer::IsActive(VoiceId id) const {
   return v && !v->finished;
 }
 
+float AudioMixer::MusicGain() const { return std::pow(10.f, duckDb_ / 20.f); }
+
+float AudioMixer::Gain(VoiceId id) const {
+  const Voice* v = Find(id);
+  if (!v) return 0.f;
+  return v->bus == AudioBus::Music ? v->volume * MusicGain() : v->volume;
+}
+
+void AudioMixer::Duck(double seconds) {
+  const bool speech = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) {
+    return v.bus == AudioBus::Speech && !v.paused && !v.finished && v.volume > 0.f;
+  });
+  // Linear in decibels: an even fade to the ear.
+  const float target = speech ? kDuckDb : 0.f;
+  const float rate = -kDuckDb / (speech ? kDuckAttack : kDuckRelease);  // dB per second
+  const auto step = static_cast<float>(rate * seconds);
+  duckDb_ = duckDb_ < target ? std::min(duckDb_ + step, target) : std::max(duckDb_ - step, target);
+}
+
 double AudioMixer::Position(VoiceId id) const {
   const Voice* v = Find(id);
   return v ? v->position / AudioClip::kSampleRate : 0.0;
@@ -104,11 +125,14 @@ std::size_t AudioMixer::Resample(std::span<const std::int16_t> clip, double& pos
 
 void AudioMixer::Mix(std::span<float> out) {
   std::fill(out.begin(), out.end(), 0.f);
+  Duck(static_cast<double>(out.size() / 2) / outputRate_);
+  const float music = MusicGain();
   for (auto& v : voices_) {
     if (v.paused || v.finished) continue;
-    const float gainStart = v.lastGain < 0 ? v.volume : v.lastGain;
-    Resample(v.clip->samples(), v.position, v.pitch * rateRatio_, v.loop, gainStart, v.volume, out);
-    v.lastGain = v.volume;
+    const float gain = v.bus == AudioBus::Music ? v.volume * music : v.volume;
+    const float gainStart = v.lastGain < 0 ? gain : v.lastGain;
+    Resample(v.clip->samples(), v.position, v.pitch * rateRatio_, v.loop, gainStart, gain, out);
+    v.lastGain = gain;
     if (!v.loop && v.position >= static_cast<double>(v.clip->frames())) v.finished = true;
   }
   for (float& s : out) s = std::clamp(s, -1.f, 1.f);
@@ -116,6 +140,7 @@ void AudioMixer::Mix(std::span<float> out) {
 
 void AudioMixer::Advance(double seconds) {
   if (!(seconds > 0)) return;
+  Duck(seconds);
   for (auto& v : voices_) {
     if (v.paused || v.finished) continue;
     const auto total = static_cast<double>(v.clip->frames());

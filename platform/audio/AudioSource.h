@@ -39,6 +39,10 @@ public:
   /// Play each time the component becomes enabled on an active object (first time included).
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
+  /// What this source plays, for the mix (speech lowers music). Sounds started after the change
+  /// take it. Default Effects.
+  AudioBus bus() const { return bus_; }
+  void SetBus(AudioBus bus) { bus_ = bus; }
 
   /// Plays the clip from its start (restarting it if it plays). Without a clip: nothing.
   void Play();
@@ -72,6 +76,7 @@ private:
   bool loop_ = false;
   bool mute_ = false;
   bool playOnAwake_ = false;
+  AudioBus bus_ = AudioBus::Effects;
 
   std::uint64_t id_;
   VoiceId main_ = 0;

@@ -54,6 +54,7 @@ VoiceId AudioSystem::Start(AudioSource& source, std::shared_ptr<const AudioClip>
   start.pitch = source.pitch();
   start.loop = !oneShot && source.loop();
   start.oneShot = oneShot;
+  start.bus = source.bus();
   start.sourceId = source.id();
   start.objectName = source.gameObject().name();
   const VoiceId id = backend_->Play(start);

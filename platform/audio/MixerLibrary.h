@@ -4,11 +4,14 @@
 #include <SDL_mixer.h>
 
 #include <string>
+#include <string_view>
+
+#include "platform/base/RuntimeLibraries.h"
 
 namespace kelvora::platform {
 
 struct MixerLibrary {
-  static constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
+  static constexpr std::string_view kSoname = RuntimeLibrarySoname(RuntimeLibrary::SdlMixer);
 
   decltype(&Mix_Init) Init = nullptr;
   decltype(&Mix_Quit) Quit = nullptr;

@@ -5,10 +5,10 @@
 namespace kelvora::platform {
 
 VoiceId NullAudioBackend::Play(const VoiceStart& start) {
-  const VoiceId id = mixer_.Add(start.clip, start.volume, start.pitch, start.loop);
+  const VoiceId id = mixer_.Add(start.clip, start.volume, start.pitch, start.loop, start.bus);
   if (id == 0) return 0;
   voices_[id] = Sounding{id, start.clip->name(), start.sourceId, start.objectName, start.volume, start.pitch,
-                         start.loop, start.oneShot, false, 0.0};
+                         start.loop, start.oneShot, false, 0.0, start.volume};
   Record(AudioEvent::Kind::Play, id);
   return id;
 }
@@ -66,6 +66,7 @@ std::vector<NullAudioBackend::Sounding> NullAudioBackend::Voices() const {
   for (const auto& [id, v] : voices_) {
     Sounding s = v;
     s.position = mixer_.Position(id);
+    s.heard = mixer_.Gain(id);
     out.push_back(std::move(s));
   }
   return out;

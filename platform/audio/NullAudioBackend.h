@@ -54,6 +54,7 @@ public:
     float volume, pitch;
     bool loop, oneShot, paused;
     double position;  // seconds into the clip
+    float heard;      // the gain it sounds at now: volume, lowered under speech for music
   };
   std::vector<Sounding> Voices() const;
 

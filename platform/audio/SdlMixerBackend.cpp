@@ -79,7 +79,7 @@ void SdlMixerBackend::Fill(void* self, unsigned char* stream, int bytes) {
 
 VoiceId SdlMixerBackend::Play(const VoiceStart& start) {
   std::lock_guard lock(mutex_);
-  return mixer_.Add(start.clip, start.volume, start.pitch, start.loop);
+  return mixer_.Add(start.clip, start.volume, start.pitch, start.loop, start.bus);
 }
 
 void SdlMixerBackend::Stop(VoiceId id) {

@@ -25,6 +25,8 @@ bool Settings::LoadDefault(const std::string& defaultPath) {
   return Load(file != nullptr && *file != '\0' ? std::string(file) : defaultPath);
 }
 
+bool Settings::Overlay(const std::string& path) { return Instance().Overlay(path); }
+
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {
   return Instance().GetString(key, fallback);
 }

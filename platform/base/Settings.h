@@ -18,6 +18,9 @@ public:
   /// Loads $KELVORA_SETTINGS_FILE when set, else `defaultPath` (usually assets/settings.json).
   static bool LoadDefault(const std::string& defaultPath);
 
+  /// Reads `path` over the current values (SettingsStore::Overlay).
+  static bool Overlay(const std::string& path);
+
   static std::string GetString(const std::string& key, const std::string& fallback);
   static int GetInt(const std::string& key, int fallback);
   static bool GetBool(const std::string& key, bool fallback);

@@ -49,6 +49,23 @@ bool SettingsStore::Load(const std::string& path) {
   return LoadJson(text.str(), path);
 }
 
+bool SettingsStore::Overlay(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("Settings: " + path + " is not a JSON object, ignored");
+    return false;
+  }
+  std::map<std::string, nlohmann::json> flat;
+  Flatten("", doc, flat);
+  for (auto& [key, value] : flat) values_[key] = std::move(value);
+  Log::Info("Settings: read " + path);
+  return true;
+}
+
 bool SettingsStore::LoadJson(std::string_view json, std::string_view source) {
   nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {

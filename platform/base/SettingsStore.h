@@ -27,6 +27,9 @@ public:
   /// Replaces the file values with those of `path`. A missing or malformed file logs one line
   /// and leaves the values as they were. Returns true when the file was read.
   bool Load(const std::string& path);
+  /// Reads `path` over the values there are: its keys replace theirs, the rest stay. A missing
+  /// file is no error (false, nothing logged); a malformed one logs one line and changes nothing.
+  bool Overlay(const std::string& path);
   /// Same as Load for JSON text already in memory; `source` names it in log lines.
   bool LoadJson(std::string_view json, std::string_view source);
 

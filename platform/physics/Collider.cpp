@@ -21,7 +21,16 @@ Collider::~Collider() {
   if (world_) world_->RemoveCollider(*this, false);
 }
 
-void Collider::SetTrigger(bool on) { isTrigger_ = on; }
+void Collider::SetTrigger(bool on) {
+  if (on == isTrigger_) return;
+  isTrigger_ = on;
+  if (world_) world_->ColliderChanged(*this);
+}
+
+void Collider::ShapeChanged() {
+  ++shapeVersion_;
+  if (world_) world_->ColliderChanged(*this);
+}
 
 void Collider::SetOffset(Vector2 offset) {
   offset_ = offset;

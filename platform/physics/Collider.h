@@ -47,7 +47,7 @@ protected:
   void OnEnable() final;
   void OnDisable() final;
   /// Subclasses call this when their outline changed.
-  void ShapeChanged() { ++shapeVersion_; }
+  void ShapeChanged();
 
 private:
   friend class PhysicsWorld;
@@ -57,6 +57,7 @@ private:
   Vector2 offset_{};
   unsigned shapeVersion_ = 1;
   int slot_ = -1;                  // registration with the physics world, -1 when none
+  Collider* nextWatched_ = nullptr;  // the next collider of the same transform the world follows
   PhysicsWorld* world_ = nullptr;  // the world holding slot_
 };
 

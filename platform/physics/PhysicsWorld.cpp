@@ -43,6 +43,8 @@ struct PhysicsWorld::Slot {
   bool live = false;    // false once removal was asked for
   bool joined = false;  // taking part: its pose and outline are in the broad phase
   bool moved = false;   // pose, outline, layer or kind changed since the last contact update
+  bool queued = false;  // waiting in the list of slots the next sync looks at
+  Transform* watched = nullptr;  // the collider's transform, told to report its changes
   std::uint64_t seq = 0;
   int proxy = b2BroadPhase::e_nullProxy;
 
@@ -90,7 +92,6 @@ struct PhysicsWorld::BodySlot {
   b2Vec2 target{0, 0};
   bool restoreVelocity = false;
   b2Vec2 savedVelocity{0, 0};
-  bool wroteBack = false;
 };
 
 // ---------------------------------------------------------------- broad-phase callbacks
@@ -140,6 +141,7 @@ struct RayCollector {
 // ---------------------------------------------------------------- set-up
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.f, -9.81f)) {
+  Transform::SetWatchHook(&PhysicsWorld::TransformChanged);
   world_.SetContactFilter(this);
   std::fill(std::begin(layerMask_), std::end(layerMask_), 0xffffffffu);
 }
@@ -149,6 +151,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (s.used && s.live && s.collider) {
       s.collider->world_ = nullptr;
       s.collider->slot_ = -1;
+      Unwatch(s);
     }
   for (BodySlot& b : bodies_)
     if (b.rb) {
@@ -230,8 +233,58 @@ void PhysicsWorld::AddCollider(Collider& c) {
   s.used = s.live = true;
   s.seq = nextSeq_++;
   s.body = FindBody(c);
+  s.watched = &c.transform();
+  c.nextWatched_ = static_cast<Collider*>(s.watched->watcher());
+  s.watched->SetWatcher(&c);
   c.slot_ = static_cast<int>(index);
   c.world_ = this;
+  Queue(index);
+}
+
+void PhysicsWorld::Queue(std::uint32_t index) {
+  Slot& s = slots_[index];
+  if (s.queued || !s.live) return;
+  s.queued = true;
+  queued_.push_back(index);
+}
+
+void PhysicsWorld::ColliderChanged(const Collider& c) {
+  if (c.world_ == this && c.slot_ >= 0) Queue(static_cast<std::uint32_t>(c.slot_));
+}
+
+void PhysicsWorld::TransformChanged(void* watcher) {
+  for (auto* c = static_cast<Collider*>(watcher); c; c = c->nextWatched_)
+    if (c->world_) c->world_->ColliderChanged(*c);
+}
+
+void PhysicsWorld::Unwatch(Slot& s) {
+  if (!s.watched) return;
+  Collider* c = s.collider;
+  if (s.watched->watcher() == c) {
+    s.watched->SetWatcher(c->nextWatched_);
+  } else {
+    for (auto* p = static_cast<Collider*>(s.watched->watcher()); p; p = p->nextWatched_)
+      if (p->nextWatched_ == c) {
+        p->nextWatched_ = c->nextWatched_;
+        break;
+      }
+  }
+  c->nextWatched_ = nullptr;
+  s.watched = nullptr;
+}
+
+void PhysicsWorld::SyncQueued() {
+  while (!queued_.empty()) {
+    std::vector<std::uint32_t> batch;
+    batch.swap(queued_);
+    // In slot order, as a sweep over every slot would go.
+    std::sort(batch.begin(), batch.end());
+    for (std::uint32_t i : batch) {
+      if (!slots_[i].queued) continue;
+      slots_[i].queued = false;
+      SyncSlot(i, false);
+    }
+  }
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool report) {
@@ -240,6 +293,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool report) {
   c.slot_ = -1;
   c.world_ = nullptr;
   slots_[index].live = false;
+  slots_[index].queued = false;
+  Unwatch(slots_[index]);
   if (!report) {
     ReleaseSlot(index, false);
     return;
@@ -497,6 +552,7 @@ void PhysicsWorld::ResolveAttachments() {
     s.body = body;
     if (s.proxy != b2BroadPhase::e_nullProxy) broadPhase_.TouchProxy(s.proxy);
     MarkMoved(i);
+    Queue(i);
   }
 }
 
@@ -515,7 +571,7 @@ void PhysicsWorld::Sync() {
       b.writtenAngle = b.body->GetAngle();
     }
   }
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) SyncSlot(i, false);
+  SyncQueued();
 }
 
 // ---------------------------------------------------------------- bodies
@@ -559,10 +615,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   BodySlot& b = bodies_[static_cast<size_t>(index)];
   rb.velocity_ = FromB2(b.body->GetLinearVelocity());
   rb.angularVelocity_ = b.body->GetAngularVelocity() * Mathf::Rad2Deg;
-  for (Slot& s : slots_)
-    if (s.used && s.body == index) {
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (Slot& s = slots_[i]; s.used && s.body == index) {
       DestroyFixtures(s);
       s.body = -1;
+      Queue(i);
     }
   world_.DestroyBody(b.body);
   b = BodySlot{};
@@ -581,6 +638,8 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
   body->SetFixedRotation(rb.freezeRotation_);
   if (body->IsEnabled() != rb.simulated_) body->SetEnabled(rb.simulated_);
   body->SetAwake(true);
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].live && slots_[i].body == rb.slot_) Queue(i);
   if (!rb.simulated_) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].live && slots_[i].joined && slots_[i].body == rb.slot_) Leave(i, true);
@@ -659,7 +718,6 @@ void PhysicsWorld::WriteBackBodies() {
     b.writtenPos = p;
     b.writtenAngle = angle;
     b.writtenRotDeg = t.rotation();
-    b.wroteBack = true;
   }
 }
 
@@ -670,12 +728,8 @@ void PhysicsWorld::Step(float dt) {
   Sync();
   SyncBodiesBeforeStep(dt);
   if (!bodies_.empty()) world_.Step(dt, kVelocityIterations, kPositionIterations);
-  WriteBackBodies();
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-    Slot& s = slots_[i];
-    if (s.live && s.body >= 0 && bodies_[static_cast<size_t>(s.body)].wroteBack) SyncSlot(i, false);
-  }
-  for (BodySlot& b : bodies_) b.wroteBack = false;
+  WriteBackBodies();  // moved transforms queue their colliders
+  SyncQueued();
   UpdateContacts();
   FlushEvents();
 }

@@ -48,8 +48,11 @@ public:
 
   /// One fixed step: sync, simulate, write back, contacts, dispatch.
   void Step(float dt);
-  /// Pushes every transform change into the world (done before each step and query).
+  /// Pushes every transform change into the world (done before each step and query). Only the
+  /// colliders whose transform, layer, outline, kind or body changed since are looked at.
   void Sync();
+  /// A collider's outline or kind changed.
+  void ColliderChanged(const Collider& c);
 
   // ---- Queries (call Sync first) ----
   enum class QueryShape { Point, Box, Circle };
@@ -92,6 +95,10 @@ private:
   void WriteBackBodies();
   void ResolveAttachments();
   void SyncSlot(std::uint32_t index, bool force);
+  void Queue(std::uint32_t index);
+  void SyncQueued();
+  static void TransformChanged(void* watcher);
+  void Unwatch(Slot& s);
   bool RebuildShapes(Slot& s, Vector2 scale);
   void UpdateFixtures(Slot& s, bool poseChanged);
   void DestroyFixtures(Slot& s);
@@ -119,6 +126,7 @@ private:
   std::unordered_map<std::uint64_t, Pair> pairs_;
   std::vector<std::uint64_t> newPairs_;
   std::vector<std::uint32_t> moved_;
+  std::vector<std::uint32_t> queued_;
   std::vector<Event> events_;
   std::vector<std::uint32_t> pendingRelease_;
   std::uint32_t layerMask_[32];

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <vector>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +47,52 @@ std::filesystem::path FromEnv(const char* name) {
   return v && *v ? std::filesystem::path(v) : std::filesystem::path();
 }
 
+std::atomic<std::uintmax_t> g_limit{64u << 20};
+// Bytes written since the folder was last trimmed; the first write of a run trims it.
+std::atomic<std::uintmax_t> g_writtenSinceTrim{~std::uintmax_t{0} / 2};
+
 }  // namespace
+
+std::uintmax_t RasterDiskCache::Limit() { return g_limit.load(); }
+void RasterDiskCache::SetLimit(std::uintmax_t bytes) { g_limit.store(bytes); }
+
+std::uintmax_t RasterDiskCache::Trim() {
+  namespace fs = std::filesystem;
+  const fs::path folder = Folder();
+  if (folder.empty()) return 0;
+  struct Entry {
+    fs::path path;
+    fs::file_time_type used;
+    std::uintmax_t size;
+  };
+  std::vector<Entry> entries;
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    std::error_code ignored;
+    const auto used = e.last_write_time(ignored);
+    const std::string name = e.path().filename().string();
+    if (name.find(".raster.tmp") != std::string::npos) {
+      if (!ignored && used < hourAgo) fs::remove(e.path(), ignored);
+      continue;
+    }
+    if (e.path().extension() != ".raster" || !e.is_regular_file(ignored)) continue;
+    const std::uintmax_t size = e.file_size(ignored);
+    if (ignored) continue;
+    entries.push_back({e.path(), used, size});
+    total += size;
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+  const std::uintmax_t limit = Limit();
+  for (const Entry& e : entries) {
+    if (total <= limit) break;
+    std::error_code ignored;
+    if (fs::remove(e.path, ignored)) total -= e.size;
+  }
+  g_writtenSinceTrim = 0;
+  return total;
+}
 
 std::filesystem::path RasterDiskCache::Folder() {
   if (auto p = FromEnv("KELVORA_CACHE_DIR"); !p.empty()) return p / "pictures";
@@ -85,6 +133,9 @@ SDL_Surface* RasterDiskCache::Load(const std::string& hash, int width, int heigh
     SDL_FreeSurface(s);
     return fail("damaged");
   }
+  // A use: the bound removes the least recently used entries first.
+  std::error_code ec;
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
   return s;
 }
 
@@ -117,8 +168,13 @@ bool RasterDiskCache::Store(const std::string& hash, const SDL_Surface* s) {
     }
   }
   std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  const std::uintmax_t written = sizeof(Header) + static_cast<std::uintmax_t>(s->w) * s->h * 4;
+  if ((g_writtenSinceTrim += written) > Limit() / 8) Trim();
+  return true;
 }
 
 }  // namespace kelvora::platform

@@ -551,7 +551,8 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     SDL_RenderFillRect(renderer_, &dst);
     SDL_Rect screen{0, 0, 0, 0}, shown;
     SDL_GetRendererOutputSize(renderer_, &screen.w, &screen.h);
-    if (SDL_IntersectRect(&dst, &screen, &shown)) areas_.push_back({shown.x, shown.y, shown.w, shown.h});
+    if (SDL_IntersectRect(&dst, &screen, &shown))
+      areas_.push_back({shown.x, shown.y, shown.w, shown.h, col.a == 255 && mode == SDL_BLENDMODE_BLEND});
     return true;
   }
   int flip = NoFlip;
@@ -658,7 +659,7 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     SDL_Rect to = cut;
     if (src.w == cut.w && src.h == cut.h) SDL_BlitSurface(direct, &src, own, &to);
     else SDL_BlitScaled(direct, &src, own, &to);
-    areas_.push_back({cut.x, cut.y, cut.w, cut.h});
+    areas_.push_back({cut.x, cut.y, cut.w, cut.h, opaque});
     return true;
   }
   if (auto it = plainBlend && src.w == cut.w && src.h == cut.h ? plain_.find(drawn) : plain_.end(); it != plain_.end())
@@ -674,7 +675,7 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(drawn, col.a);
   SDL_RenderCopy(renderer_, drawn, &src, &cut);
-  areas_.push_back({cut.x, cut.y, cut.w, cut.h});
+  areas_.push_back({cut.x, cut.y, cut.w, cut.h, opaque});
   return true;
 }
 

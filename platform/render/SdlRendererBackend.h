@@ -51,9 +51,11 @@ public:
   int rectCallsLastFrame() const { return lastRectCalls_; }
   int triangleCallsLastFrame() const { return lastTriangleCalls_; }
   /// Where each call of the last frame drawn landed, cut to the screen (benchmarks compare
-  /// against plain blits of the same rectangles).
+  /// against plain blits of the same rectangles); `copied` when the pixels were copied as they
+  /// are, without blending.
   struct Area {
     int x, y, w, h;
+    bool copied = false;
   };
   const std::vector<Area>& areasLastFrame() const { return lastAreas_; }
   /// True when the last frame was the same as the one before and was not drawn again.

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/base/DynamicLibrary.h"
+#include "platform/base/RuntimeLibraries.h"
 #include "platform/base/Log.h"
 
 namespace kelvora::platform {
@@ -45,10 +46,10 @@ const Svg* LoadSvg(std::string* error) {
     using Lifetime = DynamicLibrary::Lifetime;
     std::string why;
     // GLib keeps threads and type registrations: once loaded, these stay.
-    ok = (rsvg = DynamicLibrary::Open("librsvg-2.so.2", &why, Lifetime::Process)).IsOpen() &&
-         (cairo = DynamicLibrary::Open("libcairo.so.2", &why, Lifetime::Process)).IsOpen() &&
-         (gobject = DynamicLibrary::Open("libgobject-2.0.so.0", &why, Lifetime::Process)).IsOpen() &&
-         (glib = DynamicLibrary::Open("libglib-2.0.so.0", &why, Lifetime::Process)).IsOpen() &&
+    ok = (rsvg = DynamicLibrary::Open(RuntimeLibrarySoname(RuntimeLibrary::Rsvg), &why, Lifetime::Process)).IsOpen() &&
+         (cairo = DynamicLibrary::Open(RuntimeLibrarySoname(RuntimeLibrary::Cairo), &why, Lifetime::Process)).IsOpen() &&
+         (gobject = DynamicLibrary::Open(RuntimeLibrarySoname(RuntimeLibrary::GObject), &why, Lifetime::Process)).IsOpen() &&
+         (glib = DynamicLibrary::Open(RuntimeLibrarySoname(RuntimeLibrary::GLib), &why, Lifetime::Process)).IsOpen() &&
          rsvg.Resolve(svg.new_from_data, "rsvg_handle_new_from_data", &why) &&
          rsvg.Resolve(svg.set_dpi, "rsvg_handle_set_dpi", &why) &&
          rsvg.Resolve(svg.intrinsic_size_in_pixels, "rsvg_handle_get_intrinsic_size_in_pixels", &why) &&

@@ -228,7 +228,7 @@ void Engine::FlushDestruction() {
       Transform* p = o->transform_.parent_;
       if (p && !p->gameObject().pendingDestroy_) o->transform_.DetachFromParent();
     }
-    std::erase_if(s->objects_, [](auto& o) { return o->pendingDestroy_; });
+    s->EraseDestroyed();
   }
   destroyQueued_ = false;
   liveDirty_ = true;

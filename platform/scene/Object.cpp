@@ -1,5 +1,7 @@
 #include "platform/scene/Object.h"
 
+#include <utility>
+
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -15,12 +17,20 @@ Object::~Object() {
   for (auto& c : components_) c.reset();
 }
 
+void Object::SetName(std::string name) {
+  if (name == name_) return;
+  std::string old = std::exchange(name_, std::move(name));
+  if (order_ != 0) scene_->Renamed(*this, old);
+}
+
 void Object::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Warning("Object: layer " + std::to_string(layer) + " out of 0..31 on \"" + name_ + "\"");
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  transform_.NotifyWatchers();
 }
 
 void Object::SetActive(bool active) {

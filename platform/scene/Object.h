@@ -21,7 +21,7 @@ public:
   ~Object() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -125,6 +125,8 @@ private:
   }
 
   Scene* scene_;
+  /// Place among its scene's objects (see Scene), 0 while it belongs to none yet.
+  unsigned long long order_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

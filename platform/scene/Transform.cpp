@@ -10,8 +10,11 @@
 namespace kelvora::platform {
 
 void Transform::MarkDirty() {
-  if (dirty_) return;  // descendants are dirty already
+  // Descendants of a dirty transform are dirty already, and were told when they became so: a
+  // clean transform has clean parents, as reading its world values reads theirs.
+  if (dirty_) return;
   dirty_ = true;
+  NotifyWatchers();
   for (Transform* c : children_) c->MarkDirty();
 }
 

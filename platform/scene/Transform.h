@@ -59,6 +59,18 @@ public:
   bool IsChildOf(const Transform& other) const;
   int GetSiblingIndex() const;
 
+  /// A system that follows some transforms (physics) watches them: the hook hears when a watched
+  /// transform's world values may have changed (it or a parent moved, turned, scaled or changed
+  /// parent) and when its object's layer changed, so the system need not look at the others. The
+  /// watcher is the system's own record of what it follows there (null: not watched).
+  using WatchHook = void (*)(void* watcher);
+  static void SetWatchHook(WatchHook hook) { s_watchHook = hook; }
+  void* watcher() const { return watcher_; }
+  void SetWatcher(void* watcher) { watcher_ = watcher; }
+  void NotifyWatchers() {
+    if (watcher_ && s_watchHook) s_watchHook(watcher_);
+  }
+
 private:
   friend class Object;
   friend class Scene;
@@ -79,6 +91,8 @@ private:
   std::vector<Transform*> children_;
   mutable Affine world_;
   mutable bool dirty_ = true;
+  void* watcher_ = nullptr;
+  static inline WatchHook s_watchHook = nullptr;
 };
 
 }  // namespace kelvora::platform

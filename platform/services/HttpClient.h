@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/RuntimeLibraries.h"
+
 namespace kelvora::platform {
 
 struct HttpOptions {
@@ -51,7 +53,7 @@ public:
   static constexpr std::size_t kMaxDownload = 16u << 20;
 
   /// The name the curl library is loaded by.
-  static constexpr const char* kCurlLibrary = "libcurl.so.4";
+  static constexpr std::string_view kCurlLibrary = RuntimeLibrarySoname(RuntimeLibrary::Curl);
 
   HttpClient();
   /// A client on the curl library of that name (tests give one that does not exist).

@@ -18,10 +18,12 @@
 #include <thread>
 
 #include "online/protocol/FieldCheck.h"
+#include "platform/base/BuildInfo.h"
 #include "platform/base/Log.h"
 #include "server/AccountServer.h"
 #include "server/AnalyticsStore.h"
 #include "server/ServerSettings.h"
+#include "server/ServiceManager.h"
 
 #ifndef KELVORA_VERSION
 #define KELVORA_VERSION "0.0.0"
@@ -31,13 +33,14 @@ using kelvora::platform::Log;
 using kelvora::platform::LogLevel;
 using kelvora::server::AccountServer;
 using kelvora::server::ServerSettings;
+using kelvora::server::ServiceManager;
 
 namespace {
 
 void PrintHelp() {
   std::printf(
       "Usage: kelvora-server [--data DIR] [--config FILE] [--port N] [--bind ADDRESS]\n"
-      "       kelvora-server --check-config [--config FILE] | --version | --help\n"
+      "       kelvora-server --check-config [--config FILE] | --list-settings | --version | --help\n"
       "       kelvora-server report [--days N] [--data DIR] [--config FILE]\n"
       "\n"
       "The Kelvora account and ads server.\n"
@@ -46,6 +49,7 @@ void PrintHelp() {
       "  --port N         port to listen on (default 8470)\n"
       "  --bind ADDRESS   address to listen on (default 127.0.0.1)\n"
       "  --check-config   say what is wrong with the settings and exit (status 1 when something is)\n"
+      "  --list-settings  print every setting, its kind, default and meaning (tab-separated)\n"
       "  report           print the analytics counts of the last N days (default 7) as a table\n"
       "  --version        print the version and exit\n"
       "  --help           this text\n"
@@ -53,10 +57,7 @@ void PrintHelp() {
       "Every setting can also be given as KELVORA_SERVER_<NAME> in the environment, e.g.\n"
       "KELVORA_SERVER_DATABASE_URL for PostgreSQL or KELVORA_SERVER_SMTP_URL for a mail relay.\n"
       "Signals: SIGTERM or SIGINT stop it gracefully, SIGHUP reopens the log file and reloads the\n"
-      "TLS certificate. See docs/operating.md.\n"
-      "Settings:");
-  for (const auto& key : ServerSettings::Keys()) std::printf(" %s", key.c_str());
-  std::printf("\n");
+      "TLS certificate. Every setting, with its meaning: kelvora-server(8), or --list-settings.\n");
 }
 
 // The log sink: every line with a UTC time stamp, on standard error or in the log file, which
@@ -84,7 +85,13 @@ public:
     std::snprintf(stamp + n, sizeof stamp - n, ".%03dZ", static_cast<int>(ms));
     const char* level = line.level == LogLevel::Info ? "info" : line.level == LogLevel::Warning ? "warning" : "error";
     std::lock_guard lock(mutex_);
-    std::fprintf(out_, "%s [%s] %s\n", stamp, level, line.text.c_str());
+    if (journal_ && out_ == stderr) {
+      // The journal keeps its own time; the "<N>" prefix gives the line its priority.
+      const int priority = line.level == LogLevel::Info ? 6 : line.level == LogLevel::Warning ? 4 : 3;
+      std::fprintf(out_, "<%d>[%s] %s\n", priority, level, line.text.c_str());
+    } else {
+      std::fprintf(out_, "%s [%s] %s\n", stamp, level, line.text.c_str());
+    }
     if (line.level != LogLevel::Info || interactive_) std::fflush(out_);
   }
   void Flush() {
@@ -97,6 +104,7 @@ private:
     if (path_.empty()) {
       out_ = stderr;
       interactive_ = isatty(STDERR_FILENO);
+      journal_ = kelvora::server::ServiceManager::StderrIsJournal();
       if (!interactive_) std::setvbuf(stderr, buffer_, _IOFBF, sizeof buffer_);
       return true;
     }
@@ -111,6 +119,7 @@ private:
   std::string path_;
   std::FILE* out_ = nullptr;
   bool interactive_ = false;
+  bool journal_ = false;
   char buffer_[1 << 16];
 };
 
@@ -136,7 +145,12 @@ int main(int argc, char** argv) {
       PrintHelp();
       return 0;
     } else if (arg == "--version") {
-      std::printf("kelvora-server %s\n", KELVORA_VERSION);
+      std::printf("kelvora-server %s (revision %s)\n", KELVORA_VERSION,
+                  std::string(kelvora::platform::BuildRevision()).c_str());
+      return 0;
+    } else if (arg == "--list-settings") {
+      for (const auto& d : ServerSettings::Describe())
+        std::printf("%s\t%s\t%s\t%s\n", d.key.c_str(), d.kind.c_str(), d.defaultValue.c_str(), d.meaning.c_str());
       return 0;
     } else if (arg == "--check-config") {
       checkOnly = true;
@@ -258,6 +272,9 @@ int main(int argc, char** argv) {
     stopFlusher();
     return 1;
   }
+  // Listening, with its database open: a notify service is ready now.
+  if (std::string notifyError; !ServiceManager::Notify("READY=1", &notifyError) && !notifyError.empty())
+    Log::Warning("Server: " + notifyError);
   int signal = 0;
   for (;;) {
     sigwait(&signals, &signal);
@@ -275,6 +292,7 @@ int main(int argc, char** argv) {
     if (!done.empty()) Log::Info("Server: SIGHUP: " + done);
   }
   Log::Info(std::string("Server: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received, finishing requests in flight");
+  ServiceManager::Notify("STOPPING=1");
   server.Shutdown();
   Log::Info("Server: stopped");
   stopFlusher();

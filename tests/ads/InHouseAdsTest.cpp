@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "ads/InHouseAdDisplayer.h"
 #include "ads/InHouseAdsData.h"
+#include "core/EnlaceExterno.h"
 #include "platform/base/Settings.h"
 #include "platform/scene/Random.h"
 #include "platform/services/UrlOpener.h"
@@ -113,9 +117,22 @@ TEST_F(InHouseAdsServer, ShowsTheLoadedAdAndRunsTheCallersActionOnceOnClose) {
   StepFrames(1);
   EXPECT_TRUE(d.adViewGO->activeSelf());
   EXPECT_EQ(closed, 0) << "the caller waits for the close";
+  // The store opens only past the grown-ups' gate (here one that passes once asked).
+  std::vector<MotivoEnlace> asked;
+  std::function<void()> pass;
+  EnlaceExterno::Conectar([&](MotivoEnlace m, std::function<void()> alPasar) {
+    asked.push_back(m);
+    pass = std::move(alPasar);
+    return true;
+  });
   d.B_Install();
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(d.adViewGO->activeSelf());
+  EXPECT_EQ(asked, std::vector<MotivoEnlace>{MotivoEnlace::Anuncio});
+  EXPECT_TRUE(platform::UrlOpener::Opened().empty());
+  ASSERT_TRUE(pass);
+  pass();
+  EnlaceExterno::Conectar(nullptr);
   ASSERT_EQ(platform::UrlOpener::Opened().size(), 1u);
   EXPECT_EQ(platform::UrlOpener::Opened()[0].rfind("https://", 0), 0u);
   // The next picture is on its way: the second ad, not the first again.

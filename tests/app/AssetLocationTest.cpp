@@ -1,6 +1,7 @@
 #include "app/AssetLocation.h"
 
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,32 @@ TEST_F(AssetLocationTest, InstalledLayoutBesideTheProgramIsFound) {
   ASSERT_EQ(a->roots.size(), 1u);
   EXPECT_EQ(a->roots[0], root / "usr/share/kelvora");
   EXPECT_EQ(a->settingsFile, root / "usr/share/kelvora/settings.json");
+}
+
+TEST_F(AssetLocationTest, AnInstalledGameReadsTheSystemsThenTheUsersSettings) {
+  struct Case {
+    fs::path program;
+    std::string configHome, home;
+    std::vector<fs::path> files;
+  };
+  const Case cases[] = {
+      {"/usr/games/kelvora", "", "/home/ana", {"/etc/kelvora/game.json", "/home/ana/.config/kelvora/game.json"}},
+      {"/usr/games/kelvora", "/cfg", "/home/ana", {"/etc/kelvora/game.json", "/cfg/kelvora/game.json"}},
+      // A relative XDG_CONFIG_HOME is ignored, as the base directory rules ask.
+      {"/usr/games/kelvora", "cfg", "/home/ana", {"/etc/kelvora/game.json", "/home/ana/.config/kelvora/game.json"}},
+      {"/opt/kv/bin/kelvora", "", "", {"/opt/kv/etc/kelvora/game.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.string() + " " + c.configHome);
+    EXPECT_EQ(InstalledSettingsOverlays(c.program, c.configHome, c.home), c.files);
+  }
+  // A build tree keeps its development settings alone.
+  GameData(root / "src");
+  fs::create_directories(root / "build/app");
+  std::ofstream(root / "build/kelvora-tree.txt") << (root / "src").string() << "\n";
+  auto tree = LocateAssets("", "", root / "build/app/kelvora", nullptr);
+  ASSERT_TRUE(tree);
+  EXPECT_TRUE(tree->settingsOverlays.empty());
 }
 
 TEST_F(AssetLocationTest, BuildTreeNamesItsSourceFolder) {

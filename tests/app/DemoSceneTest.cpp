@@ -107,7 +107,15 @@ TEST(Program, SaysItsVersionAndRefusesADataFolderWithoutTheGame) {
   char buf[128] = {};
   std::string out = fgets(buf, sizeof buf, p) ? buf : "";
   EXPECT_EQ(pclose(p), 0);
-  EXPECT_EQ(out, std::string("kelvora ") + KELVORA_VERSION + "\n");
+  // The version and the Git commit the build came from (this test runs in a checkout).
+  const std::string head = std::string("kelvora ") + KELVORA_VERSION + " (revision ";
+  ASSERT_EQ(out.rfind(head, 0), 0u) << out;
+  std::string revision = out.substr(head.size());
+  ASSERT_TRUE(revision.ends_with(")\n")) << out;
+  revision.resize(revision.size() - 2);
+  if (revision.ends_with("+")) revision.pop_back();  // built with changes in the tree
+  EXPECT_EQ(revision.size(), 12u) << out;
+  EXPECT_EQ(revision.find_first_not_of("0123456789abcdef"), std::string::npos) << out;
   // A data folder given by hand that holds no game is an error, not a silent fallback.
   const auto empty = std::filesystem::temp_directory_path() / "kelvora-no-game-here";
   std::filesystem::create_directories(empty);

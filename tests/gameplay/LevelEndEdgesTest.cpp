@@ -149,6 +149,7 @@ TEST_F(FinalDeNivel, APauseTappedJustBeforeTheEndGivesWayToTheEndSequence) {
 
 TEST_F(FinalDeNivel, APlainBalloonBurstsInFrontOfTheEndScreen) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  lm().SumarEstrella(false);  // a star won: the balloons come
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   ASSERT_TRUE(Hasta([&] { return Object::Find("PantallaFin") != nullptr; }, 4));
   const auto& velo = *Object::Find("PantallaFin")->transform().Find("Velo")->gameObject().GetComponent<platform::SpriteRenderer>();

@@ -7,6 +7,10 @@
 #include "gameplay/CartelFinal.h"
 #include "gameplay/GloboScript.h"
 #include "gameplay/GlobosManager.h"
+#include "gameplay/TextoEnCaja.h"
+#include "language/Localizator.h"
+#include "language/MusicManager.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "tests/gameplay/GameplayFixture.h"
@@ -178,6 +182,113 @@ TEST_F(FinDeNivel, AMinigameShowsTheSlotsNotTheBarsAndEndsOnItsOwnScreenWithoutB
   EXPECT_EQ(lm().NumeroEstrellasMinijuegos->text(), "0");
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
   EXPECT_FALSE(Globos().activeSelf());
+}
+
+}  // namespace
+}  // namespace kelvora::testing
+
+namespace kelvora::testing {
+namespace {
+
+// The end screen celebrates only what the child achieved: balloons and the fanfare for a star
+// (also one still flying when the level ended) or a filled cauldron; with neither, a gentle
+// "so close" with a calm tune and no balloons.
+TEST_F(FinDeNivel, BalloonsAndTheFanfareComeOnlyForAStarOrAFilledCauldron) {
+  struct Caso {
+    const char* que;
+    bool estrellaAntes, estrellaDespues;
+    bool globos;
+    const char* tema;
+  };
+  const Caso casos[] = {
+      {"nothing won", false, false, false, "MelodiaMarimbas"},
+      {"a star", true, false, true, "FanfarriaVictoriaCorta"},
+      {"a star landing after the end", false, true, true, "FanfarriaVictoriaCorta"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    Jugar({Entrada("Igual", "Igual", 2, 1)}, 50);
+    Segundos(0.5f);
+    if (c.estrellaAntes) lm().SumarEstrella(false);
+    lm().EndLevel();
+    Pasos(2);
+    if (c.estrellaDespues) lm().SumarEstrella(false);
+    Segundos(3);
+    ASSERT_NE(Object::Find("PantallaFin"), nullptr);
+    EXPECT_EQ(Globos().activeSelf(), c.globos);
+    std::string sonando;
+    for (const auto& t : MusicManager::Instance()->Temas)
+      if (t.Sonando) sonando = t.Nombre;
+    EXPECT_EQ(sonando, c.tema);
+    EXPECT_EQ(Object::Find("PantallaFin")->transform().Find("Titulo")->gameObject().GetComponent<Localizator>()->_textoInicial,
+              "¡Casi lo consigues!");
+    engine_.reset();
+    SetUp();
+  }
+}
+
+// Wherever a balloon rises past the panel, the panel is drawn over it: no balloon ever hides the
+// title, the ribbon, the star count or a button (the room each text may fill in any language,
+// and the pictures as drawn), on every screen shape. The ribbon names the level.
+TEST_F(FinDeNivel, NoBalloonIsEverDrawnOverThePanelAndTheRibbonNamesTheLevel) {
+  for (auto [ancho, alto] : {std::pair{1024.f, 768.f}, std::pair{1920.f, 1080.f}, std::pair{2400.f, 1080.f}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(ancho)) + "x" + std::to_string(static_cast<int>(alto)));
+    platform::Input::SetScreenSize(ancho, alto);
+    Jugar({Entrada("Igual", "Igual", 2, 1)}, 50, 0, 0, 0, "2-3");
+    lm().SumarEstrella(false);
+    lm().EndLevel();
+    Segundos(2.7f);
+    Object* fin = Object::Find("PantallaFin");
+    ASSERT_NE(fin, nullptr);
+    const std::string cinta = fin->transform().Find("Cinta")->gameObject().GetComponent<platform::TextMesh>()->text();
+    EXPECT_NE(cinta.find("2-3"), std::string::npos) << cinta;
+    EXPECT_GT(cinta.size(), std::string(" 2-3").size()) << "the word for level comes first";
+    struct Pieza {
+      std::string nombre;
+      platform::Rect r;
+      int capa, orden;
+    };
+    std::vector<Pieza> piezas;
+    for (platform::Transform* t : fin->transform().children()) {
+      Object& o = t->gameObject();
+      if (o.name() == "Halo" || o.name() == "Velo" || o.name() == "Panel") continue;
+      // A text's room, which the longest translation may fill; the pictures as drawn.
+      if (auto* caja = o.GetComponent<TextoEnCaja>()) {
+        const platform::Vector2 c = o.transform().position().xy();
+        const platform::Vector3 e = o.transform().lossyScale();
+        const platform::Vector2 m{caja->Caja.x * e.x / 2, caja->Caja.y * e.y / 2};
+        auto* d = o.GetComponent<platform::Drawable>();
+        piezas.push_back({o.name(), {c - m, c + m}, d->sortingLayer(), d->sortingOrder()});
+        continue;
+      }
+      for (auto* d : o.GetComponentsInChildren<platform::Drawable>())
+        piezas.push_back({o.name(), d->worldBounds(), d->sortingLayer(), d->sortingOrder()});
+    }
+    ASSERT_GE(piezas.size(), 6u);
+
+    auto& globos = Globos().GetComponent<GlobosManager>()->globos();
+    ASSERT_EQ(globos.size(), 21u);
+    int cruces = 0;
+    for (int paso = 0; paso < 60; ++paso) {
+      Pasos(6);
+      for (auto& g : globos) {
+        if (!g) continue;
+        for (auto* d : g->GetComponentsInChildren<platform::Drawable>(true)) {
+          const platform::Rect b = d->worldBounds();
+          for (const Pieza& p : piezas) {
+            if (!(b.min.x < p.r.max.x && p.r.min.x < b.max.x && b.min.y < p.r.max.y && p.r.min.y < b.max.y)) continue;
+            ++cruces;
+            ASSERT_TRUE(d->sortingLayer() < p.capa || (d->sortingLayer() == p.capa && d->sortingOrder() < p.orden))
+                << d->gameObject().name() << " of " << g->name() << " is drawn over " << p.nombre << " at step " << paso;
+          }
+        }
+      }
+    }
+    EXPECT_GT(cruces, 0) << "the balloons rise past the panel somewhere";
+    engine_.reset();
+    SetUp();
+  }
+  platform::Input::SetScreenSize(1920, 1080);
 }
 
 }  // namespace

@@ -218,6 +218,7 @@ protected:
 
 TEST_F(PantallaFinal, SaysSoCloseWhenTheObjectiveWasMissedAndCountsTheStarsWon) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  lm().SumarEstrella(false);  // a star won: the balloons come
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Segundos(2.7f);
   ASSERT_NE(Object::Find("PantallaFin"), nullptr);
@@ -254,6 +255,7 @@ TEST_F(PantallaFinal, SaysLevelCompleteWhenTheObjectiveWasReached) {
 
 TEST_F(PantallaFinal, EveryStarBalloonShowsItsStarInFrontOfItsOwnBody) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  lm().SumarEstrella(false);  // a star won: the balloons come
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
   Pasos(2);
   int estrellas = 0;
@@ -322,8 +324,8 @@ TEST_F(TextosNivel, EveryTextOfEveryLanguageFitsItsBox) {
         EXPECT_FALSE(t.empty() || t == " ") << o->name();
         EXPECT_LE(b.x, ajuste->Caja.x + 1e-3f) << o->name() << ": \"" << t << "\"";
         EXPECT_LE(b.y, ajuste->Caja.y + 1e-3f) << o->name() << ": \"" << t << "\"";
-        // Shrunk, but still large enough for a child to read.
-        EXPECT_GE(mesh->size(), 0.5f * ajuste->Tamanno) << o->name() << ": \"" << t << "\"";
+        // Shrunk at most to 70 % of its size, the least its neighbours show.
+        EXPECT_GE(mesh->size(), 0.7f * ajuste->Tamanno - 1e-4f) << o->name() << ": \"" << t << "\"";
       }
     }
     EXPECT_GT(textos, 30);

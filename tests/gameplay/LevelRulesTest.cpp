@@ -246,5 +246,28 @@ TEST_F(GameplayTest, TheAnimalMinigameNamesAndCaptionsTheAnimalNotAShape) {
   EXPECT_EQ(titulo, LocalizationManager::Localize("Gato", "")) << "the caption names the animal";
 }
 
+std::string Titulo() {
+  return Object::FindIncludingInactive("TituloModelo")->GetComponent<platform::TextMesh>()->text();
+}
+
+// Wrong squares in another colour: "square" alone would not tell the child which one to take.
+TEST_F(GameplayTest, TheCaptionNamesTheColourWhenWrongPiecesShareTheShape) {
+  Jugar({Entrada("Igual", "Igual", 2, 1), Entrada("Igual", "Diferente", 2, 1)}, 200);  // a red square wanted
+  const std::pair<const char*, const char*> idiomas[] = {
+      {"es", "Cuadrado rojo"}, {"en", "Red square"}, {"de", "Rotes Quadrat"}, {"ru", "Красный квадрат"},
+      {"fi", "Punainen neliö"}, {"jp", "あかい しかく"}};
+  for (const auto& [idioma, titulo] : idiomas) {
+    LocalizationManager::SetLanguage(idioma);
+    EXPECT_EQ(Titulo(), titulo) << idioma;
+  }
+  LocalizationManager::SetLanguage("es");
+}
+
+TEST_F(GameplayTest, TheCaptionIsTheShapeAloneWhenEveryOtherColourIsAnotherShape) {
+  Jugar({Entrada("Igual", "Igual", 2, 1), Entrada("Diferente", "Diferente", 2, 1), Entrada("Gato", "Diferente", 1, 1)},
+        200);
+  EXPECT_EQ(Titulo(), LocalizationManager::Localize("Cuadrado", ""));
+}
+
 }  // namespace
 }  // namespace kelvora::testing

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/DataManager.h"
 #include "language/NombresSonidos.h"
+#include "language/VoiceManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Object.h"
@@ -134,6 +137,35 @@ TEST_F(MusicManagerTest, CrossFadeTakesHalfASecondAndASecondChangeRestartsIt) {
   EXPECT_FALSE(Voice("BrujaBuena"));
   EXPECT_FALSE(mm->fadeMusic);
   EXPECT_EQ(Theme(), "Puzzles");
+}
+
+// A voice prompt over the theme, through the game's managers and the real mixer: the theme is
+// heard at least 10 dB down while the words sound and back at its level 0.3 s after they end.
+TEST_F(MusicManagerTest, ThemeStepsBackWhileAVoiceSpeaks) {
+  Start();
+  Load("Menu");
+  Run(1.f);
+  ASSERT_EQ(Theme(), "MainTheme");
+  DataManager::Voz(true);
+  auto& o = engine.activeScene().CreateObject("VoiceManager");
+  o.AddComponent<platform::AudioSource>();
+  auto& vm = o.AddComponent<VoiceManager>();
+  for (auto& clip : vm._readyClip) clip = Tone("preparado", 1.0);
+  engine.Step(kFrame);
+  const float level = Voice("MainTheme")->heard;
+  EXPECT_FLOAT_EQ(level, 0.8f);
+
+  vm.PlayReady();
+  constexpr float kStep = 0.05f;
+  double spoken = 0;
+  for (engine.Step(kStep); Voice("preparado"); engine.Step(kStep)) {
+    spoken += kStep;
+    EXPECT_LE(20 * std::log10(Voice("MainTheme")->heard / level), -10.0) << spoken << " s into the words";
+  }
+  EXPECT_NEAR(spoken, 1.0, 2 * kStep);
+  for (int i = 0; i < 6; ++i) engine.Step(kStep);
+  EXPECT_FLOAT_EQ(Voice("MainTheme")->heard, level);
+  VoiceManager::ResetForTests();
 }
 
 TEST_F(MusicManagerTest, SoundSwitchFadesOutSavesAndIgnoresEverythingUntilOn) {

@@ -155,6 +155,16 @@ TEST_F(ShippedStrings, EveryNameOfTheDefinitionTablesIsAnEntry) {
     for (const ShapeDefinition& d : tabla) EXPECT_TRUE(HasKey(d._name)) << d._sprite << ": \"" << d._name << "\"";
   }
   for (const ColorDefinition& c : DefinicionesJuego::Colores()) EXPECT_TRUE(HasKey(c.nombre)) << c.nombre;
+  // A level whose colour matters captions its target with both words; the rectangle (4) is never one.
+  EXPECT_EQ(DefinicionesJuego::ClaveFormaYColor(0, 1), "Cuadrado azul");
+  EXPECT_EQ(DefinicionesJuego::ClaveFormaYColor(3, 0), "Elipse roja") << "the colour agrees with a feminine shape";
+  EXPECT_EQ(DefinicionesJuego::ClaveFormaYColor(3, 7), "Elipse marrón");
+  for (int forma = 0; forma < static_cast<int>(DefinicionesJuego::Formas().size()); ++forma)
+    for (int color = 0; color < static_cast<int>(DefinicionesJuego::Colores().size()); ++color)
+      if (forma != 4) {
+        const std::string clave = DefinicionesJuego::ClaveFormaYColor(forma, color);
+        EXPECT_TRUE(HasKey(clave)) << clave;
+      }
 }
 
 TEST_F(ShippedStrings, KeysThatOtherSubsystemsFixByNameAreEntries) {

@@ -3,6 +3,7 @@
 // child makes at awkward moments.
 #include "tests/menus/MenuFixture.h"
 
+#include "app/GateBot.h"
 #include "core/PatronesColor.h"
 #include "language/VoiceManager.h"
 #include "menus/AppVersionUI.h"
@@ -11,7 +12,9 @@
 #include "menus/ReceptorEntradas.h"
 #include "platform/render/Picture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "online/ParentalControlManager.h"
 #include "platform/services/Device.h"
+#include "platform/ui/Text.h"
 
 namespace kelvora::testing {
 namespace {
@@ -47,26 +50,81 @@ TEST_F(MenuTest, AFlagChangesTheLanguageAndTakesItsVoiceAlongOnlyWhileVoiceIsOn)
   EXPECT_FALSE(VoiceManager::VoiceEnabled());
 }
 
-TEST_F(MenuTest, PrivacyAccountAndMoreGamesCloseTheSettingsAndOpenWhatTheySay) {
+// Every way out of the game (the title's heart to the store, the settings' privacy policy and
+// more games) waits for a grown-up: the parental gate comes first, backing out opens nothing,
+// and only its passed code opens the page.
+TEST_F(MenuTest, EveryLinkThatLeavesTheGameWaitsForTheParentalGate) {
+  Abrir();
+  Asentar();
+  struct Caso {
+    const char* boton;
+    bool enAjustes;
+    const char* pagina;
+    const char* cabecera;  // the gate's heading, in English
+  };
+  DataManager::SetIdioma("en");
+  gm->SeleccionarIdioma("en");
+  const Caso casos[] = {
+      {"BotonValorar", false, "/store/app?id=", "To rate the app"},
+      {"BotonPrivacidad", true, "/privacy", "To read the privacy policy"},
+      {"BotonMasJuegos", true, "/store/more-games", "To see more games by Kelvora"},
+  };
+  auto pulsar = [&](const Caso& c) {
+    if (c.enAjustes) {
+      menu->EntradaMenu("config");
+      Asentar();
+    }
+    Tocar(c.boton);
+    Segundos(0.5f);
+    // The privacy button puts the settings away before it asks.
+    if (std::string(c.boton) == "BotonPrivacidad") {
+      EXPECT_EQ(estado(), Estado::Titulo);
+    }
+  };
+  auto tocarEn = [&](platform::Vector2 p) {
+    platform::Input::FeedTouch(0, platform::TouchPhase::Began, p);
+    Paso();
+    platform::Input::FeedTouch(0, platform::TouchPhase::Ended, p);
+    Paso();
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.boton);
+    pulsar(c);
+    ASSERT_TRUE(GateBot::GateShowing());
+    EXPECT_TRUE(platform::UrlOpener::Opened().empty());
+    EXPECT_EQ(ParentalControlManager::Instance()->dynamicText->text(), c.cabecera);
+    const auto atras = GateBot::BackButtonPosition();
+    ASSERT_TRUE(atras);
+    tocarEn(*atras);
+    Asentar();
+    EXPECT_FALSE(GateBot::GateShowing());
+    EXPECT_TRUE(platform::UrlOpener::Opened().empty()) << "backing out opens nothing";
+    if (c.enAjustes && estado() == Estado::Configuracion) menu->EntradaMenu("atras-config");
+    Asentar();
+
+    pulsar(c);
+    const std::vector<platform::Vector2> teclas = GateBot::TapsToPass();
+    ASSERT_EQ(teclas.size(), 3u);
+    for (platform::Vector2 t : teclas) tocarEn(t);
+    Asentar();
+    ASSERT_EQ(platform::UrlOpener::Opened().size(), 1u);
+    EXPECT_NE(platform::UrlOpener::Opened()[0].find(c.pagina), std::string::npos) << platform::UrlOpener::Opened()[0];
+    platform::UrlOpener::ClearOpened();
+    if (estado() == Estado::Configuracion) menu->EntradaMenu("atras-config");
+    Asentar();
+  }
+}
+
+TEST_F(MenuTest, AccountClosesTheSettingsPanelAndOpensTheSignInWay) {
   Abrir();
   Asentar();
   int accesos = 0;
   MenuEnlaces::AbrirAcceso = [&] { ++accesos; };
   menu->EntradaMenu("config");
   Asentar();
-  Tocar("BotonPrivacidad");
-  EXPECT_EQ(estado(), Estado::Titulo);
-  ASSERT_EQ(platform::UrlOpener::Opened().size(), 1u);
-  EXPECT_NE(platform::UrlOpener::Opened()[0].find("privacy"), std::string::npos) << platform::UrlOpener::Opened()[0];
-  menu->EntradaMenu("config");
-  Asentar();
   Tocar("BotonUsuario");
   EXPECT_EQ(estado(), Estado::Titulo);
   EXPECT_EQ(accesos, 1);
-  menu->EntradaMenu("config");
-  Asentar();
-  Tocar("BotonMasJuegos");
-  EXPECT_EQ(platform::UrlOpener::Opened().size(), 2u);
   EXPECT_EQ(Objeto("Version")->GetComponent<platform::TextMesh>()->text(), "v" + platform::Device::AppVersion());
 }
 

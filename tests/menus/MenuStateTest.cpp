@@ -2,8 +2,11 @@
 // the back key, the house's characters, resets, the rate offer, and scenes not in the build.
 #include "tests/menus/MenuFixture.h"
 
+#include "online/ParentalControlManager.h"
+
 #include "menus/Boton.h"
 #include "menus/BotonSeleccion.h"
+#include "online/ParentalControlManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -268,7 +271,7 @@ TEST_F(MenuTest, RateOfferComesAtTheThresholdAndAgainTwoEntriesAfterNo) {
   engine_.reset();
   EXPECT_EQ(entrar(), Estado::Varlorar);
   EXPECT_TRUE(menu->EntradaMenu("valorar-ok"));
-  EXPECT_EQ(platform::UrlOpener::Opened().size(), 1u);
+  EXPECT_TRUE(ParentalControlManager::Visible) << "the store waits for a grown-up";
   EXPECT_FALSE(DataManager::OfrecerValorar());
   engine_.reset();
   for (int i = 0; i < 4; ++i) {

@@ -165,6 +165,10 @@ TEST_F(KVUserLoginManagerTest, EachReplyOfTheFlowLeadsToItsWindowOrPopUp) {
       {"code", 200, R"({"result":"later"})", "popup CONNECT_SERVER_FAIL"},
       {"code", 200, "", "popup SERVER_ERROR"},
       {"code", 500, "", "popup CONNECT_SERVER_FAIL"},
+      // Refused for its checksum (another salt): a server error, not a wrong address or code.
+      {"mail", 200, R"({"result":"no","reason":"checksum"})", "popup SERVER_ERROR"},
+      {"reg", 200, R"({"result":"no","reason":"checksum"})", "popup SERVER_ERROR"},
+      {"code", 200, R"({"result":"no","reason":"checksum"})", "popup SERVER_ERROR"},
   };
   auto& manager = Bring();
   int logins = 0;
@@ -182,6 +186,7 @@ TEST_F(KVUserLoginManagerTest, EachReplyOfTheFlowLeadsToItsWindowOrPopUp) {
     ASSERT_TRUE(StepUntil([&] { return !screens.calls.empty(); }));
     StepFrames(3);
     EXPECT_EQ(screens.calls, std::vector<std::string>{c.screens});
+    EXPECT_EQ(KVUserLoginManager::checksumRefused, c.body.find("checksum") != std::string::npos);
     if (req == "mail" && c.body == R"({"result":"ok"})") {
       EXPECT_TRUE(manager.bIsAlreadyRegistered);
     }
@@ -192,6 +197,22 @@ TEST_F(KVUserLoginManagerTest, EachReplyOfTheFlowLeadsToItsWindowOrPopUp) {
   EXPECT_EQ(DataManager::KVLoginPasskey(), "pk-new");
   EXPECT_EQ(logins, 1);
   EXPECT_TRUE(manager.UserIsLoggedIn());
+  EXPECT_TRUE(Logged("LoginManager: the server refused the checksum"));
+}
+
+TEST_F(KVUserLoginManagerTest, WithNoServerSetNothingIsSentAndTheScreensSaySoAtOnce) {
+  platform::Settings::Set("server.base_url", "");
+  SaveLink();
+  auto& manager = Bring();
+  EXPECT_TRUE(manager.bFinishedLoginCheck) << "no check to wait for";
+  EXPECT_EQ(DataManager::KVLoginPasskey(), "pk-1") << "the saved link is kept for a server set later";
+  manager.UserSendMailToCheckForOTP(kMail);
+  manager.UserSendMailToRegister(kMail, true);
+  manager.UserSendCode(kMail, "123456");
+  EXPECT_EQ(screens.calls, std::vector<std::string>(3, "popup SIGN_IN_NOT_SET_UP")) << "no frame waited";
+  StepFrames(10);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(Logged("sign-in is not set up on this device"));
 }
 
 TEST_F(KVUserLoginManagerTest, ResendAsksAgainTheWayTheAddressWasFirstAnswered) {

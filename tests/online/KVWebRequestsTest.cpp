@@ -96,6 +96,22 @@ TEST_F(KVWebRequestsTest, OneCallbackPerOutcome) {
   EXPECT_FALSE(refused.message.empty());
 }
 
+TEST_F(KVWebRequestsTest, WithNoServerSetNothingIsSentAndTheFailureComesAtOnce) {
+  // An empty base address leaves a bare path: the device names no server.
+  for (const char* url : {"/kvuser/kv-mail.php", "/filetime.php", ""}) {
+    SCOPED_TRACE(url);
+    Outcome o;
+    runner->StartRoutine(KVWebRequests::C_Post(url, {}, OnSuccess(o), OnError(o), -1));
+    engine.Step(0.02f);
+    EXPECT_EQ(o.errors, 1) << "answered in the first frame";
+    EXPECT_EQ(o.code, 0);
+    EXPECT_NE(o.message.find("no server is set up"), std::string::npos) << o.message;
+    StepFrames(3);
+    EXPECT_EQ(o.Calls(), 1);
+  }
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(KVWebRequestsTest, ATimeOutEndsAStalledTransferAsANetworkFailure) {
   auto start = std::chrono::steady_clock::now();
   Outcome o = Get(server.Url("/stall"), 1);

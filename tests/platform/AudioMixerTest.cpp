@@ -135,6 +135,79 @@ TEST(AudioMixerTest, AdvanceMovesPositionsByRealTimeTimesPitch) {
   EXPECT_EQ(mixer.TakeEnded().size(), 2u);
 }
 
+double Db(double ratio) { return 20.0 * std::log10(ratio); }
+
+// Music under a second of speech, mixed in device-sized buffers: the music's level in the output
+// drops at least 10 dB while the speech sounds, is back 0.3 s after it, and never jumps between
+// two samples more than the steady tune does (a click would).
+TEST(AudioMixerTest, SpeechLowersTheMusicAndItComesBackSmoothly) {
+  constexpr int kRate = 48000;
+  constexpr std::size_t kBuffer = 512;
+  AudioMixer mixer(kRate);
+  std::vector<std::int16_t> tune;
+  for (int i = 0; i < AudioClip::kSampleRate; ++i) {
+    const auto s = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 441.0 * i / AudioClip::kSampleRate));
+    tune.insert(tune.end(), {s, s});
+  }
+  mixer.Add(AudioClip::FromSamples("tune", std::move(tune)), 1.f, 1.f, true, AudioBus::Music);
+  // Silent words: whatever the output holds is the music.
+  auto words = Constant(AudioClip::kSampleRate, 0);
+
+  std::vector<float> out(2 * kBuffer);
+  std::vector<float> left;
+  const auto mixFor = [&](double seconds) {
+    for (int b = 0; b < static_cast<int>(seconds * kRate / kBuffer); ++b) {
+      mixer.Mix(out);
+      for (std::size_t n = 0; n < kBuffer; ++n) left.push_back(out[2 * n]);
+    }
+  };
+  const auto rms = [&](double from, double to) {
+    double sum = 0;
+    const auto a = static_cast<std::size_t>(from * kRate), b = static_cast<std::size_t>(to * kRate);
+    for (std::size_t i = a; i < b; ++i) sum += double(left[i]) * left[i];
+    return std::sqrt(sum / double(b - a));
+  };
+
+  mixFor(0.5);
+  const double start = double(left.size()) / kRate;
+  const VoiceId speech = mixer.Add(words, 1.f, 1.f, false, AudioBus::Speech);
+  while (mixer.IsActive(speech)) mixFor(double(kBuffer) / kRate);
+  const double end = double(left.size()) / kRate;
+  mixFor(0.6);
+
+  const double before = rms(0.2, 0.5);
+  EXPECT_LE(Db(rms(start + 0.05, end) / before), -10.0);
+  EXPECT_NEAR(Db(rms(end + 0.3, end + 0.6) / before), 0.0, 0.1);
+
+  const auto firstSpoken = static_cast<std::size_t>(start * kRate);
+  float steadyJump = 0, jump = 0;
+  for (std::size_t i = 1; i < left.size(); ++i) {
+    float& biggest = i < firstSpoken ? steadyJump : jump;
+    biggest = std::max(biggest, std::abs(left[i] - left[i - 1]));
+  }
+  EXPECT_LE(jump, steadyJump * 1.05f);
+}
+
+// The recording backend's clock moves the same level; paused speech and effects lower nothing.
+TEST(AudioMixerTest, AdvanceLowersMusicOnlyWhileSpeechSounds) {
+  AudioMixer mixer;
+  const VoiceId music = mixer.Add(Constant(44100, 1000), 0.8f, 1.f, true, AudioBus::Music);
+  mixer.Add(Constant(44100, 1000), 1.f, 1.f, true, AudioBus::Effects);
+  mixer.Advance(0.1);
+  EXPECT_FLOAT_EQ(mixer.Gain(music), 0.8f);
+  const VoiceId speech = mixer.Add(Constant(44100 / 2, 1000), 1.f, 1.f, false, AudioBus::Speech);
+  mixer.Advance(0.1);
+  EXPECT_LE(Db(mixer.Gain(music) / 0.8), -10.0);
+  EXPECT_FLOAT_EQ(mixer.Gain(speech), 1.f);
+  mixer.SetPaused(speech, true);
+  mixer.Advance(0.3);
+  EXPECT_FLOAT_EQ(mixer.Gain(music), 0.8f);
+  mixer.SetPaused(speech, false);
+  mixer.Advance(0.5);  // runs out
+  mixer.Advance(0.3);
+  EXPECT_FLOAT_EQ(mixer.Gain(music), 0.8f);
+}
+
 TEST(AudioMixerTest, RejectsMissingClipsAndClampsParameters) {
   AudioMixer mixer;
   EXPECT_EQ(mixer.Add(nullptr, 1.f, 1.f, false), 0u);

@@ -155,6 +155,60 @@ TEST_F(EngineTest, AnObjectGoesWithItsParentsSceneHoweverItCameUnderIt) {
   EXPECT_EQ(Object::Find("local"), nullptr);
 }
 
+TEST_F(EngineTest, FindByNameFollowsRenamesDestructionSurvivorsAndLoads) {
+  engine.RegisterScene("A", [](Scene& s) {
+    s.CreateObject("twin").SetActive(false);
+    s.CreateObject("twin");
+    auto& keep = s.CreateObject("keeper");
+    s.CreateObject("kept-child", &keep);
+    Object::DontDestroyOnLoad(&keep);
+    s.CreateObject("gone-with-A");
+  });
+  engine.RegisterScene("B", [](Scene& s) { s.CreateObject("keeper"); });
+  engine.LoadSceneNow("A");
+  engine.Step(0.01f);
+  Object* first = Object::FindIncludingInactive("twin");
+  Object* second = Object::Find("twin");
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second) << "the inactive one is skipped only by Find";
+
+  // A renamed object is found by its new name only, and back under the old one in its place.
+  first->SetName("single");
+  EXPECT_EQ(Object::FindIncludingInactive("twin"), second);
+  EXPECT_EQ(Object::FindIncludingInactive("single"), first);
+  first->SetName("twin");
+  EXPECT_EQ(Object::FindIncludingInactive("single"), nullptr);
+  EXPECT_EQ(Object::FindIncludingInactive("twin"), first);
+
+  // Destroyed: not found from the moment it is asked for, nor after the frame.
+  Object::Destroy(second);
+  EXPECT_EQ(Object::Find("twin"), nullptr);
+  engine.Step(0.01f);
+  EXPECT_EQ(Object::Find("twin"), nullptr);
+  EXPECT_EQ(Object::FindIncludingInactive("twin"), first);
+
+  // Survivors are found after the load, the loaded scene's object of the same name first; what
+  // stayed behind is gone.
+  Object* kept = Object::Find("keeper");
+  engine.LoadScene("B");
+  engine.Step(0.01f);
+  Object* loaded = Object::Find("keeper");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded, kept);
+  EXPECT_EQ(loaded->scene().name(), "B");
+  EXPECT_EQ(Object::Find("twin"), nullptr);
+  EXPECT_EQ(Object::FindIncludingInactive("gone-with-A"), nullptr);
+  Object* child = Object::Find("kept-child");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->transform().parent()->gameObject().name(), "keeper");
+  child->SetName("renamed-survivor");
+  EXPECT_EQ(Object::Find("renamed-survivor"), child);
+  EXPECT_EQ(Object::Find("kept-child"), nullptr);
+  Object::Destroy(loaded);
+  engine.Step(0.01f);
+  EXPECT_EQ(Object::Find("keeper"), &child->transform().parent()->gameObject());
+}
+
 TEST_F(EngineTest, UnknownSceneIsLoggedAndIgnored) {
   LogCapture log;
   engine.LoadScene("Nowhere");

@@ -70,6 +70,40 @@ TEST_F(PhysicsQueryTest, QueriesSeeTransformsMovedSinceTheLastStep) {
   EXPECT_EQ(Name(Physics2D::OverlapPoint({3.5f, 1.5f}, L(16))), "right1");
 }
 
+TEST_F(PhysicsQueryTest, QueriesSeeEveryChangeThatMovesOrReshapesACollider) {
+  Steps(1);
+  // Moved through a parent, then through the parent's parent, then put under another parent.
+  Object& holder = Make("holder", {0, 0});
+  Object& outer = Make("outer", {0, 0});
+  holder.transform().SetParent(&outer.transform(), false);
+  Object& right2 = *Object::Find("right2");
+  right2.transform().SetParent(&holder.transform(), true);
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({4, 0}, L(16))), "right2");
+  holder.transform().SetPosition({0, 10, 0});
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({4, 10}, L(16))), "right2");
+  Steps(1);
+  outer.transform().SetPosition({-4, 0, 0});
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({0, 10}, L(16))), "right2");
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({4, 10}, L(16))), "none");
+  Object& elsewhere = Make("elsewhere", {20, 0});
+  right2.transform().SetParent(&elsewhere.transform(), false);
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({24, 0}, L(16))), "right2");
+
+  // A new layer, a new size and a solid collider becoming a trigger count at once too.
+  Object& wrong = *Object::Find("wrong");
+  wrong.SetLayer(16);
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({0.2f, 0.3f}, L(16))), "wrong");
+  wrong.GetComponent<BoxCollider>()->SetSize({6, 6});
+  EXPECT_EQ(Name(Physics2D::OverlapPoint({-2.5f, 2.5f}, L(16))), "wrong");
+  Object& solid = Boxed("solid", {0, -20}, {1, 1}, false);
+  Boxed("visitor", {0, -20}, {1, 1}, false);
+  Steps(1);
+  EXPECT_TRUE(Take().empty()) << "two solids report nothing";
+  solid.GetComponent<BoxCollider>()->SetTrigger(true);
+  Steps(1);
+  EXPECT_FALSE(Take().empty()) << "the new trigger meets its neighbour";
+}
+
 TEST_F(PhysicsQueryTest, SwitchedOffCollidersAreNotFound) {
   Object::Find("wrong")->GetComponent<BoxCollider>()->SetEnabled(false);
   Object::Find("right1")->SetActive(false);

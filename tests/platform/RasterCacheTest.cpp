@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +100,60 @@ TEST_F(RasterCacheTest, DamagedEntriesAreMadeAgainNeverShown) {
     EXPECT_NE(fixed, nullptr) << "the entry is written anew: " << problem;
     if (fixed) SDL_FreeSurface(fixed);
   }
+}
+
+TEST_F(RasterCacheTest, TheFolderKeepsToItsBoundDroppingTheLeastRecentlyUsed) {
+  namespace fs = std::filesystem;
+  const std::uintmax_t saved = RasterDiskCache::Limit();
+  // Four 32x32 entries (4 KiB of pixels each) made at known times, the first read lately.
+  auto make = [](int i) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, static_cast<Uint32>(0xFF000000u | i));
+    const std::string hash = std::string(39, '0') + static_cast<char>('a' + i);
+    EXPECT_TRUE(RasterDiskCache::Store(hash, s));
+    SDL_FreeSurface(s);
+    fs::last_write_time(RasterDiskCache::EntryPath(hash, 32, 32),
+                        fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+    return hash;
+  };
+  std::vector<std::string> hashes;
+  for (int i = 0; i < 4; ++i) hashes.push_back(make(i));
+  SDL_Surface* read = RasterDiskCache::Load(hashes[0], 32, 32);
+  ASSERT_NE(read, nullptr);
+  SDL_FreeSurface(read);
+  // A writer that died long ago left half a file.
+  const fs::path stale = RasterDiskCache::Folder() / "x.raster.tmp1-0";
+  std::ofstream(stale) << "half";
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+  const std::uintmax_t entry = fs::file_size(RasterDiskCache::EntryPath(hashes[0], 32, 32));
+  RasterDiskCache::SetLimit(2 * entry + entry / 2);
+  EXPECT_LE(RasterDiskCache::Trim(), RasterDiskCache::Limit());
+  RasterDiskCache::SetLimit(saved);
+  // The oldest unread ones went; the one just read and the newest stayed.
+  EXPECT_TRUE(fs::exists(RasterDiskCache::EntryPath(hashes[0], 32, 32)));
+  EXPECT_FALSE(fs::exists(RasterDiskCache::EntryPath(hashes[1], 32, 32)));
+  EXPECT_FALSE(fs::exists(RasterDiskCache::EntryPath(hashes[2], 32, 32)));
+  EXPECT_TRUE(fs::exists(RasterDiskCache::EntryPath(hashes[3], 32, 32)));
+  EXPECT_FALSE(fs::exists(stale));
+}
+
+TEST_F(RasterCacheTest, WritingPastTheBoundTrimsByItself) {
+  namespace fs = std::filesystem;
+  const std::uintmax_t saved = RasterDiskCache::Limit();
+  RasterDiskCache::SetLimit(64 * 1024);
+  for (int i = 0; i < 40; ++i) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    char hash[41];
+    std::snprintf(hash, sizeof hash, "%040d", i);
+    ASSERT_TRUE(RasterDiskCache::Store(hash, s));
+    SDL_FreeSurface(s);
+  }
+  std::uintmax_t total = 0;
+  for (const auto& e : fs::directory_iterator(RasterDiskCache::Folder())) total += e.file_size();
+  RasterDiskCache::SetLimit(saved);
+  // At most an eighth of the bound is written between two trims.
+  EXPECT_LE(total, 64 * 1024 + 64 * 1024 / 8 + 4200);
 }
 
 }  // namespace

@@ -97,3 +97,28 @@ TEST(Settings, ShippedFileTargetsTheLocalServer) {
   Settings::SetInstance(nullptr);
   EXPECT_EQ(Settings::GetString("server.base_url", "none"), "none");
 }
+
+TEST(Settings, TheSystemsThenTheUsersFileOverlayTheDefaultsAndTheEnvironmentWinsOverAll) {
+  TempFolder dir;
+  Write(dir.Path() / "defaults.json", R"({"server": {"base_url": ""}, "account": {"checksum_salt": "", "app_id": 2}})");
+  Write(dir.Path() / "system.json", R"({"server": {"base_url": "http://family.example:8470"},
+                                       "account": {"checksum_salt": "Sy5temS"}})");
+  Write(dir.Path() / "user.json", R"({"account": {"checksum_salt": "Us3rSlt"}})");
+  Write(dir.Path() / "broken.json", R"({"server": )");
+  FakeEnv env;
+  SettingsStore s = env.Store();
+  ASSERT_TRUE(s.Load((dir.Path() / "defaults.json").string()));
+  EXPECT_TRUE(s.Overlay((dir.Path() / "system.json").string()));
+  EXPECT_FALSE(s.Overlay((dir.Path() / "absent.json").string())) << "a missing file is no error";
+  {
+    LogCapture log;
+    EXPECT_FALSE(s.Overlay((dir.Path() / "broken.json").string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.json"));
+  }
+  EXPECT_TRUE(s.Overlay((dir.Path() / "user.json").string()));
+  EXPECT_EQ(s.GetString("server.base_url", "?"), "http://family.example:8470") << "kept from the system's file";
+  EXPECT_EQ(s.GetString("account.checksum_salt", "?"), "Us3rSlt") << "the user's file comes last";
+  EXPECT_EQ(s.GetInt("account.app_id", 0), 2) << "what no file names stays";
+  env.vars["KELVORA_SERVER_BASE_URL"] = "http://127.0.0.1:9";
+  EXPECT_EQ(s.GetString("server.base_url", "?"), "http://127.0.0.1:9");
+}

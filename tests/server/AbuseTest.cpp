@@ -89,6 +89,10 @@ TEST_F(Abuse, WrongChecksumsAnswerNo) {
     SCOPED_TRACE(c.name);
     std::string goodCs = c.form.Get("cs");
     EXPECT_EQ(Result(c.path, Replace(c.form, "cs", Checksum::Make("x", other))), "no");
+    // ...saying why, so that a game set up with another salt can tell its user.
+    auto refused = AccountReply::Parse(client.PostForm(c.path, Replace(c.form, "cs", Checksum::Make("x", other))).body);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->reason, "checksum");
     EXPECT_EQ(Result(c.path, Replace(c.form, "cs", "")), "no");
     std::string upper = goodCs;
     for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -105,6 +109,11 @@ TEST_F(Abuse, WrongChecksumsAnswerNo) {
   EXPECT_EQ(server.MailCount("new@example.org"), 0);
   // The device is still linked: none of the forged unlinks went through.
   EXPECT_EQ(Result(path::kLogin, PasskeyRequest{d.mail, d.passkey, d.device, 2, ""}.ToForm(salt)), "ok");
+  // A plain "no" (no account here) gives no reason.
+  auto plain = AccountReply::Parse(client.PostForm(path::kMail, MailRequest{"nobody@example.org", "en", ""}.ToForm(salt)).body);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->result, "no");
+  EXPECT_EQ(plain->reason, "");
 }
 
 TEST_F(Abuse, PasskeyIsBoundToItsDevice) {

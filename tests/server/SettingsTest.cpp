@@ -155,7 +155,7 @@ TEST(ServerSettings, UnknownEnvironmentVariablesAreWarnedAbout) {
   EXPECT_FALSE(capture.Contains("PATH"));
 }
 
-// The shipped settings file leaves the secrets empty: the server says so and does not start.
+// The shipped settings file leaves the salt empty: the server says so and does not start.
 TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
   TempDir dir;
   std::string shipped = std::string(KELVORA_SOURCE_DIR) + "/dist/server/server.json";
@@ -173,7 +173,10 @@ TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
   auto [checkStatus, checkOut] = run("--check-config --config " + shipped);
   EXPECT_EQ(checkStatus, 1);
   EXPECT_NE(checkOut.find("salt is not set"), std::string::npos) << checkOut;
-  EXPECT_NE(checkOut.find("code_key or code_key_file"), std::string::npos) << checkOut;
+  // The shipped file names the key file the package makes; where there is none, that is said.
+  if (!std::filesystem::exists("/etc/kelvora/code-key")) {
+    EXPECT_NE(checkOut.find("code_key_file /etc/kelvora/code-key cannot be read"), std::string::npos) << checkOut;
+  }
   auto [startStatus, startOut] = run("--config " + shipped + " --port 0");
   EXPECT_EQ(startStatus, 1);
   EXPECT_NE(startOut.find("cannot start: the settings are not complete: salt is not set"), std::string::npos) << startOut;

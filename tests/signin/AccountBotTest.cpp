@@ -25,9 +25,10 @@
 namespace kelvora::testing {
 namespace {
 
-nlohmann::json PlayWithAccount(const std::filesystem::path& data, const std::string& baseUrl, const std::filesystem::path& outbox) {
+nlohmann::json PlayWithAccount(const std::filesystem::path& data, const std::string& baseUrl, const std::filesystem::path& outbox,
+                               const std::string& env = "") {
   const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const std::string cmd = "KELVORA_DATA_DIR=" + data.string() + " KELVORA_SERVER_BASE_URL=" + baseUrl + " " + exe +
+  const std::string cmd = env + " KELVORA_DATA_DIR=" + data.string() + " KELVORA_SERVER_BASE_URL=" + baseUrl + " " + exe +
                           " --headless --autoplay --autoplay-account abuela+kv@familia.example --outbox " +
                           outbox.string() + " --frames 4000 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
@@ -114,6 +115,20 @@ TEST(AccountBot, SaysNoServerWhenNoneAnswers) {
   const auto j = PlayWithAccount(game.Path(), "http://127.0.0.1:" + std::to_string(test_support::ClosedPort()), outbox.Path());
   EXPECT_EQ(j.value("account", ""), "no-server") << j.dump();
   EXPECT_TRUE(SavedPasskey(game.Path()).empty());
+}
+
+// With no server set the screens say so at once and nothing is sent; with another salt than the
+// server's, the bot (and the log) say the server refused the checksum.
+TEST(AccountBot, SaysNotSetUpWithoutAServerAndChecksumRefusedWithAnotherSalt) {
+  if (!std::filesystem::exists(online_testing::ServerProcess::Binary())) GTEST_SKIP() << "no kelvora-server here";
+  platform::testing::TempFolder serverData, unset, refused;
+  online_testing::ServerProcess server(serverData.Path());
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  EXPECT_EQ(PlayWithAccount(unset.Path(), "", serverData / "outbox").value("account", ""), "not-set-up");
+  const auto j = PlayWithAccount(refused.Path(), server.BaseUrl(), serverData / "outbox",
+                                 "KELVORA_ACCOUNT_CHECKSUM_SALT=Wr0ngSt");
+  EXPECT_EQ(j.value("account", ""), "checksum-refused") << j.dump();
+  EXPECT_TRUE(SavedPasskey(refused.Path()).empty());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
            platform::Vector2::Distance(PosBoton(), {0, 65}) < 0.5f;
   }
   bool EsBoton(float y) const {
-    return std::abs(TamBoton().x - 444.41f) < 0.5f && std::abs(TamBoton().y - 109.51f) < 0.5f &&
+    return std::abs(TamBoton().x - 444.41f) < 0.5f && std::abs(TamBoton().y - 126.f) < 0.5f &&
            platform::Vector2::Distance(PosBoton(), {0, y}) < 0.5f;
   }
   bool Anillo() const { return !boton().HasLoadingUIFillStopped(); }
@@ -68,7 +68,7 @@ TEST_F(LoginSequenceTest, TheButtonBecomesTheLoadingCircleAndTheNextWindowWaitsT
   EXPECT_EQ(Activas(), std::vector<W>{W::CODE});
   EXPECT_EQ(TextoBoton(), Es("CONTINUAR"));
   Segundos(0.7f);
-  EXPECT_TRUE(EsBoton(-133)) << TamBoton().x << " at " << PosBoton().y;
+  EXPECT_TRUE(EsBoton(-150)) << TamBoton().x << " at " << PosBoton().y;
   EXPECT_TRUE(boton().IsInteractable());
   EXPECT_EQ(boton().buttonText->color().a, 1.f) << "the label is back";
 }
@@ -82,7 +82,7 @@ TEST_F(LoginSequenceTest, AFailureBringsTheWindowBackWithItsAddressAndThePopUpAf
   Segundos(0.5f);
   EXPECT_EQ(Activas(), std::vector<W>{W::MAIL});
   EXPECT_EQ(En<platform::InputField>("LoginCampoMail")->text(), kMail);
-  EXPECT_TRUE(EsBoton(-200));
+  EXPECT_TRUE(EsBoton(-215));
   EXPECT_TRUE(boton().IsInteractable());
 
   // The timing, from the moment the failure reaches the screens.
@@ -198,7 +198,7 @@ TEST_F(LoginSequenceTest, TapsAtTheWrongMomentDoNoHarm) {
   Segundos(5);
   AbrirPanel();
   EXPECT_EQ(Activas(), std::vector<W>{W::MAIL});
-  EXPECT_TRUE(EsBoton(-200));
+  EXPECT_TRUE(EsBoton(-215));
   EXPECT_TRUE(boton().IsInteractable());
   EXPECT_FALSE(Anillo());
   EXPECT_EQ(TextoBoton(), Es("CONTINUAR"));

@@ -21,9 +21,9 @@ TEST_F(LoginTest, EachWindowHasItsSetupAndItsMainButton) {
     const char* boton;  // nullptr: the label stays as it was
     float y;
   };
-  for (Caso c : {Caso{W::MAIL, "CONTINUAR", -200}, Caso{W::REGISTER, "REGISTRAR", -200}, Caso{W::CODE, "CONTINUAR", -133},
-                 Caso{W::UNLINK, "DESVINCULAR", -200}, Caso{W::CONGRATULATIONS, "CERRAR", -200},
-                 Caso{W::WAITING_FIRST_CHECK, nullptr, -200}}) {
+  for (Caso c : {Caso{W::MAIL, "CONTINUAR", -215}, Caso{W::REGISTER, "REGISTRAR", -215}, Caso{W::CODE, "CONTINUAR", -150},
+                 Caso{W::UNLINK, "DESVINCULAR", -215}, Caso{W::CONGRATULATIONS, "CERRAR", -215},
+                 Caso{W::WAITING_FIRST_CHECK, nullptr, -215}}) {
     SCOPED_TRACE(std::string(Name(c.tipo)));
     const std::string antes = TextoBoton();
     ui().QuickActivateWindow(c.tipo);
@@ -32,7 +32,7 @@ TEST_F(LoginTest, EachWindowHasItsSetupAndItsMainButton) {
     EXPECT_EQ(TextoBoton(), c.boton ? Es(c.boton) : antes);
     EXPECT_EQ(PosBoton(), platform::Vector2(0, c.y));
     EXPECT_NEAR(TamBoton().x, 444.41f, 0.01f);
-    EXPECT_NEAR(TamBoton().y, 109.51f, 0.01f);
+    EXPECT_NEAR(TamBoton().y, 126.f, 0.01f);
     EXPECT_TRUE(boton().IsInteractable());
   }
 
@@ -181,14 +181,14 @@ TEST_F(LoginTest, WrongInputShowsItsPopUpAtOnceAndSendsNothing) {
   EXPECT_EQ(Activas(), std::vector<W>{W::CODE});
 }
 
-// Every control of every window and of the pop-up, from 4:3 to 20:9: at least 4.5 % of the
-// screen width each way, and none hidden under another.
-TEST_F(LoginTest, EveryControlIsAtLeastFourAndAHalfPercentOfTheScreenWide) {
+// Every control of every window and of the pop-up, from 4:3 to 20:9: at least 5 % of the screen
+// width each way, and none hidden under another.
+TEST_F(LoginTest, EveryControlIsAtLeastFivePercentOfTheScreenWide) {
   for (auto [ancho, alto] : {std::pair{1440, 1080}, std::pair{1920, 1080}, std::pair{2400, 1080}}) {
     SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
     AbrirMenu(ancho, alto);
     AbrirPanel();
-    const float minimo = 0.045f * static_cast<float>(ancho);
+    const float minimo = 0.05f * static_cast<float>(ancho);
     std::set<std::string> vistos;
     // Over the pop-up, only its own controls can be reached.
     auto revisar = [&](const std::string& donde, const char* prefijo = "Login") {

@@ -10,7 +10,7 @@ namespace kelvora::voicegen {
 namespace {
 
 // Bump when the processing of a clip changes, so every clip is made again.
-constexpr const char* kVersionProceso = "3";
+constexpr const char* kVersionProceso = "4";
 
 bool NombreSeguro(const std::string& clip) {
   if (clip.empty() || clip.front() == '/' || clip.find('\\') != std::string::npos) return false;

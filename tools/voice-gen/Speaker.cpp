@@ -16,9 +16,10 @@ extern char** environ;
 namespace kelvora::voicegen {
 namespace {
 
-// Every word at the same loudness, peaks held under -1 dBFS (room for resampling on playback).
+// Every word at the same loudness, the true peak held a little under -1 dBTP so that resampling
+// on playback and the compressed copy stay under it too.
 constexpr double kSonoridadDb = -16;
-constexpr double kTechoDb = -1;
+constexpr double kTechoDb = -1.3;
 
 pid_t Lanzar(const std::vector<std::string>& argumentos) {
   std::vector<char*> argv;

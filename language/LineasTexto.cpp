@@ -1,0 +1,57 @@
+#include "language/LineasTexto.h"
+
+#include <algorithm>
+
+#include "platform/render/TextMesh.h"
+
+namespace kelvora {
+namespace {
+
+// The largest size (up to `tamanno`) at which the text now on `t` fits `caja`.
+float Cabe(platform::TextMesh& t, float tamanno, platform::Vector2 caja) {
+  t.SetSize(tamanno);
+  const platform::Vector2 b = t.blockSize();
+  float k = 1;
+  if (b.x > caja.x && b.x > 0) k = std::min(k, caja.x / b.x);
+  if (caja.y > 0 && b.y > caja.y && b.y > 0) k = std::min(k, caja.y / b.y);
+  return tamanno * k;
+}
+
+}  // namespace
+
+std::string LineasTexto::EnDosLineas(platform::TextMesh& medida, const std::string& texto) {
+  std::string mejor = texto;
+  float ancho = -1;
+  for (std::size_t i = texto.find(' '); i != std::string::npos; i = texto.find(' ', i + 1)) {
+    std::string partido = texto;
+    partido[i] = '\n';
+    medida.SetText(partido);
+    const float w = medida.blockSize().x;
+    if (ancho < 0 || w < ancho) {
+      ancho = w;
+      mejor = std::move(partido);
+    }
+  }
+  return mejor;
+}
+
+float LineasTexto::Ajustar(platform::TextMesh& texto, const std::string& original, float tamanno, platform::Vector2 caja) {
+  texto.SetText(original);
+  const float enUna = Cabe(texto, tamanno, caja);
+  if (enUna >= tamanno || caja.y <= 0 || original.find('\n') != std::string::npos) {
+    texto.SetSize(enUna);
+    return enUna;
+  }
+  const std::string dos = EnDosLineas(texto, original);
+  texto.SetText(dos);
+  const float enDos = dos == original ? 0 : Cabe(texto, tamanno, caja);
+  if (enDos > enUna) {
+    texto.SetSize(enDos);
+    return enDos;
+  }
+  texto.SetText(original);
+  texto.SetSize(enUna);
+  return enUna;
+}
+
+}  // namespace kelvora
