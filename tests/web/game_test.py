@@ -103,7 +103,7 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--web", required=True, help="the packaged web game (scripts/web-package.sh)")
     parser.add_argument("--keep", help="write screenshots, the console and logs here")
-    parser.add_argument("--frames", type=int, default=3000, help="frames of the whole-game run")
+    parser.add_argument("--frames", type=int, default=7000, help="frames of the whole-game run (the browser runs them at real speed: 3000 end before a level)")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="kelvora-web-game-")
     out = args.keep or work
