@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place that talks to the ad network: a banner at the bottom of the screen, shown and
 // hidden by the forest menu, and full-screen interstitials loaded and shown when a scene asks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ad unit identifiers of every store build, from the settings file ("ads.android_banner_id"
 // ...). This desktop build reads the Android pair, as the store builds for phones do.

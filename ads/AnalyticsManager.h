@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's analytics events: how levels, minigames and the learning zone are played. Most of
 // what is told travels in the event's name (level and difficulty joined into it), so each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends the device's queued analytics events to the analytics server in batches, at most one
 // request at a time: a batch soon after start-up and then whenever events wait, every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Full-screen cross-promotion ads for the maker's other games. At each start of the app the list
 // comes from the ads server; the picture of the next ad is fetched ahead, and shown when a caller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ads server's list of cross-promotion ads: how likely one is shown when asked, and the ads
 // in the order they are shown, each a picture and the page its install button opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Kelvora ad network: creatives of our own served by kelvora-server. A load posts the ad unit,
 // the format, the child-directed tag and every extra of the request to the server's ad path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bot of --autoplay-account: signs the game in as a parent would. When the sign-in screens
 // show (the menu bot presses the user button and the gate bot passes the parental gate for it),

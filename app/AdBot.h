@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bot's way with ads: it looks at an ad for a moment and closes it with a real touch on its
 // close button, as a parent would. It never taps an install button or a link.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run's ad network and analytics, chosen from the settings file: "ads.base_url" (the ads
 // server; empty, or "ads.network" = "none", means no network ads) and "analytics.enabled" and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up of the game program: flag parsing, backend choice and the main loop.
 #include <memory>

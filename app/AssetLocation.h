@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the game's read-only data lives: level files and strings (XML/), pictures, sounds and the
 // settings file. In order: the --data-dir flag, $KELVORA_ASSETS_DIR, the installed layout beside

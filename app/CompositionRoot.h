@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place where the layers are wired together. A layer never calls up into a layer above
 // it; where it must reach one, it offers a hook (a function it calls) and this file connects every

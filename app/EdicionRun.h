@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Witch building straight from the command line (--scene Edicion, with --level W-S or the saved
 // witch and state): the start-up scene is brought up for the game manager and held back from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole game played headless (--autoplay without --scene or --level): from the start-up
 // scene on, every scene with a bot (SceneBots.h) is played by it; a finished level is left

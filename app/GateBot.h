@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parental gate as an adult gets past it, for the bots of --autoplay. The bot reads the three
 // number words on the gate's plates, turns each back into its digit through the strings file in

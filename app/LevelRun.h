@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playing one level straight from the command line (--level, --autoplay): the start-up scene is
 // brought up for the game manager and the music, held back from going to the menu, and the

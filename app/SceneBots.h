@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bots of --autoplay, one per scene name: each plays its scene the way a child would, by
 // touches only. A scene with no bot is left alone (the whole-game run logs it and moves on).

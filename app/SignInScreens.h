@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --sign-in STATE: the forest menu with the sign-in panel opened and held in one state, for
 // screenshots and for looking at the panel on any screen and language. STATE is a window (MAIL,

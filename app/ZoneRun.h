@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playing one scene of the didactic zone straight from the command line (--scene NAME): the
 // start-up scene is brought up for the game manager and held back from the menu, play is marked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of filling one device buffer. The device thread has 23 ms of audio per 1024-frame buffer;
 // "audio_s_per_s" says how many seconds of sound one second of mixing produces (real-time factor).
 // Baseline: the same voices summed at pitch 1 with no interpolation, in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game's benchmarks share: the game's engine with a null display and every scene, plus
 // "Vacia" (a camera alone), and the frame time of that empty scene, the baseline each figure is

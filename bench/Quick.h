@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A quick run (KELVORA_BENCH_QUICK set, as CI's bench/smoke.sh does): every benchmark only a few
 // times, to show that none of them fails; its figures mean nothing. Benchmarks that fix their own

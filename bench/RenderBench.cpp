@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of drawing a frame of sprites through the render system (culling, sorting, triangle
 // building) on the null backend, against a baseline that only reads the same objects' world
 // positions. Compare the two per-sprite times.

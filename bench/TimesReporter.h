@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The console report, keeping each benchmark's adjusted real time (ns) by name, so that a
 // benchmark's main can print one figure as a multiple of its yardstick measured in the same run.

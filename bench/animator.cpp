@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of a frame with 500 animators, each playing a looping clip with 4 tracks (position x and
 // y, rotation, alpha), against the same engine running an empty scene; also the curves alone.
 // Prints each case's time as a multiple of the empty frame and the heap allocations per frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of bench/first_frame.sh: a bare SDL program that draws one frame of the given
 // size off screen (a software surface, as `kelvora --headless --screenshot` does), saves it and
 // exits. Usage: bench_bare_window WIDTH HEIGHT OUT.bmp

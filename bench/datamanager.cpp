@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one saved-data read and one save, against the bare preferences store measured in the
 // same run: a read is one store lookup plus a SHA-1 check, a save one durable transaction of the
 // value and its check.

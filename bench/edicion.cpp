@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Witch building: a frame of the "Edicion" scene with a part held and following the finger,
 // beside a frame of an empty scene on the same engine systems (the extra is the scene's own
 // cost); and the shine band in the off-screen surface, beside the same pictures drawn plain.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one Engine::Step (update, one physics step, contact dispatch, draw submission) with
 // 2,000 objects that carry a sprite and a trigger box and are moved by their transforms past three
 // trigger zones, as a level scrolls its content. Baselines measured in the same run: an empty

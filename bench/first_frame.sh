@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From exec to the first frame of level 6-4 saved by --screenshot (1280x720), with the picture
 # cache on disk cold (an empty cache folder each run) and warm (filled by the run before), beside
 # the yardstick `kelvora --headless --frames 1` of the demo scene. Goals: cold <= 250 ms, warm

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from exec to the first frame on disk: `kelvora --headless --frames 1 --screenshot` beside a
 # bare SDL program drawing one frame of the same size (bench_bare_window), in the same run.
 # Usage: bench/first_frame_bare.sh [BUILD_DIR] [RUNS]   (a Release tree; default build/release, 10)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level scene on the largest shipped level ("6-4"), headless with the engine systems the game
 // runs with (null display, silent sound), played by the autoplay bot.
 //   - layout: the level scene's first frame (build, set-up, layout of every group) minus the same

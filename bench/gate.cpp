@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parental gate over the title, drawn into the software surface at 1280x720, beside the same
 // title without it, in the same run. The gate redraws one word every frame (its size pulses), so
 // this says what a frame of the gate costs over the menu it covers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level layout as the level grows: the largest shipped level ("6-4") with its group list copied
 // 1, 10 and 100 times, laid out headless with the engine systems the game runs with.
 //   - layout/N: the level scene's first two frames (build, set-up, layout of every group, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forest menu, headless with the engine systems the game runs with (null display, silent
 // sound).
 //   - frame: one Engine::Step with the camera in the forest and all six witches shown (animators,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one saved change of progress with progress sync recording it (the whole progress
 // re-read from the store and the record saved) against the same change with nobody listening,
 // measured in the same run, on the durable preferences file the game uses. A level's end makes

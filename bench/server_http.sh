@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Loopback HTTP benchmark of kelvora-server against nginx serving a small static file (the
 # machine's ceiling for HTTP on loopback), measured in the same run with the same wrk settings.
 #

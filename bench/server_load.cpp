@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load on a real kelvora-server process, three ways, each with its figures:
 //  1. a flood of idle sockets from one address, reopened as the server drops them, while
 //     parents log in from another address: how many logins fail; then the same with one idle

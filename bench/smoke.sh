@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark once, quickly (a few iterations each), so that one that errors or crashes
 # fails: CI's check that the benchmarks still run on today's code. Figures are not judged here.
 # Google Benchmark programs report errors in their JSON ("error_occurred"), not in their exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame of level 6-4 in play drawn into the software surface at 1280x720 (the path of
 // computers without a usable graphics card), beside its yardstick: plain SDL_BlitSurface of as
 // many pictures of the same sizes at the same places as one frame drew, copied where the game

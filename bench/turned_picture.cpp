@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A large picture turned by 12 degrees (the size of a level's "Well done!" text, drawn nine times
 // a frame with its outline) drawn into a 1280x720 software surface:
 //   - quad: through the off-screen backend, as the game draws it;

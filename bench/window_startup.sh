@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real window under a virtual X display (Xvfb):
 #   - from exec to the first picture shown in the window (read from the game's log line, which
 #     carries the system clock), for the default renderer and for --renderer software;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The didactic zone's exercise scenes, headless with the engine systems the game runs with (null
 // display, silent sound): one Engine::Step while a finger works a piece — a puzzle piece or an
 // answer dragged in small circles near its home, a tile of the six-tile jigsaw kept turning —

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DROOT=<source tree> -P CheckLayers.cmake
 #
 # The layer rule, for headers as much as for sources: a file of a layer includes only files of

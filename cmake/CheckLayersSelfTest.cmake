@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DWORK=<scratch folder> -P CheckLayersSelfTest.cmake
 #
 # Plants includes that break the layer rule in a small tree and checks that CheckLayers.cmake

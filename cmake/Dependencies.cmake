@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # System libraries, all from Debian packages (scripts/install-deps.sh installs them). Each is
 # asked for only when the part that uses it is built: the server's (Boost, libpq) with
 # KELVORA_SERVER, GoogleTest with KELVORA_TESTS, Google Benchmark with KELVORA_BENCH.

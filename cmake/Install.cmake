@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `cmake --install` puts the game (component "game"), after the Filesystem Hierarchy
 # Standard: the program in bin/, its data in share/kelvora/ (found relative to the program), the
 # desktop entry, icons, AppStream metainfo, man page and copyright notice where desktops and

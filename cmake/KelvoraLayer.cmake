@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kelvora_layer(NAME DIR <dir> [DEPS targets...] [EXCLUDE dirs...])
 # One library per layer. Sources are every .cpp below DIR (except excluded sub-folders), so adding
 # a class means adding its files, never editing a list. A layer with no sources yet is an

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer rule as part of the build: CheckLayers.cmake reads every include of every layer and
 # the build stops on one that reaches up or sideways. It runs again whenever a source changes.
 set(layer_rule_sources "")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DTEMPLATE=... -DOUTPUT=... -DVERSION=... [-DPROGRAM=...] -P ManPage.cmake
 # Writes a gzipped man page from its template (dist/man). With PROGRAM, @SETTINGS@ becomes one
 # tagged paragraph per setting from the program's --list-settings (key, kind, default and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOX=... -DIN=dir -DOUT=dir -DQUALITY=n -P PackSounds.cmake
 # Encodes every WAV under IN into Ogg Vorbis at the same place under OUT (only those newer than
 # their copy), removes copies whose WAV is gone (and what an older build wrote there before the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The libraries of the web build: WebAssembly builds of the same libraries, made from Debian's
 # source packages by scripts/web-deps.sh into KELVORA_WEB_PREFIX. Each gets the imported target
 # name the desktop build finds, so the layers' CMake files stay the same; what the browser does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A level definition as read from "XML/level-<id>": objectives, minigame kind, group movement and
 // the group list. The game manager owns the loaded copy; the level engine consumes its groups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one gate to everything the game keeps between runs. Every value is stored with a companion
 // check under key + "CK": Base64(SHA-1(value text + install key)), the install key living under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's definition tables, as the start-up scene hands them to the game manager: eight
 // shapes, the numbers 0 to 4, eight animal pictures (one per shape index), eight colours, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A link that leaves the game (the store's review page, the maker's other games, the privacy
 // policy, an ad's install page) opens only once a grown-up has passed the parental gate: a child

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game manager asks of the localization store, which lives in the layer above; that
 // layer fills this in at start-up (KelvoraManager::SetLocalizacion).

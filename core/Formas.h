@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shapes, by the index that selects their pictures in the game manager's tables, and the
 // counts of the other definition tables. Pieces, the HUD and the level files all name a shape

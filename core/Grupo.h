@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of a level file's group list: what it places, in which colour, how often, how many
 // pieces, and the objects placed just before and after it.

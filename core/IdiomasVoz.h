@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The voice languages, in the order of every per-language clip array of the definition tables
 // (ShapeDefinition, ColorDefinition): "en" 0, "es" 1, "ca" 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Store identifiers and links of the app, read from the settings file ("store.*" keys).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game manager: the one object that lives for the whole run (object "GameManager", made by
 // the start-up scene). It carries what one scene hands to the next — the selected witch and her

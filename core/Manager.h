@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the didactic-zone scene managers: the two loaders their buttons and animations call
 // by name ("_cargarMenu", "_cargarGameplay").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A level id as the game names its level files ("XML/level-" + id): a witch number, "-" and her
 // state ("1-1", "3-4"), or a witch number and "-mj" for her minigame ("2-mj").

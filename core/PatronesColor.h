@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour patterns a parent can turn on for a colour-blind child: each of the eight game
 // colours carries its own simple pattern (red stripes across, blue dots, yellow checks, green

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four playable characters of the dino family, by the number the saved data, the game
 // manager and the hero use. Each steers differently (see PlayerController).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shape, number or animal picture with its display name and spoken name per voice language.
 #include <array>

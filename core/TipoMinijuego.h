@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a level file's "minijuego" value makes of the level scene.
 namespace kelvora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps an object `Distancia` units in from the left or right side of the main camera's view,
 // whatever the screen's aspect; optionally also `DistanciaArriba` units down from the top of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the level scene sends its analytics results. The analytics service lives in a layer beside
 // this one, so the composition root connects it here at start-up; unconnected, results are dropped.

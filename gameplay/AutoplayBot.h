@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simple player for headless runs and benchmarks: it looks at what lies ahead of the hero and
 // steers with one scripted finger, the way a child does, towards the nearest piece worth catching

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help hint: a pointer that pops out at once when the child touches the screen and fades in
 // over a second once the input controller says the child has been idle; it slides up and down to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A background strip that scrolls left with the level (slower by `Parallax`) and jumps one group
 // length to the right when it has gone past the left limit, so `ElementosGrupo` copies side by

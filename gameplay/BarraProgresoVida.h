@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The life bar beside the hero's portrait: a horizontal fill, cropped by its texture scale,
 // green, orange or red by the life left; the portrait pulses (reddening on a loss) when an

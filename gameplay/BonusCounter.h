@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Five slots that fill with caught shapes in the bonus run and in minigames. Every fifth fill is a
 // star: the count starts again at once and, a fifth of a second later, copies of the shapes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moves a character's pictures (its own and its children's) to another drawing order together,
 // keeping their order among themselves, and plays its entrance and exit sounds; the character's

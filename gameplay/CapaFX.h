@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the particle effect of its object on a given drawing layer and order when the scene
 // starts, so the effect draws in front of or behind that layer's pictures.

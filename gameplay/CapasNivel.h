@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 2D contact layers of the level scene, in one place: the scene builder sets the collision
 // matrix with them, the templates put their colliders on them, the components tell by them what

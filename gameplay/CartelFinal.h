@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end sign: the first time the hero reaches it, its parent's animator spins it ("Girar") and
 // a gong sounds; it spins once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dark outline round a bright text: eight copies of the text on its object, in `Color`,
 // `Grosor` world units out in every direction and drawn just behind it, kept the same text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the three character height gauges share: each belongs to one playable character, is
 // switched off when the scene starts if another one is played, and after every frame's other

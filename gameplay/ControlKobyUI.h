@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The height gauge of the hero: its background grows with the hero's height.
 #include "gameplay/ControlAlturaUI.h"

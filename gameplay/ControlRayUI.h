@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The height gauge of the little one: its background shrinks as she climbs (it runs the other
 // way).

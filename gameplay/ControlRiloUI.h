@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The height gauge of the mother: a marker slides up and down with her height.
 #include "gameplay/ControlAlturaUI.h"

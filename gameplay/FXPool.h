@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed set of copies of one particle effect, played in turn so that play creates nothing.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A short praise text that pops up ("Great!"), chosen at random among localized keys. One
 // praise shows at a time: launching one hides any other still on screen.

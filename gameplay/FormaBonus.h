@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One slot of the bonus counter: its outline, the shape that fills it, the many-coloured overlay
 // for "any colour", the copies that fly to the star frame, and the burst played on a fill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Held the wrong way (a screen taller than wide), the game shows a clear "turn the device"
 // picture over everything: `Aviso` (a veil and the picture) is switched on while the screen

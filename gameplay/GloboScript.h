@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One balloon of the shower after a level: touched, it pops once (burst, "Globo", then its
 // remains fall); a star balloon also plays "Acierto" and adds a star to the level at once.

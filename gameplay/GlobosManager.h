@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The balloon shower after a completed level: when its object is first switched on it lets 21
 // balloons rise from below the screen, of two kinds, sizes and five colours, each drawn in front

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A group of pieces made from one formation template: counts its catches, gives the completion
 // bonus, and comes round again (25 units behind the end of the level's content) when the level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns touches into the hero's motion every frame, runs the level's on-screen buttons and the
 // back key, shows the tutorial to a child who keeps tapping and the help hint after 5 seconds

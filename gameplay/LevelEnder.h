@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hero's end detector: the end marker ends the level; the repeat marker turns it round
 // (or ends it during the bonus run) and is parked to come back with the content.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one level of the level scene ("Gameplay"). When the scene starts it dresses the scene for
 // the character, witch and target and lays the whole level out at once inside the container

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bird hazard's flight: once woken it rocks 10 degrees each way (or, switched to bobbing, rises
 // and sinks 1.5 units); it travels only with the world and sleeps again in the retire zone.

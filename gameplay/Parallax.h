@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layers moved together by the camera zoom, each by its own share of the movement.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A moving hazard (ground animal, flying witch): sits on a child of the hazard's holder and moves
 // the holder once the wake zone has woken it; touching the hero costs life.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ground hazard's look: its animator shows the animal of the selected witch. A hazard never
 // looks like something to catch: in the animal minigame, where the pieces are animals, a witch's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hero: stays at its x while the world scrolls and answers the finger in height, each of the
 // four characters in its own way; carries the power-up states (giant, tiny, magnet, bomb) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level end screen's result: a kind title that says whether the witch's objective was
 // reached ("¡Nivel superado!") or not yet ("¡Casi lo consigues!"), the level on the panel's

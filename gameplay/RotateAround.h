@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An object that circles a centre, one step per physics step, without spinning itself.
 #include "platform/scene/Component.h"

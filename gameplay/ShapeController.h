@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One catchable piece of a group: a shape, number or animal picture, a star or a power-up. It
 // waits hidden until the wake zone shows its group, bobs and sways on the scene's clock, and when

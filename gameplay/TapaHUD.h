@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On a screen that covers the level at its end (end, lost, minigame end): while it shows, the
 // HUD's play buttons under the veil stop catching touches (their colliders are off) or go away

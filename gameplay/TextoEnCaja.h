@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fits the text mesh on its object into a box: the text is drawn at `Tamanno` when it fits,
 // goes onto a second line when the box has the height for it, and only then shrinks (never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gameplay/animation_halo.h"
 
 #include "platform/scene/Object.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A halo that keeps turning clockwise about its own centre.
 #include "platform/scene/Component.h"

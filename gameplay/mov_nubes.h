@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drifting cloud: it moves left and goes back to where it started once past its limit
 // (−16 × its start x, whole part) or when no camera sees it any more.

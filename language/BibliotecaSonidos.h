@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound clips by resource name ("musica/MainTheme", "voz/es/forma-cuadrado"), decoded once and
 // kept for the run. The clip is named by its full resource name, so records and logs tell the

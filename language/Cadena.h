@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of the strings file in its typed form (tools): each field is the XML attribute named
 // by its language code. The typed form has no Catalan field.

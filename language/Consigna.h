@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An instruction a child must follow, shown as the text of its object's Localizator: the voice
 // says it in the voice language when it appears, and again whenever the child taps it, so a

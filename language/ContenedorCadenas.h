@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typed form of the strings file (root "ColCadenas", element "Cadenas", "Cadena" items), read
 // by tools. The game reads the file through LocalizationManager instead.

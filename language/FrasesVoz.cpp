@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "language/FrasesVoz.h"
 
 #include "language/LocalizationManager.h"

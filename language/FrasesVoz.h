@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words of every voice clip of the definition tables. A shape, number, animal or colour says
 // its caption as the strings file gives it in the voice language, so what a child reads under a

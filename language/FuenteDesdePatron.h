@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's font tables (FuenteIdioma) name a face as a fontconfig pattern
 // ("Noto Sans CJK JP:weight=bold:lang=ja"); the drawing layer takes a platform::Font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sixteen interface languages in one table: the code the strings file and the saved data use,
 // the name a parent reads, the voice that speaks it, its font, the language its rich texts fall back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "language/LineasTexto.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a translated text keeps to the room its scene gave it: drawn at its own size when it fits;
 // otherwise broken onto a second line (at the space that best balances the two lines) when

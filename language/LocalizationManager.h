@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The translation store: every text the game shows is written in Spanish, and the Spanish text is
 // the key of its translations in the strings file "XML/cadenas". Static service, main thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of the strings file: the texts of one Spanish key, by language code.
 #include <string>

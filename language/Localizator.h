@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows the text of its object in the current language. The object's text is placed in Spanish;
 // that Spanish key is kept for the component's whole life and every re-translation starts from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The product logo ("Pebblo_texto" in the menu): a wordmark picture per script, picked from the
 // saved interface language when created and again whenever CambiarLogo is called (the menu does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's one sound service for music and effects (object "MusicManager", made by the start-up
 // scene and kept for the whole run). It holds the named themes, each on its own looping source,

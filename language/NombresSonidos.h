@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resource names of the game's sounds (under sounds/), shared by the scenes that set the
 // sound fields and by the checks that every one was generated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of interchangeable clips (the praises of one voice language) that never gives the same
 // clip twice in a row. An asset: one object per set shared by every scene for the whole run, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One music theme of the music manager: its name and the looping source that plays it.
 #include <string>

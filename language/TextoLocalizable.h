@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Marks a Spanish text that reaches the screen through the localization by another road than a
 // direct Localize/Localizar call (scene data, tables of keys, pop-up texts):

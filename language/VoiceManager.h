@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spoken prompts: names what the child must find (a shape and its colour, a shape, a colour, a
 // number), praises a right answer, says the title, the let's-go and the are-you-ready prompts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps an object at the bottom edge of the main camera's view, measured when the scene starts,
 // whatever the screen's aspect: its local height becomes minus half the view's height plus

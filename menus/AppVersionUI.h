@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The version label of the settings panel: "v" and the application's version, no space.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One character of the character screen (index = character number 0 to 3): the big figure, the
 // mark shown with the chosen one, and its icon button (pictures and touch area).

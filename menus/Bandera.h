@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flag of the language panel: the language code and the flag's picture resource.
 #include <string>

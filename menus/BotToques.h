@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the headless bots of the start-up scenes share: a finger that taps scene objects where
 // the main camera shows them, one tap at a time with a pause before each, lifted the frame

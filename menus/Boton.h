@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A menu button: a touch sends its input to the forest menu; when the menu reports an effect it
 // shrinks to 0.7 of its size for 0.15 s. Ignored while the sign-in screen or the parental gate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The film's skip button: a touch turns the fade towards black from wherever it stands, and the
 // age entry follows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A button of the age entry: a touch sends its input to the manager on "EleccionNivelManager";
 // when that reports an effect the button shrinks to 0.7 of its size for 0.3 s.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the maker's page of other games.
 #include "platform/scene/Component.h"

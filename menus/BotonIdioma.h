@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flag of the language panel, or a voice-language button of the settings panel: the chosen one
 // stands 1.4 times larger than the others of its kind. A flag can be linked to the voice button

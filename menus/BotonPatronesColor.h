@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings panel's switch of the colour patterns: a touch turns them on or off and saves it;
 // the button shows its state (gray when off), from the saved value whenever it is enabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A character button of the house: padlock, frame, touch area and the halo of the current one.
 #include "platform/scene/Ref.h"

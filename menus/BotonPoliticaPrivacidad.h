@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Closes the settings panel and opens the game's privacy page.
 #include "platform/scene/Component.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A witch's play, replay or minigame button in the forest.
 #include "platform/scene/Component.h"

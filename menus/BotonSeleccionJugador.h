@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A character icon of the character screen: a touch picks its character.
 #include "platform/scene/Component.h"

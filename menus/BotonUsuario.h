@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Closes the settings panel and opens the parental gate, past which the sign-in screens open.
 #include "platform/scene/Component.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menus/BotonVolverCreditos.h"
 
 #include "core/KelvoraManager.h"

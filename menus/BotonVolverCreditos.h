@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The credits' back button: a touch starts the camera's way out ("Salir") and loads "Menu" a
 // second later.

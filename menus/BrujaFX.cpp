@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menus/BrujaFX.h"
 
 #include "platform/render/ParticleEffect.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A witch figure's dust puff, played by animation events.
 #include "platform/scene/Component.h"

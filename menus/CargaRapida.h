@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "quickLoadScene": where the menu goes when it was opened without the start-up scene. It brings
 // up "company", which makes the game manager and comes back to the menu.

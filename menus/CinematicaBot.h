@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The film's player for headless runs: half of the time it watches to the end, otherwise it
 // taps the skip button after a few seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Cinematica", the film of the first run. It is marked as seen the moment it starts, so a run
 // cut short never shows it again. The camera's fade opens it from black; the film's last event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "EleccionNivel": the child's age on a number pad, which sets the game mode (under 6 easy,
 // from 6 normal). Keys are found by a ray from the camera on a press or a lifted finger; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names a witch figure's animator moves for animation events and scene bindings.
 #include "platform/scene/Component.h"

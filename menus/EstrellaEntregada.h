@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A star won in the level that flies, spinning and bulging sideways, into the star frame
 // ("MarcoEstrellas") in about 0.9 s and bursts there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sounds of the animated family: a skid as they arrive, a whoosh as they leave. Called by
 // the family's animation events; silent without a music manager.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A delivered shape in the house: it shows the shape caught in the level and bounces into the
 // witch's cauldron over and over (clip "EntregaForma", whose end calls finAnimacion) until the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fade over the whole screen, on the camera: `FadeTexture` (or plain colour) tinted with the
 // red, green and blue of `FadeColor` at opacity `Alpha`; nothing is drawn at 0. A scene using it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The credits file "XML/creditos": the game's name, its makers, and the libraries, fonts and
 // voice it uses with their licences. A missing or broken file gives an empty list and a log line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loading scene the program starts in: a spinning wheel while "company" loads in the
 // background; "company" takes over once CargaRetardada() lets it (the scene's own clip does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The company logo in "company": its jingle at once and the game's spoken name 2.5 s later
 // (when sound is on). The logo outlives its scene so the sounds carry on over the menu; there

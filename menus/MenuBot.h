@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forest menu's player for headless runs: it taps what a child taps, with one finger and a
 // pause between taps. From the title it goes to the forest, drags the forest to the first witch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the menus reach in the layers built on top of them (sign-in screens, parental gate, ad
 // banner, analytics): the start-up code connects these once; left empty (as in tests of the menus

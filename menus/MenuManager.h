@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forest menu ("Menu" scene): title, settings, languages, the forest of witches, the house,
 // the delivery after a level, the reset confirmation, the character screen and the rate offer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blinks a text on and off by its opacity (a typing cursor): `Periodo` seconds per cycle, shown
 // for the first half. Whether the text is drawn at all stays with whoever switches it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One witch of the forest as the scene lays her out: her figure, cage, padlock and buttons, the
 // pivot position that centres her, her last state and the spell pictures of her states.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A menu scene's manager that takes named inputs from its buttons (the age entry's, on the scene
 // object "EleccionNivelManager"); BotonEleccionNivel finds it through this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character screen before a witch's minigame ("SeleccionJugador" in the menu): the four
 // characters of the family, the hero always free and character n free once witch n is complete.

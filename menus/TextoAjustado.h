@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a text of the menu within `AnchoMaximo` world units: a translation longer than the room
 // the scene gave it goes onto a second line when `AltoMaximo` leaves room for one, and only then

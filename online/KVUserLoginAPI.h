@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five account requests (mail, registration, code, login, unlink) as form POSTs to the
 // account server. It is a component because the requests run as routines on it: it should sit on

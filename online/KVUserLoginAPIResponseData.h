@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON reply of every account request. Absent fields read as empty text; extra ones are
 // ignored; values are compared exactly by the callers ("OK" is not "ok").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link between this device and a parent's account. The link is the two saved values
 // "KV_LOGIN_USERMAIL" and "KV_LOGIN_PASSKEY"; it is checked against the server once per start of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One box of the six-digit code entry: its digit, and while selected a highlight and (while
 // empty) a caret.

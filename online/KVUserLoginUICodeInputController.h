@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six-digit code entry: one text input (typed, pasted or fed by the on-screen keypad) shown
 // digit by digit in the boxes. The digit that fills the last box submits the code at once.

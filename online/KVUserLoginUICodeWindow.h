@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parent types the six-digit code that was mailed; a new one can be asked for.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shown once a code was accepted: the linked address, and the main button closes the panel.
 #include "online/KVUserLoginUIWindow.h"

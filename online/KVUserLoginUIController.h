@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the sign-in panel shown over the forest menu: one window at a time, the shared main
 // button, the error pop-up, and the timed sequences between them. The sign-in manager drives it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loading ring of the sign-in screens' main button: an image whose fill runs through a start
 // part, a looping part for as long as a request is in flight, and an end part.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first window: the parent types the e-mail address; a well-formed one is saved and sent.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one main button of the sign-in panel. It morphs into a small circle (with the loading ring
 // while a request is in flight) and back into a button labelled for the next window. Only one of

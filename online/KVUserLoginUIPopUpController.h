@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sign-in panel's error pop-up: a message from the strings file (or a given text) over the
 // panel, closed by its button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shown when the address has no account yet: the parent accepts the privacy policy and registers.
 #include "online/KVUserLoginUIWindow.h"

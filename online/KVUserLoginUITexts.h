@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the sign-in screens put a text of the strings file on a display: the key looked up in the
 // current language and shown with that language's font (every script our text drawing covers).

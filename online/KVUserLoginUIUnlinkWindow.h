@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shown when this device is linked: the linked address, and the main button unlinks.
 #include "online/KVUserLoginUIWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the sign-in panel's windows: its type, its alpha group and player, and the three
 // operations the panel calls (when it hides, when it shows, when the main button is pressed).

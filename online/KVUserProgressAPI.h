@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress request: a signed-in device offers its progress record to the account server, which
 // answers "ok" (stored) or "update" with its own copy. A component because the request runs as a

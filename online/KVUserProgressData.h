@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synchronised progress (stars, age, mode, six witches, four minigames) as the saved-data store
 // holds it: filled from the store before it is sent, written back into it when the server's copy

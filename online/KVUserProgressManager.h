@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the child's progress on the account server while a parent is signed in. Every local change
 // of a progress value (reported by the saved-data store) is recorded with its time and sent

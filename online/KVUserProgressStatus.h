@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device's record of its synchronised progress, saved as compact JSON under
 // "KV_PROGRESS_GAME_DATA_JSON": the time of the last local change (or the server's time stamp of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every account and progress request shares: the device identifier, this game's id on the
 // account server and the "cs" checksum. The checksum itself is the protocol's one construction

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GET and form POST for the online services as routines. The caller starts the returned routine
 // on one of its own components (StartRoutine); it advances once per frame while the transfer

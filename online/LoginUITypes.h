@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows of the sign-in panel and the messages its pop-up can show, shared by the sign-in
 // manager (which decides) and the screens (which show).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One digit key of the parental gate's keypad. A click on the interface button of its object
 // presses `number` on the gate. A press counts only while the gate asks, and only with one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parental gate: actions meant for an adult (linking the game to an account) wait behind
 // three number words ("tres", "siete", ...) that the adult must press, in order, on a keypad of

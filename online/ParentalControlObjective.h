@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why the parental gate is shown. Each reason has the heading the gate shows above the number
 // words, a key of the strings file looked up in the current language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's clock for progress time stamps: the account server's time ("/filetime.php", asked
 // once per start of the game) plus the real seconds since, falling back to the device's clock when

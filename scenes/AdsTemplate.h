@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run-long ad objects the start-up scene makes: "AdManager" (the ad network's banner and
 // interstitials) and "InHouseAdDisplayer" with its full-screen view ("InHouseAdView": the ad's

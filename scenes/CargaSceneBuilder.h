@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Carga", the scene the program starts in: a spinning wheel on the morning sky while
 // "company" loads behind it (LoadCompany); its clip lets "company" in after a moment.

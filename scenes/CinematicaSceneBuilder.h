@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Cinematica", the film of the first run (about 29 s, no words): the dino family plays at home;
 // a bad spell of a storm cloud locks six witches in cages; the hero flies up, catches shapes

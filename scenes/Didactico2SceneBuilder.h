@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scene "Didactico2": the shape, animal and number puzzles.
 namespace kelvora::platform {

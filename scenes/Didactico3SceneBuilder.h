@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scene "Didactico3": sums, subtractions and counting series.
 namespace kelvora::platform {

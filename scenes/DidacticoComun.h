@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces shared by the didactic zone's scenes: camera, calm background, back button, titles,
 // buttons and the small clips their animators are made of.

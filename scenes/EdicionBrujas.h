@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each witch is made of in the witch-building scene, cut from the very pictures the forest
 // shows for her states ("menu/bruja-<w>-<s>"). Each of those pictures is a stack of named groups

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The witch-building scene ("Edicion"): the six witches side by side, each in her glade with her
 // cage, and for each of her changes of state the parts to drag onto her; the controller with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dressing of the level scene: the HUD's gauges (cauldron progress bars, life bar with the
 // hero's portrait, bonus counter, help hint, height gauges), the scrolling scenery and clouds of

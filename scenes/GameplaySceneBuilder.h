@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Gameplay": the level scene. The level engine and its animated sequences (opening, tutorial,
 // end), the container of the laid-out level, the wake and retire zones, the four heroes, the

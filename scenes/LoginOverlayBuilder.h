@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sign-in overlay: the panel of screens shown over the forest menu, built under the object
 // of the sign-in manager (made once per run by the start-up scene and kept across scene loads;

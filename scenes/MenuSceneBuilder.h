@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Menu": the forest menu. One root object "MenuManager" carries the menu's state machine and its
 // animator; below it the camera and three places one above the other: the title screen (y 0)

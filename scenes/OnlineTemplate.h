@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run-long online objects the start-up scene makes: "TimeManager" (the server's clock),
 // "KVUserLoginManager" (the link to a parent's account, with its request component) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parental gate ("ParentalControlManager") and its overlay, built over whatever scene makes
 // it; the first one made survives scene loads and later copies remove themselves. The overlay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Registers every game scene with the engine under the names the game loads. The hooks between
 // layers are connected apart from this, by ConnectLayers (app/CompositionRoot.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu's character screen "SeleccionJugador": the big figure of the pick, its stars, the
 // four icons (the freed ones white, the others gray with a padlock), the confirm mark, play and

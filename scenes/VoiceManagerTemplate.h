@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The voice manager of a scene that speaks (menu, level, exercises): object "VoiceManager" with
 // its own source and the title, let's-go, ready and praise clips of every voice language.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Kelvora needs for one or more purposes, each a list in
 # scripts/deps/PURPOSE.list (one package a line):
 #   build     building the game and the server and running them (./play); the default

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the web build needs beyond scripts/install-deps.sh: Debian's emscripten, the
 # tools that configure the libraries' sources, headless Chromium for the browser checks, and a
 # deb-src entry for the archive the machine already uses, so `apt-get source` can fetch the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages with dpkg-buildpackage, checks them (lintian, metadata, man pages,
 # the run-time libraries, the container image's list), then installs them into this system as
 # an administrator would, and checks what was installed: the game with no server set sends

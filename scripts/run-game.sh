@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the local account server (when built) beside the game, and stops it when the game ends.
 # The server listens on $KELVORA_SERVER_PORT (default 8470); the game is pointed at that port
 # for its account, ads and analytics addresses unless they are set already.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./play --web: builds the web game and the account server, packages the game for serving and
 # starts the local server with it under /play/; Ctrl+C stops it.
 #   WEB_PORT (default 8470), KELVORA_SERVER_BIND (default 127.0.0.1) choose where it listens.

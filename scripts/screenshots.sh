@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the level scene on three screen shapes (4:3 tablet, 16:9, 20:9 phone): the opening,
 # play, the bonus run, the pause screen, the lost screen and the end screen, and the end screen in
 # Russian and Japanese; the parental gate in six languages; the sign-in screens in every state; then

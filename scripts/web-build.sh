@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web game into build/web/ (the same program as the desktop's, for WebAssembly):
 #   scripts/web-build.sh
 # 1. installs what it needs (scripts/install-web-deps.sh: Debian's emscripten, Chromium ...),

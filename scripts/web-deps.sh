@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libraries of the web game for WebAssembly from Debian's source packages (apt-get
 # source), once: the result is cached outside the checkout under a key made of the source
 # versions and this script, so a second build (or another checkout) reuses it.

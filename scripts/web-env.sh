@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the web build's scripts: the environment Debian's emscripten needs here.
 # Its JavaScript optimizer needs acorn, which Debian keeps in /usr/share/nodejs (a node from
 # another archive does not look there). EM_CACHE stays unset: Debian's prebuilt system libraries

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packages the raw web build for serving under /play/:
 #   scripts/web-package.sh SRC DST
 # SRC holds what the web build made: index.html, kelvora.js, kelvora.wasm, kelvora.data and any

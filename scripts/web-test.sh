@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web game in headless Chromium, after scripts/web-build.sh: served by a real kelvora-server,
 # the whole-game bot signs in and plays, a reload keeps the stars, a level is played, the title
 # takes a touch, frames at 4:3 and 20:9 are drawn, and the game starts offline from its service

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole server put together: storage workers, mail queue, ads, routes and the HTTP front.
 #include <condition_variable>

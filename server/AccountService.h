@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The account requests and the progress exchange. Each operation runs on a database worker with
 // that worker's Storage, checks the form and its "cs", and builds the reply. A wrong checksum, an

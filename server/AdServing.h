@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ad network's side on this server: banners and interstitials of our own (pictures for the
 // game's own activities, never a link), read once at start from the "network" folder beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-house ads: read once at start from the ads file (JSON) with the pictures it names, which
 // sit in the "pictures" folder beside it. Only those pictures are ever served, from memory, so no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's analytics as this server keeps them: counts only, one per day, event name and
 // parameter values. A batch from a device is counted once (its random id is remembered for a few

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Storage that answers device authentication from a DeviceAuthCache shared by every connection
 // of the process, and forgets the cache whenever a device link changes. Everything else goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-time code to be mailed. The code is a secret: it goes into the mail and nowhere else.
 #include <string>

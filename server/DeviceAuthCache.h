@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Remembers which (address, device, app, passkey hash) were last found linked, so the hot path of
 // login and progress skips the database. Only for storage that one process owns (SQLite): every

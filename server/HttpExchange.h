@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A request as the routes see it and the response they give back, free of any HTTP library.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The HTTP/1.1 front on Boost.Beast, plain or over TLS: one acceptor, a fixed pool of I/O threads
 // (each running its own io_context, so they share no scheduler lock; a connection stays on one

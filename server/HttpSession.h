@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One client connection: (for HTTPS, a handshake first) reads a request within the deadline,
 // hands it to the handler, writes the response and, with keep-alive, waits for the next. All its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The moment by which the database job running on this thread must be answered. Waits for
 // database locks give up then, so that a lock held from outside turns into a quick 503 rather

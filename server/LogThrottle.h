@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // At most one line per interval for a warning or error that outside input can repeat at will (a
 // bad batch, every write failing on a full disk); the next line that gets through says how many

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends code mails on threads of their own, so a slow relay never holds a database worker or an
 // I/O thread: several at once, from a bounded queue, each tried a second time when the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Delivers code mails. Send is called from the mail threads only.
 #include "server/CodeMail.h"

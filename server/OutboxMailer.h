@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For local development: writes each code mail as a file into a folder instead of sending it.
 // The mails hold live codes in clear, so each one is deleted once its code has expired (at

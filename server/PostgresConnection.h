@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PostgreSQL (or a compatible, also distributed, database) through libpq. Many server instances
 // may share one database: every read-modify-write locks the account's row first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which progress copy wins. A device's first synchronisation takes the account's copy when there
 // is one; otherwise the sent copy wins when it is strictly newer or identical. On a tie with

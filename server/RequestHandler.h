@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the HTTP layer calls for each request. `done` may be called from any thread, exactly once.
 #include <functional>

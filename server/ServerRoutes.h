@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Maps each address to its work. Account and progress requests go to the database workers; a
 // code mail is handed over before its request is answered. The clock, the ads list, the ad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything about the server that is a setting. Sources, each overriding the one before: the
 // defaults below, the settings file (JSON, keys as in Keys()), the environment (KELVORA_SERVER_

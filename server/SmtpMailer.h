@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends code mails through an SMTP relay with libcurl. smtps:// addresses are TLS from the start;
 // on smtp:// the mail is upgraded with STARTTLS, which is required whenever credentials are set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One database connection, used by one thread at a time. Statements are prepared once per
 // connection (keyed by their text) and always run with bound parameters written $1, $2, ...;

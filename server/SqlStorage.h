@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Storage on SQL, written once for SQLite and PostgreSQL. Open() applies the schema migrations
 // that the database has not seen yet, each in its own transaction, in version order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SQLite in WAL mode with full synchronisation: a committed transaction is on disk. Waits for
 // the write lock end at the running job's deadline (JobDeadline). In a batch, many jobs share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the server keeps: accounts, one-time codes (as keyed hashes), linked devices (passkeys as
 // hashes), each account's latest progress, code-request counts and server secrets. One Storage

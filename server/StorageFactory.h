@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the configured storage: PostgreSQL when a connection string is set, else the SQLite file.
 #include <memory>

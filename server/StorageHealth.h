@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What /health reports about the database without waiting for it: the outcome of the last write
 // (a failed write keeps the server unhealthy until one succeeds) and whether the last probe

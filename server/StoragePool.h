@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed set of database worker threads, each owning one Storage connection, fed from one
 // bounded queue. The I/O threads hand database work here so that they never block on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reverse proxies whose word on the client's address is taken: addresses and CIDR ranges.
 // From a trusted peer the client is the rightmost hop that is not itself trusted, in the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The web game's files under /play/, from one folder (the packaged web build). GET and HEAD only.
 // A file is sent precompressed (name.br, name.gz beside it) when the browser accepts that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the curve players: a component beside its target that animates one property from a
 // start to an end value along an animation definition's curve, forwards or backwards, once or in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changes a UI image's colour, all four channels or (onlyTransparency) the alpha alone.
 // A curve player (see AnimCurvePlayer.h).

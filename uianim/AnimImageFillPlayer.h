@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fills a UI image. A curve player (see AnimCurvePlayer.h).
 #include "platform/scene/Ref.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changes a UI element's size; a dimension not to be modified keeps its present value.
 // A curve player (see AnimCurvePlayer.h).

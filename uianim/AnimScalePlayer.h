@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scales an object (targetT when set, else the UI element targetRT); axes not to be modified
 // keep their present value. A curve player (see AnimCurvePlayer.h).

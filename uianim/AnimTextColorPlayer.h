@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changes a text's colour (the plain text when set, else the rich text label), all four channels
 // or (onlyTransparency) the alpha alone. A curve player (see AnimCurvePlayer.h).

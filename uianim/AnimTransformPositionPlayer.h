@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moves an object, in its parent's space (localPosition) or in the world; axes not to be
 // modified keep their present value. A curve player (see AnimCurvePlayer.h).

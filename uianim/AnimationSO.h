@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An animation definition shared by curve players: a timing curve over progress 0..1, the length
 // of one pass and the sound cues of a pass. Curves are usually built from two Bezier control

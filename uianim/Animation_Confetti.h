@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Three confetti bursts, the scene objects "Confetti1", "Confetti2" and "Confetti3", drawn in
 // the "FX" layer and played together by ActivarConfetti (an animation event or a button).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cauldron's vertical progress bar: the fill grows towards the fraction of the objective
 // reached, cropped (not squashed) by the fill's texture scale, and the cauldron pulses for half a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A button that plays a press animation while held and a release animation when let go, through
 // a curve player, and clicks only when the press did not turn into a drag. It sits on an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The star counter ("MarcoEstrellas"): the stars saved so far plus those won now, green while
 // the level has won some (dark otherwise, on the light frame). A change of the stars won bursts

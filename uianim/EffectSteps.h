@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Easing functions of a progress t (normally 0..1).
 namespace kelvora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The half-second pulse of a bar's holder when an animated change of the bar starts: the holder
 // swells and shrinks back, and the picture beside the bar reddens when the change is a loss.

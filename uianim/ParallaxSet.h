@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a camera zoom needs of the parallax layers beside it: to move them by the camera's own
 // movement. The level's parallax component implements it; the zoom finds it on its object.

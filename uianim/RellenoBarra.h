@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the cauldron's progress bar and the life bar share: a fill that grows towards its target
 // at a set speed without overshoot, cropped (not squashed) by its texture scale, along one axis,

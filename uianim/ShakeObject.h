@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shakes its object for shakeTime seconds: each frame the local position is the start position
 // plus a random point of the unit circle × shakeAmount (z kept); at the end it is put back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shine band that sweeps across a picture (sprite picture or UI image) at intervals: from
 // −0.5 (before the picture) to 1.5 (past it), or back when inverseDirection, at shineSpeed band

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shine band whose position follows currentPercentage (written by an animation or a screen),
 // set on the picture's material every frame while the object is active. It sets neither the

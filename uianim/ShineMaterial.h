@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shine program's five material properties and the picture they are set on: a sprite
 // picture's own material, else a UI image's (given its own copy the first time).

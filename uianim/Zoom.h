@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A camera zoom: in ZoomTime seconds the camera glides to a point (z −10) and an orthographic
 // size, in a straight line, moving the parallax layers beside it by its own movement each frame.

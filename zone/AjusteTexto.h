@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shrinks a text (never grows it) so it stays within a width, whatever the language puts in it:
 // titles and labels keep clear of the corner buttons and of each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps an object at a fixed distance from an edge of the main camera's view, measured when the
 // scene starts, so the back button and the titles stay at the corners and the top on any screen.

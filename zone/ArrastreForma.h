@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A draggable piece of the shape, animal and number puzzle (scene "Didactico2").
 #include "zone/ArrastrePieza.h"

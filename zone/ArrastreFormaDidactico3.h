@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A draggable answer piece of the sums scene ("Didactico3"). A wrong answer left on the box is
 // sent home 0.8 seconds after it landed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A piece the child drags with one finger (or the mouse): pressed, it comes to the front and
 // follows that finger with the offset it was taken at; let go away from its place, it waits two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ad banner as the zone's scenes see it: the hub shows it, the exercises hide it. The ads
 // layer sits above this one and connects itself here; unconnected, each request is a log line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The --autoplay player of the zone's scenes. It plays by touches only, as a child would: in the
 // hub it picks an exercise (and a size), plays two and then leaves for the forest; it turns

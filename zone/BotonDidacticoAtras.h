@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The back button of the zone's scenes: on a touch, or the device's back key, it starts the
 // scene's closing animation (trigger "Back" on the scene controller's animator).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An exercise button of the zone hub: sends its entry to the hub and, when accepted, shrinks
 // for a moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sums scene ("Didactico3"): a run of four exercises, each a sum (kind 3), a subtraction
 // (kind 4) or a counting series (kind 5) with three numbered answers to drag onto the answer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The turning-tile jigsaw of scene "Didactico": the wanted shape in the wanted colour cut into
 // 2, 4 or 6 tiles, each showing a wrong face at first; when every tile shows its right face the

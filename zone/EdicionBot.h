@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The --autoplay bot of witch building: one finger that goes down on the part in play, drags it
 // to its place on the witch at a child's pace and lets go, part after part. It touches nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The input of witch building: a finger (or the mouse) that goes down on a part takes the part in
 // play; the part follows the finger, goes to its place as soon as the finger reaches the witch or

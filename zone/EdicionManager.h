@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The witch-building scene ("Edicion"): after a witch's change of state in the forest, the child
 // drags her new parts onto her one after the other. The part in play flies towards a point set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records of witch building: a part to drag and where it goes on her, and the parts of one
 // change of state of one witch, in the order they are placed.

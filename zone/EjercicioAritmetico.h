@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One exercise of the sums scene drawn from the shared generator: a sum (3), a subtraction (4) or
 // a counting series (5), its answer and the three options in the order their pieces stand.

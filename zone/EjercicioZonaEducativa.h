@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One exercise of the zone hub: its button and, when the scene gives one, its locked look.
 namespace kelvora::platform {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One piece of the drag-and-drop puzzle: its slot, the draggable piece, its shadow and what it shows.
 namespace kelvora::platform {

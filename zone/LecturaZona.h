@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values the exercises take from the level file, the saved data and the game manager, brought
 // into range with one log line when they are not (a bad file or a stale save never stops play).

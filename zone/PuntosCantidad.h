@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counting dots under an operand of the sums: as many dots as its label shows (rows of five),
 // so a child who does not read numbers yet can count. It follows the label by itself.

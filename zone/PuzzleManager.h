@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drag-and-drop puzzle of scene "Didactico2": five shapes (kind 2) or animals (kind 3) in
 // five colours, one of them the wanted shape in the wanted colour, or the numbers 0 to 4 (kind

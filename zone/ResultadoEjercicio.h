@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the exercise scene played last reports: its scene and exercise kind, whether it was
 // solved, and the child's mistakes on the way. Read by the command-line runs and the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tile of the turning-tile jigsaw: a four-faced block that turns a quarter about its
 // horizontal axis, with a little hop, at each tap. Face 0 carries the tile's piece of the wanted

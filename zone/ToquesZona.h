@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fingers on the zone's pieces and tiles. Every finger is seen on its own (the mouse counts as
 // finger 0), so two fingers can work two pieces at once; a finger belongs to the nearest

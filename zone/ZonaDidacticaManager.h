@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The didactic zone's hub (scene "ZonaDidactica"): seven exercise buttons and the size choice of
 // the tile jigsaw. Choosing tells the game manager that play comes from the zone, which

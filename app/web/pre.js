@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's side of its web page, run before the program starts (linked in with --pre-js).
 // - The run flags come from the page's address: "?autoplay&frames=600&level=1-1" runs
 //   `kelvora --autoplay --frames 600 --level 1-1` (a key without a value is a bare flag).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rasterizes every SVG picture of the game at its drawn size on the 1080p reference screen with
 // SDL_image (what the game uses) and with librsvg, and prints for each the time of both and how
 // far their pixels differ: the share of pixels that differ by more than 20 % in a channel, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speed and agreement of SDL_image and librsvg on the game's SVG pictures (see compare.cpp).
 # Needs librsvg2-dev; skips with the reason when it is missing.
 # Usage: bench/rasterizers/compare.sh [folder for side-by-side pictures of the largest differences]

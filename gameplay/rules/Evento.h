@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain event: listeners are called in the order they subscribed, with the event's arguments.
 // A listener may subscribe or leave others while the event runs; those changes apply from the

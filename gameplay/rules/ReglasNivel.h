@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of one level, kept apart from the scene: points and the objective, the bonus run
 // that follows it, stars, power-ups, penalties with life and paralysis, the lives of a minigame,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON reply of the five account requests. Absent or non-text fields read as empty text.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-house ads list: how likely an ad is to be shown when asked (0 to 1) and the ads in the
 // order they are shown.

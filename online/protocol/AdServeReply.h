@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reply of the ad network's request (path::kAdServe): {"result":"ok","format":F,"image":P}
 // for one of our own creatives, where P is the picture's path on the server (or a whole address).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "cs" construction shared by the game and the server: the hex SHA-1 of a base text (fields
 // concatenated with no separators) followed directly by the shared salt, as UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sign-in code in a mail as the server writes it: the first run of exactly six digits after
 // the mail's headers, whatever the mail's language. A parent reads it; so do the bot and tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "/kvuser/kv-otp.php": the one-time code typed on this device; a right one earns a passkey.
 #include <cstdint>

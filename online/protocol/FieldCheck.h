@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shape checks for values that arrive in forms and replies. None of them throws.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names of form fields, reply fields and result values, as both sides write them.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An HTML form: ordered name/value pairs, encoded as application/x-www-form-urlencoded.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way every JSON reply of our servers is read (and written): an object or nothing, members
 // read by type, so that a member of another type reads as missing and nothing ever throws.

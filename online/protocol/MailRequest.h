@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "/kvuser/kv-mail.php": is there an account for this address? If so, mail it a code.
 #include <optional>

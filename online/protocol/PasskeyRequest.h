@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "/kvuser/kv-login.php" and "/kvuser/kv-unlink.php": a device proving its link with its passkey.
 #include <cstdint>

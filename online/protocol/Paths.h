@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Addresses on the account and ads server, relative to the server's base address (a setting).
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synchronised progress (stars, age, mode, six witches, four minigames) and its compact JSON
 // text, keys in the order stars, age, mode, witchStatus, witchScore, minigame.

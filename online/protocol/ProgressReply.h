@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON reply of the progress request: "ok", or "update" with the server's copy, signed.
 #include <optional>

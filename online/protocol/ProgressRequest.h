@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "/kvuser/kv-progress.php": a signed-in device offering its progress record.
 #include <cstdint>

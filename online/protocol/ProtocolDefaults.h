@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Default values of the settings both sides must agree on. They are defaults only: the game reads
 // its settings file and the server its settings file or environment, and either may override

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "/kvuser/kv-reg.php": create an account for this address and mail it a code.
 #include <optional>

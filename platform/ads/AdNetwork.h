@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ad network behind the game's ad adapter: a banner at the bottom of the screen and
 // full-screen interstitials, every request built with named extras under a configuration that

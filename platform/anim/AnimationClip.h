@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clip: a duration, a loop flag, keyframe tracks and timed events. Clips are assets, shared
 // (std::shared_ptr<const AnimationClip>) by every animator state that plays them.

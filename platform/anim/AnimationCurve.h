@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A keyed curve: cubic Hermite segments between keys, or a unit cubic Bezier timing curve built
 // from two control points. Evaluate allocates nothing, so players may call it every frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A named operation called on the animator's object when the playhead crosses `time`.
 // Operations take no arguments; one that needs the event's parameter reads it from

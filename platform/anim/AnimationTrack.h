@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One property of one object driven by a curve over a clip's time (seconds).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays an AnimatorController on its object: keeps its own parameter values, the current state
 // and its time. The AnimatorSystem advances it once per frame, after Update, routines and timed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state machine asset shared by the objects of one kind: parameters with defaults, states
 // playing clips, a default state and transitions. Scene builders author it in code, then hand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A parameter declared by a controller, with its default. Each Animator keeps its own values.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state of a controller: a name, the clip it plays (none: an empty state of length 0) and a
 // speed multiplier.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Advances every animator once per frame, in the AfterUpdate step, with the scaled or unscaled
 // frame time as each animator asks. Install one per engine before scenes load.

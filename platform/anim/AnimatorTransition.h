@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A transition of a controller, authored by chaining:
 //   controller.AddTransition("Idle", "Jump").WhenTrigger("Saltar");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One key of an AnimationCurve. Tangents are slopes (value units per second); an infinite
 // tangent holds the value flat until the next key (a step).

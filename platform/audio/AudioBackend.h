@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where voices sound: the audio device (SdlMixerBackend) or nowhere (NullAudioBackend, which
 // records every call for tests and for headless runs). Called on the main thread only.

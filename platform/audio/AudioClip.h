@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A decoded sound, kept as 16-bit interleaved stereo at 44.1 kHz whatever the file held, so every
 // voice mixes the same way and pitch is a plain change of read speed. Clips are immutable and

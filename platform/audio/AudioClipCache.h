@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clips loaded once per path. A path that failed stays failed (one warning, not one per play)
 // until Clear.

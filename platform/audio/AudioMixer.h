@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The voices that are sounding and the arithmetic that turns them into samples: each voice reads
 // its clip at `pitch` times the normal speed (linear interpolation), scaled by its volume, and all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound-emitting component: one clip played with Play (restartable, loopable, reported by
 // isPlaying and time), plus any number of overlapping one-shot sounds. Volume, pitch, loop and

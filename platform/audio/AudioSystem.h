@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound for the engine: owns the backend and the clip cache, starts the voices that audio sources
 // ask for, and twice a frame (BeginFrame and AfterUpdate) pushes every source's volume, pitch and

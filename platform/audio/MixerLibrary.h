@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SDL_mixer's functions, from the library loaded at run time: only the audio device needs it, so
 // headless and silent runs never load it. SDL_mixer's own header gives the types.

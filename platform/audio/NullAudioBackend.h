@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays nothing and writes down everything: each play, stop, pause, change and end, with the
 // frame it happened in. Positions move with the frame time, so a non-looping sound stops being

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio device through SDL_mixer. SDL_mixer only opens the device and calls us back: one
 // music hook fills each device buffer with our own mix of every voice (AudioMixer), so pitch,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ogg Vorbis to 16-bit PCM through libvorbisfile, the decoder SDL_mixer itself uses, opened at
 // run time the first time an Ogg clip is decoded: start-up pays nothing for it, and it works

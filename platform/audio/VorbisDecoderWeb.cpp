@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build has no libvorbisfile to open: its sounds are packed as PCM (WAV) by
 // scripts/web-build.sh, so an Ogg stream reaching here is a packing fault, reported as such.
 #include "platform/audio/VorbisDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Encodes samples as a 16-bit PCM WAV file: generated sounds (tools) and test clips.
 #include <cstddef>

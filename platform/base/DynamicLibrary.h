@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shared library opened at run time (dlopen), for the libraries the program needs only on some
 // paths: they cost nothing at start-up when that path is never taken. Move-only; closing (dlclose)

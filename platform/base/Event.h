@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A multicast event: handlers subscribe and get a token to unsubscribe with; Raise calls every
 // handler subscribed at the moment of the call, in subscription order. Handlers may subscribe or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Encoding of one name or value of an application/x-www-form-urlencoded body: letters, digits
 // and "-._*" stay, a space becomes "+", every other byte becomes %XX.

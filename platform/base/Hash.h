@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Digests, keyed digests and comparison helpers over OpenSSL. Every function is thread-safe and
 // works on raw bytes held in std::string / std::string_view (text is hashed as its UTF-8 bytes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's log: three levels, one line each, written to standard error. Tests capture it with
 // LogCapture to assert the lines a component writes.

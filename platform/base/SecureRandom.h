@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cryptographically secure random bytes and numbers from OpenSSL's generator. Thread-safe. Use it
 // for secrets (codes, passkeys, keys); game draws use the engine's ordinary generator instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's and the server's settings, reached statically: server addresses, store links and
 // identifiers, the checksum salt, ad unit identifiers. The values live in one SettingsStore

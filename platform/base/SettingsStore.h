@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One set of settings: values read from a JSON file, each overridable by an environment variable.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8 checks and Unicode normalization on utf8proc. Every function takes any bytes: invalid UTF-8
 // is logged once per call and replaced by U+FFFD, so callers always get valid UTF-8 back.

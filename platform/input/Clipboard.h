@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system clipboard's text, for pasting into text fields. A window backend installs the
 // system's clipboard; without one (headless runs, tests) a clipboard of this process stands in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Touches, the mouse, keys and typed text, as seen by the game during one frame. Backends and
 // scripts feed raw events; BeginFrame (called by the engine) turns them into this frame's state.

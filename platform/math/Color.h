@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A colour with straight (not premultiplied) alpha, each channel 0 to 1.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An axis-aligned rectangle by its corners (world units or pixels, y upwards).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 2D and 3D vectors in world units. The world is 2D; z is kept for depth and for copying
 // positions unchanged.

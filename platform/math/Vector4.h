@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Four floats: material vector properties (a rectangle x min, y min, x max, y max; a colour).
 

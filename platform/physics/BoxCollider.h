@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rectangle collider, `size` in the object's local units around `offset`.
 #include "platform/physics/Collider.h"

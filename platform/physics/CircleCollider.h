@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A circle collider of `radius` local units around `offset`; the radius follows the larger of the
 // object's world scales.

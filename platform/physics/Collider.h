@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 2D collider: the outline of a scene object for contacts, touch picking and queries.
 // It follows its object's transform (position, rotation, world scale, parents') at every physics

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A collider's outline in its object's frame (the object's world position and rotation), with the
 // object's world scale already applied. Colliders describe themselves with it; physics turns it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 2D physics on Box2D: the engine system that steps the world and reports trigger contacts, and
 // the static helpers (queries, layer collision matrix, gravity) that reach the engine's current

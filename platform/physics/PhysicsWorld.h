@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Physics2D's inside: the Box2D world for bodies and solid colliders, a broad phase of every
 // collider for trigger contacts and queries, the contact pairs and the layer matrix. Only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A polygon collider from an outline in the object's local units (plus `offset`). The outline
 // is used as its convex hull (a concave outline logs a warning); any number of points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result of a ray cast or a point pick. Empty (false) when nothing was hit.
 #include "platform/math/Vector2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 2D body: makes its object (and the colliders on it and its children) move under physics.
 // Dynamic bodies fall with gravity x gravityScale and are pushed by solid colliders; kinematic

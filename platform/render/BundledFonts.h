@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts shipped with the program in one folder, for where there is no fontconfig (the browser):
 // every face of every .ttf, .otf and .ttc file there, chosen by family, language and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An orthographic camera looking down the z axis at the world plane. Its orthographic size is
 // half the visible height in world units on the 16:9 reference screen; other aspects extend the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Simple patterns (stripes, dots, checks, waves, ...) laid over the light fill of a picture, so a
 // piece can be told by its pattern as well as by its colour. A patterned picture holds only the

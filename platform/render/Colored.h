@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Anything drawn with a colour (sprites, text, UI images): the animator's colour and alpha tracks
 // and the fades drive it through this interface without knowing what it draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small convex polygon in picture space (0..1 from the bottom-left corner), cut by half-planes:
 // crops, fills and shine bands are all the unit square with a few cuts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where drawing goes: a window, an off-screen surface or nothing. The render system hands a
 // backend coloured, optionally textured triangles in pixels (origin top-left, y down) between

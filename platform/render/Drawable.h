@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of everything drawn in the world (sprites, text meshes, particle effects): its drawing
 // layer, its order within the layer and whether a camera saw it last frame. The render system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A full-screen quad drawn over everything else (world and interface): scene fades to and from
 // a colour. Nothing is drawn while its alpha is 0.

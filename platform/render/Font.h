@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A font as the game names it: a family, optionally a language that steers the choice (CJK,
 // Cyrillic), or a file. Fonts come from the system through fontconfig (see FontLibrary).

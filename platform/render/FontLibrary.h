@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds fonts through fontconfig (in the browser: among the bundled ones, BundledFonts) and
 // keeps them open. A family that is not installed is logged

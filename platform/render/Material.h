@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a picture is drawn: named float and vector properties. Drawing reads these (any other
 // name is stored and read back for game code but not drawn):

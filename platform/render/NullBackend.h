@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws nothing and counts what it was given: headless runs, tests and benchmarks.
 #include "platform/render/DisplayBackend.h"

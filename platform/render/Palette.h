@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one palette of the game (docs/art.md shows it with names and uses). Pictures, the colour
 // table and interface code take their colours from here, so the look stays one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simple particle effect: particles leave the object's position at a rate and/or in a burst,
 // fly at a start speed within a spread of directions, fall with gravity, and change size and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture the game draws: an SVG file rasterized at the size it is drawn (cached per size
 // bucket), or a fixed texture (downloaded pictures, generated ones). Shared, never copied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures by resource name: "shapes/circle" is assets/pictures/shapes/circle.svg (or .png).
 // Each picture is read once and shared; a missing one logs a single line and draws nothing.

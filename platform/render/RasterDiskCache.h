@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rasterized pictures kept on disk between runs, so a second start reads pixels instead of
 // rasterizing SVG: $KELVORA_CACHE_DIR, else $XDG_CACHE_HOME/kelvora, else $HOME/.cache/kelvora,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Worker threads that make rasters (read from the disk cache or rasterized from SVG) while the
 // main loop goes on; the main loop only turns finished pixels into textures it draws. Jobs touch

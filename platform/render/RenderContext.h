@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a drawable gets while the frame is drawn: the camera, the backend, and helpers that turn
 // a picture placed on screen (with its material) into triangles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the frame (engine Draw step): world drawables of the loaded scene and the survivors by
 // drawing layer, order in layer and creation order, culled against the main camera; then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws into an SDL software surface of a fixed size: headless screenshots and pixel tests.
 // Needs no display and no video driver.

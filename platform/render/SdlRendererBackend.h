@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing through an SDL_Renderer, shared by the window and the off-screen backends. Textures
 // are uploaded once per Texture id and dropped when their Texture is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real, resizable window. It also reads the system's events into Input: mouse, fingers,
 // Escape / Back, text typing, resizing and quit.

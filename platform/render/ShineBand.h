@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shine band of a picture's material ("_ShowShine", "_ShinePercentage", "_ShineWidth",
 // "_Slope", "_Rect"; see Material.h): a slanted stripe of warm light across the picture's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture turned, skewed or scaled as a whole, drawn straight into 32-bit pixels: the drawing
 // path of the off-screen surface for pictures that are not upright rectangles. Each row of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing layers, back to front. Drawables name their layer; the order is fixed here.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture in the world: centred on its object, `size()` world units before the object's scale
 // (the picture's own pixel size at 100 px per unit), tinted, optionally mirrored, drawn with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns SVG text into pixels, with librsvg. Thread-safe: each call parses its own copy. librsvg
 // and cairo are loaded by the first call, on whichever thread makes it; when they cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's SVG rasterizer: SDL_image's SVG loader, linked into the program (librsvg,
 // cairo and GLib are not there). It draws the same pictures with nearly the same pixels.
 #include "platform/render/SvgRasterizer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a block of text sits relative to its point (text meshes) or its rectangle (interface).
 

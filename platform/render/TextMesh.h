@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text in the world (scores, counters, titles): UTF-8 text in a font, `size` world units per em,
 // a colour (or a top and a bottom colour), placed by its anchor around the object's position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lays text out in lines and renders it to a texture with SDL_ttf. Shared by the world text
 // mesh and the interface text. Rich text understands <b>, <color=#RRGGBB[AA]> and <size=n>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pixels in memory (RGBA, straight alpha), the unit the display backends upload. A texture never
 // changes after creation: new pixels make a new texture, so a backend may cache by id().

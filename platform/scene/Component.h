@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A piece of behaviour on a scene object. The engine calls its hooks; this is the one place that
 // says when each runs (the frame order itself is documented in Engine.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The coroutine support types. The C++ library of the browser toolchain (libc++ 13) has only
 // their pre-standard home, std::experimental, which its compiler accepts in C++20 too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A service the engine drives at fixed points of the frame (physics, animators, sound, drawing,
 // the HTTP client). Systems are owned by the engine and live as long as it does.

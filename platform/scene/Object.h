@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scene object: name, tag, physics layer, active flag and transform; it owns its components.
 // Objects are created through a Scene (or from a Template) and destroyed at the end of a frame.

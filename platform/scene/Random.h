@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one random generator that the whole game draws from. The game never seeds it unless a run
 // asks for it (kelvora --seed, for repeatable runs); tests may.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checked, non-owning references. An object or component hands out a Ref that turns empty when
 // the target is destroyed, so a stored reference can never dangle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timed routines as C++20 coroutines. A routine is started on a component and waits between its
 // steps; the engine resumes it once per frame, after Update, on the main thread:

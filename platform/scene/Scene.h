@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The objects of one loaded scene (or of the survivors' holder). The scene owns its objects;
 // the engine runs their components.

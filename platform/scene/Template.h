@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A template is a named function that builds an object tree; copies are made by running it again
 // (never by copying memory), so every copy starts from the same authored state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frame time as the game sees it. The engine advances it once per frame; everything else reads.
 

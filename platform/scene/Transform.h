@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position, rotation about z (degrees) and scale of a scene object, relative to its parent.
 // World values are derived on demand and cached until the object or a parent moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device's queue of analytics events waiting to be sent, kept in the preferences database (a
 // table of its own beside the saved values), so events survive a restart and a crash. Bounded:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Custom analytics events with named parameters. With a queue set (UseQueue), each event is kept
 // in the device's durable queue with its day only, for the uploader to send; without one it is

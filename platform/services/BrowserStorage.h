@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data folder in the browser lives in memory and is kept in the browser's IndexedDB: the page
 // loads it before the program starts, and Store() writes it back after each change. A write is

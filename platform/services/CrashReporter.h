@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Leaves a report when the game dies of a fatal signal (SIGSEGV, SIGABRT, SIGFPE, SIGILL,
 // SIGBUS): the signal, the time and a backtrace, written with async-signal-safe calls only to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the game keeps its files (preferences, device id, analytics, crash reports):
 // $KELVORA_DATA_DIR, else $XDG_DATA_HOME/kelvora, else $HOME/.local/share/kelvora.

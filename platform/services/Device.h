@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Facts about the device and the installation that the game sends to servers or shows.
 #include <string>

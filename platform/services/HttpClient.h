@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HTTP(S) requests on libcurl's multi interface without threads: the frame loop calls Poll() once
 // per frame, which moves every transfer on without blocking and runs the callbacks of finished

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of HttpClient that do not depend on how a request travels: the calls that start
 // one, the form encoding and the running of a reply's handler. HttpClient.cpp carries requests on
 // curl, HttpClientWeb.cpp on the browser's own.

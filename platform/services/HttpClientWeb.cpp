@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's HTTP client: the same queue, callbacks, time-outs and failures as the curl
 // client (HttpClient.cpp), on the browser's own requests (emscripten_fetch, an XMLHttpRequest).
 // The browser runs the transfers; their ends are noted as they come and reported from Poll, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives the shared HTTP client once per frame, so replies reach their callbacks on the main
 // thread at the start of a frame, before any component runs. Made with the engine, it also

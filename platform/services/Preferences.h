@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's preferences store, reached statically. On first use it opens
 // DataFolder::File("preferences.db"); OpenAt points it elsewhere (tests, tools).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A key-value store of whole numbers (32-bit signed) and texts in one SQLite file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values that the maker may change without a new build (ad unit identifiers, when to offer the
 // review prompt), read by key with a default. They come from a JSON object, from a file or from

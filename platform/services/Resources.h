@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Read-only game resources found by relative name under a list of root folders, searched in
 // order: text assets ("XML/level-1-1"), pictures and sound clips. The standard roots of a source

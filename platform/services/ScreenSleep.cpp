@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/services/ScreenSleep.h"
 
 #include <SDL.h>

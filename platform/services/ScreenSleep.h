@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the screen awake while the game runs (children do not touch it during cut scenes).
 

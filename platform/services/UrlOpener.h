@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens web and mail links in the user's browser or mail program through xdg-open, started
 // directly (no shell), so nothing in a link is ever run as a command. Only http, https and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pressable interface piece: a pointer that goes down and comes up over it clicks it. Click
 // listeners run in the order added; a listener may also be a named operation of a component

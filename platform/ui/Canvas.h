@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The root of an interface: a screen-space overlay drawn above the world. Its space is
 // 1920x1080 units on the reference screen, scaled uniformly to fit the screen and extended

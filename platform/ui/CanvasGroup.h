@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Settings for an interface piece and everything below it: an alpha that multiplies theirs,
 // whether they take input (interactable) and whether they stop pointers (blocksRaycasts).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the interface pieces that draw (images, texts): a colour, whether pointers hit it, an
 // optional material (the known properties of Material.h apply). Needs a RectTransform on its

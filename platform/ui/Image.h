@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture (or a plain colour when it has none) filling its rectangle, tinted by its colour.
 // A fill amount below 1 shows part of it: from one side (horizontal, vertical) or as a sweep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line text entry. A pointer down on it focuses it; while focused it takes typed text
 // (Input::TextTyped) and pasted text (Key::Paste, from the Clipboard), Backspace removes the last

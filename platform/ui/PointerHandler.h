@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Interface pieces that react to pointers implement this next to Component. The UiSystem finds,
 // for a pointer, the nearest object (the one hit, or a parent) with an enabled handler and calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rectangle of an interface piece, placed in its parent's rectangle by anchors (fractions of
 // the parent, 0..1 from its bottom-left), a pivot (a fraction of its own rectangle), a size delta

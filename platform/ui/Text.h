@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Interface text inside its rectangle: UTF-8, a font, a size in canvas units, a colour and an
 // alignment; wraps at the rectangle's width and may overflow it downwards, unless best fit

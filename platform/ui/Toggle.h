@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An on/off interface piece (check boxes, choices): a click flips it, listeners hear the new
 // value, its graphic (a check mark) shows only while it is on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Toggles that exclude each other: switching one on switches the others off. Unless switching
 // off is allowed, clicking the one that is on keeps it on.

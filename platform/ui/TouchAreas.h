@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The places a touch does something, as the scene stands now: every active interface piece with
 // a pointer handler that listens (buttons, toggles, fields, pieces to drag) and every active world

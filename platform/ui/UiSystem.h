@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the interface: lays out every canvas, sends pointer events to interface pieces and draws
 // the canvases (for the RenderSystem, after the world). Pointers are Input's touches (the mouse is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the level scene's templates write their animator controllers with: clips, curves,
 // animated properties and the animator itself, under the short names the templates use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shape-group templates: formations of 1, 3, 5, 10 and 20 pieces (line, arc, wave, diamond,
 // block), each with its margins and its pieces' motion settings. Positions are in the group's own

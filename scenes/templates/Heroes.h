@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four heroes of the level scene, each a holder "Avatar<n>" with the hero itself ("Heroe":
 // picture poses, animator, body, end detector, flight trail) and, beside it on the ground, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/templates/Piezas.h"
 
 #include "platform/physics/BoxCollider.h"

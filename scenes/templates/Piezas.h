@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small building blocks shared by the scene templates: a child object, an interface rectangle, a
 // picture, a trigger box, a text. They only assemble objects; behaviour lives in the components.

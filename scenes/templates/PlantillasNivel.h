@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Templates of the level scene besides the shape groups, the hazards (Peligros.h) and the end
 // marker (FinNivel.h): the repeat marker and the effects of the pools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvora-server: the account and ads server. Settings: defaults, then --config FILE, then the
 // KELVORA_SERVER_* environment, then the flags below. Stops gracefully on SIGTERM or SIGINT;
 // SIGHUP reopens the log file and reloads the TLS certificate.

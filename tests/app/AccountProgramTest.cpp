@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A parent's account carries the child's progress from device to device, through the real program:
 // each device is a `kelvora` process on a data folder of its own (so a device id of its own),
 // whose bots sign in as a parent would (the user button, the parental gate read and passed, the

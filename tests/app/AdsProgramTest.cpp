@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game played by the bots through the real program against a real kelvora-server: the
 // ads a child meets, what the server was told about them, and what the operator's report counts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits name every library the game program links.
 #include <gtest/gtest.h>
 

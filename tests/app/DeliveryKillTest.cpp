@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A delivery is saved whole. The real game is killed outright (SIGKILL) at random moments of one
 // delivery after another; each time, what it saved must be the first witch's progress from before
 // that delivery or from after it, never part of one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up path end to end: the same engine systems the game runs with, a scene,
 // and a scripted touch that reaches a world object through the camera and physics.
 #include <gtest/gtest.h>

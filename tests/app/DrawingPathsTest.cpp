@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's renderer and the off-screen surface draw the same picture: every frame of three
 // scenes goes to both at once and their pixels are compared (a few may differ by a little).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real scenes at the screen sizes where pictures are drawn past 1,024 px or wider than the
 // screen: every frame checked comes out as the triangles handed to the off-screen surface say
 // (drawn again by a plain reference rasterizer), whatever shortcut the surface took for each

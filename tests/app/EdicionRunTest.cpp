@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Witch building through the real program: the standalone run with its bot and JSON line, and
 // the whole game, where the menu sends the bot to build each witch that changes state.
 #include <gtest/gtest.h>

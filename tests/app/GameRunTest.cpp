@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game played by the bots from a fresh data folder, through the real program.
 #include <gtest/gtest.h>
 

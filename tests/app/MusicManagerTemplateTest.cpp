@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up scene as the game builds it, with the generated sounds: the music manager is there,
 // survives the change to "Menu" and plays the real theme; a speaking scene says the real prompts.
 #include "app/CompositionRoot.h"

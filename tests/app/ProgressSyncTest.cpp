@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child's progress follows a parent's account across two devices, against real kelvora-server
 // processes: each device is the game's own start-up scene with its own data folder and device id,
 // signs in through the sign-in manager with the code the server mailed, and plays as a level end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded run of the real program repeats itself on a screen of the same size: the level's
 // layout, the bot's play and so the whole result, frame for frame (the screenshots of
 // scripts/screenshots.sh rely on it; the end's balloons are laid out for the screen's width, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program from its first scene: the film on a first run only, and a run killed during
 // the film.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every reply the game reads, with each of its fields given a value of another type (and whole
 // replies that are no object at all), from a scripted loopback server through the real clients and
 // the real HTTP client: nothing throws, the fault is logged once, and the next request still goes

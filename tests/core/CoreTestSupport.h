@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared set-up of the core tests: a throwaway preferences store, a device language chosen by
 // the test, no progress listener, and the resource roots of the source and build trees.

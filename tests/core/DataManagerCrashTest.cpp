@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved values across a crash: a child process saves in a loop and is killed outright; every value
 // read back afterwards must be one it saved, never the default that a value without its matching
 // check falls back to.

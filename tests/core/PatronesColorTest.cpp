@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour patterns through the real drawing: each game colour's piece, as a dichromat sees it,
 // carries marks of its own that no other colour's piece shares.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the real level scene headless: the engine systems the game runs with, a throwaway saved
 // store, the start-up scene for the game manager, then "Gameplay" with a level the test shapes.

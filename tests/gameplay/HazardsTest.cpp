@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hazards, the end sign and the balloon shower in the real level scene: what wakes them, how
 // they move, what touching them costs, and what the child wins by popping balloons.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level HUD's gauges on their own: the cauldron bar, the life bar, the bonus counter and the
 // help hint, as the level engine and the input controller drive them.
 #include <string>

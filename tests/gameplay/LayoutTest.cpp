@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying a level out: what the level file's words place, where, and what ends the layout.
 #include "tests/gameplay/GameplayFixture.h"
 #include "gameplay/CapasNivel.h"

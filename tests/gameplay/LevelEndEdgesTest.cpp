@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last moments of a level, where a child's taps land while a level is closing: the end
 // screen's button pressed at once, the HUD's buttons behind an end screen, late hits and catches,
 // a pause at the very end, stars still flying, and the score handed to the forest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way a level ends, played through the real scene and read off the HUD the way a child
 // sees it: the cauldron, the life bar, the bonus slots, the star count, the end sign, the
 // balloons and the screen that closes the level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level scene on every screen shape a child may hold: the touch targets, the HUD, the end
 // screen and the balloons, looked at through the built scene.
 #include <map>

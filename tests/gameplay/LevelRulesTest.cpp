@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level's rules played through the real scene: catches, the group bonus, the bonus run, the
 // repeat of normal mode, penalties, life and its loss, the good witch, minigame lives and targets.
 #include "tests/gameplay/GameplayFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scene of a few objects built by the test itself, with the engine systems the game runs with
 // (drawing off, no sound): for components that need no level engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces, groups, effect pools and praise texts inside the real level scene.
 #include "tests/gameplay/GameplayFixture.h"
 

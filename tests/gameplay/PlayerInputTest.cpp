@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hero and the touch input through the real scene: scripted fingers, on-screen buttons, the
 // back key, the tap counter and the help hint.
 #include "platform/render/SpriteRenderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenery's small components: strips that wrap, clouds, the halo, orbits, side alignment,
 // drawing-order changes, particle layers and the height gauges.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level rules on their own, without the engine: what a level's points, hits and endings
 // decide, read from the events the scene would show.
 #include "gameplay/rules/ReglasNivel.h"

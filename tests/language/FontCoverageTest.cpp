@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the strings file, in every language, drawn with the font the game picks for that
 // language: no character may fall outside the font, or the child sees empty boxes.
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds made at build time: every clip the game names exists and decodes; loops join their
 // start without a click; effects are short; voice clips are trimmed, unclipped and equally loud;
 // the compressed copies the game ships keep the length (so every loop) and the loudness of the

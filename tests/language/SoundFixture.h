@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An engine that sounds through the recording backend, a throwaway preferences store, and a
 // resource folder of its own where a test writes the clips it needs (sine tones of chosen lengths).

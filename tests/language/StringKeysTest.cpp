@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped strings file against the code: every Spanish key that the game passes to the
 // localization must be an entry, and every entry must be complete in all sixteen languages.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test's own strings files: resources resolve to a fresh folder while the fixture lives, and the
 // localization store starts empty in Spanish.

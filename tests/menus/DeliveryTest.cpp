@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delivery after a level, the witches' display and bad saved values, through the real menu.
 #include "tests/menus/MenuFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the start-up scenes headless: the engine systems the game runs with, a throwaway saved
 // store, "company" for the game manager, then the scene under test. Touches go in as a finger

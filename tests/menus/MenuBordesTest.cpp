@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forest menu at the edges a child reaches with real taps: a message over the house, and
 // what stays saved of a delivery.
 #include "MenuFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's bot plays by touches only: it drags the forest to a witch out of view and takes her
 // into her house; with every witch free and played it has nothing left to do.
 #include "tests/menus/MenuFixture.h"

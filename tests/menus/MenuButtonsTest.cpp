@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's button components through the real scene: language flags linked to their voice,
 // privacy, account and more-games links, the version label, the age-entry button, and touches a
 // child makes at awkward moments.

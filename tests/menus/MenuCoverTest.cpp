@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backgrounds and veils of the menu scenes reach every edge of every screen shape a child's
 // device has, from 4:3 to 21:9, and the skies show no seam where a picture's pad meets its sky.
 #include "tests/menus/MenuFixture.h"

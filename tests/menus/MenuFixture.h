@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the real "Menu" scene headless: the game's engine systems, a throwaway saved store, the
 // start-up scene for the game manager, then the menu with whatever handover the test sets.

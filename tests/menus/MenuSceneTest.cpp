@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built "Menu" scene: what a child can touch is big enough on every screen, every text is in
 // the strings file, the forest drags within its witches, and each witch looks different in each
 // of her states.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forest menu's state machine through the real scene: entry by handover, title taps, panels,
 // the back key, the house's characters, resets, the rate offer, and scenes not in the build.
 #include "tests/menus/MenuFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every word of the menu scenes in all sixteen languages, measured as laid out: each keeps to
 // the room it was given (taking a second line before it shrinks), is never drawn smaller than
 // 70 % of the size its neighbours have, and never crosses the rim of the panel it stands on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the touch areas list in the menu scenes: every target a finger can use now, and nothing a
 // panel covers.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parental gate over the forest menu, through the real scene and real touches: the digit
 // sequences, what passing and backing out run, the gate's look while asking, fingers at awkward
 // moments, the menu kept from every touch while the gate is up, and the bot that passes it by

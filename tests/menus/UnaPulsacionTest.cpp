@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One physical press is one input. Every touch target of the menu's screens, the age entry and
 // the zone's hub is clicked with the mouse and tapped with a finger, once each from the same
 // screen, and the inputs the scene's state machine takes for it are counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's side of the account protocol against a real kelvora-server process: the salt, the
 // checksums and the fields must agree with the server, not only with themselves.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in manager against scripted server replies: what the saved link becomes at start-up and
 // which window or pop-up each reply of the sign-in flow leads to.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress sync cycle against a scripted loopback server: what is sent and when, what each
 // kind of reply does to the saved progress, and the clock that stamps the changes.
 #include "online/KVUserProgressManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real engine with the HTTP pump, and a scene holding one object "Online" for the components
 // that run requests. StepUntil runs frames until a condition holds or a real-time limit passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real kelvora-server process for the end-to-end tests: started on a free loopback port with
 // its data (database and mail outbox) in a given folder, stopped with SIGTERM when this goes (or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small scene for animator tests: "hero" with the animator, "hero/arm/hand" carrying a
 // coloured test component, and an event recorder on "hero".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the level scene: every name the gameplay code asks for exists at its size,
 // rasterizes to something visible, keeps to the palette and to what the SVG rasterizer draws,
 // and the scenery strips tile sideways without a seam.

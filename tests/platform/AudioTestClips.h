@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test sounds, generated on the spot: sine waves written as WAV files into a per-test folder.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks a drawn frame against the triangles it was made of. A display backend that records every
 // call of the frame and hands it on to an off-screen surface; afterwards the frame is drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared set-up for the physics tests: an engine with physics, objects made in one call, and a
 // component that writes down every trigger report its object gets.

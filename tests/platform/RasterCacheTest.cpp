@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rasters kept on disk between runs: a second start reads them back instead of rasterizing, and
 // an entry that is damaged (or belongs to another size) is never shown but made again.
 #include <SDL.h>

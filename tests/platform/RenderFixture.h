@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An engine drawing into a small off-screen surface (16:9, 18 pixels per world unit with the
 // default camera), with a camera object and the test pictures of assets/pictures/test.

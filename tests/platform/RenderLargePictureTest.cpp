@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures drawn large (a phone screen 2400 x 1080 wide, pictures past 1,024 px) come out as the
 // same SVG rasterized alone at the drawn size, whether they reach the screen as an upright
 // copy or as triangles (rotated), and pictures laid edge to edge leave no seam between them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/render/RasterWorkers.h"
 #include "platform/render/ShineBand.h"
 #include "platform/render/SpriteRenderer.h"

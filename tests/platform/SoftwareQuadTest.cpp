@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turned pictures drawn straight into the software surface look as SDL's own triangle filler
 // draws them: the same pixels covered, the same colours, blended the same way.
 #include <SDL.h>

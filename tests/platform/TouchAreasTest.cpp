@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The touch areas a scene reports: what a finger can hit, where, in screenshot pixels.
 #include <nlohmann/json.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/input/Clipboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

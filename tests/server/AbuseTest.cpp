@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a hostile or broken client can send, and that the server keeps answering everyone else.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole account flow over loopback, as a device goes through it: mail, register, code,
 // login, progress, unlink.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stranger cannot block a parent's sign-in: the code limits count per client and address, the
 // code checks and unlinks per client, a stranger's wrong tries leave the parent's code alive,
 // and the answers do not tell known addresses from unknown ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One client cannot crowd everyone else out: connections are capped per peer address with a
 // reserve for new peers, a connection that says nothing is dropped early, refusals are summed
 // up in the log, and running out of file descriptors pauses accepting instead of spinning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the database is stuck or cannot be written: requests get a quick 503 instead of queueing
 // for ever, /health answers at once and tells the truth, and SIGTERM keeps to the grace time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answered requests are on disk: across a clean restart, across kill -9 in the middle of writes,
 // and SIGTERM lets the requests in flight finish.
 #include <gtest/gtest.h>

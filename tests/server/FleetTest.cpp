@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several instances on one PostgreSQL database behind a real nginx, as the operator's manual
 // sets them up: they start together, share every account, link and limit, and losing one of
 // them under load costs no write that was answered.

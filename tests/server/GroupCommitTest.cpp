@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Group commit: a batch's replies wait until its log is on disk, the next batch runs meanwhile, a
 // failed sync fails the replies it held, and under a steady stream of batches the write-ahead log
 // stays bounded while commits outside batches remain fully synchronous.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code mails: a request says "ok" only once its mail was handed over; mails go out several at a
 // time with a second try; credentials never go to a relay over a plain connection.
 #include <gtest/gtest.h>

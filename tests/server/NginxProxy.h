@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real nginx on loopback in front of one or more kelvora-server instances, with the proxy
 // block of the operator's manual (or another one a test gives). When nginx is missing,

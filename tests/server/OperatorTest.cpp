@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an operator relies on: the server's files are its owner's alone and the code key is never
 // in the database, one server per data folder, and a log whose every line carries a UTC time,
 // reopened on SIGHUP, untouched by SIGUSR1 and SIGUSR2 and not flooded by a client.

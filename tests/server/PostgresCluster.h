@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A throw-away PostgreSQL cluster for tests, made with Debian's initdb and pg_ctl in a temporary
 // folder, listening on a Unix socket only. When the binaries are missing or the cluster cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Behind a reverse proxy each parent keeps a rate-limit budget of their own, and the log names
 // them; without a proxy the server speaks HTTPS itself and takes a new certificate on SIGHUP.
 #include <gtest/gtest.h>

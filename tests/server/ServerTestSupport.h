@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the server tests: a temporary folder, a small HTTP client over loopback, an
 // in-process server on a free port, and the sign-in steps a device goes through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One storage suite, run on SQLite and on PostgreSQL.
 #include <gtest/gtest.h>
 

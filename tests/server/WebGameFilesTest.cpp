@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web game under /play/ as a browser meets it, through a real kelvora-server: the right media
 // types, precompressed copies chosen by Accept-Encoding, a year's cache on hashed names and
 // revalidation on the rest, 304 for a known ETag, HEAD, and nothing outside the folder.

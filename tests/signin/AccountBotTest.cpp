@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, played by its bots with an account: the menu bot opens the user button, the
 // gate bot passes the parental gate, and the account bot signs in against a real kelvora-server,
 // reading the code from the server's outbox. The run's JSON line says how it went.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sign-in panel as a parent meets it: the real start-up scene and forest menu, the overlay
 // the start-up scene builds, and touches and key presses fed to the engine's input. Requests go

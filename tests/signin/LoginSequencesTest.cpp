@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's timed sequences as a parent sees them: the main button shrinking into its loading
 // circle and growing back, the three seconds every reply's window waits for, the failure that
 // brings the window back with its pop-up, the code that sends itself, and taps where a finger

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A parent links the game through the screens against a real kelvora-server process: the
 // address, the registration, a wrong code and then the one from the mail, the congratulations,
 // and later the unlink.

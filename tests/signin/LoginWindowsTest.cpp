@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in panel over the forest: which window shows and how it is set up, the main button of
 // each, and what a parent's wrong input does (a pop-up at once, and nothing sent).
 #include <set>

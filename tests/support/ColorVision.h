@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the game's colours look to a colour-blind child, and how far apart two colours look.
 // Dichromacy is simulated with Machado, Oliveira and Fernandes (2009) at severity 1.0, applied to

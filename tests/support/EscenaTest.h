@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every test that plays a real scene does with it: steps its engine frame by frame at the
 // game's rate, waits for something to happen, and puts fingers on world points through the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests, on Boost.Beast: one I/O thread, asynchronous
 // connections, each closed after its reply. Paths: /hello ("hello"), /echo and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sign-in code in a mail file of the server's outbox.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built game run as a program: `kelvora ARGS` on a data folder of its own, made fresh and
 // removed after, its log dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every saved value that progress sync carries (stars, age, mode, six witches' states and points,
 // four minigame flags), read from the open saved store and compared key by key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curve players of interface pieces and the animated shine, on a real canvas.
 #include <gtest/gtest.h>
 

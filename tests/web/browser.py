@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Headless Chromium driven over its DevTools protocol on a pipe (no websocket needed).
 
 Chromium reads JSON commands, each ended by a NUL byte, on its file descriptor 3 and writes

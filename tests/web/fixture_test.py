@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web packaging and serving chain on a small stand-in for the web build, in headless Chromium:
 scripts/web-package.sh makes the served folder, a real kelvora-server serves it under /play/, the
 page starts, takes a touch and a click, draws a frame at 4:3 and at 20:9, installs its service

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web build of the game in headless Chromium, served by a real kelvora-server under /play/:
 the whole-game bot signs in against the same server and plays, its JSON line read from the
 console; a reload keeps the saved stars; a level played by its bot; the title takes a touch; the

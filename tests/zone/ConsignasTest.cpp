@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every exercise's instruction is said aloud in the voice language when it appears, and again when
 // the child taps it; a child who cannot read yet hears what to do.
 #include <string>

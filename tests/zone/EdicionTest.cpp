@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Witch building played through the real scene: the start-up scene, then "Edicion" for a witch
 // and the state she has just reached, with touches and the mouse fed as a child's would be.
 #include <gtest/gtest.h>

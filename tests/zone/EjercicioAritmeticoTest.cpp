@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sums, subtractions and series drawn 10,000 times for every mode and level: answers in range
 // and never negative, three different options, the answer's piece at each place a third of the time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tiles and puzzles drawn 10,000 times: the wanted shape and colour are always there exactly
 // where they belong, the others never repeat them, and the wanted piece waits at every place.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a child meets at the edges of the exercises: a finger left on a piece, a drop after the
 // answer is in, the back key while pieces lie near their places, and what the animal puzzle says.
 #include <algorithm>

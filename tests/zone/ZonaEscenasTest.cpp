@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zone's four scenes played through their real objects, touches and animations.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the zone's real scenes headless: the engine systems of the game, a throwaway saved
 // store, the start-up scene for the game manager, then a zone scene as the command line starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program plays each zone scene from a fresh data folder and prints its one JSON line.
 #include <gtest/gtest.h>
 

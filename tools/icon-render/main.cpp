@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // icon-render SVG OUT_DIR SIZE...: rasterizes one SVG picture into OUT_DIR/SIZExSIZE.png for each
 // SIZE, the way the game draws its pictures (SDL2_image), for the desktop's icon theme.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvora-strings: the strings file's tool.
 //   kelvora-strings save OUT.xml    [--from FILE]   rewrite the store as XML (root "Cadenas")
 //   kelvora-strings export OUT.csv  [--from FILE]   one CSV column per language, for translators

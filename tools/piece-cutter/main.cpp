@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // piece-cutter: cuts each shape picture into the puzzle pieces of the tile exercise.
 //
 //   piece-cutter <shapes-dir> <out-dir> <shape>...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instruments: each renders one note (with its own release tail) as mono samples.
 #include <cstdint>

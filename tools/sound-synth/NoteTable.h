@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound described as note tables: a tempo, a length in beats, and tracks of notes played by
 // named instruments. Read from JSON:

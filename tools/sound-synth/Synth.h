@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders a note table to mono samples at kRate. A loop is exactly the table's length and every
 // tail that rings past the end (notes, echo) is folded back onto its start, so the end joins

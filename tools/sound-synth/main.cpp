@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sound-synth TABLE.json OUT.wav: renders a note table (see NoteTable.h) to a mono 16-bit WAV.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Brings a spoken clip to a set loudness: the gated mean power of its speech (50 ms blocks above
 // -50 dBFS, so pauses between syllables do not count), with a look-ahead limiter that keeps the

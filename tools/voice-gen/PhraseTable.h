@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one list of voice clips to make: every clip of the game's definition tables with its words,
 // and the prompts of the phrase file, each with the way its language is spoken.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speaks phrases into WAV clips: espeak-ng says the words, sox trims the silence around them,
 // normalizes their loudness and softens both ends. Programs are run with argument lists (never

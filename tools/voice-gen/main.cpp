@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // voice-gen [--espeak PATH] [--sox PATH] [--jobs N] --strings XML/cadenas.xml PHRASES.json SOUNDS_DIR
 // Makes SOUNDS_DIR/<clip>.wav for every voice clip of the game. A manifest beside the clips
 // remembers what each one says and how, so a run speaks again only the clips that changed and
