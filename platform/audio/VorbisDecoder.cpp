@@ -23,6 +23,22 @@ struct Vorbisfile {
   decltype(&ov_clear) clear = nullptr;
 };
 
+constexpr const char* kSoname = "libvorbisfile.so.3";
+
+#ifdef __EMSCRIPTEN__
+// The browser build links libvorbisfile (nothing can be loaded at run time there): the loader
+// finds its functions in this table.
+template <class F>
+DynamicLibrary::StaticSymbol Linked(const char* name, F* function) {
+  return {name, reinterpret_cast<void*>(function)};
+}
+const DynamicLibrary::StaticSymbol kLinked[] = {
+    Linked("ov_open_callbacks", &ov_open_callbacks), Linked("ov_info", &ov_info),
+    Linked("ov_read", &ov_read),                     Linked("ov_pcm_total", &ov_pcm_total),
+    Linked("ov_clear", &ov_clear),
+};
+#endif
+
 const Vorbisfile* Library(std::string* error) {
   static std::once_flag once;
   static DynamicLibrary library;
@@ -30,7 +46,10 @@ const Vorbisfile* Library(std::string* error) {
   static bool ok = false;
   static std::string failure;
   std::call_once(once, [] {
-    library = DynamicLibrary::Open("libvorbisfile.so.3", &failure, DynamicLibrary::Lifetime::Process);
+#ifdef __EMSCRIPTEN__
+    DynamicLibrary::AddStatic(kSoname, kLinked);
+#endif
+    library = DynamicLibrary::Open(kSoname, &failure, DynamicLibrary::Lifetime::Process);
     Vorbisfile& f = functions;
     ok = library.IsOpen() && library.Resolve(f.open, "ov_open_callbacks", &failure) &&
          library.Resolve(f.info, "ov_info", &failure) && library.Resolve(f.read, "ov_read", &failure) &&
