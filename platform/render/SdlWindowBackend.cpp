@@ -46,17 +46,17 @@ bool HasGraphicsCard() {
 // The name of what draws the browser's WebGL (the unmasked one where the browser gives it), into
 // `out`; empty when the page has no WebGL. The context asked for is let go at once.
 EM_JS(void, WebGlRendererName, (char* out, int size), {
-  var name = '';
+  var name = "";
   try {
     var gl = document.createElement('canvas').getContext('webgl');
     if (gl) {
       var info = gl.getExtension('WEBGL_debug_renderer_info');
-      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
       var lose = gl.getExtension('WEBGL_lose_context');
       if (lose) lose.loseContext();
     }
   } catch (e) {
-    name = '';
+    name = "";
   }
   stringToUTF8(name, out, size);
 });

@@ -25,7 +25,8 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, BrowserError, CannotStart, Server, frame_is_drawn  # noqa: E402
+from browser import Browser, BrowserError, CannotStart, Server, StallingProxy, frame_is_drawn  # noqa: E402
+import checks  # noqa: E402
 
 failures = []
 OUTBOX_IN_PAGE = "/outbox"
@@ -104,6 +105,7 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--web", required=True, help="the packaged web game (scripts/web-package.sh)")
     parser.add_argument("--keep", help="write screenshots, the console and logs here")
+    parser.add_argument("--pixels", help="the desktop's pixels of the pictures (web-picture-pixels) to compare with")
     parser.add_argument("--frames", type=int, default=7000, help="frames of the whole-game run (the browser runs them at real speed: 3000 end before a level)")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="kelvora-web-game-")
@@ -173,7 +175,11 @@ def main():
                 check(ok, f"the forest at {w}x{h} is drawn ({colours} colours, the commonest on {share:.0%})")
             browser.set_viewport(1280, 720)
 
-            # 5. With the server gone the game still starts, from the service worker.
+            # 5. The pictures as the browser draws them, against the desktop's.
+            if args.pixels:
+                checks.compare_pictures(browser, args.pixels, check)
+
+            # 6. With the server gone the game still starts, from the service worker.
             server.stop()
             browser.reload(timeout=60)
             check(bool(browser.wait_for("window.kelvoraFirstFrame", 60)),
@@ -181,6 +187,21 @@ def main():
             browser.events_cut()
             with open(os.path.join(out, "console.txt"), "w") as f:
                 f.write("\n".join(browser.console))
+        server.start()
+
+        # 7. A tablet in Japanese whose browser plays sound only after a gesture, as browsers do:
+        # sound waits for the first touch; the language panel draws CJK text; a request the
+        # server never answers fails as on the desktop.
+        with Browser(os.path.join(out, "chromium-ja.log"), timeout=60, sound_needs_gesture=True) as tablet:
+            tablet.open_page(1280, 720)
+            tablet.set_language("ja")
+            run_bot(tablet, game_url(server, autoplay=True, frames=640), 120)  # past the film and the age
+            checks.sound_waits_for_a_touch(tablet, game_url(server), check)
+            checks.cjk_on_the_language_panel(tablet, game_url(server), os.path.join(out, "languages-ja-1280x720.png"), check)
+            with StallingProxy(server.port, "/ads/") as proxy:
+                checks.stalled_request_fails_as_on_the_desktop(tablet, proxy, proxy.url("/play/?scene=Menu"), check)
+            with open(os.path.join(out, "console-ja.txt"), "w") as f:
+                f.write("\n".join(tablet.console))
     except BrowserError as e:
         check(False, f"browser: {e}")
     finally:

@@ -1,0 +1,137 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Checks of the web game in a page that runs it (see game_test.py): its pictures against the
+desktop's, sound waiting for the first touch, a stalled request, and CJK text on the language
+panel. Each takes the Browser and a check(ok, what) function, and prints its figures."""
+
+import base64
+import json
+import os
+import time
+
+
+def picture_difference(a, b):
+    """(largest difference of a channel, pixels differing by more than 8/255) of two RGBA rasters
+    of straight alpha, compared as they would cover a background (premultiplied)."""
+    largest, far = 0, 0
+    for i in range(0, len(a), 4):
+        if a[i:i + 4] == b[i:i + 4]:
+            continue
+        aa, ab = a[i + 3], b[i + 3]
+        d = abs(aa - ab)
+        for c in range(3):
+            d = max(d, abs(a[i + c] * aa - b[i + c] * ab) // 255)
+        largest = max(largest, d)
+        far += d > 8
+    return largest, far
+
+
+def browser_picture(browser, path, width, height):
+    """The picture drawn by the browser's rasterizer, as RGBA bytes; None when it is not drawn."""
+    data = browser.evaluate(f"""(function () {{
+        stringToUTF8({json.dumps(path)}, _kelvora_probe_text(), 1024);
+        var p = _kelvora_probe_svg({width}, {height});
+        if (!p) return null;
+        var bytes = HEAPU8.subarray(p, p + {width * height * 4}), text = '';
+        for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        _kelvora_probe_free(p);
+        return btoa(text);
+    }})()""")
+    return base64.b64decode(data) if data else None
+
+
+def compare_pictures(browser, pixels_dir, check):
+    """Every picture drawn in the page against the desktop's pixels of it (web-picture-pixels)."""
+    with open(os.path.join(pixels_dir, "index.txt")) as f:
+        entries = [line.rstrip("\n").split(" ", 3) for line in f if line.strip()]
+    identical, missing, worst, noticeable = 0, [], (0, ""), []
+    for n, w, h, rel in entries:
+        w, h = int(w), int(h)
+        with open(os.path.join(pixels_dir, n + ".rgba"), "rb") as f:
+            desktop = f.read()
+        web = browser_picture(browser, "/kelvora/pictures/" + rel, w, h)
+        if web is None or len(web) != len(desktop):
+            missing.append(rel)
+            continue
+        if web == desktop:
+            identical += 1
+            continue
+        largest, far = picture_difference(web, desktop)
+        if largest > worst[0]:
+            worst = (largest, rel)
+        # A child notices a picture whose shapes moved or changed colour, not edge shading.
+        if far > 0.02 * w * h:
+            noticeable.append(f"{rel} ({far} of {w * h} pixels)")
+    print(f"     pictures: {identical} of {len(entries)} identical to the desktop's; the largest difference "
+          f"{worst[0]}/255 ({worst[1] or '-'}); {len(noticeable)} with more than 2 % of pixels off by over 8/255"
+          + (": " + ", ".join(noticeable[:8]) if noticeable else ""), flush=True)
+    check(not missing, f"the browser draws every picture the desktop draws: {len(missing)} not drawn {missing[:5]}")
+    check(not noticeable, f"no picture differs visibly from the desktop's: {noticeable[:5]}")
+
+
+def audio_state(browser):
+    """The state of the page's sound output: 'suspended', 'running', or 'none' before it opens."""
+    return browser.evaluate("(typeof Module !== 'undefined' && Module.SDL2 && Module.SDL2.audioContext)"
+                            " ? Module.SDL2.audioContext.state : 'none'")
+
+
+def sound_waits_for_a_touch(browser, url, check):
+    """In a browser that plays sound only after a gesture: the output is opened but held before the
+    first touch, and runs after it."""
+    browser.navigate(url, timeout=60)
+    browser.wait_for("window.kelvoraFirstFrame", 60)
+    deadline = time.monotonic() + 20
+    while audio_state(browser) == "none" and time.monotonic() < deadline:
+        time.sleep(0.2)
+    time.sleep(1)
+    before = audio_state(browser)
+    browser.touch(640, 200)
+    deadline = time.monotonic() + 5
+    while audio_state(browser) != "running" and time.monotonic() < deadline:
+        time.sleep(0.1)
+    after = audio_state(browser)
+    check(before == "suspended" and after == "running",
+          f"sound waits for the first touch: the output is {before} before it and {after} after it")
+
+
+def dark_pixels(png, box):
+    """How many pixels in box (x0, y0, x1, y1) of a screenshot are dark (text)."""
+    from browser import png_pixels
+    _, _, rows = png_pixels(png)
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for (r, g, b) in rows[y][x0:x1] if r + g + b < 300)
+
+
+def cjk_on_the_language_panel(browser, url, shot, check):
+    """With the page in Japanese (the game already past its first run), a tap on the flag opens
+    the language panel, whose title is drawn with the CJK font fetched on demand."""
+    browser.navigate(url, timeout=60)
+    browser.wait_for("window.kelvoraFirstFrame", 60)
+    # The flag stands at the title's top right; it answers once the logo has gone.
+    title_box, drawn, arrived = (540, 95, 740, 170), 0, False
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        browser.touch(1043, 79)
+        time.sleep(2)
+        arrived = bool(browser.evaluate(
+            "FS.analyzePath('/kelvora/fonts/NotoSansCJK-Regular.ttc').exists"))
+        drawn = dark_pixels(browser.screenshot(shot), title_box)
+        if arrived and drawn > 850:
+            break
+    print(f"     the language panel in Japanese: {shot} ({drawn} dark pixels in its title)", flush=True)
+    check(arrived and drawn > 850,
+          f"the CJK font arrives and the language panel's title is drawn with it ({drawn} dark pixels)")
+
+
+def stalled_request_fails_as_on_the_desktop(browser, proxy, url, check):
+    """A request the server never answers ends at its time-out through the caller's error path:
+    the same log line as on the desktop, and the game plays on."""
+    browser.navigate(url, timeout=60)
+    browser.wait_for("window.kelvoraFirstFrame", 60)
+    started = time.monotonic()
+    line = browser.wait_console(lambda t: "AdNetwork: no banner (" in t, 60, "the banner's failure")
+    took = time.monotonic() - started
+    print(f"     a stalled request ({', '.join(proxy.stalled[:2])}): \"{line}\" after {took:.0f} s", flush=True)
+    check("timed out" in line, f"the stalled ad request ends at its time-out: {line}")
+    from browser import frame_is_drawn
+    ok, colours, _ = frame_is_drawn(browser, 1280, 720)
+    check(ok, f"the game draws on after the failure ({colours} colours)")
