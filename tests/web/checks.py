@@ -6,23 +6,48 @@ panel. Each takes the Browser and a check(ok, what) function, and prints its fig
 import base64
 import json
 import os
+import struct
 import time
+import zlib
 
 
-def picture_difference(a, b):
-    """(largest difference of a channel, pixels differing by more than 8/255) of two RGBA rasters
-    of straight alpha, compared as they would cover a background (premultiplied)."""
-    largest, far = 0, 0
-    for i in range(0, len(a), 4):
+def picture_difference(a, b, w, h):
+    """How two RGBA rasters of straight alpha differ, compared as they cover a background
+    (premultiplied): (largest difference of a channel, mean difference, share of pixels inside a
+    patch that differs by over 48/255). Two rasterizers shade edges differently; a shape missing,
+    moved or of another colour makes such patches, where every neighbour differs too."""
+    diff = [0] * (w * h)
+    for p in range(w * h):
+        i = p * 4
         if a[i:i + 4] == b[i:i + 4]:
             continue
         aa, ab = a[i + 3], b[i + 3]
         d = abs(aa - ab)
         for c in range(3):
             d = max(d, abs(a[i + c] * aa - b[i + c] * ab) // 255)
-        largest = max(largest, d)
-        far += d > 8
-    return largest, far
+        diff[p] = d
+    around = (-1, 1, -w, w, -w - 1, -w + 1, w - 1, w + 1)
+    patch = sum(1 for y in range(1, h - 1) for x in range(1, w - 1)
+                if diff[y * w + x] > 48 and all(diff[y * w + x + o] > 48 for o in around))
+    return max(diff), sum(diff) / len(diff), patch / (w * h)
+
+
+def write_side_by_side(path, w, h, left, right):
+    """A PNG of two RGBA rasters side by side, laid on white as the game lays them on a scene."""
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for raster in (left, right):
+            for x in range(w):
+                r, g, b, a = raster[(y * w + x) * 4:(y * w + x) * 4 + 4]
+                rows += bytes((255 - ((255 - c) * a) // 255) for c in (r, g, b))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2 * w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(bytes(rows))) + chunk(b"IEND", b""))
 
 
 def browser_picture(browser, path, width, height):
@@ -39,11 +64,12 @@ def browser_picture(browser, path, width, height):
     return base64.b64decode(data) if data else None
 
 
-def compare_pictures(browser, pixels_dir, check):
-    """Every picture drawn in the page against the desktop's pixels of it (web-picture-pixels)."""
+def compare_pictures(browser, pixels_dir, check, keep=None):
+    """Every picture drawn in the page against the desktop's pixels of it (web-picture-pixels);
+    the ones differing most are written to keep (desktop left, browser right)."""
     with open(os.path.join(pixels_dir, "index.txt")) as f:
         entries = [line.rstrip("\n").split(" ", 3) for line in f if line.strip()]
-    identical, missing, worst, noticeable = 0, [], (0, ""), []
+    identical, missing, worst, noticeable, differing = 0, [], (0, ""), [], []
     for n, w, h, rel in entries:
         w, h = int(w), int(h)
         with open(os.path.join(pixels_dir, n + ".rgba"), "rb") as f:
@@ -55,15 +81,22 @@ def compare_pictures(browser, pixels_dir, check):
         if web == desktop:
             identical += 1
             continue
-        largest, far = picture_difference(web, desktop)
+        largest, mean, patch = picture_difference(web, desktop, w, h)
         if largest > worst[0]:
             worst = (largest, rel)
-        # A child notices a picture whose shapes moved or changed colour, not edge shading.
-        if far > 0.02 * w * h:
-            noticeable.append(f"{rel} ({far} of {w * h} pixels)")
+        differing.append((mean, rel, w, h, desktop, web))
+        # A child notices a shape missing or recoloured, or a picture gone darker or paler, not
+        # its edges shaded another way.
+        if patch > 0.005 or mean > 12:
+            noticeable.append(f"{rel} (mean difference {mean:.1f}/255, {patch:.1%} in differing patches)")
+    haziest = max(differing, default=(0, "-"))
     print(f"     pictures: {identical} of {len(entries)} identical to the desktop's; the largest difference "
-          f"{worst[0]}/255 ({worst[1] or '-'}); {len(noticeable)} with more than 2 % of pixels off by over 8/255"
-          + (": " + ", ".join(noticeable[:8]) if noticeable else ""), flush=True)
+          f"{worst[0]}/255 ({worst[1] or '-'}, at an edge unless listed below); the largest mean difference "
+          f"{haziest[0]:.1f}/255 ({haziest[1]})", flush=True)
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+        for _, rel, w, h, desktop, web in sorted(differing, key=lambda d: -d[0])[:6]:
+            write_side_by_side(os.path.join(keep, rel.replace("/", "-")[:-4] + ".png"), w, h, desktop, web)
     check(not missing, f"the browser draws every picture the desktop draws: {len(missing)} not drawn {missing[:5]}")
     check(not noticeable, f"no picture differs visibly from the desktop's: {noticeable[:5]}")
 

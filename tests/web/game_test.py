@@ -177,7 +177,7 @@ def main():
 
             # 5. The pictures as the browser draws them, against the desktop's.
             if args.pixels:
-                checks.compare_pictures(browser, args.pixels, check)
+                checks.compare_pictures(browser, args.pixels, check, os.path.join(out, "pictures"))
 
             # 6. With the server gone the game still starts, from the service worker.
             server.stop()
