@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The web game's speed in headless Chromium, after scripts/web-build.sh: the first picture's time
 from navigation and the bytes sent before it, and a level's frame rate (frames the page draws per
-second while the level's bot plays), with the renderer the game chooses, with the software
+second while the level's bot plays) after the start-up picture's, with the renderer the game chooses, with the software
 renderer asked for, and with WebGL kept (the page told that its WebGL runs on a graphics chip).
 
     bench/web/frame_rate.py --server build/asan/server/kelvora-server --web build/web [--level 2-3] [--runs 3]
@@ -65,16 +65,18 @@ def main():
                     browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": AS_IF_A_GRAPHICS_CHIP})
                 firsts, sent, rates, renderer = [], [], [], "?"
                 for run in range(args.runs):
-                    browser.navigate(server.url(f"/play/?scene=Gameplay&level={args.level}&autoplay{query}"), 60)
+                    browser.navigate(server.url(f"/play/?{query[1:]}"), 60)
                     firsts.append(browser.wait_for("window.kelvoraFirstFrame", 60))
                     browser.events_cut()
                     sent.append(browser.received)
+                    browser.navigate(server.url(f"/play/?scene=Gameplay&level={args.level}&autoplay{query}"), 60)
+                    browser.wait_for("window.kelvoraFirstFrame", 60)
                     time.sleep(3)  # the level's start
                     rates.append(browser.evaluate(RATE % (args.seconds * 1000), await_promise=True))
                     browser.events_cut()
                     renderer = next((line.split("Display: ", 1)[1] for line in browser.console
                                      if "Display: drawing with" in line), renderer)
-                print(f"{name}: level {args.level} at {min(rates):.1f}-{max(rates):.1f} frames/s; first picture "
+                print(f"{name}: level {args.level} at {min(rates):.1f}-{max(rates):.1f} frames/s; the game's first picture "
                       f"{min(firsts):.0f}-{max(firsts):.0f} ms after navigation (first visit {firsts[0]:.0f} ms, "
                       f"{sent[0] / 1e6:.2f} MB sent before it); {renderer}", flush=True)
     finally:

@@ -147,8 +147,10 @@ def main():
 
             # 3. A level played by its bot.
             level = run_bot(browser, game_url(server, scene="Gameplay", level="1-1", mode="F", autoplay=True), 240, "level")
-            # The bot's catches are random: it reaches the end marker, with or without the objective.
-            check(level.get("level") == "1-1" and level.get("result") in ("completed", "ended") and level.get("points", 0) > 0,
+            # The bot's catches are random: it reaches the end marker, with or without the objective
+            # (a run the game turns into a mini-game ends "completed", maybe with no points).
+            result = level.get("result")
+            check(level.get("level") == "1-1" and (result == "completed" or (result == "ended" and level.get("points", 0) > 0)),
                   f"a level is played to its end: {json.dumps(level)}")
 
             # 4. The title takes a touch (the film was seen in the first run, so the title comes).
