@@ -11,9 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-if [ ! -x "$build/server/kelvora-server" ] || [ ! -x "$build/tests/web-picture-pixels" ]; then
+if [ ! -x "$build/server/kelvora-server" ] || [ ! -x "$build/tests/web-desktop-reference" ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target kelvora-server web-picture-pixels --parallel "${KELVORA_WEB_JOBS:-$(nproc)}"
+  cmake --build "$build" --target kelvora-server web-desktop-reference --parallel "${KELVORA_WEB_JOBS:-$(nproc)}"
 fi
 web=build/web
 if [ ! -f "$web/sw.js" ]; then
@@ -22,7 +22,9 @@ if [ ! -f "$web/sw.js" ]; then
   web=build/web-play
 fi
 rm -rf build/web-test
-# The desktop's pixels of the pictures, for the browser's to be compared with.
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$build/tests/web-picture-pixels" assets/pictures build/web-test/pixels 128 >/dev/null
+# The desktop's pixels of the pictures and lengths of the sounds, for the browser's to be compared
+# with (the sounds as the web build packed them).
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$build/tests/web-desktop-reference" assets/pictures build/web-data/sounds \
+  build/web-test/desktop 128 >/dev/null
 exec python3 tests/web/game_test.py --server "$build/server/kelvora-server" --web "$web" --keep build/web-test \
-  --pixels build/web-test/pixels
+  --desktop build/web-test/desktop

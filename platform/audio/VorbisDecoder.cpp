@@ -178,3 +178,29 @@ bool DecodeVorbis(std::span<const std::byte> bytes, VorbisPcm& out, std::string*
 }
 
 }  // namespace kelvora::platform
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <fstream>
+#include <iterator>
+
+// For the browser checks (tests/web/): the page's JavaScript has sounds decoded here, to compare
+// their lengths with the desktop's.
+extern "C" {
+
+/// Decodes the Ogg Vorbis file at `path` into info: channels, rate, frames (samples per channel).
+/// False when it cannot be read or decoded.
+EMSCRIPTEN_KEEPALIVE bool kelvora_probe_ogg(const char* path, int* info) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  kelvora::platform::VorbisPcm pcm;
+  if (!kelvora::platform::DecodeVorbis(std::as_bytes(std::span(bytes.data(), bytes.size())), pcm, nullptr)) return false;
+  info[0] = pcm.channels;
+  info[1] = pcm.rate;
+  info[2] = static_cast<int>(pcm.samples.size() / static_cast<std::size_t>(pcm.channels));
+  return true;
+}
+
+}  // extern "C"
+#endif

@@ -102,16 +102,10 @@ SDL_Surface* SvgRasterizer::Rasterize(std::string_view svgText, int width, int h
 // them with the desktop's.
 extern "C" {
 
-/// A buffer for the page to write a file name into (1024 bytes).
-EMSCRIPTEN_KEEPALIVE char* kelvora_probe_text() {
-  static char text[1024];
-  return text;
-}
-
-/// The SVG file named in kelvora_probe_text() drawn at width x height: RGBA, straight alpha, row
-/// after row, to be freed with kelvora_probe_free; null when it cannot be read or drawn.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* kelvora_probe_svg(int width, int height) {
-  std::ifstream in(kelvora_probe_text(), std::ios::binary);
+/// The SVG file at `path` drawn at width x height: RGBA, straight alpha, row after row, in memory
+/// the page frees (free); null when it cannot be read or drawn.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* kelvora_probe_svg(const char* path, int width, int height) {
+  std::ifstream in(path, std::ios::binary);
   const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (svg.empty() || width <= 0 || height <= 0) return nullptr;
   SDL_Surface* s = kelvora::platform::SvgRasterizer::Rasterize(svg, width, height);
@@ -126,7 +120,5 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* kelvora_probe_svg(int width, int height) {
   SDL_FreeSurface(s);
   return out;
 }
-
-EMSCRIPTEN_KEEPALIVE void kelvora_probe_free(void* p) { std::free(p); }
 
 }  // extern "C"

@@ -53,12 +53,14 @@ def write_side_by_side(path, w, h, left, right):
 def browser_picture(browser, path, width, height):
     """The picture drawn by the browser's rasterizer, as RGBA bytes; None when it is not drawn."""
     data = browser.evaluate(f"""(function () {{
-        stringToUTF8({json.dumps(path)}, _kelvora_probe_text(), 1024);
-        var p = _kelvora_probe_svg({width}, {height});
+        var name = _malloc(1024);
+        stringToUTF8({json.dumps(path)}, name, 1024);
+        var p = _kelvora_probe_svg(name, {width}, {height});
+        _free(name);
         if (!p) return null;
         var bytes = HEAPU8.subarray(p, p + {width * height * 4}), text = '';
         for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        _kelvora_probe_free(p);
+        _free(p);
         return btoa(text);
     }})()""")
     return base64.b64decode(data) if data else None
@@ -99,6 +101,33 @@ def compare_pictures(browser, pixels_dir, check, keep=None):
             write_side_by_side(os.path.join(keep, rel.replace("/", "-")[:-4] + ".png"), w, h, desktop, web)
     check(not missing, f"the browser draws every picture the desktop draws: {len(missing)} not drawn {missing[:5]}")
     check(not noticeable, f"no picture differs visibly from the desktop's: {noticeable[:5]}")
+
+
+def compare_sound_lengths(browser, sounds_list, check):
+    """Every sound decoded in the page (Ogg Vorbis, as packed) against the desktop's decoding of it:
+    the same channels, rate and length in samples, so that loops and voice lines last the same."""
+    with open(sounds_list) as f:
+        entries = [line.rstrip("\n").split(" ", 3) for line in f if line.strip()]
+    names = [rel for *_, rel in entries]
+    decoded = browser.evaluate("""(function (names) {
+        var name = _malloc(1024), info = _malloc(12), out = [];
+        names.forEach(function (rel) {
+            stringToUTF8('/kelvora/sounds/' + rel, name, 1024);
+            out.push(_kelvora_probe_ogg(name, info) ? [HEAP32[info >> 2], HEAP32[(info >> 2) + 1], HEAP32[(info >> 2) + 2]] : null);
+        });
+        _free(name);
+        _free(info);
+        return out;
+    })(%s)""" % json.dumps(names))
+    differing = [f"{rel}: {got} in the browser, {[int(c), int(r), int(n)]} on the desktop"
+                 for (c, r, n, rel), got in zip(entries, decoded) if got != [int(c), int(r), int(n)]]
+    music = [e for e in entries if e[3].startswith("musica/")]
+    voice = [e for e in entries if e[3].startswith("voz/")]
+    print(f"     sounds: {len(entries) - len(differing)} of {len(entries)} decode in the browser to the desktop's "
+          f"length in samples (e.g. the loop {music[0][3]}: {music[0][2]} frames, the voice {voice[0][3]}: "
+          f"{voice[0][2]} frames)" if music and voice else f"     sounds: {len(entries)} compared", flush=True)
+    check(bool(music) and bool(voice) and not differing,
+          f"music loops and voice clips decode in the browser to the desktop's length: {differing[:4]}")
 
 
 def audio_state(browser):

@@ -105,7 +105,7 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--web", required=True, help="the packaged web game (scripts/web-package.sh)")
     parser.add_argument("--keep", help="write screenshots, the console and logs here")
-    parser.add_argument("--pixels", help="the desktop's pixels of the pictures (web-picture-pixels) to compare with")
+    parser.add_argument("--desktop", help="what the desktop makes of the data (web-desktop-reference), to compare with")
     parser.add_argument("--frames", type=int, default=7000, help="frames of the whole-game run (the browser runs them at real speed: 3000 end before a level)")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="kelvora-web-game-")
@@ -177,9 +177,12 @@ def main():
                 check(ok, f"the forest at {w}x{h} is drawn ({colours} colours, the commonest on {share:.0%})")
             browser.set_viewport(1280, 720)
 
-            # 5. The pictures as the browser draws them, against the desktop's.
-            if args.pixels:
-                checks.compare_pictures(browser, args.pixels, check, os.path.join(out, "pictures"))
+            # 5. The pictures as the browser draws them and the sounds as it decodes them, against
+            # the desktop's.
+            if args.desktop:
+                checks.compare_pictures(browser, os.path.join(args.desktop, "pictures"), check,
+                                        os.path.join(out, "pictures"))
+                checks.compare_sound_lengths(browser, os.path.join(args.desktop, "sounds.txt"), check)
 
             # 6. With the server gone the game still starts, from the service worker.
             server.stop()
