@@ -176,7 +176,7 @@ protected:
     int atrapadas = 0;
     for (int intento = 0; intento < 2400 && atrapadas < n; ++intento) {
       Pasos(1);
-      for (auto& ref : lm_->_formasMinijuego) {
+      for (auto& ref : lm_->formasMinijuego()) {
         auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
         ShapeController* p = g ? g->Piezas()[0] : nullptr;
         if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8 &&
@@ -192,7 +192,7 @@ protected:
   }
   /// Brings a pooled ground animal of the minigame onto the hero, then back off the screen.
   void GolpeDeAnimal(std::size_t i) {
-    platform::Object& gato = *lm_->_gatosMinijuego.at(i % lm_->_gatosMinijuego.size());
+    platform::Object& gato = *lm_->gatosMinijuego().at(i % lm_->gatosMinijuego().size());
     platform::Object& cuerpo = gato.transform().Find("Cuerpo")->gameObject();
     const platform::Vector3 desfase = cuerpo.transform().position() - gato.transform().position();
     gato.transform().SetPosition(Heroe()->transform().position() - desfase);
