@@ -21,6 +21,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/TouchAreas.h"
 #include "scenes/EdicionBrujas.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/Animation_Confetti.h"
 #include "zone/EdicionDedo.h"
@@ -31,16 +32,6 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-using platform::Vector2;
-using platform::Vector3;
-namespace Palette = platform::Palette;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
 
@@ -171,22 +162,7 @@ Controlador ControladorFlujo() {
 
 platform::ParticleEffect& Rafaga(Object& o, const std::string& dibujo, Color color, int cantidad, float velocidad,
                                  float vida, float tamanno, float gravedad = 0) {
-  auto& fx = o.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture(dibujo);
-  fx.settings.duration = 0.1f;
-  fx.settings.emissionRate = 0;
-  fx.settings.burstCount = cantidad;
-  fx.settings.lifetime = vida;
-  fx.settings.startSpeed = velocidad;
-  fx.settings.startSize = tamanno;
-  fx.settings.endSize = tamanno * 0.4f;
-  fx.settings.startColor = color;
-  fx.settings.endColor = color.WithAlpha(0);
-  fx.settings.gravity = gravedad;
-  fx.settings.maxParticles = cantidad * 2;
-  fx.SetSortingLayerName("FX");
-  fx.SetSortingOrder(10);
-  return fx;
+  return Emisor(o, dibujo, particulas::Rafaga(color, cantidad, velocidad, vida, tamanno, gravedad), "FX", 10);
 }
 
 platform::ParticleEffect& Confeti(Object& o, Color desde, Color hasta, float direccion) {

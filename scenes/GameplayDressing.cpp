@@ -27,35 +27,19 @@
 #include "scenes/templates/FinNivel.h"
 #include "scenes/templates/Globos.h"
 #include "scenes/templates/Heroes.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::dressing {
 
 using namespace plantillas;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-namespace Palette = platform::Palette;
 
 namespace {
 
 constexpr float kAnchoTira = 20.f;  // every scenery strip is drawn 20 units wide
 
 platform::ParticleEffect& Celebracion(Object& padre, Color color) {
-  auto& fx = Hijo(padre, "Celebracion").AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.settings.duration = 0.1f;
-  fx.settings.emissionRate = 0;
-  fx.settings.burstCount = 12;
-  fx.settings.lifetime = 0.5f;
-  fx.settings.startSpeed = 2.5f;
-  fx.settings.startSize = 0.3f;
-  fx.settings.endSize = 0.05f;
-  fx.settings.startColor = color;
-  fx.settings.endColor = color.WithAlpha(0);
-  fx.SetSortingLayerName("HUD");
-  fx.SetSortingOrder(12);
-  return fx;
+  return Emisor(Hijo(padre, "Celebracion"), "gameplay/fx/chispa", particulas::CelebracionHUD(color), "HUD", 12);
 }
 
 // Three copies of a strip side by side, scrolling at the level's speed ÷ `parallax`: enough to
@@ -171,14 +155,7 @@ void ContadorBonus(Object& hud, float x, float y) {
     f.MulticolorFX = &Dibujo(Hijo(vuelo, "MulticolorFX"), "gameplay/multicolor", "HUD", 14);
     f.MulticolorFX->SetEnabled(false);
     Object& fxObj = Hijo(slot, "FX");
-    auto& fx = fxObj.AddComponent<platform::ParticleEffect>();
-    fx.SetPicture("gameplay/fx/chispa");
-    fx.settings.duration = 0.1f;
-    fx.settings.emissionRate = 0;
-    fx.settings.burstCount = 10;
-    fx.settings.lifetime = 0.5f;
-    fx.settings.startSpeed = 2;
-    fx.settings.startSize = 0.3f;
+    auto& fx = Emisor(fxObj, "gameplay/fx/chispa", particulas::Bonus());
     auto& capa = fxObj.AddComponent<CapaFX>();
     capa.NombreDeCapa = "HUD";
     capa.OrdenEnCapa = 14;

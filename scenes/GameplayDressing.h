@@ -4,10 +4,7 @@
 // hero's portrait, bonus counter, help hint, height gauges), the scrolling scenery and clouds of
 // every witch, the balloon shower and the small touches that keep the scene alive. The scene
 // builder calls these in its own order; they only assemble objects and set fields.
-namespace kelvora::platform {
-class Object;
-class Scene;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

@@ -40,6 +40,7 @@
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/GruposFormas.h"
 #include "scenes/templates/Heroes.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "scenes/templates/PlantillasNivel.h"
 #include "uianim/ShineEffect.h"
@@ -49,15 +50,6 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-using platform::SpriteRenderer;
-namespace Palette = platform::Palette;
 
 // The HUD's row: its centre line lies this far below the top edge of the view.
 constexpr float kFilaHUD = kBandaHUD / 2;
@@ -495,16 +487,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   Object& dibujo = Hijo(bruja, "Dibujo", {kFueraVista, 1, 0});
   Dibujo(dibujo, "gameplay/bruja-buena", "FX", 20);
   Object& corazones = Hijo(dibujo, "Corazones", {0.9f, 0.6f, 0});
-  auto& fx = corazones.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/corazon");
-  fx.settings.loop = true;
-  fx.settings.playOnAwake = true;
-  fx.settings.emissionRate = 10;
-  fx.settings.direction = 300;
-  fx.settings.spread = 60;
-  fx.settings.startSize = 0.45f;
-  fx.settings.gravity = 3;
-  fx.SetSortingLayerName("FX");
+  Emisor(corazones, "gameplay/fx/corazon", particulas::Corazones(), "FX");
   corazones.SetActive(false);
   lm.BrujaBuena = &bruja;
 

@@ -44,6 +44,7 @@
 #include "scenes/ParentalControlTemplate.h"
 #include "scenes/SeleccionJugadorTemplate.h"
 #include "scenes/VoiceManagerTemplate.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/BarraProgreso.h"
 #include "uianim/ContadorEstrellas.h"
@@ -52,19 +53,7 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimationEvent;
-using platform::AnimatorController;
-using platform::Animator;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-using platform::SpriteRenderer;
-using platform::Vector3;
 using E = MenuManager::EstadosMenu;
-namespace Palette = platform::Palette;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
 
@@ -141,20 +130,7 @@ Object& Panel(Object& padre, const std::string& nombre, Vector3 pos, const std::
 }
 
 platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Color color, int cantidad, float tam) {
-  auto& fx = Hijo(padre, nombre).AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.settings.burstCount = cantidad;
-  fx.settings.emissionRate = 0;
-  fx.settings.duration = 0.6f;
-  fx.settings.lifetime = 0.8f;
-  fx.settings.startSpeed = 3;
-  fx.settings.startSize = tam;
-  fx.settings.endSize = 0;
-  fx.settings.startColor = color;
-  fx.settings.gravity = 2;
-  fx.SetSortingLayerName("FX");
-  fx.SetSortingOrder(50);
-  return fx;
+  return Emisor(Hijo(padre, nombre), "gameplay/fx/chispa", particulas::CelebracionMenu(color, cantidad, tam), "FX", 50);
 }
 
 /// A place's background, 20 x 14 units, a little wider for the widest screens; 4:3 screens see
@@ -475,16 +451,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   dibujo.transform().SetLocalScale({2.1f, 2.1f, 1});
   Dibujo(dibujo, "gameplay/heroe-0-aterrizar", "Game", 10);
   Object& polvo = Hijo(dino, "Polvo", {0.4f, -1.1f, 0});
-  auto& fx = polvo.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/polvo");
-  fx.settings.loop = true;
-  fx.settings.playOnAwake = true;
-  fx.settings.emissionRate = 16;
-  fx.settings.direction = 150;
-  fx.settings.spread = 50;
-  fx.settings.startSize = 0.5f;
-  fx.settings.lifetime = 0.5f;
-  fx.SetSortingLayerName("Game");
+  Emisor(polvo, "gameplay/polvo", particulas::PolvoTitulo(), "Game");
   polvo.SetActive(false);
 
   // The play button is found by a ray from the camera, not by a button component.
