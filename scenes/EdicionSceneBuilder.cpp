@@ -206,6 +206,8 @@ void Claro(Scene& scene, int w) {
 struct BrujaMontada {
   platform::Animator* animador = nullptr;
   platform::Animator* carcel = nullptr;
+  /// Her figure's groups, one for each look of edicion::Bruja(w).versiones, in that order.
+  std::vector<Object*> grupos;
 };
 
 BrujaMontada Bruja(Scene& scene, int w) {
@@ -216,10 +218,12 @@ BrujaMontada Bruja(Scene& scene, int w) {
   figura.transform().SetLocalScale({edicion::kEscalaBruja, edicion::kEscalaBruja, 1});
   // Every look of every group of her forest pictures, each in its place; her animator shows the
   // ones of her look of the moment.
+  std::vector<Object*> grupos;
   for (const edicion::VersionGrupo& v : edicion::Bruja(w).versiones) {
     Object& grupo = Hijo(figura, v.nombre, {v.lugar.x, v.lugar.y, 0});
     Dibujo(grupo, v.dibujo, "Game", 1 + v.orden);
     grupo.SetActive(false);
+    grupos.push_back(&grupo);
   }
   // Where a held part counts as dropped on her: her body and every place a part of hers takes
   // (the cat and the cauldron at her feet), generous for small fingers.
@@ -239,11 +243,12 @@ BrujaMontada Bruja(Scene& scene, int w) {
   fx.settings.playOnAwake = true;
   destellos.SetActive(false);
   auto& carcelAnim = carcel.AddComponent<platform::Animator>(ControladorCarcel());
-  return {&animador, &carcelAnim};
+  return {&animador, &carcelAnim, std::move(grupos)};
 }
 
 // The parts of one change, laid out left and right of the witch; each knows its place on her.
-Transformacion Partes(Scene& scene, Object& bruja, int w, int e) {
+Transformacion Partes(Scene& scene, const BrujaMontada& montada, int w, int e) {
+  Object& bruja = montada.animador->gameObject();
   Transformacion t;
   t.NumeroBruja = w;
   t.EstadoBruja = e;
@@ -268,8 +273,8 @@ Transformacion Partes(Scene& scene, Object& bruja, int w, int e) {
     parte.GetComponent<platform::CircleCollider>()->SetTrigger(true);
     parte.AddComponent<platform::TouchTarget>();  // EdicionInput reads the touches on it
     parte.SetActive(false);
-    platform::Transform* destino = bruja.transform().Find("Figura/" + p.nombre);
-    t.Partes.push_back({&parte, destino ? &destino->gameObject() : nullptr});
+    const auto indice = static_cast<std::size_t>(piezas[i]);
+    t.Partes.push_back({&parte, indice < montada.grupos.size() ? montada.grupos[indice] : nullptr});
   }
   return t;
 }
@@ -305,7 +310,7 @@ void EdicionSceneBuilder::Build(Scene& scene) {
     em.OffsetBrujas[static_cast<size_t>(w - 1)] = kBrujaY;
     em._ultimoEstado[static_cast<size_t>(w - 1)] = edicion::UltimoEstado(w);
     for (int e = 1; e < edicion::UltimoEstado(w); ++e)
-      em.Transformaciones.push_back(Partes(scene, b.animador->gameObject(), w, e));
+      em.Transformaciones.push_back(Partes(scene, b, w, e));
   }
 
   Object& colocada = scene.CreateObject("FxParteColocada");

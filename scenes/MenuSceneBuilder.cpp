@@ -533,7 +533,7 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   Object& version = Hijo(p, "Version", {x4, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
   version.AddComponent<AppVersionUI>().versionText = &vt;
-  ajustes.transform().Find("Contenido")->gameObject().SetActive(false);
+  p.SetActive(false);
 }
 
 void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
@@ -556,7 +556,7 @@ void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 
     if (const int v = IndiceVoz(codigo); v >= 0) bi.BotonVozEnlazado = voces[static_cast<std::size_t>(v)];
     mm.Banderas.push_back({codigo, "menu/bandera-" + codigo});
   }
-  panel.transform().Find("Contenido")->gameObject().SetActive(false);
+  p.SetActive(false);
 }
 
 void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
@@ -649,7 +649,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5, 7.6f, 1.3f);
   BotonMenu(r, "BotonSi", "confirma-reinicio", "gameplay/botones/ok", {-1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   BotonMenu(r, "BotonNo", "cancela-reinicio", "menu/boton-cerrar", {1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  reinicio.transform().Find("Contenido")->gameObject().SetActive(false);
+  r.SetActive(false);
 
   // The rate offer.
   Object& valorar = Hijo(menu, "PantallaValorar", {0, kBosque, -2});
@@ -689,9 +689,9 @@ void Casa(Object& menu, MenuManager& mm) {
   // The cauldron: what the witch held before the level, and after it.
   Object& holder = Hijo(casa, "Caldero", {3.0f, -0.6f, 0});
   holder.transform().SetLocalScale({1.8f, 1.8f, 1});
-  dressing::Caldero(holder, 0, 0);
-  if (auto* t = holder.transform().Find("Caldero/BarraProgresoPivot")) mm.BarraDeProgreso = t->gameObject().GetComponent<BarraProgreso>();
-  if (auto* t = holder.transform().Find("Caldero/BarraProgreso2Pivot")) mm.BarraDeProgreso2 = t->gameObject().GetComponent<BarraProgreso>();
+  const dressing::Caldero caldero = dressing::CrearCaldero(holder, 0, 0);
+  mm.BarraDeProgreso = &caldero.barra;
+  mm.BarraDeProgreso2 = &caldero.barra2;
 
   Object& estrellas = Hijo(casa, "MarcoEstrellas", {kBorde - 0.6f, 3.9f, 0});
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
@@ -791,7 +791,7 @@ void Casa(Object& menu, MenuManager& mm) {
     Caja(t, {8.2f, 1.3f}, 5);
     t.AddComponent<Consigna>().Clave = textos[k];
   }
-  mensaje.transform().Find("Contenido")->gameObject().SetActive(false);
+  m.SetActive(false);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ platform::ParticleEffect& Estela(Object& o) {
 
 }  // namespace
 
-Object& CrearHeroe(platform::Scene& scene, int personaje) {
+HeroeMontado CrearHeroe(platform::Scene& scene, int personaje) {
   const auto n = static_cast<std::size_t>(personaje);
   const platform::Vector2 tam = kTam[n];
   const float y = kSuelo + tam.y * 0.5f;
@@ -131,7 +131,7 @@ Object& CrearHeroe(platform::Scene& scene, int personaje) {
   Object& detector = Hijo(heroe, "Detector", {0, -y, 0});
   Caja(detector, {0.4f, 12}, kCapaDetector);
   detector.AddComponent<LevelEnder>();
-  return avatar;
+  return {avatar, heroe};
 }
 
 }  // namespace kelvora::plantillas
