@@ -71,7 +71,7 @@ void Capas() {
   for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaGlobos, a, false);
 }
 
-std::vector<TirasFondo> FondosBruja(Scene& scene, LevelManager& lm) {
+std::vector<TirasFondo> FondosBruja(Scene& scene, LevelManagerDef& lm) {
   std::vector<TirasFondo> tiras;
   for (int w = 1; w <= 6; ++w) {
     const std::string n = std::to_string(w);
@@ -230,7 +230,7 @@ void Medidores(Scene& scene, const std::vector<Object*>& heroes) {
   }
 }
 
-void Globos(Scene& scene, LevelManager& lm) {
+void Globos(Scene& scene, LevelManagerDef& lm) {
   Object& globos = scene.CreateObject("Globos");
   // Off before the manager is added: the shower starts the first time the object is switched on.
   globos.SetActive(false);

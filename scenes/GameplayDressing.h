@@ -12,7 +12,7 @@
 namespace kelvora {
 
 class BarraProgreso;
-class LevelManager;
+struct LevelManagerDef;
 
 namespace dressing {
 
@@ -24,7 +24,7 @@ struct TirasFondo {
 };
 /// The witches' scenery, one set per witch, switched off until the level engine picks one;
 /// returns each witch's far strips, which a zoom of the camera carries part of the way.
-std::vector<TirasFondo> FondosBruja(platform::Scene& scene, LevelManager& lm);
+std::vector<TirasFondo> FondosBruja(platform::Scene& scene, LevelManagerDef& lm);
 /// The cauldron's two progress bars: "BarraProgresoPivot", in front, shows what the witch held
 /// before the level; "BarraProgreso2Pivot", behind, the running total.
 struct Caldero {
@@ -42,7 +42,7 @@ void Ayuda(platform::Scene& scene);
 /// One height gauge per character, at the left edge, following `heroes` (one per character).
 void Medidores(platform::Scene& scene, const std::vector<platform::Object*>& heroes);
 /// The balloon shower "Globos", off until a level ends.
-void Globos(platform::Scene& scene, LevelManager& lm);
+void Globos(platform::Scene& scene, LevelManagerDef& lm);
 /// The turning halo behind the end screen's panel.
 void HaloFin(platform::Object& pantallaFin);
 

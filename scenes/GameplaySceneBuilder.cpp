@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/TextoEnCaja.h"
@@ -221,7 +222,7 @@ struct Fondos {
   std::vector<dressing::TirasFondo> tiras;
 };
 
-Fondos Cielo(Scene& scene, LevelManager& lm) {
+Fondos Cielo(Scene& scene, LevelManagerDef& lm) {
   Object& cielo = scene.CreateObject("Cielo");
   auto& cubrir = cielo.AddComponent<CubrirVista>();
   cubrir.Tamanno = {20, 10};
@@ -265,7 +266,7 @@ struct BotonesHUD {
   Object& repetir;
 };
 
-BotonesHUD Hud(Scene& scene, LevelManager& lm) {
+BotonesHUD Hud(Scene& scene, LevelManagerDef& lm) {
   // Every item sits in the band kBandaHUD tall along the top edge, its centre line kFilaHUD
   // below it; the play area (and the hero's ceiling) stays under the band.
   Object& hud = scene.CreateObject("HUD");
@@ -329,7 +330,7 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
   return f;
 }
 
-void Pantallas(Scene& scene, Object& nivel, LevelManager& lm, const BotonesHUD& hud) {
+void Pantallas(Scene& scene, Object& nivel, LevelManagerDef& lm, const BotonesHUD& hud) {
   Object& pausa = Panel(*&scene.CreateObject("PantallaPausa"), "Contenido", "gameplay/pantallas/pausa");
   TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5, {6.6f, 1.1f});
   Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.6f, -0.5f}, "UI");
@@ -394,7 +395,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm, const BotonesHUD& 
 }
 
 // The start picture, the tutorial hand: children of the level engine, whose animator plays them.
-void Secuencias(Object& nivel, LevelManager& lm) {
+void Secuencias(Object& nivel, LevelManagerDef& lm) {
   Object& inicio = Hijo(nivel, "Inicio");
   Object& modelo = Hijo(inicio, "Modelo", {0, 0.3f, 0});
   Object& halo = Hijo(modelo, "Halo");
@@ -452,7 +453,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   // The level engine first: it wakes first and switches off the heroes not played.
   Object& nivel = scene.CreateObject("LevelManager");
   nivel.AddComponent<platform::Animator>(ControladorNivel());
-  auto& lm = nivel.AddComponent<LevelManager>();
+  LevelManagerDef lm;
   lm.LevelSpeed = 6;
   lm.PowerUps = {"gameplay/powerup-gigante", "gameplay/powerup-iman", "gameplay/powerup-diminuto", "gameplay/powerup-bomba"};
   lm.Peligros = {Gato(), Pajaro(), BrujaVoladora()};
@@ -506,6 +507,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
 
   lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(2), Palette::Game(4));
   lm.TextoBonus->Prioridad = 1;  // the catch that starts the bonus run also praises: the news wins
+  nivel.AddComponent<LevelManager>(std::move(lm));
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
            {0, 2.2f, 0}, Palette::Game(6), Palette::Game(4));
   Pools(scene);
