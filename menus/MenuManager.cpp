@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/EnlaceExterno.h"
@@ -86,7 +87,7 @@ const char* MenuManager::Nombre(EstadosMenu e) {
   return "?";
 }
 
-MenuManager::MenuManager() { DefinirOperaciones(); }
+MenuManager::MenuManager(MenuManagerDef def) : _def(std::move(def)) { DefinirOperaciones(); }
 
 MenuManager::~MenuManager() {
   if (s_instance.Get() == this) s_instance.Reset();
@@ -174,22 +175,22 @@ void MenuManager::Start() {
     _estrellas = 0;
   }
   // A minigame's character was for that run only: the house shows the saved one.
-  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(true));
-  _brujaFoco = std::clamp(_gm->BrujaSeleccionada, 1, std::max(1, static_cast<int>(PresentacionBrujas.size())));
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(true));
+  _brujaFoco = std::clamp(_gm->BrujaSeleccionada, 1, std::max(1, static_cast<int>(_def.PresentacionBrujas.size())));
   if (_brujaFoco != _gm->BrujaSeleccionada)
     Log::Warning("MenuManager: selected witch " + std::to_string(_gm->BrujaSeleccionada) + " is not in the forest; witch " +
                  std::to_string(_brujaFoco) + " is focused");
   _actualizarHUD();
-  if (!PresentacionBrujas.empty()) {
-    _maxPivote = PresentacionBrujas.front().PosicionPivote;
-    _minPivote = PresentacionBrujas.back().PosicionPivote;
+  if (!_def.PresentacionBrujas.empty()) {
+    _maxPivote = _def.PresentacionBrujas.front().PosicionPivote;
+    _minPivote = _def.PresentacionBrujas.back().PosicionPivote;
   }
 
   if (_puntuacion >= 0) {
     _estado = E::EntregaFormas;
     const int objetivo = ObjetivoNivel();
-    if (objetivo > 0 && BarraDeProgreso2)
-      BarraDeProgreso2->ActualizaBarra(static_cast<float>(_puntuacion + std::max(0, DataManager::GetPuntosBruja(_brujaFoco))) /
+    if (objetivo > 0 && _def.BarraDeProgreso2)
+      _def.BarraDeProgreso2->ActualizaBarra(static_cast<float>(_puntuacion + std::max(0, DataManager::GetPuntosBruja(_brujaFoco))) /
                                            static_cast<float>(objetivo),
                                        true);
   } else if (_puntuacion <= -2 && _puntuacion >= -4) {
@@ -217,12 +218,12 @@ void MenuManager::Start() {
 }
 
 void MenuManager::InitializeSelectionPivot() {
-  if (selectionScreenPivot) _posicionPivote = _objetivoPivote = selectionScreenPivot->transform().position();
+  if (_def.selectionScreenPivot) _posicionPivote = _objetivoPivote = _def.selectionScreenPivot->transform().position();
   _moviendoPivote = false;
 }
 
 void MenuManager::ColocarPivote(Vector3 p) {
-  if (selectionScreenPivot) selectionScreenPivot->transform().SetPosition(p);
+  if (_def.selectionScreenPivot) _def.selectionScreenPivot->transform().SetPosition(p);
 }
 
 // ---------------------------------------------------------------- per-frame input
@@ -253,7 +254,7 @@ bool MenuManager::TocaPivote() {
 
 void MenuManager::Arrastrar() {
   platform::Camera* cam = platform::Camera::Main();
-  if (!cam || !selectionScreenPivot) return;
+  if (!cam || !_def.selectionScreenPivot) return;
   if (_arrastrando) {
     bool hay = false;
     platform::Vector2 pos;
@@ -279,14 +280,14 @@ void MenuManager::Arrastrar() {
     if (t.phase != TouchPhase::Began) continue;
     _arrastrando = true;
     _dedoActual = t.fingerId;
-    _posicionPivote = selectionScreenPivot->transform().position();
+    _posicionPivote = _def.selectionScreenPivot->transform().position();
     _offsetToque = cam->ScreenToWorld(t.position).x - _posicionPivote.x;
     return;
   }
   if (Input::GetMouseButtonDown(0)) {
     _arrastrando = true;
     _dedoActual = -1;
-    _posicionPivote = selectionScreenPivot->transform().position();
+    _posicionPivote = _def.selectionScreenPivot->transform().position();
     _offsetToque = cam->ScreenToWorld(Input::MousePosition()).x - _posicionPivote.x;
   }
 }
@@ -303,7 +304,7 @@ void MenuManager::PulsacionesTitulo() {
   // The ray from the camera is 20 units long; the title's objects lie well within it.
   auto rayo = [&](platform::Vector2 pantalla) {
     const Vector3 w = cam->ScreenToWorld(pantalla);
-    platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
+    platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _def._mascaraBotones);
     if (hit.collider) ProcesarPulsacion(hit.collider->gameObject());
   };
   // The mouse as it goes down, fingers as they lift: one tap per physical press.
@@ -380,13 +381,13 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
         _estado = E::CargaCreditos;
         fin = true;
       } else {
-        if (settingsScreenAnimator) settingsScreenAnimator->SetTrigger("Cambiar");
+        if (_def.settingsScreenAnimator) _def.settingsScreenAnimator->SetTrigger("Cambiar");
         _estado = E::Titulo;
         if (entrada == "config") entrada.clear();
       }
       break;
     case E::SeleccionIdioma:
-      if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", false);
+      if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", false);
       _estado = E::Titulo;
       if (entrada == "idioma") entrada.clear();
       break;
@@ -405,7 +406,7 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
         _cambiarPersonaje(1);
         efecto = true;
       } else if (!personaje) {
-        if (MensajesBloqueoPersonajes) MensajesBloqueoPersonajes->SetTrigger("Ocultar");
+        if (_def.MensajesBloqueoPersonajes) _def.MensajesBloqueoPersonajes->SetTrigger("Ocultar");
         _estado = E::PedirForma;
       }
       break;
@@ -417,16 +418,16 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
     switch (_estado) {
       case E::Titulo:
         if (entrada == "play-titulo") {
-          if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", false);
+          if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", false);
           _estado = E::Bosque;
         } else if (entrada == "cinematica") {
           CargarEscena("Cinematica");
           efecto = true;
         } else if (entrada == "config") {
-          if (settingsScreenAnimator) settingsScreenAnimator->SetTrigger("Cambiar");
+          if (_def.settingsScreenAnimator) _def.settingsScreenAnimator->SetTrigger("Cambiar");
           _estado = E::Configuracion;
         } else if (entrada == "idioma") {
-          if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", true);
+          if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", true);
           _estado = E::SeleccionIdioma;
         } else if (entrada == "valorar") {
           _valorar();
@@ -442,16 +443,16 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
         } else if (entrada == "seleccion-bruja") {
           _estado = E::PedirForma;
         } else if (entrada == "reinicio-bruja") {
-          if (ConfirmacionReinicioBruja) {
+          if (_def.ConfirmacionReinicioBruja) {
             if (platform::Camera* cam = platform::Camera::Main()) {
               const Vector3 c = cam->transform().position();
-              ConfirmacionReinicioBruja->transform().SetPosition({c.x, c.y, -2});
+              _def.ConfirmacionReinicioBruja->transform().SetPosition({c.x, c.y, -2});
             }
-            ConfirmacionReinicioBruja->SetBool("Visible", true);
+            _def.ConfirmacionReinicioBruja->SetBool("Visible", true);
           }
           _estado = E::ConfirmarReinicio;
         } else if (entrada == "seleccionar-avatar") {
-          if (SeleccionAvatar) SeleccionAvatar->SetTrigger("ActivarPantalla");
+          if (_def.SeleccionAvatar) _def.SeleccionAvatar->SetTrigger("ActivarPantalla");
           _estado = E::SeleccionPersonaje;
         } else if (entrada == "zonadidactica") {
           MenuEnlaces::EnviarEvento("ZonaDidactica", {{"dificultad", _gm ? _gm->ModoJuegoTexto() : "F"}});
@@ -486,7 +487,7 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
         break;
       case E::ConfirmarReinicio:
         if (entrada == "cancela-reinicio") {
-          if (ConfirmacionReinicioBruja) ConfirmacionReinicioBruja->SetBool("Visible", false);
+          if (_def.ConfirmacionReinicioBruja) _def.ConfirmacionReinicioBruja->SetBool("Visible", false);
           MenuEnlaces::ShowBanner();
           _estado = E::Bosque;
         } else if (entrada == "confirma-reinicio") {
@@ -502,7 +503,7 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
           CargarEscena("Gameplay");
           efecto = true;
         } else if (entrada == "atras-avatar") {
-          if (SeleccionAvatar) SeleccionAvatar->SetTrigger("DesactivarPantalla");
+          if (_def.SeleccionAvatar) _def.SeleccionAvatar->SetTrigger("DesactivarPantalla");
           MenuEnlaces::ShowBanner();
           _estado = E::Bosque;
         }
@@ -519,7 +520,7 @@ bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
           RespuestaValorar(resultado);
           if (resultado != "no") DataManager::OfrecerValorar(false);
           if (resultado == "ok") _valorar();
-          Activar(PantallaValorar, false);
+          Activar(_def.PantallaValorar, false);
           _estado = E::Bosque;
         }
         break;
@@ -542,22 +543,22 @@ void MenuManager::ActualizarEstadoAnimador() {
 void MenuManager::_cambiarPersonaje(int n) {
   Log::Info("numeroPersonaje = " + std::to_string(n));
   if (DataManager::GetBloqueoPersonaje(n)) {
-    if (MensajesBloqueoPersonajes) {
-      MensajesBloqueoPersonajes->SetInteger("TipoMensaje", DataManager::GetMinijuego(n) ? 2 : 1);
-      MensajesBloqueoPersonajes->SetInteger("Personaje", n);
-      MensajesBloqueoPersonajes->SetTrigger("Mostrar");
+    if (_def.MensajesBloqueoPersonajes) {
+      _def.MensajesBloqueoPersonajes->SetInteger("TipoMensaje", DataManager::GetMinijuego(n) ? 2 : 1);
+      _def.MensajesBloqueoPersonajes->SetInteger("Personaje", n);
+      _def.MensajesBloqueoPersonajes->SetTrigger("Mostrar");
     }
     Invoke("_autoOcultarMensaje", 5);
     _estado = E::MensajeBloqueoPeronaje;
     return;
   }
-  if (_estado == E::MensajeBloqueoPeronaje && MensajesBloqueoPersonajes) MensajesBloqueoPersonajes->SetTrigger("Ocultar");
+  if (_estado == E::MensajeBloqueoPeronaje && _def.MensajesBloqueoPersonajes) _def.MensajesBloqueoPersonajes->SetTrigger("Ocultar");
   _estado = E::PedirForma;
   if (!_gm || n == _gm->GetPersonaje(false)) return;
   _gm->SetPersonaje(n);
-  if (houseDinoAnimator) {
-    houseDinoAnimator->SetInteger("Personaje", n);
-    houseDinoAnimator->SetTrigger("Salir");
+  if (_def.houseDinoAnimator) {
+    _def.houseDinoAnimator->SetInteger("Personaje", n);
+    _def.houseDinoAnimator->SetTrigger("Salir");
   }
   Invoke("_finSalidaPersonaje", 1.25f);
   _estado = E::CambiandoPersonaje;
@@ -565,16 +566,16 @@ void MenuManager::_cambiarPersonaje(int n) {
 }
 
 void MenuManager::_finSalidaPersonaje() {
-  if (houseDinoAnimator) houseDinoAnimator->SetTrigger("Entrar");
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetTrigger("Entrar");
   Invoke("_finEntradaPersonaje", 1.125f);
 }
 
 void MenuManager::_actualizarBotonesPersonajes() {
   const int actual = _gm ? _gm->GetPersonaje(false) : 0;
-  for (int n = 0; n < static_cast<int>(BotonesPersonaje.size()); ++n) {
-    BotonPersonaje& b = BotonesPersonaje[static_cast<std::size_t>(n)];
+  for (int n = 0; n < static_cast<int>(_def.BotonesPersonaje.size()); ++n) {
+    BotonPersonaje& b = _def.BotonesPersonaje[static_cast<std::size_t>(n)];
     if (b.Candado) b.Candado->SetEnabled(DataManager::GetBloqueoPersonaje(n));
-    if (b.Fondo) b.Fondo->SetPicture(n == actual ? MarcoPersonajeActivo : MarcoPersonajeInatcivo);
+    if (b.Fondo) b.Fondo->SetPicture(n == actual ? _def.MarcoPersonajeActivo : _def.MarcoPersonajeInatcivo);
     if (b.Halo) b.Halo->SetEnabled(n == actual);
   }
 }
@@ -582,7 +583,7 @@ void MenuManager::_actualizarBotonesPersonajes() {
 void MenuManager::_reestablecerPersonajes() {
   if (!_gm) return;
   const int p = _gm->GetPersonaje(true);
-  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", p);
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetInteger("Personaje", p);
   _actualizarBotonesPersonajes();
 }
 
@@ -602,7 +603,7 @@ void MenuManager::OfertaValorar() {
   const int momento = DataManager::MomentoDeOfrecerValorar();
   if (veces < momento) return;
   DataManager::MomentoDeOfrecerValorar(momento + 2);
-  Activar(PantallaValorar, true);
+  Activar(_def.PantallaValorar, true);
   _estado = E::Varlorar;
 }
 
@@ -641,9 +642,9 @@ void MenuManager::CambiarIdiomaVoz(std::string_view idioma) {
 }
 
 void MenuManager::cambiarBandera(std::string_view idioma) {
-  for (const Bandera& b : Banderas)
+  for (const Bandera& b : _def.Banderas)
     if (b.Idioma == idioma) {
-      if (languageButton) languageButton->SetPicture(b.Boton);
+      if (_def.languageButton) _def.languageButton->SetPicture(b.Boton);
       return;
     }
   Log::Warning("MenuManager: no flag for language \"" + std::string(idioma) + "\"; the flag stays as it is");
@@ -667,8 +668,8 @@ void MenuManager::CargarEscena(std::string_view nombre) {
     Log::Warning("MenuManager: scene \"" + escena + "\" is not available; staying in the menu");
     if (_estado == E::CargaEdicion || _estado == E::CargaCreditos || _estado == E::CargaGameplay ||
         _estado == E::ConfirmarReinicio || _estado == E::SeleccionPersonaje) {
-      if (SeleccionAvatar && _estado == E::SeleccionPersonaje) SeleccionAvatar->SetTrigger("DesactivarPantalla");
-      if (ConfirmacionReinicioBruja && _estado == E::ConfirmarReinicio) ConfirmacionReinicioBruja->SetBool("Visible", false);
+      if (_def.SeleccionAvatar && _estado == E::SeleccionPersonaje) _def.SeleccionAvatar->SetTrigger("DesactivarPantalla");
+      if (_def.ConfirmacionReinicioBruja && _estado == E::ConfirmarReinicio) _def.ConfirmacionReinicioBruja->SetBool("Visible", false);
       _estado = _estado == E::CargaCreditos ? E::Titulo : E::Bosque;
       _bloqueado = false;
       visualizacionBrujas(1);
@@ -704,7 +705,7 @@ void MenuManager::EntradaSeleccion(int numero) {
   if (_mm) _mm->DisparaSonido("Boton");
   if (_gm) _gm->SeleccionarBruja(numero, false);
   mostrarFormas();
-  if (selectedEnemyButton) selectedEnemyButton->SetPicture(Presentacion(numero)->FotoBruja);
+  if (_def.selectedEnemyButton) _def.selectedEnemyButton->SetPicture(Presentacion(numero)->FotoBruja);
   _actualizarHUD();
   MaquinaEstados("seleccion-bruja");
 }
@@ -727,10 +728,10 @@ void MenuManager::ActualizarVisualizacionEstado() {
 }
 
 void MenuManager::LanzarFXMinijuego(Vector3 pos) {
-  if (!FXMinijuego) return;
-  FXMinijuego->gameObject().SetActive(true);
-  FXMinijuego->transform().SetPosition(pos);
-  FXMinijuego->Play();
+  if (!_def.FXMinijuego) return;
+  _def.FXMinijuego->gameObject().SetActive(true);
+  _def.FXMinijuego->transform().SetPosition(pos);
+  _def.FXMinijuego->Play();
   if (_mm) _mm->DisparaSonido("Fanfarria");
 }
 
@@ -739,8 +740,8 @@ void MenuManager::UnlockFirstEnemy() { DataManager::SetBloqueoBruja(1, false); }
 // ---------------------------------------------------------------- witches and samples
 
 const PresentacionBruja* MenuManager::Presentacion(int bruja) const {
-  if (bruja < 1 || bruja > static_cast<int>(PresentacionBrujas.size())) return nullptr;
-  return &PresentacionBrujas[static_cast<std::size_t>(bruja - 1)];
+  if (bruja < 1 || bruja > static_cast<int>(_def.PresentacionBrujas.size())) return nullptr;
+  return &_def.PresentacionBrujas[static_cast<std::size_t>(bruja - 1)];
 }
 
 int MenuManager::EstadoGuardado(int bruja) const {
@@ -763,8 +764,8 @@ bool MenuManager::NivelMinijuego() const {
 
 void MenuManager::visualizacionBrujas(int actualizarAnimaciones) {
   if (_gm) _gm->SeleccionarBruja(_brujaFoco, NivelMinijuego());
-  for (int i = 0; i < static_cast<int>(PresentacionBrujas.size()); ++i) {
-    const PresentacionBruja& p = PresentacionBrujas[static_cast<std::size_t>(i)];
+  for (int i = 0; i < static_cast<int>(_def.PresentacionBrujas.size()); ++i) {
+    const PresentacionBruja& p = _def.PresentacionBrujas[static_cast<std::size_t>(i)];
     const int n = i + 1;
     if (DataManager::GetBloqueoBruja(n)) {
       Activar(p.BotonRepetir, false);
@@ -809,7 +810,7 @@ void MenuManager::mostrarFormas() {
   if (!_gm) return;
   const std::string forma = _gm->ObtenerForma(true, 1, 0);
   const Color color = _gm->ObtenerColor(true);
-  for (auto& m : Muestras) {
+  for (auto& m : _def.Muestras) {
     if (!m) continue;
     m->SetPicture(forma);
     m->SetColor(color);
@@ -827,14 +828,14 @@ void MenuManager::_actualizarHUD() {
     DataManager::SetPuntosBruja(bruja, 0, false);
     puntos = 0;
   }
-  if (objetivo > 0 && BarraDeProgreso)
-    BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), true);
-  if (BarraDeProgreso2) BarraDeProgreso2->ActualizaBarra(0, true);
+  if (objetivo > 0 && _def.BarraDeProgreso)
+    _def.BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), true);
+  if (_def.BarraDeProgreso2) _def.BarraDeProgreso2->ActualizaBarra(0, true);
   const int estrellas = DataManager::GetEstrellas();
-  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasDefinitivas(estrellas);
-  if (_contadorEstrellasBosque) _contadorEstrellasBosque->SetEstrellasDefinitivas(estrellas);
-  if (selectedEnemyButton)
-    if (const PresentacionBruja* p = Presentacion(_brujaFoco)) selectedEnemyButton->SetPicture(p->FotoBruja);
+  if (_def._contadorEstrellas) _def._contadorEstrellas->SetEstrellasDefinitivas(estrellas);
+  if (_def._contadorEstrellasBosque) _def._contadorEstrellasBosque->SetEstrellasDefinitivas(estrellas);
+  if (_def.selectedEnemyButton)
+    if (const PresentacionBruja* p = Presentacion(_brujaFoco)) _def.selectedEnemyButton->SetPicture(p->FotoBruja);
   _actualizarBotonesPersonajes();
 }
 
@@ -846,7 +847,7 @@ void MenuManager::entregarFormas() {
   const int objetivo = ObjetivoNivel();
   const int guardados = std::max(0, DataManager::GetPuntosBruja(bruja));
   const int p = std::max(0, std::min(std::max(0, _puntuacion), objetivo - guardados));
-  const float velocidad = BarraDeProgreso ? BarraDeProgreso->VelocidadCrecimiento : 0.1f;
+  const float velocidad = _def.BarraDeProgreso ? _def.BarraDeProgreso->VelocidadCrecimiento : 0.1f;
   const float t = objetivo > 0 && velocidad > 0 ? (static_cast<float>(p) / velocidad) / static_cast<float>(objetivo) : 0.f;
   const int puntos = t > 0 ? p + guardados : guardados;
   const bool minijuego = NivelMinijuego();
@@ -880,8 +881,8 @@ void MenuManager::entregarFormas() {
 
   if (t > 0) {
     for (FormaEntregada* f : gameObject().GetComponentsInChildren<FormaEntregada>(true)) f->Comenzar(t);
-    if (objetivo > 0 && BarraDeProgreso)
-      BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), false);
+    if (objetivo > 0 && _def.BarraDeProgreso)
+      _def.BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), false);
     Invoke("finEntregarFormas", t + 2);
   } else if (minijuego) {
     Invoke("finEntregarFormas", 2);
@@ -909,7 +910,7 @@ void MenuManager::finEntregarFormas() {
   if (_mm) _mm->CambiaA("VictoriaCoro");
   if (const PresentacionBruja* p = Presentacion(bruja)) {
     const int i = _gm->EstadoBruja - 1;
-    if (Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
+    if (_def.Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) _def.Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
   }
   _gm->EstadoBruja += 1;
   MaquinaEstados("recoge-fin");
@@ -920,15 +921,15 @@ void MenuManager::finEntregarEstrellas() {
   const int total = _estrellasTotales;
   if (_gm) _gm->ComprobarBloqueos();
   _actualizarBotonesPersonajes();
-  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasDefinitivas(total);
-  if (_contadorEstrellasBosque) _contadorEstrellasBosque->SetEstrellasDefinitivas(total);
+  if (_def._contadorEstrellas) _def._contadorEstrellas->SetEstrellasDefinitivas(total);
+  if (_def._contadorEstrellasBosque) _def._contadorEstrellasBosque->SetEstrellasDefinitivas(total);
   _estrellas = 0;
 }
 
 // ---------------------------------------------------------------- animation events
 
 void MenuManager::esconderBotonesBrujas() {
-  for (const PresentacionBruja& p : PresentacionBrujas) {
+  for (const PresentacionBruja& p : _def.PresentacionBrujas) {
     Activar(p.Candado, false);
     Activar(p.BotonPlay, false);
     Activar(p.BotonRepetir, false);
@@ -938,19 +939,19 @@ void MenuManager::esconderBotonesBrujas() {
 }
 
 void MenuManager::AnimacionDino(std::string_view cadena) {
-  if (houseDinoAnimator) houseDinoAnimator->SetTrigger(cadena);
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetTrigger(cadena);
 }
 
 void MenuManager::AnimacionDinoPrincipal(std::string_view cadena) {
-  if (mainMenuDinoAnimator) mainMenuDinoAnimator->SetTrigger(cadena);
+  if (_def.mainMenuDinoAnimator) _def.mainMenuDinoAnimator->SetTrigger(cadena);
 }
 
 void MenuManager::AnimacionDinoState() {
-  if (mainMenuDinoAnimator) mainMenuDinoAnimator->Play("Derrapando_principal");
+  if (_def.mainMenuDinoAnimator) _def.mainMenuDinoAnimator->Play("Derrapando_principal");
 }
 
 void MenuManager::animarBrujaBuena(std::string_view accion) {
-  if (AnimacionBrujaBuena) AnimacionBrujaBuena->SetTrigger(accion);
+  if (_def.AnimacionBrujaBuena) _def.AnimacionBrujaBuena->SetTrigger(accion);
 }
 
 void MenuManager::_disparaSonido(std::string_view sonido) {
