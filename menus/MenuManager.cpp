@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "core/DataManager.h"
@@ -116,9 +118,9 @@ void MenuManager::DefinirOperaciones() {
   DefineOperation("CargarEscena", [this, texto] { CargarEscena(texto()); });
   DefineOperation("EntradaMenuNoFeedback", [this, texto] { EntradaMenuNoFeedback(texto()); });
   DefineOperation("_desbloqueo", [this] { _bloqueado = false; });
-  DefineOperation("_autoOcultarMensaje", [this] { MaquinaEstados("ocultar-mensaje"); });
+  DefineOperation("_autoOcultarMensaje", [this] { MaquinaEstados(Entrada::OcultarMensaje); });
   DefineOperation("_finSalidaPersonaje", [this] { _finSalidaPersonaje(); });
-  DefineOperation("_finEntradaPersonaje", [this] { MaquinaEstados("personaje-dentro"); });
+  DefineOperation("_finEntradaPersonaje", [this] { MaquinaEstados(Entrada::PersonajeDentro); });
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -336,12 +338,12 @@ void MenuManager::TeclaAtras() {
       Log::Info("MenuManager: back key on the title screen; quitting");
       MenuEnlaces::Quit();
       break;
-    case E::Configuracion: MaquinaEstados("atras-config"); break;
-    case E::Bosque: MaquinaEstados("atras-seleccion"); break;
-    case E::PedirForma: MaquinaEstados("seleccion-casa"); break;
-    case E::ConfirmarReinicio: MaquinaEstados("cancela-reinicio"); break;
-    case E::SeleccionPersonaje: MaquinaEstados("atras-avatar"); break;
-    case E::SeleccionIdioma: MaquinaEstados("idioma"); break;
+    case E::Configuracion: MaquinaEstados(Entrada::AtrasConfig); break;
+    case E::Bosque: MaquinaEstados(Entrada::AtrasSeleccion); break;
+    case E::PedirForma: MaquinaEstados(Entrada::SeleccionCasa); break;
+    case E::ConfirmarReinicio: MaquinaEstados(Entrada::CancelaReinicio); break;
+    case E::SeleccionPersonaje: MaquinaEstados(Entrada::AtrasAvatar); break;
+    case E::SeleccionIdioma: MaquinaEstados(Entrada::Idioma); break;
     default: break;
   }
 }
@@ -356,177 +358,259 @@ bool MenuManager::EntradaMenu(std::string_view entrada) {
 
 void MenuManager::EntradaMenuNoFeedback(std::string_view entrada) { MaquinaEstados(entrada); }
 
-bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
-  std::string entrada(entradaOriginal);
-  Log::Info(std::string("MenuManager.MaquinaEstados: estado ") + Nombre(_estado) + ", entrada " + entrada);
+namespace {
+
+struct NombreEntrada {
+  MenuManager::Entrada entrada;
+  const char* texto;
+};
+
+using I = MenuManager::Entrada;
+
+constexpr NombreEntrada kNombresEntrada[] = {
+    {I::Ninguna, ""},
+    {I::PlayTitulo, "play-titulo"},
+    {I::Cinematica, "cinematica"},
+    {I::Config, "config"},
+    {I::Idioma, "idioma"},
+    {I::Valorar, "valorar"},
+    {I::CambiarModo, "CambiarModo"},
+    {I::AtrasSeleccion, "atras-seleccion"},
+    {I::AtrasCasa, "atras-casa"},
+    {I::SeleccionBruja, "seleccion-bruja"},
+    {I::ReinicioBruja, "reinicio-bruja"},
+    {I::SeleccionarAvatar, "seleccionar-avatar"},
+    {I::ZonaDidactica, "zonadidactica"},
+    {I::SeleccionCasa, "seleccion-casa"},
+    {I::OkCasa, "ok-casa"},
+    {I::SelecDino, "selec-dino"},
+    {I::SelecPeque, "selec-peque"},
+    {I::SelecMama, "selec-mama"},
+    {I::SelecPapa, "selec-papa"},
+    {I::RecogeContinua, "recoge-continua"},
+    {I::RecogeFin, "recoge-fin"},
+    {I::RecogeFinMinijuego, "recoge-fin-minijuego"},
+    {I::CancelaReinicio, "cancela-reinicio"},
+    {I::ConfirmaReinicio, "confirma-reinicio"},
+    {I::ConfirmarAvatar, "confirmar-avatar"},
+    {I::AtrasAvatar, "atras-avatar"},
+    {I::PersonajeDentro, "personaje-dentro"},
+    {I::ValorarOk, "valorar-ok"},
+    {I::ValorarNo, "valorar-no"},
+    {I::ValorarNunca, "valorar-nunca"},
+    {I::Musica, "musica"},
+    {I::Voz, "voz"},
+    {I::Creditos, "creditos"},
+    {I::OcultarMensaje, "ocultar-mensaje"},
+    {I::AtrasConfig, "atras-config"},
+};
+
+}  // namespace
+
+const char* MenuManager::Nombre(Entrada entrada) {
+  for (const NombreEntrada& n : kNombresEntrada)
+    if (n.entrada == entrada) return n.texto;
+  return "?";
+}
+
+MenuManager::Entrada MenuManager::EntradaDe(std::string_view texto) {
+  for (const NombreEntrada& n : kNombresEntrada)
+    if (texto == n.texto) return n.entrada;
+  return Entrada::Desconocida;
+}
+
+struct MenuManager::Fila {
+  EstadosMenu estado;
+  /// Empty in a panel's row for every input without a row of its own.
+  std::optional<Entrada> entrada;
+  void (*accion)(MenuManager&) = nullptr;
+  std::optional<EstadosMenu> destino = std::nullopt;
+  /// The input had an effect although the state may not change.
+  bool efecto = false;
+  /// A panel's row: the same input is then looked up in the rows of the state it left.
+  bool sigue = false;
+};
+
+const MenuManager::Fila* MenuManager::Buscar(bool previa, EstadosMenu estado, Entrada entrada) {
+  using M = MenuManager;
+  // Three panels first take every input: the settings, the language panel and the message that
+  // a character is locked. Most inputs close them and go on to the state they leave.
+  static const Fila kPrevias[] = {
+      {E::Configuracion, I::Musica,
+       [](M& m) {
+         if (m._mm) m._mm->SetSilencio(!m._mm->GetSilencio());
+         m.RefrescarIconos();
+       },
+       std::nullopt, true},
+      {E::Configuracion, I::Voz,
+       [](M& m) {
+         VoiceManager::VoiceEnabled(!VoiceManager::VoiceEnabled());
+         m.RefrescarIconos();
+         for (BotonIdioma* b : m.gameObject().GetComponentsInChildren<BotonIdioma>(true))
+           if (b->Voz) b->ComprobarActivacion();
+       },
+       std::nullopt, true},
+      {E::Configuracion, I::Creditos, nullptr, E::CargaCreditos},
+      {E::Configuracion, I::Config, [](M& m) { m.AlternarAjustes(); }, E::Titulo},
+      {E::Configuracion, std::nullopt, [](M& m) { m.AlternarAjustes(); }, E::Titulo, false, true},
+      {E::SeleccionIdioma, I::Idioma, [](M& m) { m.MostrarIdiomas(false); }, E::Titulo},
+      {E::SeleccionIdioma, std::nullopt, [](M& m) { m.MostrarIdiomas(false); }, E::Titulo, false, true},
+      {E::MensajeBloqueoPeronaje, I::SelecDino,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(0);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::SelecPeque,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(1);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::SelecMama,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(2);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::SelecPapa,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(3);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::Valorar,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._valorar();
+         m._cambiarPersonaje(1);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, std::nullopt,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         if (m._def.MensajesBloqueoPersonajes) m._def.MensajesBloqueoPersonajes->SetTrigger("Ocultar");
+       },
+       E::PedirForma, false, true},
+  };
+  // Then the state's own rows. An input without a row changes nothing.
+  static const Fila kFilas[] = {
+      {E::Titulo, I::PlayTitulo, [](M& m) { m.MostrarIdiomas(false); }, E::Bosque},
+      {E::Titulo, I::Cinematica, [](M& m) { m.CargarEscena("Cinematica"); }, std::nullopt, true},
+      {E::Titulo, I::Config, [](M& m) { m.AlternarAjustes(); }, E::Configuracion},
+      {E::Titulo, I::Idioma, [](M& m) { m.MostrarIdiomas(true); }, E::SeleccionIdioma},
+      {E::Titulo, I::Valorar, [](M& m) { m._valorar(); }, std::nullopt, true},
+      {E::Titulo, I::CambiarModo, [](M& m) { m.CargarEscena("EleccionNivel"); }, std::nullopt, true},
+      {E::Bosque, I::AtrasSeleccion, nullptr, E::Titulo},
+      {E::Bosque, I::AtrasCasa, nullptr, E::Titulo},
+      {E::Bosque, I::SeleccionBruja, nullptr, E::PedirForma},
+      {E::Bosque, I::ReinicioBruja,
+       [](M& m) {
+         Animator* confirmacion = m._def.ConfirmacionReinicioBruja.Get();
+         if (!confirmacion) return;
+         if (platform::Camera* cam = platform::Camera::Main()) {
+           const Vector3 c = cam->transform().position();
+           confirmacion->transform().SetPosition({c.x, c.y, -2});
+         }
+         confirmacion->SetBool("Visible", true);
+       },
+       E::ConfirmarReinicio},
+      {E::Bosque, I::SeleccionarAvatar,
+       [](M& m) {
+         if (m._def.SeleccionAvatar) m._def.SeleccionAvatar->SetTrigger("ActivarPantalla");
+       },
+       E::SeleccionPersonaje},
+      {E::Bosque, I::ZonaDidactica,
+       [](M& m) {
+         MenuEnlaces::EnviarEvento("ZonaDidactica", {{"dificultad", m._gm ? m._gm->ModoJuegoTexto() : "F"}});
+         m.CargarEscena("ZonaDidactica");
+       }},
+      {E::PedirForma, I::AtrasCasa, nullptr, E::Titulo},
+      {E::PedirForma, I::SeleccionCasa, nullptr, E::Bosque},
+      {E::PedirForma, I::OkCasa,
+       [](M&) {
+         if (VoiceManager* vm = VoiceManager::Instance()) vm->PlayLetsGo();
+       },
+       E::CargaGameplay},
+      {E::PedirForma, I::SelecDino, [](M& m) { m._cambiarPersonaje(0); }},
+      {E::PedirForma, I::SelecPeque, [](M& m) { m._cambiarPersonaje(1); }},
+      {E::PedirForma, I::SelecMama, [](M& m) { m._cambiarPersonaje(2); }},
+      {E::PedirForma, I::SelecPapa, [](M& m) { m._cambiarPersonaje(3); }},
+      {E::EntregaFormas, I::RecogeContinua, nullptr, E::PedirForma},
+      {E::EntregaFormas, I::RecogeFin, nullptr, E::CargaEdicion},
+      {E::EntregaFormas, I::RecogeFinMinijuego, nullptr, E::Bosque},
+      {E::ConfirmarReinicio, I::CancelaReinicio,
+       [](M& m) {
+         if (m._def.ConfirmacionReinicioBruja) m._def.ConfirmacionReinicioBruja->SetBool("Visible", false);
+         MenuEnlaces::ShowBanner();
+       },
+       E::Bosque},
+      {E::ConfirmarReinicio, I::ConfirmaReinicio,
+       [](M& m) {
+         DataManager::SetEstadoBruja(m._brujaFoco, 1, false);
+         if (m._gm) m._gm->GuardarPuntuacion(-4);
+         m.CargarEscena("Menu");
+       },
+       std::nullopt, true},
+      {E::SeleccionPersonaje, I::ConfirmarAvatar,
+       [](M& m) {
+         if (m._gm) m._gm->SeleccionarBruja(m._brujaFoco, true);
+         m.CargarEscena("Gameplay");
+       },
+       std::nullopt, true},
+      {E::SeleccionPersonaje, I::Valorar,
+       [](M& m) {
+         m._valorar();
+         if (Object* o = Object::Find("SeleccionJugador"))
+           if (auto* seleccion = o->GetComponent<SeleccionjugadorManager>()) seleccion->DesactivarValorar();
+         if (m._def.SeleccionAvatar) m._def.SeleccionAvatar->SetTrigger("ActivarPantalla");
+       }},
+      {E::SeleccionPersonaje, I::AtrasAvatar,
+       [](M& m) {
+         if (m._def.SeleccionAvatar) m._def.SeleccionAvatar->SetTrigger("DesactivarPantalla");
+         MenuEnlaces::ShowBanner();
+       },
+       E::Bosque},
+      {E::CambiandoPersonaje, I::PersonajeDentro, [](M&) { MenuEnlaces::ShowBanner(); }, E::PedirForma},
+      {E::Varlorar, I::ValorarOk, [](M& m) { m.RespuestaValorar("ok"); }, E::Bosque},
+      {E::Varlorar, I::ValorarNo, [](M& m) { m.RespuestaValorar("no"); }, E::Bosque},
+      {E::Varlorar, I::ValorarNunca, [](M& m) { m.RespuestaValorar("nunca"); }, E::Bosque},
+  };
+  const Fila* otra = nullptr;
+  for (const Fila& f : previa ? std::span<const Fila>(kPrevias) : std::span<const Fila>(kFilas)) {
+    if (f.estado != estado) continue;
+    if (f.entrada == entrada) return &f;
+    if (!f.entrada && !otra) otra = &f;
+  }
+  return otra;
+}
+
+bool MenuManager::Aplicar(const Fila& fila) {
+  if (fila.accion) fila.accion(*this);
+  if (fila.destino) _estado = *fila.destino;
+  return fila.efecto;
+}
+
+bool MenuManager::MaquinaEstados(std::string_view texto) {
+  const Entrada entrada = EntradaDe(texto);
+  if (entrada == Entrada::Desconocida)
+    Log::Warning("MenuManager: unknown input \"" + std::string(texto) + "\"");
+  return Transitar(entrada, texto);
+}
+
+bool MenuManager::MaquinaEstados(Entrada entrada) { return Transitar(entrada, Nombre(entrada)); }
+
+bool MenuManager::Transitar(Entrada entrada, std::string_view texto) {
+  Log::Info(std::string("MenuManager.MaquinaEstados: estado ") + Nombre(_estado) + ", entrada " + std::string(texto));
   const E alEntrar = _estado;
   bool efecto = false;
-  bool fin = false;
-
-  switch (_estado) {
-    case E::Configuracion:
-      if (entrada == "musica") {
-        if (_mm) _mm->SetSilencio(!_mm->GetSilencio());
-        RefrescarIconos();
-        efecto = true;
-        fin = true;
-      } else if (entrada == "voz") {
-        VoiceManager::VoiceEnabled(!VoiceManager::VoiceEnabled());
-        RefrescarIconos();
-        for (BotonIdioma* b : gameObject().GetComponentsInChildren<BotonIdioma>(true))
-          if (b->Voz) b->ComprobarActivacion();
-        efecto = true;
-        fin = true;
-      } else if (entrada == "creditos") {
-        _estado = E::CargaCreditos;
-        fin = true;
-      } else {
-        if (_def.settingsScreenAnimator) _def.settingsScreenAnimator->SetTrigger("Cambiar");
-        _estado = E::Titulo;
-        if (entrada == "config") entrada.clear();
-      }
-      break;
-    case E::SeleccionIdioma:
-      if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", false);
-      _estado = E::Titulo;
-      if (entrada == "idioma") entrada.clear();
-      break;
-    case E::MensajeBloqueoPeronaje: {
-      CancelInvoke("_autoOcultarMensaje");
-      static constexpr const char* kPersonajes[] = {"selec-dino", "selec-peque", "selec-mama", "selec-papa"};
-      bool personaje = false;
-      for (int n = 0; n < 4; ++n)
-        if (entrada == kPersonajes[n]) {
-          _cambiarPersonaje(n);
-          personaje = true;
-          efecto = true;
-        }
-      if (!personaje && entrada == "valorar") {
-        _valorar();
-        _cambiarPersonaje(1);
-        efecto = true;
-      } else if (!personaje) {
-        if (_def.MensajesBloqueoPersonajes) _def.MensajesBloqueoPersonajes->SetTrigger("Ocultar");
-        _estado = E::PedirForma;
-      }
-      break;
-    }
-    default: break;
+  bool sigue = true;
+  if (const Fila* f = Buscar(true, _estado, entrada)) {
+    sigue = f->sigue;
+    efecto = Aplicar(*f) || efecto;
   }
-
-  if (!fin) {
-    switch (_estado) {
-      case E::Titulo:
-        if (entrada == "play-titulo") {
-          if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", false);
-          _estado = E::Bosque;
-        } else if (entrada == "cinematica") {
-          CargarEscena("Cinematica");
-          efecto = true;
-        } else if (entrada == "config") {
-          if (_def.settingsScreenAnimator) _def.settingsScreenAnimator->SetTrigger("Cambiar");
-          _estado = E::Configuracion;
-        } else if (entrada == "idioma") {
-          if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", true);
-          _estado = E::SeleccionIdioma;
-        } else if (entrada == "valorar") {
-          _valorar();
-          efecto = true;
-        } else if (entrada == "CambiarModo") {
-          CargarEscena("EleccionNivel");
-          efecto = true;
-        }
-        break;
-      case E::Bosque:
-        if (entrada == "atras-seleccion" || entrada == "atras-casa") {
-          _estado = E::Titulo;
-        } else if (entrada == "seleccion-bruja") {
-          _estado = E::PedirForma;
-        } else if (entrada == "reinicio-bruja") {
-          if (_def.ConfirmacionReinicioBruja) {
-            if (platform::Camera* cam = platform::Camera::Main()) {
-              const Vector3 c = cam->transform().position();
-              _def.ConfirmacionReinicioBruja->transform().SetPosition({c.x, c.y, -2});
-            }
-            _def.ConfirmacionReinicioBruja->SetBool("Visible", true);
-          }
-          _estado = E::ConfirmarReinicio;
-        } else if (entrada == "seleccionar-avatar") {
-          if (_def.SeleccionAvatar) _def.SeleccionAvatar->SetTrigger("ActivarPantalla");
-          _estado = E::SeleccionPersonaje;
-        } else if (entrada == "zonadidactica") {
-          MenuEnlaces::EnviarEvento("ZonaDidactica", {{"dificultad", _gm ? _gm->ModoJuegoTexto() : "F"}});
-          CargarEscena("ZonaDidactica");
-        }
-        break;
-      case E::PedirForma:
-        if (entrada == "atras-casa") {
-          _estado = E::Titulo;
-        } else if (entrada == "seleccion-casa") {
-          _estado = E::Bosque;
-        } else if (entrada == "ok-casa") {
-          if (VoiceManager* vm = VoiceManager::Instance()) vm->PlayLetsGo();
-          _estado = E::CargaGameplay;
-        } else if (entrada == "selec-dino") {
-          _cambiarPersonaje(0);
-        } else if (entrada == "selec-peque") {
-          _cambiarPersonaje(1);
-        } else if (entrada == "selec-mama") {
-          _cambiarPersonaje(2);
-        } else if (entrada == "selec-papa") {
-          _cambiarPersonaje(3);
-        }
-        break;
-      case E::EntregaFormas:
-        if (entrada == "recoge-continua")
-          _estado = E::PedirForma;
-        else if (entrada == "recoge-fin")
-          _estado = E::CargaEdicion;
-        else if (entrada == "recoge-fin-minijuego")
-          _estado = E::Bosque;
-        break;
-      case E::ConfirmarReinicio:
-        if (entrada == "cancela-reinicio") {
-          if (_def.ConfirmacionReinicioBruja) _def.ConfirmacionReinicioBruja->SetBool("Visible", false);
-          MenuEnlaces::ShowBanner();
-          _estado = E::Bosque;
-        } else if (entrada == "confirma-reinicio") {
-          DataManager::SetEstadoBruja(_brujaFoco, 1, false);
-          if (_gm) _gm->GuardarPuntuacion(-4);
-          CargarEscena("Menu");
-          efecto = true;
-        }
-        break;
-      case E::SeleccionPersonaje:
-        if (entrada == "confirmar-avatar") {
-          if (_gm) _gm->SeleccionarBruja(_brujaFoco, true);
-          CargarEscena("Gameplay");
-          efecto = true;
-        } else if (entrada == "atras-avatar") {
-          if (_def.SeleccionAvatar) _def.SeleccionAvatar->SetTrigger("DesactivarPantalla");
-          MenuEnlaces::ShowBanner();
-          _estado = E::Bosque;
-        }
-        break;
-      case E::CambiandoPersonaje:
-        if (entrada == "personaje-dentro") {
-          MenuEnlaces::ShowBanner();
-          _estado = E::PedirForma;
-        }
-        break;
-      case E::Varlorar:
-        if (entrada == "valorar-ok" || entrada == "valorar-no" || entrada == "valorar-nunca") {
-          const std::string resultado = entrada.substr(8);
-          RespuestaValorar(resultado);
-          if (resultado != "no") DataManager::OfrecerValorar(false);
-          if (resultado == "ok") _valorar();
-          Activar(_def.PantallaValorar, false);
-          _estado = E::Bosque;
-        }
-        break;
-      default: break;
-    }
-  }
+  if (sigue)
+    if (const Fila* f = Buscar(false, _estado, entrada)) efecto = Aplicar(*f) || efecto;
 
   const bool resultado = _estado != alEntrar || efecto;
   if (_estado != E::Bosque && _estado != E::PedirForma) MenuEnlaces::HideBanner();
@@ -610,6 +694,17 @@ void MenuManager::OfertaValorar() {
 void MenuManager::RespuestaValorar(const std::string& resultado) {
   MenuEnlaces::EnviarEvento("PantallaValorar" + std::to_string(DataManager::MomentoDeOfrecerValorar()),
                             {{"resultado", resultado}});
+  if (resultado != "no") DataManager::OfrecerValorar(false);
+  if (resultado == "ok") _valorar();
+  Activar(_def.PantallaValorar, false);
+}
+
+void MenuManager::AlternarAjustes() {
+  if (_def.settingsScreenAnimator) _def.settingsScreenAnimator->SetTrigger("Cambiar");
+}
+
+void MenuManager::MostrarIdiomas(bool mostrar) {
+  if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", mostrar);
 }
 
 // ---------------------------------------------------------------- settings and language
@@ -707,7 +802,7 @@ void MenuManager::EntradaSeleccion(int numero) {
   mostrarFormas();
   if (_def.selectedEnemyButton) _def.selectedEnemyButton->SetPicture(Presentacion(numero)->FotoBruja);
   _actualizarHUD();
-  MaquinaEstados("seleccion-bruja");
+  MaquinaEstados(Entrada::SeleccionBruja);
 }
 
 void MenuManager::EntradaReinicio(int numero) {
@@ -898,12 +993,12 @@ void MenuManager::finEntregarFormas() {
   const int bruja = _gm->BrujaSeleccionada;
   if (NivelMinijuego()) {
     if (_mm) _mm->CambiaA("AmbienteBosque");
-    MaquinaEstados("recoge-fin-minijuego");
+    MaquinaEstados(Entrada::RecogeFinMinijuego);
     return;
   }
   if (!_objetivoEntregado) {
     if (_mm) _mm->CambiaA("SoloPercusion");
-    MaquinaEstados("recoge-continua");
+    MaquinaEstados(Entrada::RecogeContinua);
     return;
   }
   // The witch's new state was saved when the delivery began.
@@ -913,7 +1008,7 @@ void MenuManager::finEntregarFormas() {
     if (_def.Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) _def.Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
   }
   _gm->EstadoBruja += 1;
-  MaquinaEstados("recoge-fin");
+  MaquinaEstados(Entrada::RecogeFin);
 }
 
 void MenuManager::finEntregarEstrellas() {

@@ -89,6 +89,51 @@ public:
   };
   static const char* Nombre(EstadosMenu estado);
 
+  /// The menu's inputs. Buttons, the back key, timed calls and the menu's clips send them by
+  /// their text ("play-titulo", "ok-casa", ...), which is also what the log shows.
+  enum class Entrada {
+    Ninguna,      // "": a button that sends nothing, or an input a panel took
+    Desconocida,  // a text that is none of the inputs below
+    PlayTitulo,
+    Cinematica,
+    Config,
+    Idioma,
+    Valorar,
+    CambiarModo,
+    AtrasSeleccion,
+    AtrasCasa,
+    SeleccionBruja,
+    ReinicioBruja,
+    SeleccionarAvatar,
+    ZonaDidactica,
+    SeleccionCasa,
+    OkCasa,
+    SelecDino,
+    SelecPeque,
+    SelecMama,
+    SelecPapa,
+    RecogeContinua,
+    RecogeFin,
+    RecogeFinMinijuego,
+    CancelaReinicio,
+    ConfirmaReinicio,
+    ConfirmarAvatar,
+    AtrasAvatar,
+    PersonajeDentro,
+    ValorarOk,
+    ValorarNo,
+    ValorarNunca,
+    Musica,
+    Voz,
+    Creditos,
+    OcultarMensaje,
+    AtrasConfig,
+  };
+  /// The text of `entrada` ("" for Ninguna, "?" for Desconocida).
+  static const char* Nombre(Entrada entrada);
+  /// The input whose text is `texto`: Ninguna for "", Desconocida for a text no input has.
+  static Entrada EntradaDe(std::string_view texto);
+
   explicit MenuManager(MenuManagerDef def = {});
   ~MenuManager() override;
 
@@ -111,7 +156,10 @@ public:
   bool EntradaMenu(std::string_view entrada);
   void EntradaMenuNoFeedback(std::string_view entrada);
   /// One step of the state machine; true when the state changed or the input had an effect.
+  /// A text that is no input is logged; it closes an open panel as any other input does, and
+  /// changes nothing else.
   bool MaquinaEstados(std::string_view entrada);
+  bool MaquinaEstados(Entrada entrada);
   void EntradaSeleccion(int numero);
   void EntradaReinicio(int numero);
   void EntradaMinijuego(int numero);
@@ -156,6 +204,13 @@ protected:
   void LateUpdate() override;
 
 private:
+  /// A row of the state machine: in `estado`, `entrada` runs `accion`, then the state becomes
+  /// `destino` (when given; otherwise it stays, or is what the action left).
+  struct Fila;
+  static const Fila* Buscar(bool previa, EstadosMenu estado, Entrada entrada);
+  bool Transitar(Entrada entrada, std::string_view texto);
+  bool Aplicar(const Fila& fila);
+
   // ---- Fields, in declaration order ----
   MenuManagerDef _def;
   bool _arrastrando = false;
@@ -194,7 +249,11 @@ private:
   void _finSalidaPersonaje();
   void _valorar();
   void OfertaValorar();
+  /// The answer to the rate offer ("ok", "no" or "nunca"): reported, remembered, and the panel hidden.
   void RespuestaValorar(const std::string& resultado);
+  /// The settings panel opens when shut and shuts when open.
+  void AlternarAjustes();
+  void MostrarIdiomas(bool mostrar);
   void _actualizarBotonesPersonajes();
   void cambiarBandera(std::string_view idioma);
   void RefrescarIconos();

@@ -11,6 +11,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <set>
+#include <string>
+
 namespace kelvora::testing {
 namespace {
 
@@ -295,6 +298,53 @@ TEST_F(MenuTest, AWayOutToASceneNotInTheBuildLeavesTheMenuInTheForest) {
   EXPECT_EQ(engine_->activeScene().name(), "Menu");
   EXPECT_TRUE(menu->EntradaMenu("seleccion-casa"));
   EXPECT_EQ(estado(), Estado::Bosque);
+}
+
+TEST(MenuInputs, EveryInputHasItsOwnText) {
+  std::set<std::string> textos;
+  for (int i = static_cast<int>(MenuManager::Entrada::PlayTitulo); i <= static_cast<int>(MenuManager::Entrada::AtrasConfig); ++i) {
+    const auto e = static_cast<MenuManager::Entrada>(i);
+    const std::string texto = MenuManager::Nombre(e);
+    EXPECT_TRUE(textos.insert(texto).second) << texto << " names two inputs";
+    EXPECT_EQ(MenuManager::EntradaDe(texto), e) << texto;
+  }
+  EXPECT_EQ(MenuManager::EntradaDe(""), MenuManager::Entrada::Ninguna);
+  EXPECT_EQ(MenuManager::EntradaDe("Play-Titulo"), MenuManager::Entrada::Desconocida);
+}
+
+TEST_F(MenuTest, AnUnknownInputIsLoggedAndTakenAsAnyOtherInput) {
+  platform::LogCapture log;
+  Abrir();
+  for (Estado en : {Estado::Titulo, Estado::Bosque}) {
+    if (en == Estado::Bosque) menu->EntradaMenu("play-titulo");
+    ASSERT_EQ(estado(), en);
+    EXPECT_FALSE(menu->EntradaMenu("abracadabra"));
+    EXPECT_EQ(estado(), en);
+  }
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "unknown input \"abracadabra\""));
+  EXPECT_TRUE(log.Contains("MenuManager.MaquinaEstados: estado Bosque, entrada abracadabra"));
+  // Over the settings, as any input but their own, it shuts them.
+  menu->EntradaMenu("atras-seleccion");
+  menu->EntradaMenu("config");
+  ASSERT_EQ(estado(), Estado::Configuracion);
+  EXPECT_TRUE(menu->EntradaMenu("abracadabra"));
+  EXPECT_EQ(estado(), Estado::Titulo);
+  // A button that sends nothing is no fault.
+  log.Clear();
+  EXPECT_FALSE(menu->EntradaMenu(""));
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "unknown input"));
+}
+
+TEST_F(MenuTest, RatingFromTheCharacterScreenKeepsTheScreenOpen) {
+  DataManager::OfrecerValorar(true);
+  Abrir();
+  menu->EntradaMenu("play-titulo");
+  menu->EntradaMinijuego(1);
+  ASSERT_EQ(estado(), Estado::SeleccionPersonaje);
+  menu->EntradaMenu("valorar");
+  EXPECT_EQ(estado(), Estado::SeleccionPersonaje);
+  EXPECT_TRUE(ParentalControlManager::Visible) << "the store waits for a grown-up";
+  EXPECT_FALSE(DataManager::OfrecerValorar());
 }
 
 TEST_F(MenuTest, ExerciseSceneFollowsModeAndPuzzleType) {
