@@ -33,7 +33,7 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
-#include "tests/support/EscenaTest.h"
+#include "tests/support/SceneTest.h"
 
 namespace kelvora::testing {
 
@@ -45,7 +45,7 @@ inline Grupo Entrada(std::string forma, std::string color, int cantidad, int tam
   return Grupo{std::move(forma), std::move(color), cantidad, tamanno, std::move(antes), std::move(despues)};
 }
 
-class GameplayTest : public test_support::EscenaTest {
+class GameplayTest : public test_support::SceneTest {
 protected:
   void SetUp() override {
     platform::Preferences::OpenAt(":memory:");
@@ -130,7 +130,7 @@ protected:
     return Hasta([&] { return !g.Piezas().empty() && g.Piezas().front()->visible(); }, 20);
   }
 
-  using EscenaTest::Dedo;
+  using SceneTest::Dedo;
   /// The steering finger held at a world point this frame (begun the first time).
   static void Dedo(platform::Vector3 mundo, bool empieza) {
     Dedo(0, empieza ? platform::TouchPhase::Began : platform::TouchPhase::Moved, mundo);
