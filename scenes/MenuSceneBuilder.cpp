@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "language/Consigna.h"
@@ -44,6 +45,7 @@
 #include "scenes/ParentalControlTemplate.h"
 #include "scenes/SeleccionJugadorTemplate.h"
 #include "scenes/VoiceManagerTemplate.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/BarraProgreso.h"
 #include "uianim/ContadorEstrellas.h"
@@ -52,19 +54,7 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimationEvent;
-using platform::AnimatorController;
-using platform::Animator;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-using platform::SpriteRenderer;
-using platform::Vector3;
 using E = MenuManager::EstadosMenu;
-namespace Palette = platform::Palette;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
 
@@ -141,20 +131,7 @@ Object& Panel(Object& padre, const std::string& nombre, Vector3 pos, const std::
 }
 
 platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Color color, int cantidad, float tam) {
-  auto& fx = Hijo(padre, nombre).AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.settings.burstCount = cantidad;
-  fx.settings.emissionRate = 0;
-  fx.settings.duration = 0.6f;
-  fx.settings.lifetime = 0.8f;
-  fx.settings.startSpeed = 3;
-  fx.settings.startSize = tam;
-  fx.settings.endSize = 0;
-  fx.settings.startColor = color;
-  fx.settings.gravity = 2;
-  fx.SetSortingLayerName("FX");
-  fx.SetSortingOrder(50);
-  return fx;
+  return Emisor(Hijo(padre, nombre), "gameplay/fx/chispa", particulas::CelebracionMenu(color, cantidad, tam), "FX", 50);
 }
 
 /// A place's background, 20 x 14 units, a little wider for the widest screens; 4:3 screens see
@@ -460,7 +437,7 @@ Controlador ControladorBrujaBuena() {
 
 // ---------------------------------------------------------------- places
 
-void Titulo(Object& menu, MenuManager& mm) {
+void Titulo(Object& menu, MenuManagerDef& mm) {
   Object& titulo = Hijo(menu, "Titulo", {0, kTitulo, 0});
   Fondo(titulo, "FondoTitulo", "menu/fondo-titulo");
 
@@ -475,24 +452,16 @@ void Titulo(Object& menu, MenuManager& mm) {
   dibujo.transform().SetLocalScale({2.1f, 2.1f, 1});
   Dibujo(dibujo, "gameplay/heroe-0-aterrizar", "Game", 10);
   Object& polvo = Hijo(dino, "Polvo", {0.4f, -1.1f, 0});
-  auto& fx = polvo.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/polvo");
-  fx.settings.loop = true;
-  fx.settings.playOnAwake = true;
-  fx.settings.emissionRate = 16;
-  fx.settings.direction = 150;
-  fx.settings.spread = 50;
-  fx.settings.startSize = 0.5f;
-  fx.settings.lifetime = 0.5f;
-  fx.SetSortingLayerName("Game");
+  Emisor(polvo, "gameplay/polvo", particulas::PolvoTitulo(), "Game");
   polvo.SetActive(false);
 
   // The play button is found by a ray from the camera, not by a button component.
   Object& play = Hijo(titulo, "ContenedorBotonPlay", {0.4f, -1.2f, 0});
   Caja(play, {2.6f, 2.6f}, kCapaTitulo);
   // The menu heeds it on the open title screen only (not under the settings or a language panel).
-  play.AddComponent<platform::TouchTarget>().Escucha = [menu = platform::Ref<MenuManager>(&mm)] {
-    return menu && menu->estado() == E::Titulo;
+  play.AddComponent<platform::TouchTarget>().Escucha = [objeto = platform::Ref<Object>(&menu)] {
+    const MenuManager* m = objeto ? objeto->GetComponent<MenuManager>() : nullptr;
+    return m && m->estado() == E::Titulo;
   };
   Dibujo(play, "menu/boton-play", "HUD", 10);
   TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11, 3.4f);
@@ -507,7 +476,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   BotonMenu(titulo, "BotonValorar", "valorar", "menu/boton-valorar", {kBorde, -3.9f, 0}, 1.2f);
 }
 
-void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz>& voces) {
+void Ajustes(Object& menu, MenuManagerDef& mm, std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& ajustes = Hijo(menu, "PantallaConfiguracion", {0, kTitulo, -1});
   mm.settingsScreenAnimator = &ajustes.AddComponent<Animator>(ControladorPanel("Ajustes", "Cambiar", true));
   Object& p = Panel(ajustes, "Contenido", {}, "menu/panel", 10, 7.6f);
@@ -566,10 +535,10 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   Object& version = Hijo(p, "Version", {x4, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
   version.AddComponent<AppVersionUI>().versionText = &vt;
-  ajustes.transform().Find("Contenido")->gameObject().SetActive(false);
+  p.SetActive(false);
 }
 
-void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
+void PanelIdiomas(Object& menu, MenuManagerDef& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& panel = Hijo(menu, "PantallaIdiomas", {0, kTitulo, -1});
   mm.languageSelectionAnimator = &panel.AddComponent<Animator>(ControladorPanel("Idiomas", "Mostrando", false));
   Object& p = Panel(panel, "Contenido", {}, "menu/panel", 10.4f, 8.2f);
@@ -589,10 +558,10 @@ void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 
     if (const int v = IndiceVoz(codigo); v >= 0) bi.BotonVozEnlazado = voces[static_cast<std::size_t>(v)];
     mm.Banderas.push_back({codigo, "menu/bandera-" + codigo});
   }
-  panel.transform().Find("Contenido")->gameObject().SetActive(false);
+  p.SetActive(false);
 }
 
-void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
+void Bosque(Scene& scene, Object& menu, MenuManagerDef& mm) {
   Object& bosque = Hijo(menu, "Bosque", {0, kBosque, 0});
   Fondo(bosque, "FondoBosque", "menu/fondo-bosque");
   Object& pivote = Hijo(bosque, "PivoteBosque");
@@ -673,7 +642,7 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
   (void)scene;
 }
 
-void PanelesBosque(Object& menu, MenuManager& mm) {
+void PanelesBosque(Object& menu, MenuManagerDef& mm) {
   // Reset confirmation: the menu moves it in front of the camera when it opens.
   Object& reinicio = Hijo(menu, "ConfirmacionReinicio", {0, kBosque, -2});
   mm.ConfirmacionReinicioBruja = &reinicio.AddComponent<Animator>(ControladorPanel("Reinicio", "Visible", false));
@@ -682,7 +651,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5, 7.6f, 1.3f);
   BotonMenu(r, "BotonSi", "confirma-reinicio", "gameplay/botones/ok", {-1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   BotonMenu(r, "BotonNo", "cancela-reinicio", "menu/boton-cerrar", {1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  reinicio.transform().Find("Contenido")->gameObject().SetActive(false);
+  r.SetActive(false);
 
   // The rate offer.
   Object& valorar = Hijo(menu, "PantallaValorar", {0, kBosque, -2});
@@ -703,7 +672,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   mm.SeleccionAvatar = &SeleccionJugadorTemplate::Create(menu, kBosque);
 }
 
-void Casa(Object& menu, MenuManager& mm) {
+void Casa(Object& menu, MenuManagerDef& mm) {
   Object& casa = Hijo(menu, "Casa", {0, kCasa, 0});
   Fondo(casa, "FondoCasa", "menu/fondo-casa");
 
@@ -722,9 +691,9 @@ void Casa(Object& menu, MenuManager& mm) {
   // The cauldron: what the witch held before the level, and after it.
   Object& holder = Hijo(casa, "Caldero", {3.0f, -0.6f, 0});
   holder.transform().SetLocalScale({1.8f, 1.8f, 1});
-  dressing::Caldero(holder, 0, 0);
-  if (auto* t = holder.transform().Find("Caldero/BarraProgresoPivot")) mm.BarraDeProgreso = t->gameObject().GetComponent<BarraProgreso>();
-  if (auto* t = holder.transform().Find("Caldero/BarraProgreso2Pivot")) mm.BarraDeProgreso2 = t->gameObject().GetComponent<BarraProgreso>();
+  const dressing::Caldero caldero = dressing::CrearCaldero(holder, 0, 0);
+  mm.BarraDeProgreso = &caldero.barra;
+  mm.BarraDeProgreso2 = &caldero.barra2;
 
   Object& estrellas = Hijo(casa, "MarcoEstrellas", {kBorde - 0.6f, 3.9f, 0});
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
@@ -824,7 +793,7 @@ void Casa(Object& menu, MenuManager& mm) {
     Caja(t, {8.2f, 1.3f}, 5);
     t.AddComponent<Consigna>().Clave = textos[k];
   }
-  mensaje.transform().Find("Contenido")->gameObject().SetActive(false);
+  m.SetActive(false);
 }
 
 }  // namespace
@@ -834,7 +803,7 @@ void MenuSceneBuilder::Build(Scene& scene) {
   VoiceManagerTemplate::Create(scene);
   Object& menu = scene.CreateObject("MenuManager");
   menu.AddComponent<Animator>(ControladorMenu());
-  auto& mm = menu.AddComponent<MenuManager>();
+  MenuManagerDef mm;
 
   CamaraPrincipal(scene, Palette::Sky(1), &menu, {0, kTitulo, -10});
 
@@ -845,6 +814,7 @@ void MenuSceneBuilder::Build(Scene& scene) {
   Bosque(scene, menu, mm);
   PanelesBosque(menu, mm);
   Casa(menu, mm);
+  menu.AddComponent<MenuManager>(std::move(mm));
   // The parental gate in front of the user button's sign-in; made once, it stays for the run.
   ParentalControlTemplate::Create(scene);
 }
