@@ -20,9 +20,9 @@ constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
 
 // A run a bot may play to its end: that end is seen after some frame, and the run goes on for
 // `settle` frames more (the end's sequence, or the next scene drawn settled) before it stops.
-class BotMode : public RunMode {
+class BotRun : public RunMode {
 public:
-  explicit BotMode(long long settle) : settle_(settle) {}
+  explicit BotRun(long long settle) : settle_(settle) {}
 
   void Step(long long played) override {
     if (autoplay_ && endedAt_ < 0 && Ended()) endedAt_ = played;
@@ -53,7 +53,7 @@ private:
 };
 
 // --sign-in STATE: the forest with the sign-in panel held in one state, for screenshots.
-class SignInMode : public RunMode {
+class SignInRun : public RunMode {
 public:
   bool Start(platform::Engine& engine, const AppOptions& o, const std::string&, float, std::string* error) override {
     return StartSignInScreen(engine, o.signIn, error);
@@ -62,7 +62,7 @@ public:
 };
 
 // --delivery P:S: the forest menu opening on a delivery to the saved witch.
-class DeliveryMode : public RunMode {
+class DeliveryRun : public RunMode {
 public:
   bool Start(platform::Engine& engine, const AppOptions& o, const std::string&, float dt, std::string* error) override {
     return StartDelivery(engine, o.delivery->first, o.delivery->second, dt, error);
@@ -70,7 +70,7 @@ public:
 };
 
 // --autoplay alone: a bot plays the whole game from the start-up scene.
-class WholeGameMode : public RunMode {
+class GameRun : public RunMode {
 public:
   bool Start(platform::Engine& engine, const AppOptions& o, const std::string&, float, std::string*) override {
     StartGameRun(engine);
@@ -89,9 +89,9 @@ private:
 
 // A scene of the didactic zone, reached through the start-up scene; the bot's run ends once the
 // exercise has left for another scene and that scene has settled.
-class ZoneMode : public BotMode {
+class ZoneRun : public BotRun {
 public:
-  ZoneMode() : BotMode(30) {}
+  ZoneRun() : BotRun(30) {}
   bool Start(platform::Engine& engine, const AppOptions& o, const std::string& first, float dt,
              std::string* error) override {
     if (!StartZoneScene(engine, {first, o.kind, o.mode}, dt, error)) return false;
@@ -106,9 +106,9 @@ private:
 
 // A level, reached through the start-up scene for the game manager; the bot's run ends 3 seconds
 // into the level's end sequence.
-class LevelMode : public BotMode {
+class LevelRun : public BotRun {
 public:
-  LevelMode() : BotMode(180) {}
+  LevelRun() : BotRun(180) {}
   bool Start(platform::Engine& engine, const AppOptions& o, const std::string&, float dt, std::string* error) override {
     LevelRunOptions run;
     if (!o.level.empty()) run.level = o.level;
@@ -125,9 +125,9 @@ private:
 };
 
 // The witch-building scene; the bot's run ends as soon as the witch is built.
-class EdicionMode : public BotMode {
+class EdicionRun : public BotRun {
 public:
-  EdicionMode() : BotMode(0) {}
+  EdicionRun() : BotRun(0) {}
   bool Start(platform::Engine& engine, const AppOptions& o, const std::string&, float dt, std::string* error) override {
     if (!StartEdicion(engine, o.level, dt, error)) return false;
     Autoplay(engine, o);
@@ -140,7 +140,7 @@ private:
 };
 
 // Any other scene, loaded as it is.
-class SceneMode : public RunMode {
+class SceneRun : public RunMode {
 public:
   bool Start(platform::Engine& engine, const AppOptions&, const std::string& first, float, std::string*) override {
     engine.LoadSceneNow(first);
@@ -161,22 +161,22 @@ struct RunModeChoice {
 
 // In order: the first whose condition holds is the run.
 const RunModeChoice kRunModes[] = {
-    {"sign-in screen", [](const AppOptions& o, const std::string&) { return !o.signIn.empty(); }, Make<SignInMode>},
-    {"delivery", [](const AppOptions& o, const std::string&) { return o.delivery.has_value(); }, Make<DeliveryMode>},
+    {"sign-in screen", [](const AppOptions& o, const std::string&) { return !o.signIn.empty(); }, Make<SignInRun>},
+    {"delivery", [](const AppOptions& o, const std::string&) { return o.delivery.has_value(); }, Make<DeliveryRun>},
     {"whole game",
      [](const AppOptions& o, const std::string&) { return o.autoplay && o.scene.empty() && o.level.empty(); },
-     Make<WholeGameMode>},
+     Make<GameRun>},
     {"zone scene",
      [](const AppOptions& o, const std::string& first) { return o.level.empty() && IsZoneScene(first); },
-     Make<ZoneMode>},
+     Make<ZoneRun>},
     {"level",
      [](const AppOptions& o, const std::string& first) {
        return first != "Edicion" && (first == "Gameplay" || !o.level.empty());
      },
-     Make<LevelMode>},
+     Make<LevelRun>},
     {"witch building", [](const AppOptions&, const std::string& first) { return first == "Edicion"; },
-     Make<EdicionMode>},
-    {"scene", [](const AppOptions&, const std::string&) { return true; }, Make<SceneMode>},
+     Make<EdicionRun>},
+    {"scene", [](const AppOptions&, const std::string&) { return true; }, Make<SceneRun>},
 };
 
 }  // namespace
