@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Frame pacing in a real window under a virtual X display (Xvfb): a level played by the bot
-# (`--autoplay`, played again whenever it ends) for a minute with `--frame-times`, and in the same
+# (`--autoplay`; 6-4 in normal mode lasts about a minute; played again should it end sooner) for a
+# minute with `--frame-times`, and in the same
 # minute, on the same display, the yardstick bench_pacing_yardstick, a bare SDL program presenting
 # frames at the same rate with the same loop. For both: the frames, the intervals over 33 ms (a
 # frame the screen showed twice or more) per minute, the longest interval and the median and
 # 99th-percentile intervals; and the game's median and longest work a frame. Goal: at most 1
 # interval over 33 ms per minute for the game.
-# Usage: bench/frame_pacing.sh [build dir] [seconds] [level]   (default build/release 60 1-1)
+# The machine's load average is printed beside them: on a busy machine both programs lose
+# frames to the scheduler, which the yardstick's figure shows.
+# Usage: bench/frame_pacing.sh [build dir] [seconds] [level] [mode F|N]
+#        (default build/release 60 6-4 N)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 seconds=${2:-60}
-level=${3:-1-1}
+level=${3:-6-4}
+mode=${4:-N}
 kelvora="$build/app/kelvora"
 yardstick="$build/bench/bench_pacing_yardstick"
 if ! command -v Xvfb >/dev/null; then
@@ -49,7 +54,7 @@ export DISPLAY=$display
   run=0
   while [ "$(date +%s)" -lt "$end" ]; do
     run=$((run + 1))
-    "$kelvora" --size 1280x720 --scene Gameplay --level "$level" --autoplay \
+    "$kelvora" --size 1280x720 --scene Gameplay --level "$level" --mode "$mode" --autoplay \
       --frame-times "$scratch/game-$run.csv" >/dev/null 2>"$scratch/game-$run.log" &
     game=$!
     # Stop the run at the end of the minute if it is still playing (it writes its file on SIGTERM).
@@ -86,5 +91,6 @@ report() {  # name, files...
       printf "; work median %.2f ms, longest %.1f ms\n", wmed, wmax
     }' "$@"
 }
-report "game (level $level, $(ls "$scratch"/game-*.csv | wc -l) runs)" "$scratch"/game-*.csv
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+report "game (level $level $mode, $(ls "$scratch"/game-*.csv | wc -l) runs)" "$scratch"/game-*.csv
 report "yardstick (bare SDL window)" "$scratch/yardstick.csv"
