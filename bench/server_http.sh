@@ -184,7 +184,7 @@ run progress "http://127.0.0.1:$server_port/kvuser/kv-progress.php" "$work/progr
 python3 - "$rps_nginx" "$rps_login" "$rps_progress" <<'PY'
 import sys
 nginx, login, progress = map(float, sys.argv[1:])
-print("ratio to nginx: login %.2f, progress %.2f (goal: login >= 0.40)" % (login / nginx, progress / nginx))
+print("ratio to nginx: login %.2f, progress %.2f (goal: login >= 0.45)" % (login / nginx, progress / nginx))
 PY
 if [ -n "$database_url" ]; then
   # The same writes on a second instance of the same database, each committed alone.

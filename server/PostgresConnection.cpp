@@ -25,8 +25,8 @@ std::string ErrorOf(PGresult* result, PGconn* conn) {
 
 }  // namespace
 
-std::string PostgresConnection::SessionSetup() const {
-  return "SET statement_timeout = " + std::to_string(statementTimeoutMs_) + "; SET client_min_messages = warning;";
+std::string PostgresConnection::SessionSetup(int statementTimeoutMs) {
+  return "SET statement_timeout = " + std::to_string(statementTimeoutMs) + "; SET client_min_messages = warning;";
 }
 
 std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& conninfo, std::string* error,
@@ -44,7 +44,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& 
   std::unique_ptr<PostgresConnection> connection(new PostgresConnection(conn));
   connection->statementTimeoutMs_ = statementTimeoutMs;
   // A stuck query must not hold a worker for ever; notices stay out of the log.
-  if (!connection->ExecuteScript(connection->SessionSetup())) {
+  if (!connection->ExecuteScript(SessionSetup(statementTimeoutMs))) {
     if (error) *error = "cannot set up the PostgreSQL session";
     return nullptr;
   }
@@ -63,7 +63,7 @@ bool PostgresConnection::EnsureConnected() {
     Log::Error("Storage: PostgreSQL is unreachable");
     return false;
   }
-  return ExecuteScript(SessionSetup());
+  return ExecuteScript(SessionSetup(statementTimeoutMs_));
 }
 
 std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, std::span<const SqlValue> params) {

@@ -19,6 +19,8 @@ public:
   static std::unique_ptr<PostgresConnection> Open(const std::string& conninfo, std::string* error,
                                                   int statementTimeoutMs = 10000);
   ~PostgresConnection() override;
+  /// What every session runs first: the statement time-out, and notices kept out of the log.
+  static std::string SessionSetup(int statementTimeoutMs);
 
   Dialect GetDialect() const override { return Dialect::Postgres; }
   using SqlConnection::Run;
@@ -39,7 +41,6 @@ private:
   /// Reconnects after a lost connection; prepared statements are made again afterwards.
   bool EnsureConnected();
 
-  std::string SessionSetup() const;
   /// COMMIT, true only when the server says it committed (an aborted transaction answers
   /// COMMIT with ROLLBACK).
   bool CommitNow();

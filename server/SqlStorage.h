@@ -47,6 +47,12 @@ public:
   bool SyncBatch() override { return db_->SyncBatch(); }
   bool CommitsAfterItsTurn() const override { return db_->CommitsAfterItsTurn(); }
 
+  /// The read behind AuthenticateDevice, for readers of their own: parameters address key,
+  /// device, app; LinkedAccount reads its rows.
+  static const char* const kAuthenticateDeviceSql;
+  /// The account the rows of kAuthenticateDeviceSql name when the passkey hash matches.
+  static std::optional<std::int64_t> LinkedAccount(const SqlRows& rows, std::string_view passkeyHash);
+
 private:
   /// Serialises work on one account across connections (and server instances).
   bool LockAccount(std::int64_t accountId);

@@ -30,12 +30,6 @@ using namespace kelvora::server::test;
 
 namespace {
 
-std::string Stars(int n) {
-  ProgressRecord r;
-  r.stars = n;
-  return r.ToJson();
-}
-
 std::optional<std::string> NewCode(const std::string& outbox, const std::string& mail, int before) {
   for (int i = 0; i < 500; ++i) {
     if (MailCountIn(outbox, mail) > before) return LatestCodeIn(outbox, mail);
