@@ -84,7 +84,7 @@ void Capas() {
   for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaGlobos, a, false);
 }
 
-void FondosBruja(Scene& scene, LevelManager& lm) {
+void FondosBruja(Scene& scene, LevelManagerDef& lm) {
   for (int w = 1; w <= 6; ++w) {
     const std::string n = std::to_string(w);
     Object& fondo = scene.CreateObject("FondoBruja" + n);
@@ -194,7 +194,7 @@ void Ayuda(Scene& scene) {
   ayuda.AddComponent<AyudaGameplay>().MascaraFormas = 1 << kCapaBuena;
 }
 
-void Medidores(Scene& scene, LevelManager& lm) {
+void Medidores(Scene& scene, LevelManagerDef& lm) {
   // The track is 6 units tall (local -3..3): from the ground up to the hero's ceiling, held at the
   // left edge behind the hero, clear of the pieces coming in from the right and of the HUD band.
   Object& medidores = scene.CreateObject("Medidores");
@@ -246,7 +246,7 @@ void Medidores(Scene& scene, LevelManager& lm) {
   }
 }
 
-void Globos(Scene& scene, LevelManager& lm) {
+void Globos(Scene& scene, LevelManagerDef& lm) {
   Object& globos = scene.CreateObject("Globos");
   // Off before the manager is added: the shower starts the first time the object is switched on.
   globos.SetActive(false);

@@ -11,14 +11,14 @@ class Scene;
 
 namespace kelvora {
 
-class LevelManager;
+struct LevelManagerDef;
 
 namespace dressing {
 
 /// Which layers meet which, for the pieces this dressing adds (the end sign's sensor).
 void Capas();
 /// The witches' scenery, one set per witch, switched off until the level engine picks one.
-void FondosBruja(platform::Scene& scene, LevelManager& lm);
+void FondosBruja(platform::Scene& scene, LevelManagerDef& lm);
 /// The cauldron with its two progress bars, under `hud`, with its left edge at `x`.
 void Caldero(platform::Object& hud, float x, float y);
 /// The life bar beside the portrait "PersonajeVida", centred at (`x`, `y`).
@@ -28,9 +28,9 @@ void ContadorBonus(platform::Object& hud, float x, float y);
 /// The help hint "Ayuda" ahead of the hero.
 void Ayuda(platform::Scene& scene);
 /// One height gauge per character, at the left edge; and the heroes' layer changers.
-void Medidores(platform::Scene& scene, LevelManager& lm);
+void Medidores(platform::Scene& scene, LevelManagerDef& lm);
 /// The balloon shower "Globos", off until a level ends.
-void Globos(platform::Scene& scene, LevelManager& lm);
+void Globos(platform::Scene& scene, LevelManagerDef& lm);
 /// The turning halo behind the end screen's panel.
 void HaloFin(platform::Object& pantallaFin);
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/TextoEnCaja.h"
@@ -223,7 +224,7 @@ Object& Panel(Object& padre, const std::string& nombre, const std::string& pictu
   return p;
 }
 
-void Cielo(Scene& scene, LevelManager& lm) {
+void Cielo(Scene& scene, LevelManagerDef& lm) {
   Object& cielo = scene.CreateObject("Cielo");
   auto& cubrir = cielo.AddComponent<CubrirVista>();
   cubrir.Tamanno = {20, 10};
@@ -265,7 +266,7 @@ void CapasZoom(Scene& scene, Object& camara) {
   camara.AddComponent<Zoom>().ZoomTime = 1;
 }
 
-void Hud(Scene& scene, LevelManager& lm) {
+void Hud(Scene& scene, LevelManagerDef& lm) {
   // Every item sits in the band kBandaHUD tall along the top edge, its centre line kFilaHUD
   // below it; the play area (and the hero's ceiling) stays under the band.
   Object& hud = scene.CreateObject("HUD");
@@ -328,7 +329,7 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
   return f;
 }
 
-void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
+void Pantallas(Scene& scene, Object& nivel, LevelManagerDef& lm) {
   Object& pausa = Panel(*&scene.CreateObject("PantallaPausa"), "Contenido", "gameplay/pantallas/pausa");
   TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5, {6.6f, 1.1f});
   Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.6f, -0.5f}, "UI");
@@ -396,7 +397,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 }
 
 // The start picture, the tutorial hand: children of the level engine, whose animator plays them.
-void Secuencias(Object& nivel, LevelManager& lm) {
+void Secuencias(Object& nivel, LevelManagerDef& lm) {
   Object& inicio = Hijo(nivel, "Inicio");
   Object& modelo = Hijo(inicio, "Modelo", {0, 0.3f, 0});
   Object& halo = Hijo(modelo, "Halo");
@@ -454,7 +455,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   // The level engine first: it wakes first and switches off the heroes not played.
   Object& nivel = scene.CreateObject("LevelManager");
   nivel.AddComponent<platform::Animator>(ControladorNivel());
-  auto& lm = nivel.AddComponent<LevelManager>();
+  LevelManagerDef lm;
   lm.LevelSpeed = 6;
   lm.PowerUps = {"gameplay/powerup-gigante", "gameplay/powerup-iman", "gameplay/powerup-diminuto", "gameplay/powerup-bomba"};
   lm.Peligros = {Gato(), Pajaro(), BrujaVoladora()};
@@ -513,6 +514,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
 
   lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(2), Palette::Game(4));
   lm.TextoBonus->Prioridad = 1;  // the catch that starts the bonus run also praises: the news wins
+  nivel.AddComponent<LevelManager>(std::move(lm));
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
            {0, 2.2f, 0}, Palette::Game(6), Palette::Game(4));
   Pools(scene);

@@ -17,7 +17,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/gameplay/GameplayFixture.h"
-#include "tests/gameplay/MiniEscena.h"
+#include "tests/gameplay/MiniScene.h"
 
 namespace kelvora::testing {
 namespace {
@@ -26,7 +26,7 @@ using platform::Object;
 using platform::SpriteRenderer;
 using platform::Vector3;
 
-class Escenario : public MiniEscena {
+class Escenario : public MiniScene {
 protected:
   Object* Con(const char* nombre, Vector3 pos) {
     Object* o = &escena_->CreateObject(nombre);
@@ -34,7 +34,7 @@ protected:
     return o;
   }
   void Montar(std::function<void()> construir) {
-    MiniEscena::Montar([this, construir](platform::Scene& s) {
+    MiniScene::Montar([this, construir](platform::Scene& s) {
       escena_ = &s;
       Object& cam = s.CreateObject("Main Camera");
       cam.SetTag("MainCamera");
