@@ -35,6 +35,11 @@ public:
   bool EndBatch() override;
   bool SyncBatch() override { return batchCommitted_; }
   bool CommitsAfterItsTurn() const override { return true; }
+  /// A batch waits at most kBatchLockWaitMs for a row lock (another instance's batch that holds
+  /// it commits within that, unless the two wait for each other); a job that gave up before it
+  /// changed anything asks to be run again alone.
+  bool TakeRetry() override;
+  static constexpr int kBatchLockWaitMs = 100;
 
 private:
   explicit PostgresConnection(pg_conn* conn) : conn_(conn) {}
@@ -50,6 +55,8 @@ private:
   bool inTransaction_ = false;
   bool batch_ = false;
   bool batchCommitted_ = false;
+  bool jobChanged_ = false;    ///< the batch's current job released a savepoint (its work stays)
+  bool lockConflict_ = false;  ///< a statement of the current job gave up waiting for a lock
   std::unordered_map<std::string, std::string> prepared_;  ///< statement text -> name
 };
 

@@ -46,6 +46,7 @@ public:
   bool EndBatch() override { return db_->EndBatch(); }
   bool SyncBatch() override { return db_->SyncBatch(); }
   bool CommitsAfterItsTurn() const override { return db_->CommitsAfterItsTurn(); }
+  bool TakeRetry() override { return db_->TakeRetry(); }
 
   /// The read behind AuthenticateDevice, for readers of their own: parameters address key,
   /// device, app; LinkedAccount reads its rows.
