@@ -214,5 +214,35 @@ TEST_F(Medidores, OnlyThePlayedCharactersGaugeShowsAndItFollowsTheHero) {
   EXPECT_FLOAT_EQ(ray->_fondoSlider->transform().localScale().y, ray->_min);
 }
 
+class FondosDelNivel : public GameplayTest {};
+
+TEST_F(FondosDelNivel, TheCameraZoomCarriesTheSkyWholeAndEveryWitchsFarStripsPartOfTheWay) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Object* camara = Object::Find("Main Camera");
+  ASSERT_NE(camara, nullptr);
+  auto* parallax = camara->GetComponent<Parallax>();
+  ASSERT_NE(parallax, nullptr);
+  std::vector<std::pair<Object*, Vector3>> antes;
+  for (int w = 1; w <= 6; ++w)
+    for (const char* tira : {"Lejos", "Medio"})
+      for (int k = 0; k < 3; ++k) {
+        Object* fondo = Object::FindIncludingInactive("FondoBruja" + std::to_string(w));
+        ASSERT_NE(fondo, nullptr);
+        platform::Transform* t = fondo->transform().Find(tira + std::to_string(k));
+        ASSERT_NE(t, nullptr);
+        antes.emplace_back(&t->gameObject(), t->position());
+      }
+  Object* cielo = Object::Find("Cielo");
+  ASSERT_NE(cielo, nullptr);
+  const Vector3 cieloAntes = cielo->transform().position();
+  parallax->MoveLayers({2, 0, 0});
+  EXPECT_FLOAT_EQ(cielo->transform().position().x, cieloAntes.x + 2);
+  for (const auto& [tira, pos] : antes) {
+    const bool lejos = tira->name().rfind("Lejos", 0) == 0;
+    EXPECT_NEAR(tira->transform().position().x, pos.x + (lejos ? 1.4f : 0.8f), 1e-4f)
+        << tira->transform().parent()->gameObject().name() << "/" << tira->name();
+  }
+}
+
 }  // namespace
 }  // namespace kelvora::testing
