@@ -49,7 +49,7 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
     EXPECT_NE(DataManager::KVProgressStatusJSON().find("\"stars\":" + std::to_string(estrellas)), std::string::npos);
   }
   EXPECT_EQ(KelvoraManager::Instance(), nullptr);
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ TEST(CompanySceneTest, FirstFrameShowsTheWordmark) {
     }
   EXPECT_GT(dark, 200);
   EXPECT_GT(background, 240 * 135 / 2) << "the wordmark sits on the panel colour";
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
 }
 
 }  // namespace
