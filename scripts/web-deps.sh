@@ -43,6 +43,8 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+began=$(date +%s)
+step() { log "$1 (at $(( $(date +%s) - began )) s)"; }
 log "building the libraries for WebAssembly into $prefix (once; several minutes)"
 mkdir -p "$cache"
 work=$(mktemp -d "$cache/.build-$key.XXXXXX")
@@ -50,6 +52,7 @@ trap '[ "${KELVORA_WEB_KEEP:-}" ] || rm -rf "$work"' EXIT
 stage=$work/prefix
 mkdir -p "$stage/include" "$stage/lib"
 
+step "the sources (apt-get source)"
 (cd "$work" && apt-get source -qq "${sources[@]}" >"$work/apt-source.log" 2>&1) || {
   cat "$work/apt-source.log" >&2
   exit 1
@@ -68,7 +71,6 @@ cm() {  # source folder, then CMake options
   cmake --install "$s/web-build" >/dev/null
 }
 
-step() { log "$1"; }
 
 step "zlib"
 s=$(src zlib)
@@ -145,8 +147,14 @@ cp "$s/native/sqlite3.h" "$s/native/sqlite3ext.h" "$stage/include/"
 
 step "OpenSSL (libcrypto)"
 s=$(src openssl)
+# The game uses SHA-256, HMAC, Base64 and the random generator: the rest is left out, which
+# halves the build.
 (cd "$s" && CC=emcc AR=emar RANLIB=emranlib CFLAGS="$cflags" ./Configure linux-generic32 no-asm no-threads \
     no-shared no-dso no-engine no-afalgeng no-async no-sock no-ui-console no-tests \
+    no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cms no-comp no-ct no-des no-dh no-dsa \
+    no-ec no-ec2m no-gost no-idea no-md4 no-mdc2 no-ocb no-ocsp no-poly1305 no-rc2 no-rc4 no-rmd160 \
+    no-scrypt no-seed no-siphash no-siv no-sm2 no-sm3 no-sm4 no-srp no-srtp no-ts no-whirlpool no-legacy \
+    no-rfc3779 no-cmp no-ssl no-tls no-dtls \
     --prefix="$stage" --libdir=lib >web.log 2>&1 &&
   make -j "$jobs" build_generated >>web.log 2>&1 && make -j "$jobs" libcrypto.a >>web.log 2>&1) ||
   { tail -30 "$s/web.log" >&2; exit 1; }
@@ -157,5 +165,5 @@ cp -r "$s/include/openssl" "$stage/include/"
 touch "$stage/.complete"
 rm -rf "$prefix"
 mv "$stage" "$prefix"
-log "libraries ready in $prefix"
+log "libraries ready in $prefix ($(( $(date +%s) - began )) s)"
 echo "$prefix"
