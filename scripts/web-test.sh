@@ -11,9 +11,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-if [ ! -x "$build/server/kelvora-server" ] || [ ! -x "$build/tests/web-desktop-reference" ]; then
+if [ ! -x "$build/server/kelvora-server" ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target kelvora-server web-desktop-reference --parallel "${KELVORA_WEB_JOBS:-$(nproc)}"
+  cmake --build "$build" --target kelvora-server --parallel "${KELVORA_WEB_JOBS:-$(nproc)}"
+fi
+# The desktop's side of the picture and sound comparison comes with the tests' build.
+reference=$build/tests/web-desktop-reference
+if [ ! -x "$reference" ] && ! cmake --build "$build" --target web-desktop-reference --parallel "${KELVORA_WEB_JOBS:-$(nproc)}" >/dev/null 2>&1; then
+  echo "web-test: $build has no tests (KELVORA_TESTS=OFF): the pictures and sounds are not compared with the desktop's" >&2
+  reference=
 fi
 web=build/web
 if [ ! -f "$web/sw.js" ]; then
@@ -24,7 +30,9 @@ fi
 rm -rf build/web-test
 # The desktop's pixels of the pictures and lengths of the sounds, for the browser's to be compared
 # with (the sounds as the web build packed them).
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$build/tests/web-desktop-reference" assets/pictures build/web-data/sounds \
-  build/web-test/desktop 128 >/dev/null
-exec python3 tests/web/game_test.py --server "$build/server/kelvora-server" --web "$web" --keep build/web-test \
-  --desktop build/web-test/desktop
+desktop=()
+if [ -n "$reference" ]; then
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$reference" assets/pictures build/web-data/sounds build/web-test/desktop 128 >/dev/null
+  desktop=(--desktop build/web-test/desktop)
+fi
+exec python3 tests/web/game_test.py --server "$build/server/kelvora-server" --web "$web" --keep build/web-test "${desktop[@]}"
