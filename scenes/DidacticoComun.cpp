@@ -13,6 +13,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "zone/AjusteTexto.h"
 #include "zone/AnclaPantalla.h"
@@ -20,10 +21,6 @@
 
 namespace kelvora::zona_escena {
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
 
 Object& Camara(platform::Scene& scene, platform::Color fondo) {
   for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaToque, a, false);
@@ -115,24 +112,7 @@ namespace kelvora::zona_escena {
 
 platform::Object& Chispas(platform::Object& padre, const std::string& nombre, platform::Vector3 pos, bool enBucle) {
   Object& o = Hijo(padre, nombre, pos);
-  auto& fx = o.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.SetSortingLayerName("FX");
-  fx.SetSortingOrder(60);
-  fx.settings.duration = enBucle ? 0.6f : 0.1f;
-  fx.settings.loop = enBucle;
-  fx.settings.playOnAwake = enBucle;
-  fx.settings.emissionRate = enBucle ? 30 : 0;
-  fx.settings.burstCount = enBucle ? 0 : 14;
-  fx.settings.lifetime = 0.8f;
-  fx.settings.startSpeed = 3.5f;
-  fx.settings.startSize = 0.4f;
-  fx.settings.endSize = 0.1f;
-  fx.settings.radius = enBucle ? 2.5f : 0.2f;
-  fx.settings.startColor = platform::Palette::Accent;
-  fx.settings.endColor = platform::Palette::Accent.WithAlpha(0);
-  fx.settings.gravity = 2;
-  fx.settings.maxParticles = 60;
+  Emisor(o, "gameplay/fx/chispa", particulas::Acierto(enBucle), "FX", 60);
   return o;
 }
 

@@ -8,11 +8,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
-
-namespace kelvora::platform {
-class Object;
-class Scene;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 class Localizator;

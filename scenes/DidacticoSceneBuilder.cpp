@@ -21,12 +21,6 @@ namespace kelvora {
 namespace {
 using namespace plantillas;
 using namespace zona_escena;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Object;
-namespace Palette = platform::Palette;
 
 // The whole picture is 4 units square; the cut is a grid numbered row by row from the top left.
 constexpr float kLado = 4, kHueco = 0.12f;

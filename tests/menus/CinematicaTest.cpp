@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "EscenasFixture.h"
+#include "StartupScenesFixture.h"
 #include "menus/BotonCinematicaSkip.h"
 #include "menus/Fundido.h"
 #include "platform/render/FadeQuad.h"
@@ -11,7 +11,7 @@ using namespace kelvora;
 
 namespace {
 
-class CinematicaTest : public escenas::EscenasTest {
+class CinematicaTest : public startup_scenes::StartupScenesFixture {
 protected:
   Fundido& fundido() { return *platform::Object::Find("Main Camera")->GetComponent<Fundido>(); }
   /// Frames until the scene changes (or `max` frames).
