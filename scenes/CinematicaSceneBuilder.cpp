@@ -234,8 +234,9 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   saltar.AddComponent<BotonCinematicaSkip>();
   // The word on a white label, readable over the sky and the storm alike.
   Object& etiqueta = Hijo(saltar, "Etiqueta", {0, -1.0f, 0.1f});
-  // Wide enough for the longest word ("Überspringen"), which keeps within it.
-  etiqueta.transform().SetLocalScale({0.85f, 0.32f, 1});
+  // Wide enough for the longest word ("Überspringen") and high enough for the taller line of the
+  // Chinese, Japanese and Korean fonts, which keep within it.
+  etiqueta.transform().SetLocalScale({0.85f, 0.36f, 1});
   Dibujo(etiqueta, "inicio/visor", "UI", 10);
   Object& texto = Hijo(saltar, "Texto", {0, -1.0f, 0});
   Texto(texto, "Saltar", 0.38f, Palette::TextDark, "UI", 11);

@@ -65,11 +65,13 @@ Object& BotonAtras(Object& padre) {
 }
 
 Localizator& Titulo(Object& padre, const std::string& nombre, const std::string& clave, platform::Vector3 pos,
-                    float tamanno, float anchoMaximo) {
+                    float tamanno, float anchoMaximo, float altoMaximo) {
   Object& o = Hijo(padre, nombre, pos);
   Object& texto = Hijo(o, "Texto");
   Texto(texto, clave, tamanno, platform::Palette::TextDark, "HUD", 40);
-  texto.AddComponent<AjusteTexto>().AnchoMaximo = anchoMaximo;
+  auto& ajuste = texto.AddComponent<AjusteTexto>();
+  ajuste.AnchoMaximo = anchoMaximo;
+  ajuste.AltoMaximo = altoMaximo;
   return texto.AddComponent<Localizator>();
 }
 
@@ -118,11 +120,16 @@ platform::Object& Chispas(platform::Object& padre, const std::string& nombre, pl
 
 platform::Object& Bravo(platform::Object& contenido) {
   Object& o = Hijo(contenido, "Bravo", {0, 0, -2});
-  Dibujo(Hijo(o, "Cartel"), "zone/cartel", "UI", 0);
+  // A sign with the height for two lines: the longer translations take them.
+  Object& cartel = Hijo(o, "Cartel");
+  cartel.transform().SetLocalScale({1.1f, 1.3f, 1});
+  Dibujo(cartel, "zone/cartel", "UI", 0);
   Object& texto = Hijo(o, "Texto", {0, 0, -0.1f});
   auto& t = Texto(texto, "¡Lo has conseguido!", 1.1f, platform::Palette::Game(5), "UI", 5);
   t.SetBottomColor(platform::Palette::Game(1));
-  texto.AddComponent<AjusteTexto>().AnchoMaximo = 8;
+  auto& ajuste = texto.AddComponent<AjusteTexto>();
+  ajuste.AnchoMaximo = 8.6f;
+  ajuste.AltoMaximo = 2.5f;
   texto.AddComponent<Localizator>();
   o.SetActive(false);
   return o;
