@@ -179,7 +179,9 @@ void SdlRendererBackend::DropTextures() {
 
 void SdlRendererBackend::Destroy(SDL_Texture* texture) {
   if (!texture) return;
+  gone_.push_back(texture);
   if (auto it = plain_.find(texture); it != plain_.end()) {
+    gone_.push_back(it->second);
     SDL_FreeSurface(it->second);
     plain_.erase(it);
   }
@@ -348,6 +350,7 @@ void SdlRendererBackend::EndFrame() {
     }
     drawn_.resize(plans_.size());
     for (std::size_t i = 0; i < plans_.size(); ++i) drawn_[i] = {plans_[i].key, plans_[i].bounds};
+    gone_.clear();
     lastTarget_ = own;
     lastW_ = w, lastH_ = h;
     lastClear_ = clearKey;
@@ -362,7 +365,7 @@ void SdlRendererBackend::EndFrame() {
   commands_.clear();
   if (frame_ % 30 == 0) {
     DropScaled(false);
-    std::erase_if(wanted_, [this](auto& e) { return e.second.last < frame_ - 2; });
+    std::erase_if(wanted_, [this](auto& e) { return e.second.last < frame_ - 3; });
   }
   if (frame_ % 30 == 0)
     for (auto it = textures_.begin(); it != textures_.end();) {
@@ -510,11 +513,13 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
         return it->second.texture;
       }
   // Only a size held for a while is worth a copy; a picture changing size (a pulse, a zoom) is
-  // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run.
-  constexpr long long kHeldFrames = 8;
+  // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run; a run
+  // goes on over a frame or two without it, so a size flickering between two on the edge of
+  // rounding (a picture bobbing up and down) gets a copy of each.
+  constexpr long long kHeldFrames = 8, kGap = 2;
   auto [wit, fresh] = wanted_.emplace(key, WantedRun{frame_, frame_});
   WantedRun& run = wit->second;
-  if (!fresh && run.last < frame_ - 1) run.first = frame_;
+  if (!fresh && run.last < frame_ - 1 - kGap) run.first = frame_;
   run.last = frame_;
   if (frame_ - run.first < kHeldFrames) return nullptr;
   // On the software target a translucent copy keeps its pixels too, counted with it.
@@ -570,12 +575,24 @@ void SdlRendererBackend::PlanCall(const Command& c, Plan& p) {
   } else {
     PlanTriangles(c, p);
   }
-  std::uint64_t k = Mix(Mix(c.hash, static_cast<std::uint64_t>(p.way)), reinterpret_cast<std::uintptr_t>(p.surface));
+  // The key: what decides the pixels drawn. A rectangle's are decided by its plan alone (its
+  // picture, the texels taken, where they land, colour and blending), so a picture moved by less
+  // than rounds to a pixel is not drawn again; triangles by their vertices.
+  const bool rect = p.way != Way::Quads && p.way != Way::Triangles;
+  std::uint64_t k = rect ? Mix(Mix(0x6a09e667f3bcc908ULL, c.texture ? c.texture->id() : 0), static_cast<std::uint64_t>(c.blend))
+                         : c.hash;
+  k = Mix(Mix(k, static_cast<std::uint64_t>(p.way)), reinterpret_cast<std::uintptr_t>(p.surface));
   k = Mix(Mix(k, reinterpret_cast<std::uintptr_t>(p.texture)), static_cast<std::uint64_t>(p.mode) << 8 | p.flip);
+  k = Mix(k, static_cast<std::uint64_t>(p.r) << 24 | static_cast<std::uint64_t>(p.g) << 16 | p.b << 8 | p.a);
   for (const Box& b : {p.cut, p.src})
     k = Mix(k, static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.x)) << 48 |
                    static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.y)) << 32 |
                    static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.w)) << 16 | static_cast<std::uint16_t>(b.h));
+  if (p.way == Way::Stretch) k = HashBytes(k, &vertices_[c.firstVertex].color, sizeof(Color));
+  // A texture or surface freed since the last frame may have come back at the same address
+  // holding other pixels: such a call matches nothing drawn before.
+  for (const void* gone : gone_)
+    if (gone && (gone == p.texture || gone == p.surface)) k = Mix(k, ++fresh_);
   p.key = k;
 }
 

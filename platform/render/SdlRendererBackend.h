@@ -250,6 +250,8 @@ private:
   SDL_Surface* lastTarget_ = nullptr;
   int lastW_ = 0, lastH_ = 0;
   std::uint64_t lastClear_ = 0;
+  std::vector<const void*> gone_;  // textures and surfaces freed since the last frame drawn
+  std::uint64_t fresh_ = 0;
   bool partialRedraw_ = false;
   long long framesInPart_ = 0;
   int rectCalls_ = 0, triangleCalls_ = 0, lastRectCalls_ = 0, lastTriangleCalls_ = 0;
