@@ -70,18 +70,33 @@ void DrawSpan(Span s, std::uint32_t* out, int count, BlendMode blend) {
 // x / 255, rounded down, for x up to 65535 (branch-free, so rows of it vectorize).
 inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + ((x + 1) >> 8)) >> 8; }
 
-// Source-over blending of a row of ARGB pixels (straight alpha) onto `out`, pixel for pixel as
-// DrawSpan blends: a clear pixel leaves the screen as it was, an opaque one replaces it.
-void BlendRow(const std::uint32_t* src, std::uint32_t* out, int n) {
+// Source-over blending of ARGB pixels (straight alpha) onto `out`, pixel for pixel as DrawSpan
+// blends: a clear pixel leaves the screen as it was, an opaque one replaces it.
+inline void BlendPixels(const std::uint32_t* src, std::uint32_t* out, int n) {
   for (int i = 0; i < n; ++i) {
     const std::uint32_t s = src[i], d = out[i];
     const std::uint32_t sa = s >> 24, keep = 255 - sa;
-    const std::uint32_t r = Div255(((s >> 16) & 0xFF) * sa + ((d >> 16) & 0xFF) * keep + 127);
-    const std::uint32_t g = Div255(((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * keep + 127);
-    const std::uint32_t b = Div255((s & 0xFF) * sa + (d & 0xFF) * keep + 127);
-    const std::uint32_t a = sa + Div255((d >> 24) * keep + 127);
-    out[i] = a << 24 | r << 16 | g << 8 | b;
+    // Red and blue side by side in one word, each in 16 bits (neither reaches 65,536), and
+    // Div255 done on both at once; green and alpha likewise.
+    const std::uint32_t rb = (s & 0xFF00FFu) * sa + (d & 0xFF00FFu) * keep + 0x7F007Fu;
+    const std::uint32_t ga = ((s >> 8) & 0xFFu) * sa + ((d >> 8) & 0xFFu) * keep + 127 + (((d >> 24) * keep + 127) << 16);
+    const std::uint32_t rbq = ((rb + 0x10001u + (((rb + 0x10001u) >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    const std::uint32_t gaq = ((ga + 0x10001u + (((ga + 0x10001u) >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    out[i] = ((sa + (gaq >> 16)) << 24) | rbq | (gaq & 0xFFu) << 8;
   }
+}
+
+// A row blended eight pixels at a time: eight opaque ones are copied, eight clear ones skipped.
+void BlendRow(const std::uint32_t* src, std::uint32_t* out, int n) {
+  constexpr int kGroup = 8;
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) {
+    std::uint32_t all = 0xFFFFFFFFu, any = 0;
+    for (int k = 0; k < kGroup; ++k) all &= src[i + k], any |= src[i + k];
+    if ((all >> 24) == 0xFF) std::memcpy(out + i, src + i, kGroup * 4);
+    else if ((any >> 24) != 0) BlendPixels(src + i, out + i, kGroup);
+  }
+  BlendPixels(src + i, out + i, n - i);
 }
 
 // Additive blending of a row, likewise.
@@ -268,15 +283,42 @@ bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const 
       lastRow = yi;
       const std::uint8_t* line = texels + yi * picture->pitch;
       std::uint32_t orAlpha = 0, andAlpha = 255;
-      for (int i = 0; i < n; ++i) {
-        const std::uint8_t* t = line + columns[static_cast<std::size_t>(i)] * 4;
-        std::uint32_t sr = t[0], sg = t[1], sb = t[2], sa = t[3];
-        if (!white) {
-          sr = (sr * m[0] + 128) >> 8, sg = (sg * m[1] + 128) >> 8, sb = (sb * m[2] + 128) >> 8;
-          sa = (sa * m[3] + 128) >> 8;
+      const std::uint32_t* cols = columns.data();
+      if (white) {
+        // RGBA bytes to ARGB: red and blue change places.
+        std::uint32_t orAll = 0, andAll = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i) {
+          std::uint32_t v;
+          std::memcpy(&v, line + cols[i] * 4, 4);
+          if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) v = SDL_Swap32(v);
+          v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+          orAll |= v, andAll &= v;
+          tint[i] = v;
         }
-        orAlpha |= sa, andAlpha &= sa;
-        tint[i] = sa << 24 | sr << 16 | sg << 8 | sb;
+        orAlpha = orAll >> 24, andAlpha = andAll >> 24;
+      } else if (m[0] == m[2]) {
+        // Red and blue scaled alike: both at once, side by side in one word.
+        std::uint32_t orAll = 0, andAll = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i) {
+          std::uint32_t v;
+          std::memcpy(&v, line + cols[i] * 4, 4);
+          if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) v = SDL_Swap32(v);
+          // v holds A B G R from the top byte down.
+          const std::uint32_t br = (((v & 0xFF00FFu) * m[0] + 0x800080u) >> 8) & 0xFF00FFu;
+          const std::uint32_t sg = (((v >> 8) & 0xFFu) * m[1] + 128) >> 8, sa = ((v >> 24) * m[3] + 128) >> 8;
+          const std::uint32_t px = sa << 24 | (br & 0xFFu) << 16 | sg << 8 | br >> 16;
+          orAll |= px, andAll &= px;
+          tint[i] = px;
+        }
+        orAlpha = orAll >> 24, andAlpha = andAll >> 24;
+      } else {
+        for (int i = 0; i < n; ++i) {
+          const std::uint8_t* t = line + cols[i] * 4;
+          const std::uint32_t sr = (t[0] * m[0] + 128) >> 8, sg = (t[1] * m[1] + 128) >> 8;
+          const std::uint32_t sb = (t[2] * m[2] + 128) >> 8, sa = (t[3] * m[3] + 128) >> 8;
+          orAlpha |= sa, andAlpha &= sa;
+          tint[i] = sa << 24 | sr << 16 | sg << 8 | sb;
+        }
       }
       allClear = orAlpha == 0;
       allOpaque = andAlpha == 255;
