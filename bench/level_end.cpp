@@ -112,7 +112,7 @@ void BM_LevelEndFrames(benchmark::State& state) {
   state.counters["over_8ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 8; }));
   if (g_blitMs > 0) state.counters["x_blit"] = median / g_blitMs;
   engine.reset();
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
 }
 
 BENCHMARK(BM_Yardstick_FullScreenCopy)->MinTime(bench::MinTime(0.3));

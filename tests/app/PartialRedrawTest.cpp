@@ -58,7 +58,7 @@ protected:
   void TearDown() override {
     engine_.reset();
     Input::Reset();
-    DataManager::SetProgressChangedHandler(nullptr);
+    DataManager::ProgresoCambiado.Disconnect();
   }
 
   // Steps `n` frames, comparing each as both surfaces show it; stops at the first unlike frame.
