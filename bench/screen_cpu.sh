@@ -6,8 +6,8 @@
 #   - title: the title screen (the dragon bouncing, its dust); goal <= 2 % for the game;
 #   - forest: the forest menu after a tap on Play; goal <= 4 %;
 #   - film: the first-run film; goal <= 15 %.
-# Beside them, the yardstick of the same run: a bare SDL window presenting one still picture at
-# 60 frames a second through the same X server.
+# Beside them, the yardstick of the same run: bench_pacing_yardstick, a bare SDL window drawn by the
+# software renderer and presented whole 60 times a second through the same X server.
 # Usage: bench/screen_cpu.sh [BUILD_DIR] [SECONDS] [PROGRAM]
 #   (default build/release, 10 s, BUILD_DIR/app/kelvora; PROGRAM compares another build of the game)
 set -euo pipefail
@@ -20,7 +20,7 @@ if ! command -v Xvfb >/dev/null; then
   exit 0
 fi
 [ -x "$kelvora" ] || { echo "no $kelvora: build it first"; exit 1; }
-bare="$build/bench/bench_bare_present"
+bare="$build/bench/bench_pacing_yardstick"
 scratch=$(mktemp -d)
 # Progress, settings and the picture cache stay out of the user's own folders.
 export KELVORA_DATA_DIR="$scratch/data" KELVORA_CACHE_DIR="$scratch/cache"
@@ -68,9 +68,11 @@ measure() {
   echo "$(percent "$g0" "$g1") $(percent "$x0" "$x1")"
 }
 
-report() {  # name, goal, "game X"
+report() {  # name, goal (or -), "game X"
   set -- "$1" "$2" $3
-  printf '  %-8s game %5s %% of a core (goal <= %s %%), X server %5s %%\n' "$1" "$3" "$2" "$4"
+  local goal=""
+  [ "$2" != "-" ] && goal=" (goal <= $2 %)"
+  printf '  %-8s %5s %% of a core%s, X server %5s %%\n' "$1" "$3" "$goal" "$4"
 }
 
 echo "CPU over $seconds s at 1280x720, software renderer, under Xvfb:"
@@ -85,6 +87,6 @@ report title 2 "$title"
 report forest 4 "$forest"
 report film 15 "$film"
 if [ -x "$bare" ]; then
-  report "bare" "-" "$(measure 1 "$bare" 1280 720)"
-  echo "  (bare: an SDL window presenting one still picture 60 times a second, the yardstick)"
+  report "bare" "-" "$(measure 1 "$bare" 1280 720 $((seconds + 10)) "$scratch/yardstick.csv")"
+  echo "  (bare: an SDL window presented whole 60 times a second, the yardstick)"
 fi
