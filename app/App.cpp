@@ -93,7 +93,7 @@ void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> displa
   engine.AddSystem(std::make_unique<Physics2D>());
   AnimatorSystem::Install(engine);
   engine.AddSystem(std::make_unique<AudioSystem>(CreateAudioBackend(silent)));
-  RenderSystem::Install(engine, std::move(display));
+  UiSystem::InstallDisplay(engine, std::move(display));
   engine.SetPointerPicker(PickUnderPointer);
   ConnectLayers();
 }

@@ -57,6 +57,7 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
 #include "platform/render/Palette.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlOffscreenBackend.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(CompanySceneTest, FirstFrameShowsTheWordmark) {
   auto backend = platform::SdlOffscreenBackend::Create(480, 270, &error);
   ASSERT_TRUE(backend) << error;
   auto* screen = backend.get();
-  platform::RenderSystem::Install(engine, std::move(backend));
+  platform::UiSystem::InstallDisplay(engine, std::move(backend));
   ConnectLayers();
   RegisterGameScenes(engine);
   engine.LoadSceneNow("company");

@@ -5,7 +5,7 @@
 // room or crosses its panel's rim.
 #include "online/ParentalControlManager.h"
 #include "tests/signin/LoginFixture.h"
-#include "tests/support/TextosUi.h"
+#include "tests/support/UiTexts.h"
 
 namespace kelvora::testing {
 namespace {
