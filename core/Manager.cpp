@@ -26,8 +26,8 @@ void Manager::SetInterstitialRequester(std::function<void(bool)> requester) {
 void Manager::_cargarMenu() {
   KelvoraManager* gm = KelvoraManager::Instance();
   if (gm) {
-    gm->_puntuacion = 0;
-    gm->_estrellas = 0;
+    gm->GuardarPuntuacion(ResultadoEscena::Puntos(0));
+    gm->GuardarEstrellas(0);
   }
   CancelInvoke();
   LoadScene(gm && gm->GetZonaDidactica() ? "ZonaDidactica" : "Menu");
