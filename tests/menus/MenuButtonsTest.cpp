@@ -120,7 +120,7 @@ TEST_F(MenuTest, AccountClosesTheSettingsPanelAndOpensTheSignInWay) {
   Abrir();
   Asentar();
   int accesos = 0;
-  MenuEnlaces::AbrirAcceso = [&] { ++accesos; };
+  MenuEnlaces::AbrirAcceso.Connect([&] { ++accesos; });
   menu->EntradaMenu("config");
   Asentar();
   Tocar("BotonUsuario");

@@ -141,7 +141,7 @@ TEST_F(MenuTest, BackKeyStepsBackFromEachStateAndWaitsInTheOthers) {
   EXPECT_EQ(estado(), Estado::Bosque);
   // On the title the back key quits.
   bool salir = false;
-  MenuEnlaces::Salir = [&] { salir = true; };
+  MenuEnlaces::Salir.Connect([&] { salir = true; });
   menu->EntradaMenu("atras-seleccion");
   Atras();
   EXPECT_TRUE(salir);
@@ -171,10 +171,10 @@ TEST_F(MenuTest, ButtonsGiveFeedbackOnlyWhenTheirInputHadAnEffect) {
 
   // With the sign-in screen up, a button sends nothing.
   platform::Object& cerrar = Objeto("PantallaConfiguracion")->transform().Find("Contenido/BotonCerrar")->gameObject();
-  MenuEnlaces::LoginVisible = [] { return true; };
+  MenuEnlaces::LoginVisible.Connect([] { return true; });
   Tocar(cerrar);
   EXPECT_EQ(estado(), Estado::Configuracion);
-  MenuEnlaces::LoginVisible = nullptr;
+  MenuEnlaces::LoginVisible.Disconnect();
   Tocar(cerrar);
   EXPECT_EQ(estado(), Estado::Titulo);
 
