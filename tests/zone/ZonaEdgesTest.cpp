@@ -44,11 +44,11 @@ TEST_F(ZonaEdgesTest, AFingerLeftOnTheAnswerBoxAnswersOnlyItsOwnExercise) {
     ArrastreFormaDidactico3* respuesta = d3()->Pieza(0);
     const Vector3 caja = d3()->ResultadosEnUso()[0].Puzzle->transform().position();
     Arrastrar(0, respuesta->transform().position(), caja, false);
-    EXPECT_EQ(d3()->PiezasColocadas, 1);
+    EXPECT_EQ(d3()->PiezasColocadas(), 1);
     // The finger stays down through the next exercises.
     Segundos(10);
-    EXPECT_EQ(d3()->PiezasColocadas, 1);
-    EXPECT_FALSE(d3()->_resuelto);
+    EXPECT_EQ(d3()->PiezasColocadas(), 1);
+    EXPECT_FALSE(d3()->resuelto());
     EXPECT_EQ(DataManager::GetNivelSuma(), 2);
     EXPECT_EQ(DataManager::GetNivelResta(), 2);
     EXPECT_EQ(respuesta->dedo(), -1);
@@ -56,7 +56,7 @@ TEST_F(ZonaEdgesTest, AFingerLeftOnTheAnswerBoxAnswersOnlyItsOwnExercise) {
     Pasos(2);
     // A new touch takes the piece as usual.
     ASSERT_NO_FATAL_FAILURE(Responder());
-    EXPECT_EQ(d3()->PiezasColocadas, 2);
+    EXPECT_EQ(d3()->PiezasColocadas(), 2);
   }
 }
 
@@ -64,17 +64,17 @@ TEST_F(ZonaEdgesTest, AnAnsweredSeriesTakesNoMoreDropsOnItsBox) {
   Abrir("Didactico3", 5);
   Segundos(1.6f);
   ASSERT_NO_FATAL_FAILURE(Responder());
-  ASSERT_EQ(d3()->PiezasColocadas, 1);
+  ASSERT_EQ(d3()->PiezasColocadas(), 1);
   // Within the three seconds before the next series, a wrong piece goes onto the box.
   ArrastreFormaDidactico3* mala = d3()->Pieza(1);
   Arrastrar(1, mala->transform().position(), d3()->ResultadosEnUso()[0].Puzzle->transform().position());
   Segundos(0.5f);
-  EXPECT_EQ(d3()->_fallos, 0);
+  EXPECT_EQ(d3()->Fallos(), 0);
   ASSERT_TRUE(Hasta([&] { return d3()->Pieza(0)->activa(); }, 4));
-  EXPECT_FALSE(d3()->fallo) << "the next series starts without an error";
+  EXPECT_FALSE(d3()->fallo()) << "the next series starts without an error";
   ASSERT_NO_FATAL_FAILURE(Responder());
-  EXPECT_EQ(d3()->PiezasColocadas, 2);
-  EXPECT_EQ(d3()->_fallos, 0);
+  EXPECT_EQ(d3()->PiezasColocadas(), 2);
+  EXPECT_EQ(d3()->Fallos(), 0);
 }
 
 TEST_F(ZonaEdgesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
@@ -97,7 +97,7 @@ TEST_F(ZonaEdgesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
     }
     auto colocadas = [&] {
       if (auto* pm = Controlador<PuzzleManager>("PuzzleManager")) return pm->PiezasColocadas;
-      return d3()->PiezasColocadas + d3()->_fallos * 100;
+      return d3()->PiezasColocadas() + d3()->Fallos() * 100;
     };
     const int antes = colocadas();
     platform::Input::FeedKey(platform::Key::Escape, true);
