@@ -96,7 +96,7 @@ TEST_F(ZonaEdgesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
       ASSERT_TRUE(Hasta([&] { return d3()->Pieza(0)->activa(); }, 5)) << "the next exercise is open";
     }
     auto colocadas = [&] {
-      if (auto* pm = Controlador<PuzzleManager>("PuzzleManager")) return pm->PiezasColocadas;
+      if (auto* pm = Controlador<PuzzleManager>("PuzzleManager")) return pm->PiezasColocadas();
       return d3()->PiezasColocadas() + d3()->Fallos() * 100;
     };
     const int antes = colocadas();
@@ -123,12 +123,12 @@ TEST_F(ZonaEdgesTest, TheAnimalPuzzleNamesItsAnimalInTitleAndVoice) {
   auto* pm = Controlador<PuzzleManager>("PuzzleManager");
   KelvoraManager* gm = KelvoraManager::Instance();
   ASSERT_NE(gm->ObtenerNombreAnimal(), gm->ObtenerNombreForma());
-  EXPECT_EQ(pm->Titulo->_textoInicial, gm->ObtenerNombreAnimal());
+  EXPECT_EQ(pm->def().Titulo->_textoInicial, gm->ObtenerNombreAnimal());
 
   const std::size_t desde = Audio().EventsOf(AudioEvent::Kind::Play).size();
   ArrastreForma* pieza = pm->Pieza(0);
   Arrastrar(0, pieza->transform().position(), pm->Elementos()[0].Elemento->transform().position());
-  ASSERT_EQ(pm->PiezasColocadas, 1);
+  ASSERT_EQ(pm->PiezasColocadas(), 1);
   Segundos(1);
   const auto plays = Audio().EventsOf(AudioEvent::Kind::Play);
   std::vector<std::string> dicho;

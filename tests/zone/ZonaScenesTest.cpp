@@ -177,7 +177,7 @@ TEST_F(ZonaTest, PieceLetGoOnAWrongSlotWaitsTwoSecondsThenFliesHome) {
   EXPECT_LT(Vector3::Distance(pieza->transform().position(), otro), 0.2f) << "left too early";
   Segundos(1.2f);
   EXPECT_LT(platform::Vector2::Distance(pieza->transform().position().xy(), casa.xy()), 0.02f);
-  EXPECT_EQ(pm->PiezasColocadas, 0);
+  EXPECT_EQ(pm->PiezasColocadas(), 0);
   EXPECT_EQ(pm->Fallos(), 1);
 
   // Held still under the finger it stays, however long.
@@ -407,7 +407,7 @@ TEST_F(ZonaTest, TheMouseDragsAPieceIntoItsSlotAndTapsTiles) {
   }
   platform::Input::FeedMouseButton(0, false, Pantalla(hueco));
   Pasos(2);
-  EXPECT_EQ(pm->PiezasColocadas, 1);
+  EXPECT_EQ(pm->PiezasColocadas(), 1);
   EXPECT_FALSE(pieza->activa()) << "a placed piece can no longer be taken";
 
   Motor(1920, 1080);
