@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gameplay/LevelManager.h"
 
+#include "gameplay/LevelHorizon.h"
+
 #include <algorithm>
 
 #include "core/PatronesColor.h"
@@ -16,6 +18,7 @@
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GroupController.h"
+#include "gameplay/LevelHorizon.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ResultadoNivel.h"
 #include "gameplay/ShapeController.h"
@@ -332,6 +335,7 @@ void LevelManager::_colocarFormas() {
   const int colores = static_cast<int>(_gm->DefinicionColores.size());
   const int objetivoForma = _gm->FormaCorrecta;
   const int objetivoColor = _gm->ColorCorrecto;
+  const PatronesColor::UnaLectura patrones;  // one checked read for the whole layout
   int n = 0;
   for (const Grupo& g : lista) n += std::max(0, g.cantidad);
   // Entries that place nothing would never be consumed.
@@ -388,6 +392,9 @@ void LevelManager::_colocarFormas() {
   const bool normal = _gm->ModoJuego() == 1;
   _goFin = _crear(normal ? RepeatLevelTemplate : EndLevelTemplate, {x, 0, 0});
   _avanceFinal = x;
+  // What lies far ahead sleeps until it comes near: a long level costs no more a frame than a short one.
+  auto* horizonte = _tFormas->GetComponent<LevelHorizon>();
+  (horizonte ? *horizonte : _tFormas->AddComponent<LevelHorizon>()).DormirLoQueEstaLejos();
 }
 
 void LevelManager::_colocarMinijuego() {
