@@ -82,7 +82,7 @@ std::string LevelResultJson(long long frames) {
   if (lm && lm->Reglas().juegoFinalizado()) {
     if (lm->Perdido())
       result = "lost";
-    else if (lm->_minijuego != kNivelNormal || lm->Reglas().ObjetivoAlcanzado())
+    else if (lm->minijuego() != kNivelNormal || lm->Reglas().ObjetivoAlcanzado())
       result = "completed";
     else
       result = "ended";

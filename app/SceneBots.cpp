@@ -7,7 +7,7 @@
 #include <map>
 
 #include "gameplay/AutoplayBot.h"
-#include "menus/BotToques.h"
+#include "menus/ToquesBot.h"
 #include "menus/CinematicaBot.h"
 #include "menus/EleccionNivelBot.h"
 #include "menus/MenuBot.h"
@@ -16,7 +16,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "zone/BotZonaDidactica.h"
+#include "zone/ZonaDidacticaBot.h"
 
 namespace kelvora {
 namespace {
@@ -57,15 +57,15 @@ void RegisterSceneBots() {
   RegisterSceneBot("Cinematica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<CinematicaBot>(); });
   RegisterSceneBot("creditos", [](platform::Scene& s) {
     // Three seconds of reading, then back.
-    auto& bot = s.CreateObject(kBotObject).AddComponent<BotToques>();
+    auto& bot = s.CreateObject(kBotObject).AddComponent<ToquesBot>();
     bot.Pausa = 3;
     bot.Tocar("BotonVolverCreditos");
   });
   RegisterSceneBot("EleccionNivel", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EleccionNivelBot>(); });
-  RegisterSceneBot("ZonaDidactica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
-  RegisterSceneBot("Didactico", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
-  RegisterSceneBot("Didactico2", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
-  RegisterSceneBot("Didactico3", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<BotZonaDidactica>(); });
+  RegisterSceneBot("ZonaDidactica", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<ZonaDidacticaBot>(); });
+  RegisterSceneBot("Didactico", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<ZonaDidacticaBot>(); });
+  RegisterSceneBot("Didactico2", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<ZonaDidacticaBot>(); });
+  RegisterSceneBot("Didactico3", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<ZonaDidacticaBot>(); });
   RegisterSceneBot("Edicion", [](platform::Scene& s) { s.CreateObject(kBotObject).AddComponent<EdicionBot>(); });
 }
 

@@ -10,7 +10,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
-#include "zone/BotZonaDidactica.h"
+#include "zone/ZonaDidacticaBot.h"
 #include "zone/ResultadoEjercicio.h"
 
 namespace kelvora {
@@ -41,7 +41,7 @@ bool StartZoneScene(platform::Engine& engine, const ZoneRunOptions& o, float dt,
   KelvoraManager* gm = BringUpGameManager(engine, dt, error);
   if (!gm) return false;
   ResultadoEjercicio::Ultimo() = {};
-  BotZonaDidactica::Reiniciar();
+  ZonaDidacticaBot::Reiniciar();
   if (o.scene == "Didactico") {
     static constexpr int kTamannos[] = {2, 4, 6};
     gm->SetZonaDidactica(true, o.kind != 0 ? o.kind : 1, kTamannos[platform::Random::RangeInclusive(0, 2)]);

@@ -30,6 +30,23 @@ inline std::unique_ptr<platform::Engine> NuevoMotor() {
   return engine;
 }
 
+/// The mean work time of the engine's frames stepped through it.
+class RelojFrames {
+public:
+  void Paso(platform::Engine& engine, float dt) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Step(dt);
+    ns_ += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    ++n_;
+  }
+  /// Nanoseconds a frame; 0 before the first.
+  double MediaNs() const { return n_ ? ns_ / static_cast<double>(n_) : 0; }
+
+private:
+  double ns_ = 0;
+  long long n_ = 0;
+};
+
 /// Times frames of the empty scene for `state`: nanoseconds a frame, also set as "ms_per_frame".
 inline double MedirEscenaVacia(benchmark::State& state) {
   constexpr float kDt = 1.f / 60.f;
@@ -37,15 +54,9 @@ inline double MedirEscenaVacia(benchmark::State& state) {
   auto engine = NuevoMotor();
   engine->LoadSceneNow("Vacia");
   for (int i = 0; i < 30; ++i) engine->Step(kDt);
-  double ns = 0;
-  long long n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine->Step(kDt);
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  const double perFrame = n ? ns / static_cast<double>(n) : 0;
+  RelojFrames reloj;
+  for (auto _ : state) reloj.Paso(*engine, kDt);
+  const double perFrame = reloj.MediaNs();
   state.counters["ms_per_frame"] = perFrame / 1e6;
   platform::Log::SetPrinting(true);
   return perFrame;

@@ -117,8 +117,7 @@ void Frame(benchmark::State& state) {
   Cargar(*engine, copias);
   const int antes = kelvora::bench::Quick() ? 10 : 60 * 5;  // into play
   for (int i = 0; i < antes; ++i) engine->Step(kDt);
-  double ns = 0;
-  long long n = 0;
+  bench::RelojFrames reloj;
   for (auto _ : state) {
     if (LevelEnded()) {
       state.PauseTiming();
@@ -126,12 +125,9 @@ void Frame(benchmark::State& state) {
       for (int i = 0; i < antes; ++i) engine->Step(kDt);
       state.ResumeTiming();
     }
-    const auto t0 = std::chrono::steady_clock::now();
-    engine->Step(kDt);
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
+    reloj.Paso(*engine, kDt);
   }
-  const double media = n ? ns / static_cast<double>(n) : 0;
+  const double media = reloj.MediaNs();
   state.counters["ms"] = media / 1e6;
   state.counters["objects"] = static_cast<double>(engine->activeScene().objects().size());
   if (g_emptyFrameNs > 0) state.counters["x_empty"] = media / g_emptyFrameNs;

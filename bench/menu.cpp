@@ -67,15 +67,9 @@ void BM_FrameForestSixWitches(benchmark::State& state) {
     state.SkipWithError("the menu did not open in the forest");
     return;
   }
-  double ns = 0;
-  long long n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine->Step(kDt);
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  const double media = n ? ns / static_cast<double>(n) : 0;
+  bench::RelojFrames reloj;
+  for (auto _ : state) reloj.Paso(*engine, kDt);
+  const double media = reloj.MediaNs();
   state.counters["ms"] = media / 1e6;
   if (g_emptyFrameNs > 0) state.counters["x_empty"] = media / g_emptyFrameNs;
   state.counters["witches"] = static_cast<double>(MenuManager::Instance()->PresentacionBrujas.size());

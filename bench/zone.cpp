@@ -67,8 +67,8 @@ void Ejercicio(benchmark::State& state, const std::string& escena, int tipo) {
   const Vector3 casa = pieza->transform().position();
   const bool tocar = escena == "Didactico";
   if (!tocar) Input::FeedTouch(0, TouchPhase::Began, Pantalla(casa));
-  double ns = 0;
-  long long n = 0, frame = 0;
+  bench::RelojFrames reloj;
+  long long frame = 0;
   for (auto _ : state) {
     ++frame;
     if (tocar) {
@@ -79,12 +79,9 @@ void Ejercicio(benchmark::State& state, const std::string& escena, int tipo) {
       const float a = static_cast<float>(frame) * 0.15f;
       Input::FeedTouch(0, TouchPhase::Moved, Pantalla(casa + Vector3{0.4f * std::cos(a), 0.4f * std::sin(a), 0}));
     }
-    const auto t0 = std::chrono::steady_clock::now();
-    engine->Step(kDt);
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
+    reloj.Paso(*engine, kDt);
   }
-  const double media = n ? ns / static_cast<double>(n) : 0;
+  const double media = reloj.MediaNs();
   state.counters["ms"] = media / 1e6;
   if (g_emptyFrameNs > 0) state.counters["x_empty"] = media / g_emptyFrameNs;
   state.counters["over_empty_ms"] = (media - g_emptyFrameNs) / 1e6;

@@ -48,7 +48,7 @@ float AutoplayBot::ElegirAltura(Vector3 heroe) const {
   // The nearest good piece the hero can still reach (it climbs and falls about 2 units a second
   // while the world comes at it) sets the height; the ground is the fallback.
   LevelManager* lm = LevelManager::Instance();
-  const float avance = lm ? std::max(1.f, lm->LevelSpeed + lm->BonusSpeed) : 6.f;
+  const float avance = lm ? std::max(1.f, lm->LevelSpeed() + lm->BonusSpeed()) : 6.f;
   float objetivo = -2.f;
   float mejor = 1e9f;
   bool alcanzable = false;
@@ -84,7 +84,7 @@ void AutoplayBot::Update() {
   platform::Camera* cam = platform::Camera::Main();
   platform::Object* avatar = lm ? lm->GetAvatar() : nullptr;
   PlayerController* heroe = avatar ? avatar->GetComponentInChildren<PlayerController>() : nullptr;
-  if (!lm || !cam || !heroe || lm->Reglas().juegoFinalizado() || lm->JuegoEnPausa) {
+  if (!lm || !cam || !heroe || lm->Reglas().juegoFinalizado() || lm->JuegoEnPausa()) {
     if (_pulsando && cam) Input::FeedTouch(0, TouchPhase::Ended, cam->WorldToScreen({-6, 0, 0}));
     _pulsando = false;
     return;

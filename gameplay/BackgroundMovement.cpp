@@ -18,8 +18,8 @@ void BackgroundMovement::Start() {
 }
 
 void BackgroundMovement::Update() {
-  if (_levelManager && _speed != _levelManager->LevelSpeed) {
-    _speed = _levelManager->LevelSpeed;
+  if (_levelManager && _speed != _levelManager->LevelSpeed()) {
+    _speed = _levelManager->LevelSpeed();
     _speedVector = platform::Vector3{-1, 0, 0} * (_speed / Parallax);
   }
   _pos = _pos + _speedVector * platform::Time::DeltaTime();

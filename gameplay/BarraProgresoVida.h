@@ -5,15 +5,11 @@
 // animated change starts. In the bonus run and in minigames it is hidden for good.
 #include <string>
 
+#include "platform/scene/EngineClasses.h"
 #include "uianim/RellenoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-
-namespace kelvora::platform {
-class ParticleEffect;
-class SpriteRenderer;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

@@ -34,7 +34,7 @@ void InputController::Boton(Object& boton) {
   else if (n == "BotonRepetir")
     _lm->RepetirGameplay();
   else
-    _lm->Pausar(!_lm->JuegoEnPausa);
+    _lm->Pausar(!_lm->JuegoEnPausa());
 }
 
 void InputController::ContadorToques() {
@@ -55,7 +55,7 @@ void InputController::ContadorToques() {
 void InputController::Update() {
   if (!_playerController || !_lm || !_ayuda) return;
   platform::Camera* cam = platform::Camera::Main();
-  const bool pausado = _lm->JuegoEnPausa;
+  const bool pausado = _lm->JuegoEnPausa();
   bool pushed = false;
   for (const platform::Touch& touch : Input::Touches()) {
     if (touch.phase == TouchPhase::Ended && _personaje == kPersonajeHeroe && !_tutorialMostrado) {
@@ -77,9 +77,9 @@ void InputController::Update() {
   }
   if (!pushed) _playerController->PushUp(false);
 
-  if (Input::BackPressed()) _lm->Pausar(!_lm->JuegoEnPausa);
+  if (Input::BackPressed()) _lm->Pausar(!_lm->JuegoEnPausa());
 
-  if (pushed || _lm->JuegoEnPausa || _playerController->Blocked || _lm->MostrandoTutorial || _personaje != 0)
+  if (pushed || _lm->JuegoEnPausa() || _playerController->Blocked || _lm->MostrandoTutorial() || _personaje != 0)
     _tiempoInactivo = 0;
   else
     _tiempoInactivo += platform::Time::DeltaTime();

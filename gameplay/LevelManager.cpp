@@ -4,6 +4,7 @@
 #include "gameplay/LevelHorizon.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/PatronesColor.h"
 #include "core/DataManager.h"
@@ -64,7 +65,7 @@ int OtroQue(int excluido, int n) {
 
 }  // namespace
 
-LevelManager::LevelManager() {
+LevelManager::LevelManager(LevelManagerDef def) : _def(std::move(def)) {
   _escucharReglas();
   DefineOperation("_inicioDiferido", [this] {
     if (_playerController) _playerController->Iniciado = true;
@@ -85,8 +86,8 @@ LevelManager::LevelManager() {
   DefineOperation("LiberarJugador", [this] {
     if (_playerController) _playerController->Blocked = false;
   });
-  DefineOperation("InicioTutorial", [this] { MostrandoTutorial = true; });
-  DefineOperation("FinTutorial", [this] { MostrandoTutorial = false; });
+  DefineOperation("InicioTutorial", [this] { _mostrandoTutorial = true; });
+  DefineOperation("FinTutorial", [this] { _mostrandoTutorial = false; });
 }
 
 LevelManager::~LevelManager() = default;
@@ -112,12 +113,12 @@ void LevelManager::Awake() {
     LoadScene("company");
     return;
   }
-  _avatar = std::clamp(_gm->GetPersonaje(false), 0, std::max(0, static_cast<int>(Avatares.size()) - 1));
+  _avatar = std::clamp(_gm->GetPersonaje(false), 0, std::max(0, static_cast<int>(_def.Avatares.size()) - 1));
   tipoNumeros = _gm->esNumeros();
-  for (std::size_t i = 0; i < Avatares.size(); ++i)
-    if (Avatares[i]) Avatares[i]->SetActive(static_cast<int>(i) == _avatar);
+  for (std::size_t i = 0; i < _def.Avatares.size(); ++i)
+    if (_def.Avatares[i]) _def.Avatares[i]->SetActive(static_cast<int>(i) == _avatar);
   if (auto* retrato = Buscar<platform::SpriteRenderer>("PersonajeVida"))
-    if (_avatar < static_cast<int>(AvataresVida.size())) retrato->SetPicture(AvataresVida[static_cast<std::size_t>(_avatar)]);
+    if (_avatar < static_cast<int>(_def.AvataresVida.size())) retrato->SetPicture(_def.AvataresVida[static_cast<std::size_t>(_avatar)]);
   if (Object* avatar = GetAvatar()) _playerController = avatar->GetComponentInChildren<PlayerController>();
 }
 
@@ -149,7 +150,7 @@ void LevelManager::Start() {
 
   _cambiarModeloInicio();
   _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
-  if (TituloModelo) {
+  if (_def.TituloModelo) {
     const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
                                : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
                                : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
@@ -157,7 +158,7 @@ void LevelManager::Start() {
                                : (_minijuego == kNivelNormal && _gm->DefinicionNivel && _gm->DefinicionNivel->ImportaElColor())
                                    ? DefinicionesJuego::ClaveFormaYColor(_gm->FormaCorrecta, _gm->ColorCorrecto)
                                    : _gm->ObtenerNombreForma();
-    TituloModelo->Localizar(nombre);
+    _def.TituloModelo->Localizar(nombre);
   }
   _gm->FormaEntregada = ObtenerFormaCorrecta(false);
   _gm->ColorEntregado = ObtenerColorCorrecto();
@@ -174,14 +175,14 @@ void LevelManager::Start() {
     if (_barraProgreso) _barraProgreso->ActualizaBarra(f, true);
     if (_barraProgreso2) _barraProgreso2->ActualizaBarra(f, true);
   }
-  if (BrujaBuena) _animBrujaBuena = BrujaBuena->GetComponent<platform::Animator>();
+  if (_def.BrujaBuena) _animBrujaBuena = _def.BrujaBuena->GetComponent<platform::Animator>();
 
-  if (!FondosBruja.empty()) {
-    const int i = std::clamp(_gm->BrujaSeleccionada, 1, static_cast<int>(FondosBruja.size())) - 1;
+  if (!_def.FondosBruja.empty()) {
+    const int i = std::clamp(_gm->BrujaSeleccionada, 1, static_cast<int>(_def.FondosBruja.size())) - 1;
     Log::Info("Background and sky index: " + std::to_string(i));
-    if (FondosBruja[static_cast<std::size_t>(i)]) FondosBruja[static_cast<std::size_t>(i)]->SetActive(true);
-    if (Cielo && i < static_cast<int>(Cielos.size())) Cielo->SetPicture(Cielos[static_cast<std::size_t>(i)]);
-    if (Cielo && i == 3) Cielo->SetColor(ColorCieloBruja4);
+    if (_def.FondosBruja[static_cast<std::size_t>(i)]) _def.FondosBruja[static_cast<std::size_t>(i)]->SetActive(true);
+    if (_def.Cielo && i < static_cast<int>(_def.Cielos.size())) _def.Cielo->SetPicture(_def.Cielos[static_cast<std::size_t>(i)]);
+    if (_def.Cielo && i == 3) _def.Cielo->SetColor(_def.ColorCieloBruja4);
   }
   _fxPool = Buscar<FXPool>("FXPoolGrupo");
   _ftFeedback = Buscar<FeedbackTexto>("FeedbackTextos");
@@ -198,47 +199,47 @@ void LevelManager::Start() {
 }
 
 void LevelManager::_cambiarModeloInicio() {
-  if (!ModeloInicio) return;
+  if (!_def.ModeloInicio) return;
   if (_minijuego == kMinijuegoColoresVarios) {
-    Mostrar(ColoresMinijuegoInicio, true);
-    ModeloInicio->SetPicture(ObtenerFormaCorrecta(false));
-    ModeloInicio->SetColor(platform::Color::Black());
+    Mostrar(_def.ColoresMinijuegoInicio, true);
+    _def.ModeloInicio->SetPicture(ObtenerFormaCorrecta(false));
+    _def.ModeloInicio->SetColor(platform::Color::Black());
   } else if (_minijuego == kMinijuegoFormasVarias) {
-    Mostrar(ModeloInicio, false);
-    if (MultiformaInicio) {
-      MultiformaInicio->SetEnabled(true);
-      MultiformaInicio->SetColor(ObtenerColorCorrecto());
-      PatronesColor::AplicarSegunTinte(*MultiformaInicio);
+    Mostrar(_def.ModeloInicio, false);
+    if (_def.MultiformaInicio) {
+      _def.MultiformaInicio->SetEnabled(true);
+      _def.MultiformaInicio->SetColor(ObtenerColorCorrecto());
+      PatronesColor::AplicarSegunTinte(*_def.MultiformaInicio);
     }
   } else {
-    ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == kMinijuegoAnimales));
-    ModeloInicio->SetColor(ObtenerColorCorrecto());
+    _def.ModeloInicio->SetPicture(ObtenerFormaCorrecta(_minijuego == kMinijuegoAnimales));
+    _def.ModeloInicio->SetColor(ObtenerColorCorrecto());
   }
-  PatronesColor::AplicarSegunTinte(*ModeloInicio);
+  PatronesColor::AplicarSegunTinte(*_def.ModeloInicio);
 }
 
 void LevelManager::_actualizaModeloHUD(int forma, int color, bool animal) {
-  if (!ModeloHUD) return;
+  if (!_def.ModeloHUD) return;
   if (_minijuego == kMinijuegoFormasVarias) {
-    ModeloHUD->SetPicture(Multiforma);
+    _def.ModeloHUD->SetPicture(_def.Multiforma);
     // Shown upright at the badge's own size (not flipped, not grown out of the badge).
-    ModeloHUD->SetColor(ColorSeleccionado(color));
+    _def.ModeloHUD->SetColor(ColorSeleccionado(color));
   } else if (_minijuego == kMinijuegoColoresVarios) {
-    ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
-    ModeloHUD->SetColor(platform::Color::Black());
-    Mostrar(ColoresMinijuego, true);
+    _def.ModeloHUD->SetPicture(FormaSeleccionada(forma, false, true));
+    _def.ModeloHUD->SetColor(platform::Color::Black());
+    Mostrar(_def.ColoresMinijuego, true);
   } else {
-    ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != kNivelNormal));
-    ModeloHUD->SetColor(ColorSeleccionado(color));
+    _def.ModeloHUD->SetPicture(FormaSeleccionada(forma, animal, _minijuego != kNivelNormal));
+    _def.ModeloHUD->SetColor(ColorSeleccionado(color));
   }
-  PatronesColor::AplicarSegunTinte(*ModeloHUD);
+  PatronesColor::AplicarSegunTinte(*_def.ModeloHUD);
 }
 
 // ---------------------------------------------------------------- queries
 
 Object* LevelManager::GetAvatar() const {
-  if (_avatar < 0 || _avatar >= static_cast<int>(Avatares.size())) return nullptr;
-  return Avatares[static_cast<std::size_t>(_avatar)].Get();
+  if (_avatar < 0 || _avatar >= static_cast<int>(_def.Avatares.size())) return nullptr;
+  return _def.Avatares[static_cast<std::size_t>(_avatar)].Get();
 }
 
 platform::Transform* LevelManager::GetContadorDestino() const {
@@ -274,11 +275,11 @@ platform::Color LevelManager::ObtenerColorCorrecto() const {
 
 const std::vector<platform::Template>& LevelManager::_plantillasGrupo(int tamanno) const {
   switch (tamanno) {
-    case 3: return Grupos_3;
-    case 5: return Grupos_5;
-    case 10: return Grupos_10;
-    case 20: return Grupos_20;
-    default: return Grupos_1;
+    case 3: return _def.Grupos_3;
+    case 5: return _def.Grupos_5;
+    case 10: return _def.Grupos_10;
+    case 20: return _def.Grupos_20;
+    default: return _def.Grupos_1;
   }
 }
 
@@ -291,8 +292,8 @@ Object* LevelManager::_crear(const platform::Template& t, Vector3 posicion) {
 }
 
 void LevelManager::_powerUp(int n, float x, float y) {
-  if (Grupos_1.empty()) return;
-  Object* o = _crear(Grupos_1[0], {x, y, 0});
+  if (_def.Grupos_1.empty()) return;
+  Object* o = _crear(_def.Grupos_1[0], {x, y, 0});
   if (!o) return;
   if (auto* g = o->GetComponent<GroupController>()) g->SetPowerUP(n);
   o->transform().SetLocalScale({0.5f, 0.5f, 1});
@@ -353,7 +354,7 @@ void LevelManager::_colocarFormas() {
     if (gato || pajaro || bruja) {
       const std::size_t k = gato ? 0 : pajaro ? 1 : 2;
       const float y = gato ? -3.5f : Random::Range(_minHeight, _maxHeight);
-      if (k < Peligros.size()) _crear(Peligros[k], {x, y, 0});
+      if (k < _def.Peligros.size()) _crear(_def.Peligros[k], {x, y, 0});
       hueco = 3;
     } else if (const auto& plantillas = _plantillasGrupo(entrada.tamanno); !plantillas.empty()) {
       const auto& plantilla = plantillas[static_cast<std::size_t>(Random::RangeExclusive(0, static_cast<int>(plantillas.size())))];
@@ -390,7 +391,7 @@ void LevelManager::_colocarFormas() {
     x = _colocarPowerUPs(entrada.objetodespues, x + hueco);
   }
   const bool normal = _gm->ModoJuego() == 1;
-  _goFin = _crear(normal ? RepeatLevelTemplate : EndLevelTemplate, {x, 0, 0});
+  _goFin = _crear(normal ? _def.RepeatLevelTemplate : _def.EndLevelTemplate, {x, 0, 0});
   _avanceFinal = x;
   // What lies far ahead sleeps until it comes near: a long level costs no more a frame than a short one.
   auto* horizonte = _tFormas->GetComponent<LevelHorizon>();
@@ -410,8 +411,8 @@ void LevelManager::_colocarMinijuego() {
     _contadorBonus->Aparecer();
   }
   for (int i = 0; i < 20; ++i) {
-    if (!Grupos_1.empty())
-      if (Object* o = _crear(Grupos_1[0], {0, -20, 0})) {
+    if (!_def.Grupos_1.empty())
+      if (Object* o = _crear(_def.Grupos_1[0], {0, -20, 0})) {
         if (auto* g = o->GetComponent<GroupController>()) {
           g->Minijuego = true;
           g->AplicarEscala(_minijuego == kMinijuegoAnimales ? 0.4f : 0.3f);
@@ -419,8 +420,8 @@ void LevelManager::_colocarMinijuego() {
         }
         _formasMinijuego.emplace_back(o);
       }
-    if (Peligros.size() > 0) _gatosMinijuego.emplace_back(_crear(Peligros[0], {0, -20, 0}));
-    if (Peligros.size() > 1) _pajarosMinijuego.emplace_back(_crear(Peligros[1], {0, -20, 0}));
+    if (_def.Peligros.size() > 0) _gatosMinijuego.emplace_back(_crear(_def.Peligros[0], {0, -20, 0}));
+    if (_def.Peligros.size() > 1) _pajarosMinijuego.emplace_back(_crear(_def.Peligros[1], {0, -20, 0}));
   }
   Invoke("_alimentarMinijuego", 5.f);
 }
@@ -438,7 +439,7 @@ void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
 
 void LevelManager::_alimentarMinijuego() {
   if (Terminado()) return;
-  if (MostrandoTutorial) {
+  if (_mostrandoTutorial) {
     Invoke("_alimentarMinijuego", _intervaloMJ);
     return;
   }
@@ -473,14 +474,14 @@ void LevelManager::_alimentarMinijuego() {
 
 void LevelManager::Update() {
   if (_sinGestor || !_tFormas) return;
-  _posFormas.x -= (LevelSpeed + BonusSpeed) * Time::DeltaTime();
+  _posFormas.x -= (_def.LevelSpeed + _bonusSpeed) * Time::DeltaTime();
   _tFormas->transform().SetPosition(_posFormas);
 }
 
 // ---------------------------------------------------------------- flow
 
 void LevelManager::MostrarTutorial() {
-  if (!MostrandoTutorial && _animator) _animator->SetTrigger("MostrarTutorial");
+  if (!_mostrandoTutorial && _animator) _animator->SetTrigger("MostrarTutorial");
 }
 
 void LevelManager::SayAreYouReady() {
@@ -502,34 +503,34 @@ void LevelManager::NombrarItemBuscado() {
 }
 
 void LevelManager::Pausar(bool _pausado) {
-  if (Pausando) return;
+  if (_pausando) return;
   if (_pausado) {
-    if (Terminado() || JuegoEnPausa) return;
-    Pausando = true;
-    if (PantallaPausa) PantallaPausa->SetActive(true);
-    JuegoEnPausa = true;
+    if (Terminado() || _juegoEnPausa) return;
+    _pausando = true;
+    if (_def.PantallaPausa) _def.PantallaPausa->SetActive(true);
+    _juegoEnPausa = true;
     if (_mm) _mm->Pausa(true);
     Invoke("_pausarFin", 0.2f);
   } else {
-    if (PantallaPausa) PantallaPausa->SetActive(false);
+    if (_def.PantallaPausa) _def.PantallaPausa->SetActive(false);
     Time::SetTimeScale(1);
     if (_mm) _mm->Pausa(false);
-    JuegoEnPausa = false;
+    _juegoEnPausa = false;
   }
 }
 
 // A pause being entered as the level ends gives way: the end sequence must not freeze under it.
 void LevelManager::_quitarPausa() {
-  if (!Pausando && !JuegoEnPausa) return;
+  if (!_pausando && !_juegoEnPausa) return;
   CancelInvoke("_pausarFin");
-  Pausando = false;
+  _pausando = false;
   Pausar(false);
 }
 
 void LevelManager::_pausarFin() {
   Time::SetTimeScale(0);
   if (_mm) _mm->SetPasos(false);
-  Pausando = false;
+  _pausando = false;
 }
 
 void LevelManager::AbortLevel() {
@@ -539,12 +540,12 @@ void LevelManager::AbortLevel() {
     const std::string dificultad = _gm->ModoJuegoTexto();
     if (_minijuego != kNivelNormal)
       AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _reglas.estrellas());
-    else if (JuegoEnPausa)
+    else if (_juegoEnPausa)
       AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _reglas.puntuacion(), _reglas.estrellas());
     _gm->GuardarPuntuacion(0);
     _gm->_estrellas = 0;
   }
-  BonusSpeed = 0;
+  _bonusSpeed = 0;
   Time::SetTimeScale(1);
   goToMenu();
 }
@@ -618,16 +619,16 @@ void LevelManager::_escucharReglas() {
     if (lm._contadorEstrellas) lm._contadorEstrellas->SetEstrellasProvisionales(n);
   }));
   _reglas.BonusEmpieza.Escuchar(en([](LevelManager& lm) {
-    Mostrar(lm.FiltroBonus, true);
-    lm.BonusSpeed = 3;
-    if (lm.TextoBonus) lm.TextoBonus->Lanzar();
+    Mostrar(lm._def.FiltroBonus, true);
+    lm._bonusSpeed = 3;
+    if (lm._def.TextoBonus) lm._def.TextoBonus->Lanzar();
     // In normal mode the run ends at its own marker, far ahead: the repeat marker goes.
     if (lm._gm && lm._gm->ModoJuego() == 1 && lm._goFin) lm._goFin->SetActive(false);
   }));
   _reglas.FinColocado.Escuchar(en([](LevelManager& lm, bool bonus) {
     if (!bonus && lm._playerController) lm._playerController->Bomba(true);
     const float x = bonus ? 70.f : 10.f;
-    if (Object* fin = lm._crear(lm.EndLevelTemplate, {x, 0, 0})) fin->transform().SetPosition({x, 0, 0});
+    if (Object* fin = lm._crear(lm._def.EndLevelTemplate, {x, 0, 0})) fin->transform().SetPosition({x, 0, 0});
   }));
   _reglas.FilaMinijuego.Escuchar(en([](LevelManager& lm) {
     if (lm._fxPool) lm._fxPool->PlayFX(nullptr);
@@ -680,17 +681,17 @@ void LevelManager::_aplicarAlHeroe(int n, bool minijuego) {
 void LevelManager::_alTerminarMinijuego() {
   _quitarPausa();
   CancelInvoke("_alimentarMinijuego");
-  if (NumeroEstrellasMinijuegos) NumeroEstrellasMinijuegos->SetText(std::to_string(_reglas.estrellasMinijuego()));
-  if (PantallaFinMinijuegos) {
-    PantallaFinMinijuegos->SetActive(true);
-    if (auto* a = PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
+  if (_def.NumeroEstrellasMinijuegos) _def.NumeroEstrellasMinijuegos->SetText(std::to_string(_reglas.estrellasMinijuego()));
+  if (_def.PantallaFinMinijuegos) {
+    _def.PantallaFinMinijuegos->SetActive(true);
+    if (auto* a = _def.PantallaFinMinijuegos->GetComponent<platform::Animator>()) a->SetTrigger("GameplaySuperado");
   }
 }
 
 void LevelManager::_alPerder() {
-  if (PantallaFinJuegoPerdido) {
-    PantallaFinJuegoPerdido->SetActive(true);
-    if (auto* a = PantallaFinJuegoPerdido->GetComponent<platform::Animator>()) a->SetTrigger("GameplayNoSuperado");
+  if (_def.PantallaFinJuegoPerdido) {
+    _def.PantallaFinJuegoPerdido->SetActive(true);
+    if (auto* a = _def.PantallaFinJuegoPerdido->GetComponent<platform::Animator>()) a->SetTrigger("GameplayNoSuperado");
   }
   if (_playerController) _playerController->Bomba(true);
   if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _reglas.estrellas());
@@ -701,14 +702,14 @@ void LevelManager::_alPerder() {
 // The level has ended and its result has been handed over (through the game manager's
 // GuardarPuntuacion): balloons or the last burst, analytics, fanfare and the end sequence.
 void LevelManager::_alTerminar() {
-  BonusSpeed = 0;
+  _bonusSpeed = 0;
   _quitarPausa();
   if (!_gm) return;
   const std::string dificultad = _gm->ModoJuegoTexto();
   if (_minijuego == kNivelNormal) {
     _gm->AvanzarTipoPuzle();
     // Balloons only for what the child achieved (see ResultadoNivel).
-    if (Globos && ResultadoNivel::HayQueCelebrar()) Globos->SetActive(true);
+    if (_def.Globos && ResultadoNivel::HayQueCelebrar()) _def.Globos->SetActive(true);
     AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, _reglas.ObjetivoAlcanzado() ? "exito" : "fracaso",
                                          _reglas.puntuacion(), _reglas.estrellas());
   } else {

@@ -38,71 +38,73 @@ class MusicManager;
 class PlayerController;
 class VoiceManager;
 
+/// What the level scene's builder gives the level engine: filled once, handed over when the
+/// engine is added, and read-only from then on.
+struct LevelManagerDef {
+  std::vector<std::string> PowerUps;                 // 0 giant, 1 magnet, 2 tiny, 3 bomb
+  std::vector<platform::Template> Peligros;          // 0 ground, 1 bird, 2 flying witch
+  std::vector<platform::Template> Grupos_1, Grupos_3, Grupos_5, Grupos_10, Grupos_20;
+  platform::Template EndLevelTemplate;
+  platform::Template RepeatLevelTemplate;
+  platform::Ref<platform::Object> PantallaFinJuegoPerdido;
+  float LevelSpeed = 6;                               // units per second
+  platform::Ref<platform::SpriteRenderer> ModeloInicio;
+  platform::Ref<platform::SpriteRenderer> ModeloHUD;
+  platform::Ref<Localizator> TituloModelo;
+  platform::Ref<platform::Object> PantallaPausa;
+  std::vector<platform::Ref<platform::Object>> Avatares;
+  std::vector<std::string> AvataresVida;             // pictures
+  platform::Ref<platform::SpriteRenderer> FiltroBonus;
+  platform::Ref<FeedbackTexto> TextoBonus;
+  std::string Estrella;                               // picture
+  std::string Multiforma;                             // picture
+  platform::Ref<platform::SpriteRenderer> MultiformaInicio;
+  platform::Ref<platform::SpriteRenderer> ColoresMinijuego, ColoresMinijuegoInicio;
+  platform::Ref<platform::Object> Globos;
+  platform::Ref<platform::Object> PantallaFinMinijuegos;
+  platform::Ref<platform::TextMesh> NumeroEstrellasMinijuegos;
+  std::vector<std::string> Cielos;                    // pictures
+  platform::Ref<platform::SpriteRenderer> Cielo;
+  std::vector<platform::Ref<platform::Object>> FondosBruja;
+  platform::Color ColorCieloBruja4 = platform::Color::White();
+  platform::Ref<platform::Object> BrujaBuena;
+};
+
 class LevelManager : public platform::Component {
 public:
-  LevelManager();
+  explicit LevelManager(LevelManagerDef def = {});
   ~LevelManager() override;
 
   /// The level engine of the current scene, or nullptr.
   static LevelManager* Instance();
 
-  // ---- Fields, in declaration order; "scene" ones are set by the scene builder ----
-  std::vector<std::string> PowerUps;                 // scene: 0 giant, 1 magnet, 2 tiny, 3 bomb
-  std::vector<platform::Template> Peligros;          // scene: 0 ground, 1 bird, 2 flying witch
-  std::vector<platform::Template> Grupos_1, Grupos_3, Grupos_5, Grupos_10, Grupos_20;  // scene
-  platform::Template EndLevelTemplate;               // scene
-  platform::Template RepeatLevelTemplate;            // scene
-  platform::Ref<platform::Object> _goFin;
-  platform::Ref<platform::Object> PantallaFinJuegoPerdido;  // scene
-  float LevelSpeed = 6;                               // scene; units per second
-  float BonusSpeed = 0;
-  platform::Ref<platform::SpriteRenderer> ModeloInicio;  // scene
-  platform::Ref<platform::SpriteRenderer> ModeloHUD;     // scene
-  platform::Ref<Localizator> TituloModelo;               // scene
-  platform::Ref<platform::Object> PantallaPausa;         // scene
-  int _avatar = 0;
-  std::vector<platform::Ref<platform::Object>> Avatares;  // scene
-  std::vector<std::string> AvataresVida;                  // scene
-  bool JuegoEnPausa = false;
-  bool Pausando = false;
-  bool MostrandoTutorial = false;
-  float _minHeight = -3, _maxHeight = 3;
-  platform::Ref<platform::Object> _tFormas;
-  platform::Vector3 _posFormas;
-  platform::Ref<platform::Animator> _animator;
-  platform::Ref<KelvoraManager> _gm;
-  platform::Ref<PlayerController> _playerController;
-  platform::Ref<BarraProgreso> _barraProgreso, _barraProgreso2;
-  platform::Ref<ContadorEstrellas> _contadorEstrellas;
-  platform::Ref<BonusCounter> _contadorBonus;
-  platform::Vector3 _posInicialFormas;
-  platform::Ref<platform::SpriteRenderer> FiltroBonus;  // scene
-  platform::Ref<FeedbackTexto> TextoBonus;              // scene
-  float _avanceFinal = 0;
-  std::string Estrella;                                 // scene: picture
-  std::string Multiforma;                               // scene: picture
-  platform::Ref<platform::SpriteRenderer> MultiformaInicio;  // scene
-  platform::Ref<platform::SpriteRenderer> ColoresMinijuego, ColoresMinijuegoInicio;  // scene
-  platform::Ref<platform::Object> Globos;               // scene
-  int _minijuego = 0;
-  std::vector<platform::Ref<platform::Object>> _formasMinijuego, _pajarosMinijuego, _gatosMinijuego;
-  int _siguienteFormaMJ = 0, _siguientePajaroMJ = 0, _siguienteGatoMJ = 0;
-  platform::Ref<FXPool> _fxPool;
-  platform::Ref<FeedbackTexto> _ftFeedback;
-  float _intervaloMJ = 1;
-  int _probPeligroMJ = 0;
-  platform::Ref<platform::Object> PantallaFinMinijuegos;      // scene
-  platform::Ref<platform::TextMesh> NumeroEstrellasMinijuegos;  // scene
-  platform::Ref<MusicManager> _mm;
-  platform::Ref<VoiceManager> _vm;
-  std::vector<std::string> Cielos;                            // scene: pictures
-  platform::Ref<platform::SpriteRenderer> Cielo;              // scene
-  std::vector<platform::Ref<platform::Object>> FondosBruja;   // scene
-  platform::Color ColorCieloBruja4 = platform::Color::White();  // scene
-  bool tipoNumeros = false;
-  platform::Ref<BarraProgresoVida> _barraProgresoVida;
-  platform::Ref<platform::Object> BrujaBuena;                 // scene
-  platform::Ref<platform::Animator> _animBrujaBuena;
+  // ---- What the scene gave, and the state others read ----
+  const std::vector<std::string>& PowerUps() const { return _def.PowerUps; }
+  const std::string& Estrella() const { return _def.Estrella; }
+  float LevelSpeed() const { return _def.LevelSpeed; }
+  /// Extra speed of the bonus run (0 outside it).
+  float BonusSpeed() const { return _bonusSpeed; }
+  platform::SpriteRenderer* ModeloHUD() const { return _def.ModeloHUD.Get(); }
+  platform::SpriteRenderer* FiltroBonus() const { return _def.FiltroBonus.Get(); }
+  platform::Object* Globos() const { return _def.Globos.Get(); }
+  platform::Object* PantallaPausa() const { return _def.PantallaPausa.Get(); }
+  platform::Object* PantallaFinJuegoPerdido() const { return _def.PantallaFinJuegoPerdido.Get(); }
+  platform::Object* PantallaFinMinijuegos() const { return _def.PantallaFinMinijuegos.Get(); }
+  platform::TextMesh* NumeroEstrellasMinijuegos() const { return _def.NumeroEstrellasMinijuegos.Get(); }
+  /// The marker that ends the laid-out level (the repeat marker in normal mode), once placed.
+  platform::Object* goFin() const { return _goFin.Get(); }
+  bool JuegoEnPausa() const { return _juegoEnPausa; }
+  /// The pause panel is on its way in or out.
+  bool Pausando() const { return _pausando; }
+  bool MostrandoTutorial() const { return _mostrandoTutorial; }
+  /// The level's minigame kind (0: an ordinary level).
+  int minijuego() const { return _minijuego; }
+  /// A minigame's pooled shape groups and ground hazards.
+  const std::vector<platform::Ref<platform::Object>>& formasMinijuego() const { return _formasMinijuego; }
+  const std::vector<platform::Ref<platform::Object>>& gatosMinijuego() const { return _gatosMinijuego; }
+  /// A minigame's feeding pace: seconds between feeds, and the chance (%) of a hazard.
+  float intervaloMJ() const { return _intervaloMJ; }
+  int probPeligroMJ() const { return _probPeligroMJ; }
 
   // ---- Queries ----
   platform::Object* GetAvatar() const;
@@ -158,6 +160,38 @@ protected:
   void OnDestroy() override;
 
 private:
+  // ---- Fields, in declaration order ----
+  LevelManagerDef _def;
+  platform::Ref<platform::Object> _goFin;
+  float _bonusSpeed = 0;
+  int _avatar = 0;
+  bool _juegoEnPausa = false;
+  bool _pausando = false;
+  bool _mostrandoTutorial = false;
+  float _minHeight = -3, _maxHeight = 3;
+  platform::Ref<platform::Object> _tFormas;
+  platform::Vector3 _posFormas;
+  platform::Ref<platform::Animator> _animator;
+  platform::Ref<KelvoraManager> _gm;
+  platform::Ref<PlayerController> _playerController;
+  platform::Ref<BarraProgreso> _barraProgreso, _barraProgreso2;
+  platform::Ref<ContadorEstrellas> _contadorEstrellas;
+  platform::Ref<BonusCounter> _contadorBonus;
+  platform::Vector3 _posInicialFormas;
+  float _avanceFinal = 0;
+  int _minijuego = 0;
+  std::vector<platform::Ref<platform::Object>> _formasMinijuego, _pajarosMinijuego, _gatosMinijuego;
+  int _siguienteFormaMJ = 0, _siguientePajaroMJ = 0, _siguienteGatoMJ = 0;
+  platform::Ref<FXPool> _fxPool;
+  platform::Ref<FeedbackTexto> _ftFeedback;
+  float _intervaloMJ = 1;
+  int _probPeligroMJ = 0;
+  platform::Ref<MusicManager> _mm;
+  platform::Ref<VoiceManager> _vm;
+  bool tipoNumeros = false;
+  platform::Ref<BarraProgresoVida> _barraProgresoVida;
+  platform::Ref<platform::Animator> _animBrujaBuena;
+
   void _colocarFormas();
   void _colocarMinijuego();
   float _colocarPowerUPs(const std::string& tipo, float x);

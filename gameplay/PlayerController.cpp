@@ -68,7 +68,7 @@ void PlayerController::Awake() {
 }
 
 bool PlayerController::Pausado() const {
-  return _levelManager && (_levelManager->JuegoEnPausa || _levelManager->Pausando);
+  return _levelManager && (_levelManager->JuegoEnPausa() || _levelManager->Pausando());
 }
 
 void PlayerController::Trail(bool on) {

@@ -5,13 +5,8 @@
 // paralysis after a hit.
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EngineClasses.h"
 #include "platform/scene/Ref.h"
-
-namespace kelvora::platform {
-class Animator;
-class ParticleEffect;
-class SpriteRenderer;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

@@ -19,7 +19,7 @@ bool ResultadoNivel::ObjetivoAlcanzado() {
 bool ResultadoNivel::HayQueCelebrar() {
   LevelManager* lm = LevelManager::Instance();
   if (!lm) return false;
-  const bool objetivo = lm->_minijuego == kNivelNormal && lm->Reglas().ObjetivoAlcanzado();
+  const bool objetivo = lm->minijuego() == kNivelNormal && lm->Reglas().ObjetivoAlcanzado();
   return objetivo || lm->Reglas().estrellas() > 0;
 }
 
@@ -30,8 +30,8 @@ void ResultadoNivel::OnEnable() {
   // A star still flying to its counter when the level ended arrives by now: it is worth the
   // celebration it missed then.
   LevelManager* lm = LevelManager::Instance();
-  if (lm && lm->_minijuego == kNivelNormal && HayQueCelebrar() && lm->Globos && !lm->Globos->activeSelf()) {
-    lm->Globos->SetActive(true);
+  if (lm && lm->minijuego() == kNivelNormal && HayQueCelebrar() && lm->Globos() && !lm->Globos()->activeSelf()) {
+    lm->Globos()->SetActive(true);
     if (MusicManager* mm = MusicManager::Instance()) mm->CambiaA(TemaFinal());
   }
   if (Cinta) {

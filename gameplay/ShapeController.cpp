@@ -80,7 +80,7 @@ void ShapeController::SetForma(int forma, int color, bool buena, bool movimiento
   }
   if (!_spriteRenderer) return;
   if (_estrella) {
-    if (_levelManager) _spriteRenderer->SetPicture(_levelManager->Estrella);
+    if (_levelManager) _spriteRenderer->SetPicture(_levelManager->Estrella());
     _escalaInicial = 1;
   } else if (_levelManager) {
     _spriteRenderer->SetPicture(_levelManager->FormaSeleccionada(MiForma, animal, false));
@@ -97,9 +97,9 @@ void ShapeController::SetPowerUP(int powerUp) {
   if (!_spriteRenderer) return;
   _spriteRenderer->SetColor(platform::Color::White());
   _spriteRenderer->SetPattern(-1, platform::Color::Clear());
-  if (_levelManager && !_levelManager->PowerUps.empty()) {
-    const int n = std::clamp(powerUp, 0, static_cast<int>(_levelManager->PowerUps.size()) - 1);
-    _spriteRenderer->SetPicture(_levelManager->PowerUps[static_cast<std::size_t>(n)]);
+  if (_levelManager && !_levelManager->PowerUps().empty()) {
+    const int n = std::clamp(powerUp, 0, static_cast<int>(_levelManager->PowerUps().size()) - 1);
+    _spriteRenderer->SetPicture(_levelManager->PowerUps()[static_cast<std::size_t>(n)]);
   }
 }
 

@@ -2,23 +2,21 @@
 #pragma once
 // The film's skip button: a touch turns the fade towards black from wherever it stands, and the
 // age entry follows.
-#include "platform/scene/Component.h"
+#include "menus/BotonTactil.h"
 #include "platform/scene/Ref.h"
 
 namespace kelvora {
 
 class CinematicaManager;
 
-class BotonCinematicaSkip : public platform::Component {
+class BotonCinematicaSkip : public BotonTactil {
 public:
   platform::Ref<CinematicaManager> _cm;
 
-  void Pulsar();
+  void Pulsar() override;
 
 protected:
   void Awake() override;
-  bool ReactsToTouch() const override { return true; }
-  void OnTouched() override { Pulsar(); }
 };
 
 }  // namespace kelvora

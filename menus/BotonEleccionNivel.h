@@ -4,8 +4,8 @@
 // when that reports an effect the button shrinks to 0.7 of its size for 0.3 s.
 #include <string>
 
+#include "menus/BotonTactil.h"
 #include "platform/math/Vector2.h"
-#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace kelvora::platform {
@@ -16,7 +16,7 @@ namespace kelvora {
 
 class ReceptorEntradas;
 
-class BotonEleccionNivel : public platform::Component {
+class BotonEleccionNivel : public BotonTactil {
 public:
   BotonEleccionNivel();
 
@@ -25,12 +25,10 @@ public:
   platform::Ref<platform::SpriteRenderer> _sr;
   platform::Vector3 _escalaInicial = platform::Vector3::One();
 
-  void Pulsar();
-  bool ReactsToTouch() const override { return true; }
+  void Pulsar() override;
 
 protected:
   void Awake() override;
-  void OnTouched() override { Pulsar(); }
 
 private:
   ReceptorEntradas* Receptor() const;

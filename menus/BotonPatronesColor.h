@@ -2,7 +2,7 @@
 #pragma once
 // The settings panel's switch of the colour patterns: a touch turns them on or off and saves it;
 // the button shows its state (gray when off), from the saved value whenever it is enabled.
-#include "platform/scene/Component.h"
+#include "menus/BotonTactil.h"
 
 namespace kelvora::platform {
 class SpriteRenderer;
@@ -10,14 +10,12 @@ class SpriteRenderer;
 
 namespace kelvora {
 
-class BotonPatronesColor : public platform::Component {
+class BotonPatronesColor : public BotonTactil {
 public:
-  void Pulsar();
-  bool ReactsToTouch() const override { return true; }
+  void Pulsar() override;
 
 protected:
   void OnEnable() override { _mostrar(); }
-  void OnTouched() override { Pulsar(); }
 
 private:
   void _mostrar();

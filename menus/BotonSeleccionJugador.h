@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A character icon of the character screen: a touch picks its character.
-#include "platform/scene/Component.h"
+#include "menus/BotonTactil.h"
 #include "platform/scene/Ref.h"
 
 namespace kelvora {
 
 class SeleccionjugadorManager;
 
-class BotonSeleccionJugador : public platform::Component {
+class BotonSeleccionJugador : public BotonTactil {
 public:
   int Seleccion = 0;
   platform::Ref<SeleccionjugadorManager> _seleccionjugadorManager;
 
-  void Pulsar();
+  void Pulsar() override;
 
 protected:
   void Awake() override;
-  bool ReactsToTouch() const override { return true; }
-  void OnTouched() override { Pulsar(); }
 };
 
 }  // namespace kelvora

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Closes the settings panel and opens the parental gate, past which the sign-in screens open.
-#include "platform/scene/Component.h"
+#include "menus/BotonTactil.h"
 
 namespace kelvora {
 
-class BotonUsuario : public platform::Component {
+class BotonUsuario : public BotonTactil {
 public:
-  void Pulsar();
-  bool ReactsToTouch() const override { return true; }
-
-protected:
-  void OnTouched() override { Pulsar(); }
+  void Pulsar() override;
 };
 
 }  // namespace kelvora

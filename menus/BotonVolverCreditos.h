@@ -2,7 +2,7 @@
 #pragma once
 // The credits' back button: a touch starts the camera's way out ("Salir") and loads "Menu" a
 // second later.
-#include "platform/scene/Component.h"
+#include "menus/BotonTactil.h"
 #include "platform/scene/Ref.h"
 
 namespace kelvora::platform {
@@ -11,19 +11,17 @@ class Animator;
 
 namespace kelvora {
 
-class BotonVolverCreditos : public platform::Component {
+class BotonVolverCreditos : public BotonTactil {
 public:
   BotonVolverCreditos();
 
   platform::Ref<platform::Animator> _animCamera;
 
-  void Pulsar();
+  void Pulsar() override;
 
 protected:
   void Start() override;
   void Update() override;
-  bool ReactsToTouch() const override { return true; }
-  void OnTouched() override { Pulsar(); }
 
 private:
   void _cargarMenu();

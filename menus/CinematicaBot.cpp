@@ -22,7 +22,7 @@ void CinematicaBot::Update() {
     Pausa = 0;
     Tocar("BotonCinematicaSkip");
   }
-  BotToques::Update();
+  ToquesBot::Update();
 }
 
 }  // namespace kelvora

@@ -2,11 +2,11 @@
 #pragma once
 // The film's player for headless runs: half of the time it watches to the end, otherwise it
 // taps the skip button after a few seconds.
-#include "menus/BotToques.h"
+#include "menus/ToquesBot.h"
 
 namespace kelvora {
 
-class CinematicaBot : public BotToques {
+class CinematicaBot : public ToquesBot {
 protected:
   void Start() override;
   void Update() override;

@@ -4,12 +4,8 @@
 // ("MarcoEstrellas") in about 0.9 s and bursts there.
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EngineClasses.h"
 #include "platform/scene/Ref.h"
-
-namespace kelvora::platform {
-class ParticleEffect;
-class SpriteRenderer;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

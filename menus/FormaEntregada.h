@@ -4,13 +4,8 @@
 // witch's cauldron over and over (clip "EntregaForma", whose end calls finAnimacion) until the
 // delivery time is up.
 #include "platform/scene/Component.h"
+#include "platform/scene/EngineClasses.h"
 #include "platform/scene/Ref.h"
-
-namespace kelvora::platform {
-class Animator;
-class ParticleEffect;
-class SpriteRenderer;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

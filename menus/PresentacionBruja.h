@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/EngineClasses.h"
 #include "platform/scene/Ref.h"
-
-namespace kelvora::platform {
-class Animator;
-class Object;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

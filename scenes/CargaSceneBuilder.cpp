@@ -17,7 +17,6 @@
 namespace kelvora {
 
 using namespace plantillas;
-namespace Palette = platform::Palette;
 
 void CargaSceneBuilder::Build(platform::Scene& scene) {
   platform::Object& raiz = scene.CreateObject("LoadCompany");

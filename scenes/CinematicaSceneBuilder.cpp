@@ -21,20 +21,13 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimationEvent;
-using platform::Color;
-using platform::Object;
-using platform::Vector3;
-namespace Palette = platform::Palette;
 
 constexpr float kFin = CinematicaSceneBuilder::kDuracion;
 constexpr float kLargo = kFin + 2;  // the clips outlast the fade
@@ -190,18 +183,9 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
     Dibujo(j, "inicio/jaula", "Game", 12);
     j.SetActive(false);
     if (k == 0) {
-      auto& fx = Hijo(b, "Chispas", {0, 0.4f, -0.2f}).AddComponent<platform::ParticleEffect>();
-      fx.SetPicture("gameplay/fx/chispa");
-      fx.settings.loop = true;
-      fx.settings.playOnAwake = true;
-      fx.settings.emissionRate = 24;
-      fx.settings.lifetime = 0.9f;
-      fx.settings.startSpeed = 2.5f;
-      fx.settings.startSize = 0.35f;
-      fx.settings.endSize = 0;
-      fx.settings.startColor = Palette::Accent;
-      fx.SetSortingLayerName("FX");
-      fx.gameObject().SetActive(false);
+      Object& chispas = Hijo(b, "Chispas", {0, 0.4f, -0.2f});
+      Emisor(chispas, "gameplay/fx/chispa", particulas::ChispasBruja(), "FX");
+      chispas.SetActive(false);
     }
   }
 
@@ -240,20 +224,7 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   Dibujo(oscuridad, "gameplay/pantallas/velo", "Game", 5, Color(0.35f, 0.1f, 0.55f, 0));
   Object& nube = Fondo(raiz, "NubeHechizo", "inicio/nube-hechizo", {13, 3.1f, -1}, 0.9f, "FX", 10);
   Object& hechizo = Hijo(nube, "Hechizo", {-0.2f, -1.2f, 0});
-  auto& fx = hechizo.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.settings.loop = true;
-  fx.settings.playOnAwake = true;
-  fx.settings.emissionRate = 40;
-  fx.settings.direction = 270;
-  fx.settings.spread = 70;
-  fx.settings.startSpeed = 4;
-  fx.settings.lifetime = 1.0f;
-  fx.settings.startSize = 0.4f;
-  fx.settings.endSize = 0.1f;
-  fx.settings.startColor = Palette::Game(5);
-  fx.settings.gravity = 1;
-  fx.SetSortingLayerName("FX");
+  Emisor(hechizo, "gameplay/fx/chispa", particulas::Hechizo(), "FX");
   hechizo.SetActive(false);
 
   // Skip, in the top right corner within what a 4:3 screen shows.
@@ -263,8 +234,9 @@ void CinematicaSceneBuilder::Build(platform::Scene& scene) {
   saltar.AddComponent<BotonCinematicaSkip>();
   // The word on a white label, readable over the sky and the storm alike.
   Object& etiqueta = Hijo(saltar, "Etiqueta", {0, -1.0f, 0.1f});
-  // Wide enough for the longest word ("Überspringen"), which keeps within it.
-  etiqueta.transform().SetLocalScale({0.85f, 0.32f, 1});
+  // Wide enough for the longest word ("Überspringen") and high enough for the taller line of the
+  // Chinese, Japanese and Korean fonts, which keep within it.
+  etiqueta.transform().SetLocalScale({0.85f, 0.36f, 1});
   Dibujo(etiqueta, "inicio/visor", "UI", 10);
   Object& texto = Hijo(saltar, "Texto", {0, -1.0f, 0});
   Texto(texto, "Saltar", 0.38f, Palette::TextDark, "UI", 11);

@@ -25,12 +25,6 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Color;
-using platform::Object;
-namespace Palette = platform::Palette;
 
 /// Seconds per world unit of the roll.
 constexpr float kLentitud = 1.6f;

@@ -22,14 +22,6 @@ namespace kelvora {
 namespace {
 using namespace plantillas;
 using namespace zona_escena;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Color;
-using platform::Object;
-using platform::Vector3;
-namespace Palette = platform::Palette;
 
 // Pieces wait on the left, their slots stand on the right, in reading order.
 constexpr Vector3 kPiezas[5] = {{-5.3f, 1.5f, 0}, {-2.7f, 1.5f, 0}, {-5.3f, -0.8f, 0}, {-2.7f, -0.8f, 0}, {-4.0f, -3.0f, 0}};

@@ -24,14 +24,6 @@ namespace kelvora {
 namespace {
 using namespace plantillas;
 using namespace zona_escena;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Color;
-using platform::Object;
-using platform::Vector3;
-namespace Palette = platform::Palette;
 
 constexpr float kFila = 1.5f, kFilaRespuestas = -2.0f;
 constexpr float kRespuestasX[3] = {-3.2f, 0, 3.2f};

@@ -13,6 +13,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "zone/AjusteTexto.h"
 #include "zone/AnclaPantalla.h"
@@ -20,10 +21,6 @@
 
 namespace kelvora::zona_escena {
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
 
 Object& Camara(platform::Scene& scene, platform::Color fondo) {
   for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaToque, a, false);
@@ -68,11 +65,13 @@ Object& BotonAtras(Object& padre) {
 }
 
 Localizator& Titulo(Object& padre, const std::string& nombre, const std::string& clave, platform::Vector3 pos,
-                    float tamanno, float anchoMaximo) {
+                    float tamanno, float anchoMaximo, float altoMaximo) {
   Object& o = Hijo(padre, nombre, pos);
   Object& texto = Hijo(o, "Texto");
   Texto(texto, clave, tamanno, platform::Palette::TextDark, "HUD", 40);
-  texto.AddComponent<AjusteTexto>().AnchoMaximo = anchoMaximo;
+  auto& ajuste = texto.AddComponent<AjusteTexto>();
+  ajuste.AnchoMaximo = anchoMaximo;
+  ajuste.AltoMaximo = altoMaximo;
   return texto.AddComponent<Localizator>();
 }
 
@@ -115,34 +114,22 @@ namespace kelvora::zona_escena {
 
 platform::Object& Chispas(platform::Object& padre, const std::string& nombre, platform::Vector3 pos, bool enBucle) {
   Object& o = Hijo(padre, nombre, pos);
-  auto& fx = o.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.SetSortingLayerName("FX");
-  fx.SetSortingOrder(60);
-  fx.settings.duration = enBucle ? 0.6f : 0.1f;
-  fx.settings.loop = enBucle;
-  fx.settings.playOnAwake = enBucle;
-  fx.settings.emissionRate = enBucle ? 30 : 0;
-  fx.settings.burstCount = enBucle ? 0 : 14;
-  fx.settings.lifetime = 0.8f;
-  fx.settings.startSpeed = 3.5f;
-  fx.settings.startSize = 0.4f;
-  fx.settings.endSize = 0.1f;
-  fx.settings.radius = enBucle ? 2.5f : 0.2f;
-  fx.settings.startColor = platform::Palette::Accent;
-  fx.settings.endColor = platform::Palette::Accent.WithAlpha(0);
-  fx.settings.gravity = 2;
-  fx.settings.maxParticles = 60;
+  Emisor(o, "gameplay/fx/chispa", particulas::Acierto(enBucle), "FX", 60);
   return o;
 }
 
 platform::Object& Bravo(platform::Object& contenido) {
   Object& o = Hijo(contenido, "Bravo", {0, 0, -2});
-  Dibujo(Hijo(o, "Cartel"), "zone/cartel", "UI", 0);
+  // A sign with the height for two lines: the longer translations take them.
+  Object& cartel = Hijo(o, "Cartel");
+  cartel.transform().SetLocalScale({1.1f, 1.3f, 1});
+  Dibujo(cartel, "zone/cartel", "UI", 0);
   Object& texto = Hijo(o, "Texto", {0, 0, -0.1f});
   auto& t = Texto(texto, "¡Lo has conseguido!", 1.1f, platform::Palette::Game(5), "UI", 5);
   t.SetBottomColor(platform::Palette::Game(1));
-  texto.AddComponent<AjusteTexto>().AnchoMaximo = 8;
+  auto& ajuste = texto.AddComponent<AjusteTexto>();
+  ajuste.AnchoMaximo = 8.6f;
+  ajuste.AltoMaximo = 2.5f;
   texto.AddComponent<Localizator>();
   o.SetActive(false);
   return o;

@@ -8,11 +8,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
-
-namespace kelvora::platform {
-class Object;
-class Scene;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 class Localizator;
@@ -30,9 +26,10 @@ platform::Object& Fondo(platform::Scene& scene, int cielo);
 /// The back button "BotonAtras", kept near the top-left corner of any screen.
 platform::Object& BotonAtras(platform::Object& padre);
 /// A localized title under `padre`: object `nombre` (what animations and anchors move) holds the
-/// text "Texto", shrunk to at most `anchoMaximo` units in any language.
+/// text "Texto", kept within `anchoMaximo` units in any language: on a second line when
+/// `altoMaximo` has the height for one, and only then smaller.
 Localizator& Titulo(platform::Object& padre, const std::string& nombre, const std::string& clave,
-                    platform::Vector3 pos, float tamanno, float anchoMaximo);
+                    platform::Vector3 pos, float tamanno, float anchoMaximo, float altoMaximo = 0);
 /// The object a title was made under the name of (its text's parent).
 platform::Object& Marco(Localizator& titulo);
 

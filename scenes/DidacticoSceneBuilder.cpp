@@ -21,12 +21,6 @@ namespace kelvora {
 namespace {
 using namespace plantillas;
 using namespace zona_escena;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Object;
-namespace Palette = platform::Palette;
 
 // The whole picture is 4 units square; the cut is a grid numbered row by row from the top left.
 constexpr float kLado = 4, kHueco = 0.12f;
@@ -117,7 +111,7 @@ void DidacticoSceneBuilder::Build(platform::Scene& scene) {
   modelo.transform().SetLocalScale({0.9f, 0.9f, 1});
   dm.Modelo = &Dibujo(modelo, "", "HUD", 12);
   dm.Titulo = &Titulo(muestra, "Titulo", "", {0, -1.9f, 0}, 0.8f, 4.4f);
-  AlBorde(Hablada(Marco(Titulo(contenido, "Consigna", "Toca las piezas para girarlas", {0, 4.0f, 0}, 0.8f, 12)),
+  AlBorde(Hablada(Marco(Titulo(contenido, "Consigna", "Toca las piezas para girarlas", {0, 4.0f, 0}, 0.8f, 12, 1.6f)),
                   "Toca las piezas para girarlas", {12, 1.3f}),
           1.0f);
 

@@ -21,6 +21,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/TouchAreas.h"
 #include "scenes/EdicionBrujas.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/Animation_Confetti.h"
 #include "zone/EdicionDedo.h"
@@ -31,16 +32,6 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-using platform::Vector2;
-using platform::Vector3;
-namespace Palette = platform::Palette;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
 
@@ -171,22 +162,7 @@ Controlador ControladorFlujo() {
 
 platform::ParticleEffect& Rafaga(Object& o, const std::string& dibujo, Color color, int cantidad, float velocidad,
                                  float vida, float tamanno, float gravedad = 0) {
-  auto& fx = o.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture(dibujo);
-  fx.settings.duration = 0.1f;
-  fx.settings.emissionRate = 0;
-  fx.settings.burstCount = cantidad;
-  fx.settings.lifetime = vida;
-  fx.settings.startSpeed = velocidad;
-  fx.settings.startSize = tamanno;
-  fx.settings.endSize = tamanno * 0.4f;
-  fx.settings.startColor = color;
-  fx.settings.endColor = color.WithAlpha(0);
-  fx.settings.gravity = gravedad;
-  fx.settings.maxParticles = cantidad * 2;
-  fx.SetSortingLayerName("FX");
-  fx.SetSortingOrder(10);
-  return fx;
+  return Emisor(o, dibujo, particulas::Rafaga(color, cantidad, velocidad, vida, tamanno, gravedad), "FX", 10);
 }
 
 platform::ParticleEffect& Confeti(Object& o, Color desde, Color hasta, float direccion) {
@@ -230,6 +206,8 @@ void Claro(Scene& scene, int w) {
 struct BrujaMontada {
   platform::Animator* animador = nullptr;
   platform::Animator* carcel = nullptr;
+  /// Her figure's groups, one for each look of edicion::Bruja(w).versiones, in that order.
+  std::vector<Object*> grupos;
 };
 
 BrujaMontada Bruja(Scene& scene, int w) {
@@ -240,10 +218,12 @@ BrujaMontada Bruja(Scene& scene, int w) {
   figura.transform().SetLocalScale({edicion::kEscalaBruja, edicion::kEscalaBruja, 1});
   // Every look of every group of her forest pictures, each in its place; her animator shows the
   // ones of her look of the moment.
+  std::vector<Object*> grupos;
   for (const edicion::VersionGrupo& v : edicion::Bruja(w).versiones) {
     Object& grupo = Hijo(figura, v.nombre, {v.lugar.x, v.lugar.y, 0});
     Dibujo(grupo, v.dibujo, "Game", 1 + v.orden);
     grupo.SetActive(false);
+    grupos.push_back(&grupo);
   }
   // Where a held part counts as dropped on her: her body and every place a part of hers takes
   // (the cat and the cauldron at her feet), generous for small fingers.
@@ -263,11 +243,12 @@ BrujaMontada Bruja(Scene& scene, int w) {
   fx.settings.playOnAwake = true;
   destellos.SetActive(false);
   auto& carcelAnim = carcel.AddComponent<platform::Animator>(ControladorCarcel());
-  return {&animador, &carcelAnim};
+  return {&animador, &carcelAnim, std::move(grupos)};
 }
 
 // The parts of one change, laid out left and right of the witch; each knows its place on her.
-Transformacion Partes(Scene& scene, Object& bruja, int w, int e) {
+Transformacion Partes(Scene& scene, const BrujaMontada& montada, int w, int e) {
+  Object& bruja = montada.animador->gameObject();
   Transformacion t;
   t.NumeroBruja = w;
   t.EstadoBruja = e;
@@ -292,8 +273,8 @@ Transformacion Partes(Scene& scene, Object& bruja, int w, int e) {
     parte.GetComponent<platform::CircleCollider>()->SetTrigger(true);
     parte.AddComponent<platform::TouchTarget>();  // EdicionInput reads the touches on it
     parte.SetActive(false);
-    platform::Transform* destino = bruja.transform().Find("Figura/" + p.nombre);
-    t.Partes.push_back({&parte, destino ? &destino->gameObject() : nullptr});
+    const auto indice = static_cast<std::size_t>(piezas[i]);
+    t.Partes.push_back({&parte, indice < montada.grupos.size() ? montada.grupos[indice] : nullptr});
   }
   return t;
 }
@@ -329,7 +310,7 @@ void EdicionSceneBuilder::Build(Scene& scene) {
     em.OffsetBrujas[static_cast<size_t>(w - 1)] = kBrujaY;
     em._ultimoEstado[static_cast<size_t>(w - 1)] = edicion::UltimoEstado(w);
     for (int e = 1; e < edicion::UltimoEstado(w); ++e)
-      em.Transformaciones.push_back(Partes(scene, b.animador->gameObject(), w, e));
+      em.Transformaciones.push_back(Partes(scene, b, w, e));
   }
 
   Object& colocada = scene.CreateObject("FxParteColocada");

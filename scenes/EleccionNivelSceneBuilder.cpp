@@ -26,12 +26,6 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::Object;
-using platform::Vector3;
-namespace Palette = platform::Palette;
 
 constexpr int kCapaTeclas = 5;
 

@@ -27,48 +27,35 @@
 #include "scenes/templates/FinNivel.h"
 #include "scenes/templates/Globos.h"
 #include "scenes/templates/Heroes.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::dressing {
 
 using namespace plantillas;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-namespace Palette = platform::Palette;
 
 namespace {
 
 constexpr float kAnchoTira = 20.f;  // every scenery strip is drawn 20 units wide
 
 platform::ParticleEffect& Celebracion(Object& padre, Color color) {
-  auto& fx = Hijo(padre, "Celebracion").AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.settings.duration = 0.1f;
-  fx.settings.emissionRate = 0;
-  fx.settings.burstCount = 12;
-  fx.settings.lifetime = 0.5f;
-  fx.settings.startSpeed = 2.5f;
-  fx.settings.startSize = 0.3f;
-  fx.settings.endSize = 0.05f;
-  fx.settings.startColor = color;
-  fx.settings.endColor = color.WithAlpha(0);
-  fx.SetSortingLayerName("HUD");
-  fx.SetSortingOrder(12);
-  return fx;
+  return Emisor(Hijo(padre, "Celebracion"), "gameplay/fx/chispa", particulas::CelebracionHUD(color), "HUD", 12);
 }
 
 // Three copies of a strip side by side, scrolling at the level's speed ÷ `parallax`: enough to
 // cover the widest view (21:9, 23.3 units) at every moment of the wrap.
-void Tira(Object& fondo, const std::string& nombre, const std::string& picture, float y, const std::string& capa,
-          int orden, float parallax) {
+std::array<Object*, 3> Tira(Object& fondo, const std::string& nombre, const std::string& picture, float y,
+                            const std::string& capa, int orden, float parallax) {
+  std::array<Object*, 3> copias{};
   for (int k = 0; k < 3; ++k) {
     Object& tira = Hijo(fondo, nombre + std::to_string(k), {kAnchoTira * static_cast<float>(k), y, 0});
     Dibujo(tira, picture, capa, orden);
     auto& mov = tira.AddComponent<BackgroundMovement>();
     mov.Parallax = parallax;
     mov.ElementosGrupo = 3;
+    copias[static_cast<std::size_t>(k)] = &tira;
   }
+  return copias;
 }
 
 void Nube(Object& fondo, int n, platform::Vector3 pos, float velocidad, float alfa) {
@@ -84,13 +71,15 @@ void Capas() {
   for (int a = 0; a < 32; ++a) platform::Physics2D::SetLayerCollision(kCapaGlobos, a, false);
 }
 
-void FondosBruja(Scene& scene, LevelManager& lm) {
+std::vector<TirasFondo> FondosBruja(Scene& scene, LevelManagerDef& lm) {
+  std::vector<TirasFondo> tiras;
   for (int w = 1; w <= 6; ++w) {
     const std::string n = std::to_string(w);
     Object& fondo = scene.CreateObject("FondoBruja" + n);
     // Far hills crawl, bushes and trees drift, the ground runs with the pieces.
-    Tira(fondo, "Lejos", "gameplay/fondos/lejos-" + n, kSuelo + 2.f, "Background", 2, 6);
-    Tira(fondo, "Medio", "gameplay/fondos/medio-" + n, kSuelo + 1.5f, "Background", 4, 2.5f);
+    TirasFondo& t = tiras.emplace_back();
+    t.lejos = Tira(fondo, "Lejos", "gameplay/fondos/lejos-" + n, kSuelo + 2.f, "Background", 2, 6);
+    t.medio = Tira(fondo, "Medio", "gameplay/fondos/medio-" + n, kSuelo + 1.5f, "Background", 4, 2.5f);
     // The ground reaches down past the bottom of a 4:3 view.
     Tira(fondo, "Suelo", "gameplay/fondos/suelo-" + n, -5.4f, "Middle", 0, 1);
     // Clouds start right of the middle (their wrap limit lies far left, past the screen) and
@@ -102,13 +91,15 @@ void FondosBruja(Scene& scene, LevelManager& lm) {
     fondo.SetActive(false);
     lm.FondosBruja.emplace_back(&fondo);
   }
+  return tiras;
 }
 
-void Caldero(Object& hud, float x, float y) {
+Caldero CrearCaldero(Object& hud, float x, float y) {
   // Two fills: behind, the running total; in front, what the witch held before the level.
   Object& caldero = Hijo(hud, "Caldero", {x, y, 0});
   caldero.transform().SetLocalScale({0.8f, 0.8f, 1});
   Dibujo(caldero, "gameplay/hud/caldero", "HUD", 1);
+  BarraProgreso* barras[3] = {};
   for (int i : {2, 1}) {
     const std::string sufijo = i == 2 ? "2" : "";
     // The fill's window is centred 0.2 below the pot's centre and 1.1 tall.
@@ -120,7 +111,9 @@ void Caldero(Object& hud, float x, float y) {
     bp.OrderInLayer = i == 2 ? 2 : 3;
     bp.VelocidadCrecimiento = 0.3f;
     if (i == 2) bp.Celebracion = &Celebracion(caldero, Palette::Game(3));
+    barras[i] = &bp;
   }
+  return {*barras[1], *barras[2]};
 }
 
 void Vida(Object& hud, float x, float y) {
@@ -171,14 +164,7 @@ void ContadorBonus(Object& hud, float x, float y) {
     f.MulticolorFX = &Dibujo(Hijo(vuelo, "MulticolorFX"), "gameplay/multicolor", "HUD", 14);
     f.MulticolorFX->SetEnabled(false);
     Object& fxObj = Hijo(slot, "FX");
-    auto& fx = fxObj.AddComponent<platform::ParticleEffect>();
-    fx.SetPicture("gameplay/fx/chispa");
-    fx.settings.duration = 0.1f;
-    fx.settings.emissionRate = 0;
-    fx.settings.burstCount = 10;
-    fx.settings.lifetime = 0.5f;
-    fx.settings.startSpeed = 2;
-    fx.settings.startSize = 0.3f;
+    auto& fx = Emisor(fxObj, "gameplay/fx/chispa", particulas::Bonus());
     auto& capa = fxObj.AddComponent<CapaFX>();
     capa.NombreDeCapa = "HUD";
     capa.OrdenEnCapa = 14;
@@ -194,7 +180,7 @@ void Ayuda(Scene& scene) {
   ayuda.AddComponent<AyudaGameplay>().MascaraFormas = 1 << kCapaBuena;
 }
 
-void Medidores(Scene& scene, LevelManager& lm) {
+void Medidores(Scene& scene, const std::vector<Object*>& heroes) {
   // The track is 6 units tall (local -3..3): from the ground up to the hero's ceiling, held at the
   // left edge behind the hero, clear of the pieces coming in from the right and of the HUD band.
   Object& medidores = scene.CreateObject("Medidores");
@@ -207,9 +193,7 @@ void Medidores(Scene& scene, LevelManager& lm) {
     alinear.Izquierda = true;
     alinear.Distancia = 0.45f;
     Dibujo(Hijo(m, "Pista"), "gameplay/hud/medidor-altura", "HUD", 1, Color(1, 1, 1, 0.75f));
-    Object* heroe = nullptr;
-    if (p < static_cast<int>(lm.Avatares.size()) && lm.Avatares[static_cast<std::size_t>(p)])
-      if (platform::Transform* t = lm.Avatares[static_cast<std::size_t>(p)]->transform().Find("Heroe")) heroe = &t->gameObject();
+    Object* heroe = p < static_cast<int>(heroes.size()) ? heroes[static_cast<std::size_t>(p)] : nullptr;
     if (p != 2) {
       // A fill from the bottom (the hero, the father) or from the top (the little one, whose
       // gauge runs down).
@@ -246,7 +230,7 @@ void Medidores(Scene& scene, LevelManager& lm) {
   }
 }
 
-void Globos(Scene& scene, LevelManager& lm) {
+void Globos(Scene& scene, LevelManagerDef& lm) {
   Object& globos = scene.CreateObject("Globos");
   // Off before the manager is added: the shower starts the first time the object is switched on.
   globos.SetActive(false);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/TextoEnCaja.h"
@@ -40,6 +41,7 @@
 #include "scenes/VoiceManagerTemplate.h"
 #include "scenes/templates/GruposFormas.h"
 #include "scenes/templates/Heroes.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "scenes/templates/PlantillasNivel.h"
 #include "uianim/ShineEffect.h"
@@ -49,15 +51,6 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-using platform::SpriteRenderer;
-namespace Palette = platform::Palette;
 
 // The HUD's row: its centre line lies this far below the top edge of the view.
 constexpr float kFilaHUD = kBandaHUD / 2;
@@ -223,7 +216,13 @@ Object& Panel(Object& padre, const std::string& nombre, const std::string& pictu
   return p;
 }
 
-void Cielo(Scene& scene, LevelManager& lm) {
+// The sky and the witches' scenery behind the level, as a camera zoom carries them.
+struct Fondos {
+  Object& cielo;
+  std::vector<dressing::TirasFondo> tiras;
+};
+
+Fondos Cielo(Scene& scene, LevelManagerDef& lm) {
   Object& cielo = scene.CreateObject("Cielo");
   auto& cubrir = cielo.AddComponent<CubrirVista>();
   cubrir.Tamanno = {20, 10};
@@ -232,7 +231,7 @@ void Cielo(Scene& scene, LevelManager& lm) {
   lm.Cielo = &Dibujo(cielo, "gameplay/fondos/cielo-1", "Background", 0);
   for (int w = 1; w <= 6; ++w) lm.Cielos.push_back("gameplay/fondos/cielo-" + std::to_string(w));
   lm.ColorCieloBruja4 = Color::Hex(0xF3EEFF);
-  dressing::FondosBruja(scene, lm);
+  return {cielo, dressing::FondosBruja(scene, lm)};
 }
 
 // A group of the HUD held at a corner (or the middle) of the top edge of any screen; its
@@ -249,23 +248,25 @@ Object& Esquina(Object& hud, const std::string& nombre, bool horizontal, bool iz
 }
 
 // A camera zoom carries the sky whole and the far scenery strips part of the way, by depth.
-void CapasZoom(Scene& scene, Object& camara) {
+void CapasZoom(const Fondos& fondos, Object& camara) {
   auto& parallax = camara.AddComponent<Parallax>();
-  auto capa = [&](Object* o, float ritmo) {
-    if (o) parallax.ParallaxLayers.push_back({o, ritmo});
-  };
-  capa(scene.Find("Cielo", true), 1);
-  for (int w = 1; w <= 6; ++w)
-    if (Object* fondo = scene.Find("FondoBruja" + std::to_string(w), true))
-      for (int k = 0; k < 3; ++k) {
-        const std::string n = std::to_string(k);
-        if (platform::Transform* t = fondo->transform().Find("Lejos" + n)) capa(&t->gameObject(), 0.7f);
-        if (platform::Transform* t = fondo->transform().Find("Medio" + n)) capa(&t->gameObject(), 0.4f);
-      }
+  parallax.ParallaxLayers.push_back({&fondos.cielo, 1});
+  for (const dressing::TirasFondo& tiras : fondos.tiras)
+    for (std::size_t k = 0; k < 3; ++k) {
+      parallax.ParallaxLayers.push_back({tiras.lejos[k], 0.7f});
+      parallax.ParallaxLayers.push_back({tiras.medio[k], 0.4f});
+    }
   camara.AddComponent<Zoom>().ZoomTime = 1;
 }
 
-void Hud(Scene& scene, LevelManager& lm) {
+// The HUD's play buttons, which the end screens put out of reach.
+struct BotonesHUD {
+  Object& atras;
+  Object& pausa;
+  Object& repetir;
+};
+
+BotonesHUD Hud(Scene& scene, LevelManagerDef& lm) {
   // Every item sits in the band kBandaHUD tall along the top edge, its centre line kFilaHUD
   // below it; the play area (and the hero's ceiling) stays under the band.
   Object& hud = scene.CreateObject("HUD");
@@ -273,8 +274,8 @@ void Hud(Scene& scene, LevelManager& lm) {
   Object& centro = Esquina(hud, "HUDCentro", false, true);
   Object& derecha = Esquina(hud, "HUDDerecha", true, false);
 
-  Boton(izquierda, "BotonAtras", "atras", {0.85f, -kFilaHUD, 0});
-  dressing::Caldero(izquierda, 2.45f, -kFilaHUD);
+  Object& atras = Boton(izquierda, "BotonAtras", "atras", {0.85f, -kFilaHUD, 0});
+  dressing::CrearCaldero(izquierda, 2.45f, -kFilaHUD);
   dressing::Vida(izquierda, 6.25f, -kFilaHUD);
   // The bonus counter takes the place of the portrait and the life bar, which hide when it shows.
   dressing::ContadorBonus(izquierda, 5.7f, -kFilaHUD);
@@ -296,8 +297,8 @@ void Hud(Scene& scene, LevelManager& lm) {
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
   estrellas.AddComponent<ContadorEstrellas>();
   Texto(Hijo(estrellas, "NumeroEstrellas", {0.45f, 0, 0}), "0", 0.8f, Palette::TextDark, "HUD", 2);
-  Boton(derecha, "BotonRepetir", "repetir", {-2.45f, -kFilaHUD, 0});
-  Boton(derecha, "BotonPausa", "pausa", {-0.85f, -kFilaHUD, 0});
+  Object& repetir = Boton(derecha, "BotonRepetir", "repetir", {-2.45f, -kFilaHUD, 0});
+  Object& pausa = Boton(derecha, "BotonPausa", "pausa", {-0.85f, -kFilaHUD, 0});
 
   dressing::Ayuda(scene);
 
@@ -307,6 +308,7 @@ void Hud(Scene& scene, LevelManager& lm) {
   auto& marcoBonus = filtro.AddComponent<CubrirVista>();
   marcoBonus.Tamanno = {18, 10};
   marcoBonus.Ajustado = true;
+  return {atras, pausa, repetir};
 }
 
 FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std::string> claves, platform::Vector3 pos,
@@ -328,7 +330,7 @@ FeedbackTexto& Feedback(Scene& scene, const std::string& nombre, std::vector<std
   return f;
 }
 
-void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
+void Pantallas(Scene& scene, Object& nivel, LevelManagerDef& lm, const BotonesHUD& hud) {
   Object& pausa = Panel(*&scene.CreateObject("PantallaPausa"), "Contenido", "gameplay/pantallas/pausa");
   TextoLocalizado(pausa, "Titulo", "Pausa", {0, -0.05f, -0.1f}, 1, Palette::TextDark, "UI", 5, {6.6f, 1.1f});
   Boton(pausa, "BotonAtras", "casa", {-2.2f, -1.6f, -0.5f}, "UI");
@@ -384,10 +386,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 
   // Under an end screen the HUD's play buttons catch no touch; its replay button gives way to
   // the screen's own.
-  std::vector<platform::Ref<Object>> botones, ocultar;
-  for (const char* n : {"HUDIzquierda/BotonAtras", "HUDDerecha/BotonPausa"})
-    if (platform::Transform* t = scene.Find("HUD")->transform().Find(n)) botones.emplace_back(&t->gameObject());
-  if (platform::Transform* t = scene.Find("HUD")->transform().Find("HUDDerecha/BotonRepetir")) ocultar.emplace_back(&t->gameObject());
+  const std::vector<platform::Ref<Object>> botones{&hud.atras, &hud.pausa}, ocultar{&hud.repetir};
   for (Object* pantalla : {&fin, &perdido, &minijuego}) {
     auto& tapa = pantalla->AddComponent<TapaHUD>();
     tapa.Botones = botones;
@@ -396,7 +395,7 @@ void Pantallas(Scene& scene, Object& nivel, LevelManager& lm) {
 }
 
 // The start picture, the tutorial hand: children of the level engine, whose animator plays them.
-void Secuencias(Object& nivel, LevelManager& lm) {
+void Secuencias(Object& nivel, LevelManagerDef& lm) {
   Object& inicio = Hijo(nivel, "Inicio");
   Object& modelo = Hijo(inicio, "Modelo", {0, 0.3f, 0});
   Object& halo = Hijo(modelo, "Halo");
@@ -454,7 +453,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   // The level engine first: it wakes first and switches off the heroes not played.
   Object& nivel = scene.CreateObject("LevelManager");
   nivel.AddComponent<platform::Animator>(ControladorNivel());
-  auto& lm = nivel.AddComponent<LevelManager>();
+  LevelManagerDef lm;
   lm.LevelSpeed = 6;
   lm.PowerUps = {"gameplay/powerup-gigante", "gameplay/powerup-iman", "gameplay/powerup-diminuto", "gameplay/powerup-bomba"};
   lm.Peligros = {Gato(), Pajaro(), BrujaVoladora()};
@@ -468,8 +467,7 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   lm.Estrella = "gameplay/estrella";
   lm.Multiforma = "gameplay/multiforma";
 
-  Cielo(scene, lm);
-  CapasZoom(scene, camara);
+  CapasZoom(Cielo(scene, lm), camara);
   scene.CreateObject("Formas");
 
   Object& despertar = scene.CreateObject("ZonaDespertar");
@@ -482,12 +480,17 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   retirar.transform().SetPosition({-(kMitadVistaMasAncha + kAlcancePieza + 0.5f), 0, 0});
   Caja(retirar, {1, 14}, kCapaRetirar);
 
-  for (int n = 0; n < 4; ++n) lm.Avatares.emplace_back(&CrearHeroe(scene, n));
+  std::vector<Object*> heroes;
+  for (int n = 0; n < 4; ++n) {
+    const HeroeMontado h = CrearHeroe(scene, n);
+    lm.Avatares.emplace_back(&h.avatar);
+    heroes.push_back(&h.heroe);
+  }
   for (int n = 0; n < 4; ++n) lm.AvataresVida.push_back("gameplay/heroe-" + std::to_string(n) + "-retrato");
 
-  Hud(scene, lm);
+  const BotonesHUD hud = Hud(scene, lm);
   Secuencias(nivel, lm);
-  Pantallas(scene, nivel, lm);
+  Pantallas(scene, nivel, lm, hud);
 
   Object& bruja = scene.CreateObject("BrujaBuena");
   bruja.transform().SetPosition({-2.5f, 0.5f, 0});
@@ -495,24 +498,16 @@ void GameplaySceneBuilder::Build(Scene& scene) {
   Object& dibujo = Hijo(bruja, "Dibujo", {kFueraVista, 1, 0});
   Dibujo(dibujo, "gameplay/bruja-buena", "FX", 20);
   Object& corazones = Hijo(dibujo, "Corazones", {0.9f, 0.6f, 0});
-  auto& fx = corazones.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/corazon");
-  fx.settings.loop = true;
-  fx.settings.playOnAwake = true;
-  fx.settings.emissionRate = 10;
-  fx.settings.direction = 300;
-  fx.settings.spread = 60;
-  fx.settings.startSize = 0.45f;
-  fx.settings.gravity = 3;
-  fx.SetSortingLayerName("FX");
+  Emisor(corazones, "gameplay/fx/corazon", particulas::Corazones(), "FX");
   corazones.SetActive(false);
   lm.BrujaBuena = &bruja;
 
   dressing::Globos(scene, lm);
-  dressing::Medidores(scene, lm);
+  dressing::Medidores(scene, heroes);
 
   lm.TextoBonus = &Feedback(scene, "TextoBonus", {"¡Modo bonus!"}, {0, 1.5f, 0}, Palette::Game(2), Palette::Game(4));
   lm.TextoBonus->Prioridad = 1;  // the catch that starts the bonus run also praises: the news wins
+  nivel.AddComponent<LevelManager>(std::move(lm));
   Feedback(scene, "FeedbackTextos", {"¡Muy bien!", "¡Genial!", "¡Fantástico!", "¡Bravo!", "¡Perfecto!", "¡Increíble!", "¡Súper!"},
            {0, 2.2f, 0}, Palette::Game(6), Palette::Game(4));
   Pools(scene);

@@ -94,7 +94,9 @@ Text& Label(Object& o, const std::string& text, float size, Color colour, TextAn
   t.SetAlignment(align);
   t.SetRichText(false);
   t.SetRaycastTarget(false);
-  t.SetBestFit(true, minSize > 0 ? minSize : size * 0.6f);
+  // A long translation takes more lines (the rectangle's width breaks them) before it is drawn
+  // smaller, and never smaller than 70 % of the size its neighbours have.
+  t.SetBestFit(true, minSize > 0 ? minSize : size * 0.7f);
   return t;
 }
 
@@ -386,7 +388,7 @@ KVUserLoginUIMainButtonController& MainButton(Panel& p) {
   auto& labelRt = label.AddComponent<RectTransform>();
   labelRt.SetAnchor({0.5f, 0.5f});
   labelRt.SetSizeDelta({400, 90});
-  Text& text = Label(label, "CONTINUAR", 46, Palette::TextLight, TextAnchor::MiddleCenter, 26);
+  Text& text = Label(label, "CONTINUAR", 46, Palette::TextLight, TextAnchor::MiddleCenter);
   text.SetWrap(false);
   controller.buttonText = &text;
   auto& textAnim = label.AddComponent<AnimTextColorPlayer>();

@@ -14,7 +14,6 @@
 namespace kelvora {
 
 using namespace plantillas;
-namespace Palette = platform::Palette;
 
 void LogoTemplate::Create(platform::Scene& scene) {
   plantillas::CamaraPrincipal(scene, Palette::Panel);

@@ -44,6 +44,7 @@
 #include "scenes/ParentalControlTemplate.h"
 #include "scenes/SeleccionJugadorTemplate.h"
 #include "scenes/VoiceManagerTemplate.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 #include "uianim/BarraProgreso.h"
 #include "uianim/ContadorEstrellas.h"
@@ -52,19 +53,7 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimationEvent;
-using platform::AnimatorController;
-using platform::Animator;
-using platform::Color;
-using platform::Object;
-using platform::Scene;
-using platform::SpriteRenderer;
-using platform::Vector3;
 using E = MenuManager::EstadosMenu;
-namespace Palette = platform::Palette;
 
 using Controlador = std::shared_ptr<const AnimatorController>;
 
@@ -141,20 +130,7 @@ Object& Panel(Object& padre, const std::string& nombre, Vector3 pos, const std::
 }
 
 platform::ParticleEffect& Chispas(Object& padre, const std::string& nombre, Color color, int cantidad, float tam) {
-  auto& fx = Hijo(padre, nombre).AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/fx/chispa");
-  fx.settings.burstCount = cantidad;
-  fx.settings.emissionRate = 0;
-  fx.settings.duration = 0.6f;
-  fx.settings.lifetime = 0.8f;
-  fx.settings.startSpeed = 3;
-  fx.settings.startSize = tam;
-  fx.settings.endSize = 0;
-  fx.settings.startColor = color;
-  fx.settings.gravity = 2;
-  fx.SetSortingLayerName("FX");
-  fx.SetSortingOrder(50);
-  return fx;
+  return Emisor(Hijo(padre, nombre), "gameplay/fx/chispa", particulas::CelebracionMenu(color, cantidad, tam), "FX", 50);
 }
 
 /// A place's background, 20 x 14 units, a little wider for the widest screens; 4:3 screens see
@@ -475,16 +451,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   dibujo.transform().SetLocalScale({2.1f, 2.1f, 1});
   Dibujo(dibujo, "gameplay/heroe-0-aterrizar", "Game", 10);
   Object& polvo = Hijo(dino, "Polvo", {0.4f, -1.1f, 0});
-  auto& fx = polvo.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/polvo");
-  fx.settings.loop = true;
-  fx.settings.playOnAwake = true;
-  fx.settings.emissionRate = 16;
-  fx.settings.direction = 150;
-  fx.settings.spread = 50;
-  fx.settings.startSize = 0.5f;
-  fx.settings.lifetime = 0.5f;
-  fx.SetSortingLayerName("Game");
+  Emisor(polvo, "gameplay/polvo", particulas::PolvoTitulo(), "Game");
   polvo.SetActive(false);
 
   // The play button is found by a ray from the camera, not by a button component.
@@ -566,7 +533,7 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   Object& version = Hijo(p, "Version", {x4, fila3 - 0.3f, -0.1f});
   auto& vt = Texto(version, "", 0.3f, Palette::TextDark, "UI", 5);
   version.AddComponent<AppVersionUI>().versionText = &vt;
-  ajustes.transform().Find("Contenido")->gameObject().SetActive(false);
+  p.SetActive(false);
 }
 
 void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
@@ -589,7 +556,7 @@ void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 
     if (const int v = IndiceVoz(codigo); v >= 0) bi.BotonVozEnlazado = voces[static_cast<std::size_t>(v)];
     mm.Banderas.push_back({codigo, "menu/bandera-" + codigo});
   }
-  panel.transform().Find("Contenido")->gameObject().SetActive(false);
+  p.SetActive(false);
 }
 
 void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
@@ -682,7 +649,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   TextoMenu(r, "Pregunta", "¿Empezar otra vez con esta bruja?", {0, 0.1f, -0.1f}, 0.5f, Palette::TextDark, "UI", 5, 7.6f, 1.3f);
   BotonMenu(r, "BotonSi", "confirma-reinicio", "gameplay/botones/ok", {-1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
   BotonMenu(r, "BotonNo", "cancela-reinicio", "menu/boton-cerrar", {1.6f, -1.6f, -0.2f}, 1.4f, "UI", 6);
-  reinicio.transform().Find("Contenido")->gameObject().SetActive(false);
+  r.SetActive(false);
 
   // The rate offer.
   Object& valorar = Hijo(menu, "PantallaValorar", {0, kBosque, -2});
@@ -722,9 +689,9 @@ void Casa(Object& menu, MenuManager& mm) {
   // The cauldron: what the witch held before the level, and after it.
   Object& holder = Hijo(casa, "Caldero", {3.0f, -0.6f, 0});
   holder.transform().SetLocalScale({1.8f, 1.8f, 1});
-  dressing::Caldero(holder, 0, 0);
-  if (auto* t = holder.transform().Find("Caldero/BarraProgresoPivot")) mm.BarraDeProgreso = t->gameObject().GetComponent<BarraProgreso>();
-  if (auto* t = holder.transform().Find("Caldero/BarraProgreso2Pivot")) mm.BarraDeProgreso2 = t->gameObject().GetComponent<BarraProgreso>();
+  const dressing::Caldero caldero = dressing::CrearCaldero(holder, 0, 0);
+  mm.BarraDeProgreso = &caldero.barra;
+  mm.BarraDeProgreso2 = &caldero.barra2;
 
   Object& estrellas = Hijo(casa, "MarcoEstrellas", {kBorde - 0.6f, 3.9f, 0});
   Dibujo(estrellas, "gameplay/hud/marco-estrellas", "HUD", 1);
@@ -824,7 +791,7 @@ void Casa(Object& menu, MenuManager& mm) {
     Caja(t, {8.2f, 1.3f}, 5);
     t.AddComponent<Consigna>().Clave = textos[k];
   }
-  mensaje.transform().Find("Contenido")->gameObject().SetActive(false);
+  m.SetActive(false);
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 #pragma once
 // The music manager's object tree, made by the start-up scene: "MusicManager" with one looping
 // source per theme, the footsteps and flight loops and the effects source, every clip loaded.
-namespace kelvora::platform {
-class Object;
-class Scene;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

@@ -46,9 +46,9 @@ Text& Label(Object& o, const std::string& key, float size, Color color) {
   text.SetColor(color);
   text.SetAlignment(TextAnchor::MiddleCenter);
   text.SetRaycastTarget(false);
-  // One line in every language: a long translation is drawn smaller, never outside its room.
-  text.SetWrap(false);
-  text.SetBestFit(true, size * 0.5f);
+  // A long translation takes a second line where its room has the height for one, and only then
+  // is drawn smaller: never under 70 % of its size, never outside its room.
+  text.SetBestFit(true, size * 0.7f);
   o.AddComponent<Localizator>();
   return text;
 }
@@ -98,7 +98,8 @@ void ParentalControlTemplate::Create(Scene& scene) {
   back.AddComponent<Button>().AddOperation(gate, "B_BackButton");
 
   // Across the top, beside the back button: why the gate is shown.
-  gate.dynamicText = &Label(PiezaUI(panel, "Objetivo", {60, 385}, {1300, 110}), "Vincular usuario", 72,
+  // Two lines of the heading at 70 % of its size fit its room.
+  gate.dynamicText = &Label(PiezaUI(panel, "Objetivo", {60, 375}, {1300, 130}), "Vincular usuario", 72,
                             Palette::TextDark);
   // Left: who it is for, what to do, and the three words.
   constexpr float column = -330;

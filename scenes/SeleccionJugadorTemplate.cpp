@@ -24,14 +24,6 @@ namespace kelvora {
 namespace {
 
 using namespace plantillas;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimationEvent;
-using platform::Color;
-using platform::Object;
-using platform::Vector3;
-namespace Palette = platform::Palette;
 
 constexpr int kCapaSeleccion = 5;
 

@@ -3,10 +3,7 @@
 // The menu's character screen "SeleccionJugador": the big figure of the pick, its stars, the
 // four icons (the freed ones white, the others gray with a padlock), the confirm mark, play and
 // back. Returns the screen's animator, which the menu opens and shuts.
-namespace kelvora::platform {
-class Animator;
-class Object;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

@@ -2,10 +2,7 @@
 #pragma once
 // The voice manager of a scene that speaks (menu, level, exercises): object "VoiceManager" with
 // its own source and the title, let's-go, ready and praise clips of every voice language.
-namespace kelvora::platform {
-class Object;
-class Scene;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

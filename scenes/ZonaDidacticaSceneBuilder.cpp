@@ -21,13 +21,6 @@ namespace kelvora {
 namespace {
 using namespace plantillas;
 using namespace zona_escena;
-using platform::AnimatedProperty;
-using platform::AnimationClip;
-using platform::AnimationCurve;
-using platform::AnimatorController;
-using platform::Color;
-using platform::Object;
-namespace Palette = platform::Palette;
 
 // Entry, row, column; the seven exercises in the order of the saved lock flags 0 to 6.
 struct Ejercicio {

@@ -6,12 +6,8 @@
 #include "uianim/RellenoBarra.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EngineClasses.h"
 #include "platform/scene/Ref.h"
-
-namespace kelvora::platform {
-class ParticleEffect;
-class SpriteRenderer;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

@@ -3,13 +3,8 @@
 // What the cauldron's progress bar and the life bar share: a fill that grows towards its target
 // at a set speed without overshoot, cropped (not squashed) by its texture scale, along one axis,
 // and the pulse of its holder that an animated change starts (with the holder's burst).
+#include "platform/scene/EngineClasses.h"
 #include "uianim/PalpitoBarra.h"
-
-namespace kelvora::platform {
-class ParticleEffect;
-class SpriteRenderer;
-class Transform;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

@@ -10,14 +10,10 @@
 #include "core/Manager.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/scene/EngineClasses.h"
 #include "zone/EjercicioAritmetico.h"
 #include "zone/Operando.h"
 #include "zone/Resultado.h"
-
-namespace kelvora::platform {
-class Animator;
-class Object;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

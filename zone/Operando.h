@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An operand (or a shown term of a series) of the sums scene: its object and its number label.
-namespace kelvora::platform {
-class Object;
-class TextMesh;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

@@ -5,11 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-
-namespace kelvora::platform {
-class Object;
-class TextMesh;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

@@ -2,10 +2,7 @@
 #pragma once
 // An answer piece of the sums scene: the draggable piece, its number label (a child of the
 // piece) and the answer box it must reach.
-namespace kelvora::platform {
-class Object;
-class TextMesh;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

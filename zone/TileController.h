@@ -6,12 +6,7 @@
 #include <array>
 
 #include "platform/scene/Component.h"
-
-namespace kelvora::platform {
-class ParticleEffect;
-class SpriteRenderer;
-class Transform;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <string_view>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,39 @@ bool ParseHexColor(std::string_view v, Color& out) {
   auto byte = [&](size_t i) { return static_cast<float>(std::strtoul(std::string(v.substr(i, 2)).c_str(), nullptr, 16)) / 255.f; };
   out = {byte(0), byte(2), byte(4), v.size() == 8 ? byte(6) : 1.f};
   return true;
+}
+
+// The code point starting at byte `i` of `t`, and its length in bytes.
+char32_t CodePointAt(const std::string& t, size_t i, size_t* length) {
+  const auto b = static_cast<unsigned char>(t[i]);
+  const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  size_t k = 1;
+  for (; k < n && i + k < t.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+  *length = k;
+  return c;
+}
+
+// Chinese and Japanese write words without spaces between them: a line may break before any of
+// their characters, except before the marks that close a phrase or the small kana and the long
+// vowel mark that belong to the character before, and not after an opening bracket.
+bool Ideographic(char32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+bool StaysWithThePrevious(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"、。，．・：；？！）」』】〕〉》〙〗ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々〻゛゜ヽヾゝゞ…‥！？）］｝，．：；";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+bool StaysWithTheNext(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『【〔〈《〘〖［｛";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+// Whether a line may break between the code points `before` and `after` (neither a space).
+bool BreakBetween(char32_t before, char32_t after) {
+  if (!Ideographic(before) && !Ideographic(after)) return false;
+  return !StaysWithThePrevious(after) && !StaysWithTheNext(before);
 }
 
 struct Segment {
@@ -131,7 +165,21 @@ TextImage TextRasterizer::Render(std::string_view text, const TextStyle& style, 
       }
       bool space = r.text[i] == ' ';
       size_t j = i;
-      while (j < r.text.size() && r.text[j] != '\n' && (r.text[j] == ' ') == space) ++j;
+      if (space) {
+        while (j < r.text.size() && r.text[j] == ' ') ++j;
+      } else {
+        // A word runs to the next space or line break, or to where an ideographic script lets
+        // the line break.
+        size_t n = 0;
+        char32_t previous = CodePointAt(r.text, j, &n);
+        j += n;
+        while (j < r.text.size() && r.text[j] != '\n' && r.text[j] != ' ') {
+          const char32_t next = CodePointAt(r.text, j, &n);
+          if (style.wrapWidth > 0 && BreakBetween(previous, next)) break;
+          previous = next;
+          j += n;
+        }
+      }
       Segment s{r.text.substr(i, j - i), f, c, 0, space};
       int w = 0, h = 0;
       TTF_SizeUTF8(f, s.text.c_str(), &w, &h);

@@ -89,6 +89,7 @@ void Text::Populate(UiDrawContext& ctx) {
     imageDrawn_ = draw;
     haveImage_ = true;
   }
+  drawnBlock_ = {static_cast<float>(image_.width) / scale, static_cast<float>(image_.height) / scale};
   if (image_.width <= 0 && !caret_) return;
 
   // Place the text block inside the rectangle by the alignment (sizes in pixels).

@@ -39,6 +39,8 @@ public:
   bool bestFit() const { return bestFit_; }
   /// The size the text was last drawn at, in canvas units (fontSize() until it is drawn).
   float drawnSize() const { return drawnSize_ > 0 ? drawnSize_ : fontSize_; }
+  /// Width and height of the text block last laid out, in canvas units (zero until drawn).
+  Vector2 drawnBlock() const { return drawnBlock_; }
 
   /// An unwrapped text wider than its rectangle (after best fit) shows its end, after "…": an
   /// input field's text as it grows past the box.
@@ -67,6 +69,7 @@ private:
   bool bestFit_ = false;
   float bestFitMin_ = 12.f;
   float drawnSize_ = 0;
+  Vector2 drawnBlock_;
   // The last fit, kept while the text, its style and its room stay the same.
   std::string fitText_;
   TextStyle fitStyle_;

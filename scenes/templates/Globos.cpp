@@ -10,6 +10,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Object.h"
 #include "scenes/templates/Animacion.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
@@ -67,18 +68,7 @@ platform::Template Globo(int forma) {
             rb.SetLinearDrag(14);
             rb.SetFreezeRotation(true);
             Object& fxObj = Hijo(root, "FX_Globo", {0, 0.2f, 0});
-            auto& fx = fxObj.AddComponent<platform::ParticleEffect>();
-            fx.SetPicture("gameplay/fx/chispa");
-            fx.settings.duration = 0.1f;
-            fx.settings.emissionRate = 0;
-            fx.settings.burstCount = 14;
-            fx.settings.lifetime = 0.6f;
-            fx.settings.startSpeed = 3.5f;
-            fx.settings.startSize = 0.35f;
-            fx.settings.endSize = 0.1f;
-            fx.settings.gravity = 2;
-            fx.SetSortingLayerName("UI");
-            fx.SetSortingOrder(400);
+            Emisor(fxObj, "gameplay/fx/chispa", particulas::Globo(), "UI", 400);
             root.AddComponent<platform::Animator>(ControladorGlobo());
             auto& g = root.AddComponent<GloboScript>();
             g.FX_Globo = &fxObj;

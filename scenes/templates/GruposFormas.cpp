@@ -15,8 +15,6 @@
 namespace kelvora::plantillas {
 namespace {
 
-using platform::Object;
-using platform::Vector2;
 
 // Pictures are drawn 3.6x the piece's scale, so a piece of the default scale 0.3 shows a shape
 // 2.16 group units (about 1.1 world units) across: large enough for a small child at a glance.

@@ -14,6 +14,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "scenes/templates/Animacion.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
@@ -85,44 +86,16 @@ std::shared_ptr<const platform::AnimatorController> Controlador() {
 }
 
 platform::ParticleEffect& Polvo(Object& o) {
-  auto& fx = o.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/polvo");
-  fx.settings.loop = true;
-  fx.settings.emissionRate = 8;
-  fx.settings.lifetime = 0.6f;
-  fx.settings.startSpeed = 1.2f;
-  fx.settings.direction = 160;
-  fx.settings.spread = 40;
-  fx.settings.startSize = 0.35f;
-  fx.settings.endSize = 0.6f;
-  fx.settings.startColor = platform::Color(1, 1, 1, 0.9f);
-  fx.settings.endColor = platform::Color(1, 1, 1, 0);
-  fx.SetSortingLayerName("Game");
-  fx.SetSortingOrder(4);
-  return fx;
+  return Emisor(o, "gameplay/polvo", particulas::PolvoHeroe(), "Game", 4);
 }
 
 platform::ParticleEffect& Estela(Object& o) {
-  auto& fx = o.AddComponent<platform::ParticleEffect>();
-  fx.SetPicture("gameplay/estela");
-  fx.settings.loop = true;
-  fx.settings.emissionRate = 18;
-  fx.settings.lifetime = 0.5f;
-  fx.settings.startSpeed = 2.5f;
-  fx.settings.direction = 180;
-  fx.settings.spread = 30;
-  fx.settings.startSize = 0.3f;
-  fx.settings.endSize = 0.05f;
-  fx.settings.startColor = platform::Color::Hex(0xFFF3B0);
-  fx.settings.endColor = platform::Color(1, 1, 1, 0);
-  fx.SetSortingLayerName("Game");
-  fx.SetSortingOrder(9);
-  return fx;
+  return Emisor(o, "gameplay/estela", particulas::Estela(), "Game", 9);
 }
 
 }  // namespace
 
-Object& CrearHeroe(platform::Scene& scene, int personaje) {
+HeroeMontado CrearHeroe(platform::Scene& scene, int personaje) {
   const auto n = static_cast<std::size_t>(personaje);
   const platform::Vector2 tam = kTam[n];
   const float y = kSuelo + tam.y * 0.5f;
@@ -158,7 +131,7 @@ Object& CrearHeroe(platform::Scene& scene, int personaje) {
   Object& detector = Hijo(heroe, "Detector", {0, -y, 0});
   Caja(detector, {0.4f, 12}, kCapaDetector);
   detector.AddComponent<LevelEnder>();
-  return avatar;
+  return {avatar, heroe};
 }
 
 }  // namespace kelvora::plantillas

@@ -14,6 +14,12 @@ namespace kelvora::plantillas {
 inline constexpr float kHeroeX = -6.f;
 inline constexpr float kSuelo = -3.5f;
 
-platform::Object& CrearHeroe(platform::Scene& scene, int personaje);
+/// A hero as made: its holder and the hero itself, whose height the gauges follow.
+struct HeroeMontado {
+  platform::Object& avatar;
+  platform::Object& heroe;
+};
+
+HeroeMontado CrearHeroe(platform::Scene& scene, int personaje);
 
 }  // namespace kelvora::plantillas

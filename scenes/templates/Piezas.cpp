@@ -11,7 +11,6 @@
 
 namespace kelvora::plantillas {
 
-using platform::Object;
 
 Object& Hijo(Object& padre, std::string nombre, platform::Vector3 posicion) {
   Object& o = padre.scene().CreateObject(std::move(nombre), &padre);

@@ -9,15 +9,38 @@
 #include "platform/math/Vector2.h"
 
 namespace kelvora::platform {
+enum class AnimatedProperty;
+class AnimationClip;
+class AnimationCurve;
+struct AnimationEvent;
+class Animator;
+class AnimatorController;
 class BoxCollider;
 class Camera;
 class Object;
 class Scene;
 class SpriteRenderer;
 class TextMesh;
+namespace Palette {}
 }  // namespace kelvora::platform
 
 namespace kelvora::plantillas {
+
+// The engine's names every scene builder writes with, short: `using namespace plantillas` brings
+// them in with the building blocks.
+using platform::AnimatedProperty;
+using platform::AnimationClip;
+using platform::AnimationCurve;
+using platform::AnimationEvent;
+using platform::Animator;
+using platform::AnimatorController;
+using platform::Color;
+using platform::Object;
+using platform::Scene;
+using platform::SpriteRenderer;
+using platform::Vector2;
+using platform::Vector3;
+namespace Palette = platform::Palette;
 
 /// The HUD's band along the top edge of the view, in world units; the top edge is never lower
 /// than 5 (the reference view, and every wider one), so the play area ends at kTechoJuego.

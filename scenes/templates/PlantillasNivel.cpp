@@ -5,10 +5,10 @@
 
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Object.h"
+#include "scenes/templates/Particulas.h"
 #include "scenes/templates/Piezas.h"
 
 namespace kelvora::plantillas {
-using platform::Object;
 
 platform::Template MarcadorRepetir() {
   return {"RepetirNivel", [](Object& root) {
@@ -20,19 +20,7 @@ platform::Template MarcadorRepetir() {
 platform::Template Efecto(const std::string& nombre, const std::string& picture, platform::Color color, int cantidad,
                           float tamanno, float velocidad) {
   return {nombre, [=](Object& root) {
-            auto& fx = root.AddComponent<platform::ParticleEffect>();
-            fx.SetPicture(picture);
-            fx.settings.duration = 0.1f;
-            fx.settings.emissionRate = 0;
-            fx.settings.burstCount = cantidad;
-            fx.settings.lifetime = 0.7f;
-            fx.settings.startSpeed = velocidad;
-            fx.settings.startSize = tamanno;
-            fx.settings.endSize = tamanno * 0.3f;
-            fx.settings.startColor = color;
-            fx.settings.endColor = color.WithAlpha(0);
-            fx.settings.gravity = 2;
-            fx.settings.maxParticles = cantidad;
+            Emisor(root, picture, particulas::Atrapada(color, cantidad, tamanno, velocidad));
           }};
 }
 

@@ -12,6 +12,7 @@
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/ServerProcess.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora {
 namespace {
@@ -19,15 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::AnalyticsQueue;
 
-fs::path Scratch(const char* what) {
-  fs::path p = fs::temp_directory_path() / (std::string("kelvora-") + what + "-" + std::to_string(getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
 TEST(AnalyticsQueue, KeepsEventsAcrossARestartAndDropsTheOldestPastItsBound) {
-  const fs::path dir = Scratch("queue");
+  const kelvora::testing::TempFolder dir;
   {
     auto q = AnalyticsQueue::Open(dir / "prefs.db");
     ASSERT_TRUE(q);
@@ -43,7 +37,6 @@ TEST(AnalyticsQueue, KeepsEventsAcrossARestartAndDropsTheOldestPastItsBound) {
   EXPECT_EQ(j["events"][0]["name"], "e5") << "the five oldest went first";
   EXPECT_EQ(j["events"].size(), 3u);
   EXPECT_FALSE(j["events"][0].contains("time"));
-  fs::remove_all(dir);
 }
 
 TEST(AnalyticsQueue, ABatchKeepsItsIdUntilAcknowledged) {
@@ -113,7 +106,7 @@ protected:
 };
 
 TEST_F(AnalyticsUpload, EventsWaitForTheServerAndAreCountedOnce) {
-  const fs::path dir = Scratch("analytics");
+  const kelvora::testing::TempFolder dir;
   auto queue = std::shared_ptr<AnalyticsQueue>(AnalyticsQueue::Open(dir / "prefs.db"));
   platform::AnalyticsSink::UseQueue(queue.get());
   AnalyticsManager::EnviarResultadoNivel("1-1", "F", "exito", 30, 2);
@@ -160,7 +153,6 @@ TEST_F(AnalyticsUpload, EventsWaitForTheServerAndAreCountedOnce) {
   EXPECT_EQ(row.substr(row.find_last_not_of(' ') ), "2") << report;
   EXPECT_NE(report.find("3 events"), std::string::npos) << report;
   EXPECT_EQ(report.find("device"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 }  // namespace

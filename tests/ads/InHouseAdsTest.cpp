@@ -16,6 +16,7 @@
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/ServerProcess.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora {
 namespace {
@@ -78,17 +79,14 @@ TEST(InHouseAdsData, ShowsInTurnAndWrapsAroundByChance) {
 // Against a real kelvora-server: the list, the pictures, showing, installing and closing.
 class InHouseAdsServer : public online_testing::OnlineFixture {
 protected:
-  InHouseAdsServer() : dir_(std::filesystem::temp_directory_path() / ("kelvora-inhouse-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    server_ = std::make_unique<online_testing::ServerProcess>(dir_);
+  InHouseAdsServer() {
+    server_ = std::make_unique<online_testing::ServerProcess>(dir_.Path());
     platform::UrlOpener::SetRecording(true);
     platform::UrlOpener::ClearOpened();
   }
   ~InHouseAdsServer() override {
     platform::UrlOpener::SetRecording(false);
     server_.reset();
-    std::filesystem::remove_all(dir_);
   }
   InHouseAdDisplayer& Displayer(const std::string& base) {
     platform::Settings::Set("ads.base_url", base);
@@ -100,7 +98,7 @@ protected:
     return d;
   }
 
-  std::filesystem::path dir_;
+  const kelvora::testing::TempFolder dir_;
   std::unique_ptr<online_testing::ServerProcess> server_;
 };
 

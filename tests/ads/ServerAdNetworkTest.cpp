@@ -13,6 +13,7 @@
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/ServerProcess.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora {
 namespace {
@@ -40,11 +41,9 @@ protected:
 };
 
 TEST_F(ServerAds, ABannerAndAnInterstitialComeAndTheClosedAdGivesTimeBack) {
-  const fs::path dir = fs::temp_directory_path() / ("kelvora-adnet-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kelvora::testing::TempFolder dir;
   {
-    online_testing::ServerProcess server(dir);
+    online_testing::ServerProcess server(dir.Path());
     ASSERT_NE(server.Port(), 0) << server.Log();
     AdManager& m = Start(server.BaseUrl());
     m.ShowBanner();
@@ -89,7 +88,6 @@ TEST_F(ServerAds, ABannerAndAnInterstitialComeAndTheClosedAdGivesTimeBack) {
     }
     EXPECT_EQ(requests, 2u);
   }
-  fs::remove_all(dir);
 }
 
 TEST_F(ServerAds, AServerThatAnswersNonsenseOrNothingShowsNoAdAndHoldsNothingUp) {

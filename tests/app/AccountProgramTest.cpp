@@ -30,11 +30,11 @@
 #include "platform/base/Settings.h"
 #include "platform/services/Preferences.h"
 #include "tests/online/ServerProcess.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/SavedProgress.h"
 
 using namespace kelvora;
-using platform::testing::TempFolder;
+using kelvora::testing::TempFolder;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/online/ServerProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -67,20 +68,10 @@ bool Empieza(const std::string& s, const char* prefijo) { return s.rfind(prefijo
 
 class AdsProgram : public ::testing::Test {
 protected:
-  AdsProgram() {
-    std::string plantilla = (fs::temp_directory_path() / "kelvora-adsrun-XXXXXX").string();
-    dir_ = mkdtemp(plantilla.data()) ? plantilla : std::string();
-  }
-  ~AdsProgram() override {
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-
-  fs::path dir_;
+  kelvora::testing::TempFolder dir_;
 };
 
 TEST_F(AdsProgram, AWholeAutoplayedGameMeetsEveryKindOfAdAndTheServerCountsItsLevels) {
-  ASSERT_FALSE(dir_.empty());
   // The server's own ads list and creatives; in-house ads are due at every chance, so that the
   // witch building's end shows one each time and the zone's counter brings the interstitial.
   const fs::path anuncios = dir_ / "ads";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace kelvora {
 namespace {
 namespace fs = std::filesystem;
@@ -13,18 +15,13 @@ namespace fs = std::filesystem;
 // A scratch folder with an installed layout (prefix/bin, prefix/share/kelvora) and a build tree.
 class AssetLocationTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("kelvora-assets-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
   static void GameData(const fs::path& dir) {
     fs::create_directories(dir / "XML");
     std::ofstream(dir / "XML" / "cadenas.xml") << "<cadenas/>";
   }
 
-  fs::path root;
+  const kelvora::testing::TempFolder scratch_;
+  const fs::path root = scratch_.Path();
 };
 
 TEST_F(AssetLocationTest, InstalledLayoutBesideTheProgramIsFound) {

@@ -19,7 +19,7 @@
 #include "core/ContenedorGrupos.h"
 #include "core/DataManager.h"
 #include "platform/services/Preferences.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora {
 namespace {
@@ -70,7 +70,7 @@ std::string LeerArchivo(const std::filesystem::path& f) {
 
 TEST(DeliveryKill, AKillAnywhereInADeliveryKeepsAllOfItOrNone) {
   ConfigureResources();
-  platform::testing::TempFolder carpeta;
+  kelvora::testing::TempFolder carpeta;
   const auto archivo = carpeta / "preferences.db";
   const auto log = carpeta / "run.log";
   Preferences::OpenAt(archivo);

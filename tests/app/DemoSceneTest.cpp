@@ -24,6 +24,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kelvora;
 using namespace kelvora::platform;
@@ -65,8 +66,8 @@ TEST(DemoScene, TouchingAShapeChangesItsColourAndPlaysTheChime) {
 TEST(Program, RunsHeadlessAndRejectsBadFlags) {
   std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
   ASSERT_TRUE(std::filesystem::exists(exe));
-  std::string png = (std::filesystem::temp_directory_path() / "kelvora-program-test.png").string();
-  std::filesystem::remove(png);
+  const kelvora::testing::TempFolder scratch;
+  const std::string png = (scratch / "program-test.png").string();
   std::string ok = exe + " --headless --scene Demo --frames 10 --screenshot " + png + " 2>/dev/null";
   EXPECT_EQ(std::system(ok.c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(png));
@@ -78,9 +79,8 @@ TEST(Program, RunsHeadlessAndRejectsBadFlags) {
 
 TEST(Program, AutoplaysALevelToItsEndAndPrintsItsResult) {
   std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const auto data = std::filesystem::temp_directory_path() / "kelvora-autoplay-test";
-  std::filesystem::remove_all(data);
-  std::string cmd = "KELVORA_DATA_DIR=" + data.string() + " " + exe +
+  const kelvora::testing::TempFolder data;
+  std::string cmd = "KELVORA_DATA_DIR=" + data.String() + " " + exe +
                     " --headless --scene Gameplay --level 1-1 --mode F --autoplay 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
@@ -88,7 +88,6 @@ TEST(Program, AutoplaysALevelToItsEndAndPrintsItsResult) {
   char buf[512];
   while (fgets(buf, sizeof buf, p)) out += buf;
   EXPECT_EQ(pclose(p), 0);
-  std::filesystem::remove_all(data);
   // One JSON line, and the level reached its end.
   EXPECT_NE(out.find("\"level\":\"1-1\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"mode\":\"F\""), std::string::npos) << out;
@@ -118,17 +117,14 @@ TEST(Program, SaysItsVersionAndRefusesADataFolderWithoutTheGame) {
   EXPECT_EQ(revision.size(), 12u) << out;
   EXPECT_EQ(revision.find_first_not_of("0123456789abcdef"), std::string::npos) << out;
   // A data folder given by hand that holds no game is an error, not a silent fallback.
-  const auto empty = std::filesystem::temp_directory_path() / "kelvora-no-game-here";
-  std::filesystem::create_directories(empty);
-  std::string cmd = exe + " --headless --frames 1 --data-dir " + empty.string() + " 2>/dev/null";
+  const kelvora::testing::TempFolder empty;
+  std::string cmd = exe + " --headless --frames 1 --data-dir " + empty.String() + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
 }
 
 TEST(Program, WritesTheTouchAreasOfTheLastFrame) {
   std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const auto dir = std::filesystem::temp_directory_path() / ("kelvora-touch-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const kelvora::testing::TempFolder dir;
   const std::string json = (dir / "areas.json").string();
   std::string cmd = "KELVORA_DATA_DIR=" + (dir / "data").string() + " " + exe +
                     " --headless --scene Gameplay --level 1-1 --frames 20 --size 1024x768 --touch-areas " + json +
@@ -154,5 +150,4 @@ TEST(Program, WritesTheTouchAreasOfTheLastFrame) {
   std::string unwritable = exe + " --headless --scene Demo --frames 2 --touch-areas " + (dir / "no" / "x.json").string() +
                            " >/dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(unwritable.c_str())), 1);
-  std::filesystem::remove_all(dir);
 }

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/Programa.h"
+#include "tests/support/Program.h"
 
 namespace kelvora {
 namespace {

@@ -11,20 +11,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 TEST(Program, AutoplayAlonePlaysTheGameFromTheStartAndDeliversToTheFirstWitch) {
   const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const auto data = std::filesystem::temp_directory_path() / ("kelvora-gamerun-" + std::to_string(getpid()));
-  std::filesystem::remove_all(data);
-  const std::string cmd = "KELVORA_DATA_DIR=" + data.string() + " " + exe + " --headless --autoplay --frames 60000 2>/dev/null";
+  const kelvora::testing::TempFolder data;
+  const std::string cmd = "KELVORA_DATA_DIR=" + data.String() + " " + exe + " --headless --autoplay --frames 60000 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out, line;
   char buf[4096];
   while (fgets(buf, sizeof buf, p)) out += buf;
   EXPECT_EQ(pclose(p), 0);
-  std::filesystem::remove_all(data);
   // The run's summary is its last line.
   while (!out.empty() && out.back() == '\n') out.pop_back();
   const auto nl = out.find_last_of('\n');

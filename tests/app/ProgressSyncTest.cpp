@@ -27,12 +27,12 @@
 #include "platform/services/Resources.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/online/ServerProcess.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/SavedProgress.h"
 
 using namespace kelvora;
 using platform::LogCapture;
-using platform::testing::TempFolder;
+using kelvora::testing::TempFolder;
 
 namespace {
 

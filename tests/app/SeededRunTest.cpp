@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/support/Programa.h"
+#include "tests/support/Program.h"
 
 namespace kelvora {
 namespace {

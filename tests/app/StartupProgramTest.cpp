@@ -17,24 +17,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string Programa() { return std::string(KELVORA_BINARY_DIR) + "/app/kelvora"; }
-
-class Carpeta {
-public:
-  Carpeta() {
-    std::string plantilla = (fs::temp_directory_path() / "kelvora-startup-XXXXXX").string();
-    ruta = mkdtemp(plantilla.data()) ? plantilla : std::string();
-  }
-  ~Carpeta() {
-    std::error_code ec;
-    fs::remove_all(ruta, ec);
-  }
-  std::string ruta;
-};
 
 std::string Leer(const std::string& ruta) {
   std::ifstream f(ruta);
@@ -75,25 +64,23 @@ std::vector<std::string> Hasta(std::vector<std::string> v, std::size_t n) {
 }
 
 TEST(StartupProgram, TheFirstRunShowsTheFilmAndTheAgeEntryAndALaterRunGoesToTheTitle) {
-  Carpeta d;
-  ASSERT_FALSE(d.ruta.empty());
-  const auto primera = Escenas(d.ruta, 3000);
+  kelvora::testing::TempFolder d;
+  const auto primera = Escenas(d.String(), 3000);
   EXPECT_EQ(Hasta(primera, 6), (std::vector<std::string>{"Carga", "company", "Menu", "Cinematica", "EleccionNivel", "Menu"}));
   std::string log;
-  const auto segunda = Escenas(d.ruta, 400, &log);
+  const auto segunda = Escenas(d.String(), 400, &log);
   EXPECT_EQ(Hasta(segunda, 3), (std::vector<std::string>{"Carga", "company", "Menu"}));
   EXPECT_EQ(std::count(segunda.begin(), segunda.end(), "Cinematica"), 0);
   EXPECT_EQ(PrimerEstadoMenu(log), "Titulo");
 }
 
 TEST(StartupProgram, KilledDuringTheFilmTheNextRunStartsOnTheTitle) {
-  Carpeta d;
-  ASSERT_FALSE(d.ruta.empty());
-  const std::string err = d.ruta + "/film.err";
+  kelvora::testing::TempFolder d;
+  const std::string err = d.String() + "/film.err";
   const pid_t hijo = fork();
   ASSERT_GE(hijo, 0);
   if (hijo == 0) {
-    setenv("KELVORA_DATA_DIR", d.ruta.c_str(), 1);
+    setenv("KELVORA_DATA_DIR", d.String().c_str(), 1);
     const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 2);
     const int nulo = open("/dev/null", O_WRONLY);
@@ -117,7 +104,7 @@ TEST(StartupProgram, KilledDuringTheFilmTheNextRunStartsOnTheTitle) {
   ASSERT_EQ(Leer(err).find("EleccionNivelManager: the age entry opens"), std::string::npos);
 
   std::string log;
-  const auto escenas = Escenas(d.ruta, 400, &log);
+  const auto escenas = Escenas(d.String(), 400, &log);
   EXPECT_EQ(Hasta(escenas, 3), (std::vector<std::string>{"Carga", "company", "Menu"}));
   EXPECT_EQ(std::count(escenas.begin(), escenas.end(), "Cinematica"), 0);
   EXPECT_EQ(PrimerEstadoMenu(log), "Titulo") << log;

@@ -12,7 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/services/Resources.h"
 #include "tests/core/CoreTestSupport.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using kelvora::ContenedorGrupos;
 using kelvora::Grupo;
@@ -120,7 +120,7 @@ TEST_F(ContenedorGruposTest, NegativeCountPlacesNothing) {
 }
 
 TEST_F(ContenedorGruposTest, LoadTellsAMissingFileFromABrokenOne) {
-  kelvora::platform::testing::TempFolder dir;
+  kelvora::testing::TempFolder dir;
   std::filesystem::create_directories(dir / "XML");
   std::ofstream(dir / "XML" / "level-8-1.xml") << "<nivel objetivofacil='3'/>";
   std::ofstream(dir / "XML" / "level-8-2.xml") << "<nivel objetivofacil='3'>";

@@ -17,7 +17,7 @@
 #include "core/DataManager.h"
 #include "platform/base/Log.h"
 #include "platform/services/Preferences.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora {
 namespace {
@@ -43,7 +43,7 @@ std::string Texto(int n) { return "{\"estado\":" + std::to_string(n) + "}"; }
 }
 
 TEST(DataManagerCrash, AValueAndItsCheckSurviveAKillTogether) {
-  platform::testing::TempFolder carpeta;
+  kelvora::testing::TempFolder carpeta;
   const auto archivo = carpeta / "preferences.db";
   Preferences::OpenAt(archivo);
   DataManager::Inicializar();
@@ -89,7 +89,7 @@ TEST(DataManagerCrash, AValueAndItsCheckSurviveAKillTogether) {
 }
 
 TEST(DataManagerCrash, AFailedSaveIsLoggedReportedAndKeepsTheOldValue) {
-  platform::testing::TempFolder carpeta;
+  kelvora::testing::TempFolder carpeta;
   const auto archivo = carpeta / "preferences.db";
   Preferences::OpenAt(archivo);
   ASSERT_TRUE(DataManager::Guardar("Edad", 4));

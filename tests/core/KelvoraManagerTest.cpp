@@ -19,7 +19,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/services/Resources.h"
 #include "tests/core/CoreTestSupport.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using kelvora::DataManager;
 using kelvora::DefinicionesJuego;
@@ -118,7 +118,7 @@ TEST_F(KelvoraManagerTest, SelectingAWitchChoosesHerLevelOrMinigame) {
 }
 
 TEST_F(KelvoraManagerTest, UnreadableLevelsFallBackToTheFirstLevel) {
-  kelvora::platform::testing::TempFolder dir;
+  kelvora::testing::TempFolder dir;
   std::filesystem::create_directories(dir / "XML");
   std::ofstream(dir / "XML" / "level-1-1.xml") << "<nivel objetivofacil='11' objetivonormal='12'/>";
   std::ofstream(dir / "XML" / "level-7-1.xml") << "<nivel objetivofacil='10'><grupos>";

@@ -33,7 +33,7 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
-#include "tests/support/EscenaTest.h"
+#include "tests/support/SceneTest.h"
 
 namespace kelvora::testing {
 
@@ -45,7 +45,7 @@ inline Grupo Entrada(std::string forma, std::string color, int cantidad, int tam
   return Grupo{std::move(forma), std::move(color), cantidad, tamanno, std::move(antes), std::move(despues)};
 }
 
-class GameplayTest : public test_support::EscenaTest {
+class GameplayTest : public test_support::SceneTest {
 protected:
   void SetUp() override {
     platform::Preferences::OpenAt(":memory:");
@@ -130,7 +130,7 @@ protected:
     return Hasta([&] { return !g.Piezas().empty() && g.Piezas().front()->visible(); }, 20);
   }
 
-  using EscenaTest::Dedo;
+  using SceneTest::Dedo;
   /// The steering finger held at a world point this frame (begun the first time).
   static void Dedo(platform::Vector3 mundo, bool empieza) {
     Dedo(0, empieza ? platform::TouchPhase::Began : platform::TouchPhase::Moved, mundo);
@@ -176,7 +176,7 @@ protected:
     int atrapadas = 0;
     for (int intento = 0; intento < 2400 && atrapadas < n; ++intento) {
       Pasos(1);
-      for (auto& ref : lm_->_formasMinijuego) {
+      for (auto& ref : lm_->formasMinijuego()) {
         auto* g = ref ? ref->GetComponent<GroupController>() : nullptr;
         ShapeController* p = g ? g->Piezas()[0] : nullptr;
         if (p && p->visible() && p->colliderActivo() && !p->volando() && p->transform().position().x < 8 &&
@@ -192,7 +192,7 @@ protected:
   }
   /// Brings a pooled ground animal of the minigame onto the hero, then back off the screen.
   void GolpeDeAnimal(std::size_t i) {
-    platform::Object& gato = *lm_->_gatosMinijuego.at(i % lm_->_gatosMinijuego.size());
+    platform::Object& gato = *lm_->gatosMinijuego().at(i % lm_->gatosMinijuego().size());
     platform::Object& cuerpo = gato.transform().Find("Cuerpo")->gameObject();
     const platform::Vector3 desfase = cuerpo.transform().position() - gato.transform().position();
     gato.transform().SetPosition(Heroe()->transform().position() - desfase);

@@ -72,7 +72,7 @@ TEST_F(Peligros, TheWakeZoneSetsAnAnimalRunningAtTwoAndTheRetireZoneParksIt) {
   EXPECT_NEAR(gato.transform().position().x, x0 - 2, 0.05f);
   gato.transform().SetPosition({Object::Find("ZonaRetirar")->transform().position().x, -3.5f, 0});
   ASSERT_TRUE(Hasta([&] { return !Cuerpo(gato).GetComponent<Peligro>()->activo(); }, 0.2f));
-  EXPECT_FLOAT_EQ(gato.transform().position().x, lm()._avanceFinal - 25);
+  EXPECT_FLOAT_EQ(gato.transform().position().x, lm()._GetAvance() - 25);
   // Parked at the height it started at.
   EXPECT_FLOAT_EQ(gato.transform().position().y, -3.5f);
 }

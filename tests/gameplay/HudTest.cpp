@@ -10,7 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
-#include "tests/gameplay/MiniEscena.h"
+#include "tests/gameplay/MiniScene.h"
 
 namespace kelvora::testing {
 namespace {
@@ -30,10 +30,10 @@ platform::ParticleEffect& Rafaga(Object& o) {
 }
 
 // A holder with a picture, a pivot with the bar component and its fill, the way the scene has it.
-class Barras : public MiniEscena {
+class Barras : public MiniScene {
 protected:
   void SetUp() override {
-    MiniEscena::SetUp();
+    MiniScene::SetUp();
     Montar([this](platform::Scene& s) {
       Object& caldero = s.CreateObject("Caldero");
       caldero_ = &caldero.AddComponent<SpriteRenderer>();
@@ -165,10 +165,10 @@ TEST_F(Barras, AfterTheBonusHidesItLifeUpdatesChangeTheTargetButNeverShowTheBar)
 
 // ---------------------------------------------------------------- bonus counter
 
-class Contador : public MiniEscena {
+class Contador : public MiniScene {
 protected:
   void SetUp() override {
-    MiniEscena::SetUp();
+    MiniScene::SetUp();
     Montar([this](platform::Scene& s) {
       s.CreateObject("MarcoEstrellas").transform().SetPosition({5, 4, 0});
       Object& c = s.CreateObject("ContadorBonus");
@@ -248,10 +248,10 @@ TEST_F(Contador, AnyColourShowsTheOverlayOnFillAndFlight) {
 
 // ---------------------------------------------------------------- help hint
 
-class Pista : public MiniEscena {
+class Pista : public MiniScene {
 protected:
   void SetUp() override {
-    MiniEscena::SetUp();
+    MiniScene::SetUp();
     Montar([this](platform::Scene& s) {
       Object& a = s.CreateObject("Ayuda");
       a.transform().SetPosition({-4, 0, 0});

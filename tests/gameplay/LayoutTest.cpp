@@ -39,8 +39,8 @@ class LayoutEnd : public GameplayTest, public ::testing::WithParamInterface<Caso
 
 TEST_P(LayoutEnd, AnEmptyListPlacesOnlyTheEndObjectAtTwenty) {
   Jugar({}, 200, GetParam().modo);
-  ASSERT_NE(lm()._goFin.Get(), nullptr);
-  EXPECT_EQ(lm()._goFin->layer(), GetParam().capa);
+  ASSERT_NE(lm().goFin(), nullptr);
+  EXPECT_EQ(lm().goFin()->layer(), GetParam().capa);
   EXPECT_FLOAT_EQ(lm()._GetAvance(), 20);
   EXPECT_TRUE(Grupos().empty());
 }
@@ -105,8 +105,8 @@ TEST_F(GameplayTest, MinigameFeedingQuickensAndItsHazardPressureComesRound) {
   for (int i = 0; i < 80; ++i) {
     lm()._alimentarMinijuego();
     lm().CancelInvoke("_alimentarMinijuego");
-    presion.push_back(lm()._probPeligroMJ);
-    intervalo.push_back(lm()._intervaloMJ);
+    presion.push_back(lm().probPeligroMJ());
+    intervalo.push_back(lm().intervaloMJ());
   }
   EXPECT_EQ(presion[0], 1);
   EXPECT_EQ(presion[74], 75);

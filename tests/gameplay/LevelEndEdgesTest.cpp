@@ -23,16 +23,16 @@ protected:
     ASSERT_EQ(AtraparMinijuego(5), 5);
     Segundos(1);
     ASSERT_EQ(lm().Reglas().estrellas(), 1);
-    for (std::size_t i = 0; i < 6 && !lm().PantallaFinMinijuegos->activeSelf(); ++i) {
+    for (std::size_t i = 0; i < 6 && !lm().PantallaFinMinijuegos()->activeSelf(); ++i) {
       GolpeDeAnimal(i);
       Segundos(0.3f);
     }
-    ASSERT_TRUE(lm().PantallaFinMinijuegos->activeSelf());
+    ASSERT_TRUE(lm().PantallaFinMinijuegos()->activeSelf());
     ASSERT_FALSE(lm().Reglas().juegoFinalizado()) << "the end marker is still on its way";
   }
   int PiezasEnCamino() {
     int n = 0;
-    for (auto& ref : lm()._formasMinijuego)
+    for (auto& ref : lm().formasMinijuego())
       if (auto* g = ref ? ref->GetComponent<GroupController>() : nullptr)
         if (g->Piezas()[0]->visible() && g->transform().position().x > -11) ++n;
     return n;
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(FinalDeNivel, TheMinigameEndButtonPressedAtOnceTakesTheStarsToTheForest) {
   MinijuegoConUnaEstrellaYSinVidas();
-  EXPECT_EQ(lm().NumeroEstrellasMinijuegos->text(), "1");
+  EXPECT_EQ(lm().NumeroEstrellasMinijuegos()->text(), "1");
   Pasos(1);
   Pulsar("BotonMenu");
   Pasos(2);
@@ -55,8 +55,8 @@ TEST_F(FinalDeNivel, BehindTheMinigameEndScreenTheHudButtonsHitsAndCatchesDoNoth
   const int golpes = lm().Penalizaciones();
   Pulsar("BotonPausa");
   Segundos(0.3f);
-  EXPECT_FALSE(lm().JuegoEnPausa);
-  EXPECT_FALSE(lm().PantallaPausa->activeSelf());
+  EXPECT_FALSE(lm().JuegoEnPausa());
+  EXPECT_FALSE(lm().PantallaPausa()->activeSelf());
   Pulsar("BotonAtras");
   Pasos(2);
   EXPECT_EQ(engine_->activeScene().name(), "Gameplay") << "the HUD's back button does not act";
@@ -67,7 +67,7 @@ TEST_F(FinalDeNivel, BehindTheMinigameEndScreenTheHudButtonsHitsAndCatchesDoNoth
   // Nothing more is fed in, and what is still on screen counts for nothing.
   const int enCamino = PiezasEnCamino();
   const int relleno = Object::FindIncludingInactive("ContadorBonus")->GetComponent<BonusCounter>()->rellenos();
-  for (auto& ref : lm()._formasMinijuego) {
+  for (auto& ref : lm().formasMinijuego()) {
     ShapeController* p = ref->GetComponent<GroupController>()->Piezas()[0];
     if (p->visible() && p->colliderActivo()) {
       Tocar(*p, 0.5f);
@@ -77,7 +77,7 @@ TEST_F(FinalDeNivel, BehindTheMinigameEndScreenTheHudButtonsHitsAndCatchesDoNoth
   Segundos(1);
   EXPECT_LE(PiezasEnCamino(), enCamino);
   EXPECT_EQ(Object::FindIncludingInactive("ContadorBonus")->GetComponent<BonusCounter>()->rellenos(), relleno);
-  EXPECT_EQ(lm().NumeroEstrellasMinijuegos->text(), "1");
+  EXPECT_EQ(lm().NumeroEstrellasMinijuegos()->text(), "1");
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
   EXPECT_EQ(gm()._estrellas, 1);
 }
@@ -94,7 +94,7 @@ TEST_F(FinalDeNivel, WhileTheBalloonsRiseTheHudBackButtonKeepsTheResult) {
   Pasos(2);
   EXPECT_EQ(engine_->activeScene().name(), "Gameplay");
   EXPECT_EQ(gm()._puntuacion, 1);
-  EXPECT_FALSE(lm().JuegoEnPausa);
+  EXPECT_FALSE(lm().JuegoEnPausa());
 }
 
 TEST_F(FinalDeNivel, AWitchHoldingMoreThanTheObjectiveStillGetsAScoreNotAMenuSignal) {
@@ -122,7 +122,7 @@ TEST_F(FinalDeNivel, AStarStillFlyingWhenTheLevelEndsIsDelivered) {
   Tocar(*estrella, 0);
   ASSERT_TRUE(estrella->volando());
   // The end marker reaches the hero while the star is on its way to the frame.
-  lm()._goFin->transform().SetPosition(Heroe()->transform().position());
+  lm().goFin()->transform().SetPosition(Heroe()->transform().position());
   Pasos(2);
   ASSERT_TRUE(lm().Reglas().juegoFinalizado());
   ASSERT_TRUE(estrella->volando());
@@ -136,14 +136,14 @@ TEST_F(FinalDeNivel, APauseTappedJustBeforeTheEndGivesWayToTheEndSequence) {
   Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
   Segundos(1);
   Pulsar("BotonPausa");
-  ASSERT_TRUE(lm().Pausando);
-  lm()._goFin->transform().SetPosition(Heroe()->transform().position());
+  ASSERT_TRUE(lm().Pausando());
+  lm().goFin()->transform().SetPosition(Heroe()->transform().position());
   Pasos(2);
   ASSERT_TRUE(lm().Reglas().juegoFinalizado());
   Segundos(0.5f);
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1);
-  EXPECT_FALSE(lm().JuegoEnPausa);
-  EXPECT_FALSE(lm().PantallaPausa->activeSelf());
+  EXPECT_FALSE(lm().JuegoEnPausa());
+  EXPECT_FALSE(lm().PantallaPausa()->activeSelf());
   Segundos(2.5f);
   EXPECT_NE(Object::Find("PantallaFin"), nullptr) << "the end screen comes up";
 }

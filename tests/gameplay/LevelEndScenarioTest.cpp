@@ -158,7 +158,7 @@ TEST_F(FinDeNivel, ALostLevelShowsAnEmptyRedBarTheLostScreenAndNoBalloons) {
   EXPECT_EQ(Vida().materialActual(), "gameplay/hud/barra-roja");
   Segundos(1);
   EXPECT_FLOAT_EQ(Vida().tamActual(), 0) << "the bar has run down to empty";
-  EXPECT_TRUE(lm().PantallaFinJuegoPerdido->activeSelf());
+  EXPECT_TRUE(lm().PantallaFinJuegoPerdido()->activeSelf());
   EXPECT_FALSE(Globos().activeSelf());
   // Replay starts the level again.
   Pulsar("BotonRepetir");
@@ -179,8 +179,8 @@ TEST_F(FinDeNivel, AMinigameShowsTheSlotsNotTheBarsAndEndsOnItsOwnScreenWithoutB
   EXPECT_EQ(hueco.Forma->picture()->name(), lm().ObtenerFormaCorrecta(true));
   lm().Penalizar(false);
   lm().Penalizar(false);
-  ASSERT_TRUE(lm().PantallaFinMinijuegos->activeSelf());
-  EXPECT_EQ(lm().NumeroEstrellasMinijuegos->text(), "0");
+  ASSERT_TRUE(lm().PantallaFinMinijuegos()->activeSelf());
+  EXPECT_EQ(lm().NumeroEstrellasMinijuegos()->text(), "0");
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
   EXPECT_FALSE(Globos().activeSelf());
 }

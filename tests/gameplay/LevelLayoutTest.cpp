@@ -108,8 +108,8 @@ TEST_P(Disposicion, TouchTargetsAndHudFitEveryScreenThroughPlayPauseAndTheEnd) {
 
   lm().Pausar(true);
   Segundos(0.3f);
-  ASSERT_TRUE(lm().JuegoEnPausa);
-  ASSERT_FALSE(lm().Pausando);
+  ASSERT_TRUE(lm().JuegoEnPausa());
+  ASSERT_FALSE(lm().Pausando());
   ComprobarToques("pause", {"BotonAtras", "BotonContinuar", "BotonRepetir"});
   lm().Pausar(false);
   Pasos(2);
@@ -460,8 +460,8 @@ TEST_F(Dibujos, TheAnimalMinigamesGroundHazardIsNeverAnAnimalToCatch) {
   DataManager::SetBrujaSeleccionada(1);
   Jugar({}, 200, 0, 0, 1, "1-mj");
   Pasos(2);
-  ASSERT_FALSE(lm()._gatosMinijuego.empty());
-  for (auto& g : lm()._gatosMinijuego) {
+  ASSERT_FALSE(lm().gatosMinijuego().empty());
+  for (auto& g : lm().gatosMinijuego()) {
     Object& cuerpo = g->transform().Find("Cuerpo")->gameObject();
     EXPECT_NE(cuerpo.GetComponent<platform::Animator>()->GetInteger("NumeroBruja"), 1) << "witch 1's cat is a piece here";
   }

@@ -77,8 +77,8 @@ TEST_F(GameplayTest, TheBonusRunStartsOnlyWhenTheObjectiveIsPassed) {
   Tocar(*grupos[5]->Piezas()[0]);
   EXPECT_TRUE(lm().Reglas().modoBonus());
   EXPECT_EQ(lm().Reglas().puntuacion(), 5) << "points never pass the objective";
-  EXPECT_FLOAT_EQ(lm().BonusSpeed, 3);
-  EXPECT_TRUE(lm().FiltroBonus->enabled());
+  EXPECT_FLOAT_EQ(lm().BonusSpeed(), 3);
+  EXPECT_TRUE(lm().FiltroBonus()->enabled());
   // In the bonus run hits cost nothing.
   const int antes = lm().Penalizaciones();
   lm().Penalizar(false);
@@ -90,8 +90,8 @@ TEST_F(GameplayTest, NormalModeGoesRoundUntilTheObjectiveThenEndsWithoutABonusRu
   Jugar({Entrada("Igual", "Igual", 2, 1)}, 1, /*modo=*/1);
   auto grupos = Grupos();
   ASSERT_EQ(grupos.size(), 2u);
-  ASSERT_NE(lm()._goFin.Get(), nullptr);
-  EXPECT_EQ(lm()._goFin->layer(), 19) << "normal mode ends its layout with the repeat marker";
+  ASSERT_NE(lm().goFin(), nullptr);
+  EXPECT_EQ(lm().goFin()->layer(), 19) << "normal mode ends its layout with the repeat marker";
   const float periodo = lm()._GetAvance();
   // Miss everything on the first pass: the repeat marker turns the level round.
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().repeticionNivel(); }, 30));
@@ -122,7 +122,7 @@ TEST_F(GameplayTest, NormalModePassingTheObjectiveOnTheFirstPassPlacesTheEndSeve
   }
   Segundos(1.2f);
   EXPECT_TRUE(lm().Reglas().modoBonus());
-  EXPECT_FALSE(lm()._goFin->activeSelf()) << "the repeat marker is hidden";
+  EXPECT_FALSE(lm().goFin()->activeSelf()) << "the repeat marker is hidden";
   Object* fin = nullptr;
   for (auto& o : engine_->activeScene().objects())
     if (o->layer() == 12) fin = o.get();
@@ -149,7 +149,7 @@ TEST_P(EightHazardHits, LoseTheNormalLevelOrBringTheGoodWitch) {
   EXPECT_EQ(lm().Perdido(), c.pierde);
   if (c.pierde) {
     EXPECT_TRUE(lm().Reglas().juegoFinalizado());
-    EXPECT_TRUE(lm().PantallaFinJuegoPerdido->activeSelf());
+    EXPECT_TRUE(lm().PantallaFinJuegoPerdido()->activeSelf());
     EXPECT_EQ(gm()._puntuacion, -1) << "a lost level delivers nothing";
     auto ev = Eventos("Nivel-1-1-N");
     ASSERT_FALSE(ev.empty());
@@ -191,16 +191,16 @@ TEST_F(GameplayTest, TwoHitsKeepTheHeroParalysedUntilASecondAfterTheLast) {
 
 TEST_F(GameplayTest, MinigameLivesShrinkTheHeroThenEndIt) {
   Jugar({}, 200, 0, 0, /*minijuego=*/1, "1-mj");
-  ASSERT_EQ(lm()._minijuego, 1);
+  ASSERT_EQ(lm().minijuego(), 1);
   EXPECT_EQ(lm().Reglas().vidasMinijuego(), 2);
-  EXPECT_EQ(lm()._formasMinijuego.size(), 20u);
+  EXPECT_EQ(lm().formasMinijuego().size(), 20u);
   lm().Penalizar(false);
   Segundos(0.6f);
   EXPECT_FLOAT_EQ(Heroe()->escalaActual(), 0.5f) << "first hit: tiny";
   EXPECT_FALSE(lm().Reglas().finNivelColocado());
   lm().Penalizar(false);
   EXPECT_TRUE(lm().Reglas().finNivelColocado());
-  EXPECT_TRUE(lm().PantallaFinMinijuegos->activeSelf());
+  EXPECT_TRUE(lm().PantallaFinMinijuegos()->activeSelf());
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
   auto ev = Eventos("Minijuego-1-F");
   ASSERT_GE(ev.size(), 2u);
@@ -228,7 +228,7 @@ TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
   EXPECT_EQ(lm().Reglas().estrellasMinijuego(), 1);
   EXPECT_NE(gm().FormaCorrecta, forma);
   EXPECT_NE(gm().ColorCorrecto, color);
-  auto* g = lm()._formasMinijuego[0]->GetComponent<GroupController>();
+  auto* g = lm().formasMinijuego()[0]->GetComponent<GroupController>();
   EXPECT_EQ(g->Piezas()[0]->MiForma, gm().FormaCorrecta) << "the pool is dressed for the new target";
 }
 

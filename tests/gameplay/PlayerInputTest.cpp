@@ -69,21 +69,21 @@ TEST_F(PlayerInput, ThePauseButtonStopsTimeAfterAFifthOfASecondAndNeverMovesTheH
   Liberado();
   const float y = Y();
   Pulsar("BotonPausa");
-  EXPECT_TRUE(lm().JuegoEnPausa);
-  EXPECT_TRUE(lm().PantallaPausa->activeSelf());
+  EXPECT_TRUE(lm().JuegoEnPausa());
+  EXPECT_TRUE(lm().PantallaPausa()->activeSelf());
   EXPECT_FLOAT_EQ(Y(), y) << "a button touch does not push the hero";
   // A second pause within 0.2 s changes nothing.
   lm().Pausar(false);
-  EXPECT_TRUE(lm().JuegoEnPausa);
+  EXPECT_TRUE(lm().JuegoEnPausa());
   Segundos(0.3f);
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0);
   const float x = Object::Find("Formas")->transform().position().x;
   Pasos(30);
   EXPECT_FLOAT_EQ(Object::Find("Formas")->transform().position().x, x) << "the level stands still";
   Pulsar("BotonContinuar");
-  EXPECT_FALSE(lm().JuegoEnPausa);
+  EXPECT_FALSE(lm().JuegoEnPausa());
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1);
-  EXPECT_FALSE(lm().PantallaPausa->activeSelf());
+  EXPECT_FALSE(lm().PantallaPausa()->activeSelf());
 }
 
 TEST_F(PlayerInput, TakingOffAndLandingSoundAndMoveTheHeroInFrontAndBack) {
@@ -118,12 +118,12 @@ TEST_F(PlayerInput, TheBackKeyPausesAndAnEndedLevelCannotBePaused) {
   platform::Input::FeedKey(platform::Key::Escape, true);
   Pasos(1);
   platform::Input::FeedKey(platform::Key::Escape, false);
-  EXPECT_TRUE(lm().JuegoEnPausa);
+  EXPECT_TRUE(lm().JuegoEnPausa());
   Segundos(0.3f);
   lm().Pausar(false);
   lm().EndLevel();
   lm().Pausar(true);
-  EXPECT_FALSE(lm().JuegoEnPausa);
+  EXPECT_FALSE(lm().JuegoEnPausa());
 }
 
 struct CasoBoton {
@@ -172,19 +172,19 @@ TEST_F(PlayerInput, FiveQuickReleasesShowTheTutorialOnceAndSlowOnesNever) {
   // Taps more than a second apart are a child flying on purpose: no tutorial.
   for (int i = 0; i < 6; ++i) toque(1.1f);
   EXPECT_FALSE(input->tutorialMostrado());
-  EXPECT_FALSE(lm().MostrandoTutorial);
+  EXPECT_FALSE(lm().MostrandoTutorial());
   for (int i = 0; i < 4; ++i) toque(0.05f);
   EXPECT_FALSE(input->tutorialMostrado()) << "four quick releases are not enough";
   toque(0.05f);
   EXPECT_TRUE(input->tutorialMostrado()) << "the fifth shows it";
   Pasos(2);
-  EXPECT_TRUE(lm().MostrandoTutorial);
+  EXPECT_TRUE(lm().MostrandoTutorial());
   EXPECT_TRUE(Object::Find("Tutorial") != nullptr);
   // Once the tutorial has ended, more quick releases do not bring it back.
-  ASSERT_TRUE(Hasta([&] { return !lm().MostrandoTutorial; }, 5));
+  ASSERT_TRUE(Hasta([&] { return !lm().MostrandoTutorial(); }, 5));
   for (int i = 0; i < 6; ++i) toque(0.05f);
   Pasos(2);
-  EXPECT_FALSE(lm().MostrandoTutorial);
+  EXPECT_FALSE(lm().MostrandoTutorial());
 }
 
 struct CasoAyuda {

@@ -17,7 +17,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/gameplay/GameplayFixture.h"
-#include "tests/gameplay/MiniEscena.h"
+#include "tests/gameplay/MiniScene.h"
 
 namespace kelvora::testing {
 namespace {
@@ -26,7 +26,7 @@ using platform::Object;
 using platform::SpriteRenderer;
 using platform::Vector3;
 
-class Escenario : public MiniEscena {
+class Escenario : public MiniScene {
 protected:
   Object* Con(const char* nombre, Vector3 pos) {
     Object* o = &escena_->CreateObject(nombre);
@@ -34,7 +34,7 @@ protected:
     return o;
   }
   void Montar(std::function<void()> construir) {
-    MiniEscena::Montar([this, construir](platform::Scene& s) {
+    MiniScene::Montar([this, construir](platform::Scene& s) {
       escena_ = &s;
       Object& cam = s.CreateObject("Main Camera");
       cam.SetTag("MainCamera");
@@ -212,6 +212,36 @@ TEST_F(Medidores, OnlyThePlayedCharactersGaugeShowsAndItFollowsTheHero) {
   Heroe()->transform().SetPosition({-6, 10, 0});
   Pasos(1);
   EXPECT_FLOAT_EQ(ray->_fondoSlider->transform().localScale().y, ray->_min);
+}
+
+class FondosDelNivel : public GameplayTest {};
+
+TEST_F(FondosDelNivel, TheCameraZoomCarriesTheSkyWholeAndEveryWitchsFarStripsPartOfTheWay) {
+  Jugar({Entrada("Igual", "Igual", 1, 1)}, 200);
+  Object* camara = Object::Find("Main Camera");
+  ASSERT_NE(camara, nullptr);
+  auto* parallax = camara->GetComponent<Parallax>();
+  ASSERT_NE(parallax, nullptr);
+  std::vector<std::pair<Object*, Vector3>> antes;
+  for (int w = 1; w <= 6; ++w)
+    for (const char* tira : {"Lejos", "Medio"})
+      for (int k = 0; k < 3; ++k) {
+        Object* fondo = Object::FindIncludingInactive("FondoBruja" + std::to_string(w));
+        ASSERT_NE(fondo, nullptr);
+        platform::Transform* t = fondo->transform().Find(tira + std::to_string(k));
+        ASSERT_NE(t, nullptr);
+        antes.emplace_back(&t->gameObject(), t->position());
+      }
+  Object* cielo = Object::Find("Cielo");
+  ASSERT_NE(cielo, nullptr);
+  const Vector3 cieloAntes = cielo->transform().position();
+  parallax->MoveLayers({2, 0, 0});
+  EXPECT_FLOAT_EQ(cielo->transform().position().x, cieloAntes.x + 2);
+  for (const auto& [tira, pos] : antes) {
+    const bool lejos = tira->name().rfind("Lejos", 0) == 0;
+    EXPECT_NEAR(tira->transform().position().x, pos.x + (lejos ? 1.4f : 0.8f), 1e-4f)
+        << tira->transform().parent()->gameObject().name() << "/" << tira->name();
+  }
 }
 
 }  // namespace

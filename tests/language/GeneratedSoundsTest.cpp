@@ -84,8 +84,9 @@ float SonoridadDb(const std::vector<float>& s, int frecuencia) {
 bool VocesGeneradas() { return std::filesystem::exists(kSonidos / "voz/.generado"); }
 
 // Integrated loudness of one channel in LUFS (ITU-R BS.1770: K-weighting, 400 ms blocks every
-// 100 ms, gated at -70 LUFS and 10 LU under the ungated mean). -99 for silence.
-double LoudnessLufs(const std::vector<float>& s, int rate) {
+// 100 ms, gated at -70 LUFS and 10 LU under the ungated mean). -99 for silence, and for a sound
+// shorter than a block unless `shortAsOneBlock` measures it as one block.
+double LoudnessLufs(const std::vector<float>& s, int rate, bool shortAsOneBlock = false) {
   struct Biquad {
     double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
     double operator()(double x) {
@@ -110,7 +111,9 @@ double LoudnessLufs(const std::vector<float>& s, int rate) {
     const double z = highPass(shelf(s[i]));
     power[i] = z * z;
   }
-  const std::size_t block = static_cast<std::size_t>(rate) * 4 / 10, step = block / 4;
+  std::size_t block = static_cast<std::size_t>(rate) * 4 / 10;
+  const std::size_t step = block / 4;
+  if (shortAsOneBlock) block = std::min(block, s.size());
   std::vector<double> blocks;
   for (std::size_t at = 0; at + block <= power.size(); at += step) {
     double sum = 0;
@@ -181,8 +184,8 @@ TEST(GeneratedSoundsTest, EveryVoiceClipIsSpokenTrimmedAndNormalized) {
   for (const std::string& n : NombresSonidos::Todos())
     if (n.rfind("voz/", 0) == 0) clips.push_back(n);
   std::set<std::string> idiomas;
-  float masSuave = 0, masFuerte = -99;
-  std::string suave, fuerte;
+  float masSuave = 0;
+  std::string suave;
   for (const std::string& nombre : clips) {
     SCOPED_TRACE(nombre);
     auto clip = Cargar(nombre);
@@ -194,14 +197,12 @@ TEST(GeneratedSoundsTest, EveryVoiceClipIsSpokenTrimmedAndNormalized) {
     EXPECT_LT(Pico(s), 0.99f) << "no clipping";
     const float db = SonoridadDb(s, platform::AudioClip::kSampleRate);
     if (db < masSuave || suave.empty()) masSuave = db, suave = nombre;
-    if (db > masFuerte) masFuerte = db, fuerte = nombre;
     EXPECT_LT(std::abs(s.front()), 0.02f);
     EXPECT_LT(std::abs(s.back()), 0.02f);
   }
   EXPECT_EQ(idiomas, (std::set<std::string>{"ca", "en", "es"}));
-  // Every word as loud as the next: a child hears no word much softer than the one before.
-  EXPECT_LE(masFuerte - masSuave, 2.f) << suave << " at " << masSuave << " dB, " << fuerte << " at " << masFuerte << " dB";
-  EXPECT_GT(masSuave, -24.f) << "loud enough to hear over the music";
+  // How equally loud they are is measured as the ear weighs it, below.
+  EXPECT_GT(masSuave, -24.f) << suave << " loud enough to hear over the music";
 }
 
 TEST(GeneratedSoundsTest, CompressedCopiesKeepTheLengthLoopsAndLoudnessOfTheRenderedSound) {
@@ -278,20 +279,29 @@ double PicoVerdaderoDb(const std::vector<float>& s) {
 }
 
 // Every voice clip as the generator made it: no true peak over -1 dBTP (a player's converter
-// would clip it).
-TEST(GeneratedSoundsTest, VoiceClipsKeepTheirTruePeakUnderMinusOne) {
+// would clip it), and all of them within 2.5 LU of each other in integrated loudness, so a child
+// hears no word much softer than the one before, whichever voice says it.
+TEST(GeneratedSoundsTest, VoiceClipsKeepTheirTruePeakUnderMinusOneAndOneLoudness) {
   if (!VocesGeneradas()) GTEST_SKIP() << "espeak-ng or sox missing at build time: no voice clips";
   std::set<std::string> clips;
   for (const auto& entrada : std::filesystem::recursive_directory_iterator(kPcm / "voz"))
     if (entrada.path().extension() == ".wav") clips.insert(entrada.path().string());
   ASSERT_GT(clips.size(), 100u);
+  double masSuave = 99, masFuerte = -99;
+  std::string suave, fuerte;
   for (const std::string& fichero : clips) {
     SCOPED_TRACE(fichero);
     auto clip = platform::AudioClip::Load(fichero);
     ASSERT_TRUE(clip);
     const auto s = Izquierdo(*clip);
     EXPECT_LE(PicoVerdaderoDb(s), -1.0);
+    const double lufs = LoudnessLufs(s, platform::AudioClip::kSampleRate, true);
+    ASSERT_GT(lufs, -70) << "a spoken clip is no silence";
+    if (lufs < masSuave) masSuave = lufs, suave = fichero;
+    if (lufs > masFuerte) masFuerte = lufs, fuerte = fichero;
   }
+  EXPECT_LE(masFuerte - masSuave, 2.5) << suave << " at " << masSuave << " LUFS, " << fuerte << " at " << masFuerte
+                                       << " LUFS";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/services/Resources.h"
 #include "tests/platform/AudioTestClips.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora::testing {
 
@@ -78,7 +78,7 @@ protected:
     for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) engine.Step(kFrame);
   }
 
-  platform::testing::TempFolder folder_;
+  kelvora::testing::TempFolder folder_;
   platform::Engine engine;
   platform::NullAudioBackend* null = nullptr;
 };

@@ -11,7 +11,7 @@
 
 #include "language/LocalizationManager.h"
 #include "platform/services/Resources.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora::testing {
 
@@ -42,10 +42,10 @@ protected:
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  const platform::testing::TempFolder& Folder() const { return folder_; }
+  const kelvora::testing::TempFolder& Folder() const { return folder_; }
 
 private:
-  platform::testing::TempFolder folder_;
+  kelvora::testing::TempFolder folder_;
 };
 
 }  // namespace kelvora::testing

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "EscenasFixture.h"
+#include "StartupScenesFixture.h"
 #include "menus/BotonCinematicaSkip.h"
 #include "menus/Fundido.h"
+#include "menus/TextoAjustado.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "tests/support/TextosUi.h"
 #include "platform/render/FadeQuad.h"
 #include "scenes/CinematicaSceneBuilder.h"
 
@@ -11,7 +15,7 @@ using namespace kelvora;
 
 namespace {
 
-class CinematicaTest : public escenas::EscenasTest {
+class CinematicaTest : public startup_scenes::StartupScenesFixture {
 protected:
   Fundido& fundido() { return *platform::Object::Find("Main Camera")->GetComponent<Fundido>(); }
   /// Frames until the scene changes (or `max` frames).
@@ -70,6 +74,37 @@ TEST_F(CinematicaTest, TheFadeCoversTheScreenOnlyWhileItHasOpacity) {
   EXPECT_GT(quad->alpha(), 0.9f);
   Pasos(70);
   EXPECT_EQ(quad->alpha(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The skip button's word in every language: on its white label, at no less than 70 % of its size.
+TEST_F(CinematicaTest, TheSkipWordKeepsToItsLabelInEveryLanguage) {
+  Abrir("Cinematica");
+  for (const std::string& idioma : kelvora::test_support::TodosLosIdiomas()) {
+    SCOPED_TRACE(idioma);
+    KelvoraManager::Instance()->SeleccionarIdioma(idioma);
+    engine_->LoadSceneNow("Cinematica");
+    Pasos(3);
+    platform::Object* texto = platform::Object::Find("Texto");
+    platform::Object* etiqueta = platform::Object::Find("Etiqueta");
+    ASSERT_TRUE(texto && etiqueta);
+    auto* mesh = texto->GetComponent<platform::TextMesh>();
+    auto* ajuste = texto->GetComponent<TextoAjustado>();
+    ASSERT_TRUE(mesh && ajuste);
+    const std::string que = "\"" + mesh->text() + "\"";
+    EXPECT_GE(mesh->size(), 0.7f * ajuste->tamInicial() - 1e-4f) << que << " drawn at " << mesh->size();
+    const platform::Rect t = mesh->worldBounds();
+    const platform::Rect e = etiqueta->GetComponent<platform::SpriteRenderer>()->worldBounds();
+    // Within the label, clear of its rounded ends (a tenth of its height).
+    const float margen = 0.1f * e.size().y;
+    EXPECT_TRUE(t.min.x >= e.min.x + margen && t.max.x <= e.max.x - margen && t.min.y >= e.min.y && t.max.y <= e.max.y)
+        << que << " from " << t.min.x << "," << t.min.y << " to " << t.max.x << "," << t.max.y << " on a label from "
+        << e.min.x << "," << e.min.y << " to " << e.max.x << "," << e.max.y;
+  }
+  KelvoraManager::Instance()->SeleccionarIdioma("es");
 }
 
 }  // namespace

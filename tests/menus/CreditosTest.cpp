@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "EscenasFixture.h"
+#include "StartupScenesFixture.h"
 #include "menus/ListaCreditos.h"
 #include "menus/MenuManager.h"
 #include "platform/render/TextMesh.h"
@@ -10,7 +10,7 @@ using namespace kelvora;
 
 namespace {
 
-class CreditosTest : public escenas::EscenasTest {
+class CreditosTest : public startup_scenes::StartupScenesFixture {
 protected:
   std::string Textos() {
     std::string todo;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "EscenasFixture.h"
+#include "StartupScenesFixture.h"
 #include "language/VoiceManager.h"
 #include "menus/EleccionNivelManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -15,10 +15,10 @@ using namespace kelvora;
 
 namespace {
 
-class EleccionNivelTest : public escenas::EscenasTest {
+class EleccionNivelTest : public startup_scenes::StartupScenesFixture {
 protected:
   void SetUp() override {
-    EscenasTest::SetUp();
+    StartupScenesFixture::SetUp();
     DataManager::SetCinematica(1);
     Abrir("EleccionNivel");
   }

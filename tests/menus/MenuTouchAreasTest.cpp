@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EscenasFixture.h"
+#include "StartupScenesFixture.h"
 #include "menus/MenuManager.h"
 #include "platform/ui/TouchAreas.h"
 
@@ -14,7 +14,7 @@ using namespace kelvora;
 
 namespace {
 
-class MenuTouchAreasTest : public escenas::EscenasTest {
+class MenuTouchAreasTest : public startup_scenes::StartupScenesFixture {
 protected:
   std::set<std::string> Nombres() {
     std::set<std::string> n;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "EscenasFixture.h"
+#include "StartupScenesFixture.h"
 #include "menus/Boton.h"
 #include "menus/MenuManager.h"
 #include "menus/SeleccionjugadorManager.h"
@@ -14,10 +14,10 @@ using namespace kelvora;
 
 namespace {
 
-class SeleccionJugadorTest : public escenas::EscenasTest {
+class SeleccionJugadorTest : public startup_scenes::StartupScenesFixture {
 protected:
   void SetUp() override {
-    EscenasTest::SetUp();
+    StartupScenesFixture::SetUp();
     DataManager::SetCinematica(1);
     // Witch 1 complete, her minigame open: the little one is free; the others are not.
     DataManager::SetEstadoBruja(1, 4, false);

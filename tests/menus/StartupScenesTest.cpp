@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-#include "EscenasFixture.h"
+#include "StartupScenesFixture.h"
 #include "menus/FamiliaAnimations.h"
 #include "menus/LoadCompany.h"
 #include "platform/audio/AudioSource.h"
@@ -11,7 +11,7 @@ using namespace kelvora;
 
 namespace {
 
-class StartupScenesTest : public escenas::EscenasTest {};
+class StartupScenesTest : public startup_scenes::StartupScenesFixture {};
 
 TEST_F(StartupScenesTest, TheLoadingWheelSpinsUntilTheStartUpSceneTakesOver) {
   DataManager::SetCinematica(1);

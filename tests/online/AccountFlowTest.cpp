@@ -17,10 +17,10 @@
 #include "platform/base/Settings.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/ServerProcess.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kelvora;
-using platform::testing::TempFolder;
+using kelvora::testing::TempFolder;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/services/UtcClock.h"
 #include "tests/online/OnlineFixture.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/SavedProgress.h"
 
@@ -127,7 +127,7 @@ protected:
     return nlohmann::json::parse(DataManager::KVProgressStatusJSON(), nullptr, false);
   }
 
-  platform::testing::TempFolder data;
+  kelvora::testing::TempFolder data;
   std::optional<std::string> savedDataDir;
   test_support::LoopbackHttpServer server;
   platform::Object* clockObject = nullptr;

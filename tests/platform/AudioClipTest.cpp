@@ -11,7 +11,7 @@
 #include "tests/platform/AudioTestClips.h"
 
 using namespace kelvora::platform;
-using kelvora::testing::TempDir;
+using kelvora::testing::TempFolder;
 
 namespace {
 
@@ -30,9 +30,9 @@ class AudioClipLayoutTest : public ::testing::TestWithParam<Layout> {};
 
 // Whatever the file holds, the clip is stereo at 44.1 kHz with the file's duration and loudness.
 TEST_P(AudioClipLayoutTest, DecodesToOneFormatKeepingLengthAndLevel) {
-  TempDir dir;
+  TempFolder dir;
   const auto [rate, channels] = GetParam();
-  auto clip = AudioClip::Load(dir.SineWav("Acierto", 0.5, rate, channels));
+  auto clip = AudioClip::Load(SineWav(dir, "Acierto", 0.5, rate, channels));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name(), "Acierto");
   EXPECT_NEAR(clip->length(), 0.5f, 0.002f);
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, AudioClipLayoutTest,
                          ::testing::Values(Layout{44100, 1}, Layout{44100, 2}, Layout{22050, 1}, Layout{48000, 2}));
 
 TEST(AudioClipTest, BadFilesWarnOnceNamingTheFileAndGiveNoClip) {
-  TempDir dir;
+  TempFolder dir;
   const auto good = kelvora::platform::WavWriter::Encode(kelvora::testing::Sine(0.1, 44100, 1), 1, 44100);
   struct Case {
     std::string file;
@@ -60,7 +60,7 @@ TEST(AudioClipTest, BadFilesWarnOnceNamingTheFileAndGiveNoClip) {
       {"riffOnly.wav", std::vector<std::byte>(good.begin(), good.begin() + 12)},
   };
   for (const auto& c : cases) {
-    const auto path = dir.path() / c.file;
+    const auto path = dir.Path() / c.file;
     if (!c.bytes.empty()) {
       std::ofstream out(path, std::ios::binary);
       out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
@@ -82,17 +82,17 @@ TEST(AudioClipTest, DecodesFromMemory) {
 }
 
 TEST(AudioClipCacheTest, LoadsEachPathOnceAndRemembersFailures) {
-  TempDir dir;
+  TempFolder dir;
   AudioClipCache cache;
-  const auto path = dir.SineWav("Gong", 0.1);
+  const auto path = SineWav(dir, "Gong", 0.1);
   auto first = cache.Load(path);
   ASSERT_TRUE(first);
   std::filesystem::remove(path);  // a second decode would now fail
-  EXPECT_EQ(cache.Load(dir.path() / "." / "Gong.wav"), first);
+  EXPECT_EQ(cache.Load(dir.Path() / "." / "Gong.wav"), first);
 
   LogCapture log;
-  EXPECT_EQ(cache.Load(dir.path() / "Nada.wav"), nullptr);
-  EXPECT_EQ(cache.Load(dir.path() / "Nada.wav"), nullptr);
+  EXPECT_EQ(cache.Load(dir.Path() / "Nada.wav"), nullptr);
+  EXPECT_EQ(cache.Load(dir.Path() / "Nada.wav"), nullptr);
   EXPECT_EQ(log.Count("Nada"), 1);
 
   cache.Clear();
@@ -106,13 +106,13 @@ TEST(AudioClipCacheTest, LoadsEachPathOnceAndRemembersFailures) {
 // written in its place, still plays its own sound in full, at any layout.
 TEST(AudioClipTest, ALongClipReadWhenFirstUsedKeepsItsOwnSound) {
   for (const Layout l : {Layout{44100, 2}, Layout{22050, 1}}) {
-    TempDir dir;
-    const auto path = dir.SineWav("Tema", 8.0, l.rate, l.channels);
+    TempFolder dir;
+    const auto path = SineWav(dir, "Tema", 8.0, l.rate, l.channels);
     auto clip = AudioClip::Load(path, "musica/Tema");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "musica/Tema");
     std::filesystem::remove(path);
-    dir.SineWav("Tema", 0.1, 44100, 1);
+    SineWav(dir, "Tema", 0.1, 44100, 1);
     EXPECT_NEAR(clip->length(), 8.f, 0.002f) << l.rate;
     EXPECT_NEAR(Peak(*clip), 0.5f, 0.02f) << l.rate;
   }

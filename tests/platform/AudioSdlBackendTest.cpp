@@ -50,8 +50,8 @@ bool WaitUntilEnded(const AudioBackend& backend, VoiceId id) {
 
 // The "disk" driver writes every device buffer to a file, which shows what the device was fed.
 TEST(AudioSdlBackendTest, DeviceReceivesTheClipShortenedByPitch) {
-  kelvora::testing::TempDir dir;
-  const auto out = dir.path() / "device.raw";
+  kelvora::testing::TempFolder dir;
+  const auto out = dir.Path() / "device.raw";
   ScopedEnv env;
   env.Set("SDL_AUDIODRIVER", "disk");
   env.Set("SDL_DISKAUDIOFILE", out.string());
@@ -91,12 +91,12 @@ TEST(AudioSdlBackendTest, DeviceReceivesTheClipShortenedByPitch) {
 }
 
 TEST(AudioSdlBackendTest, DummyDeviceMixesPitchedLoopsAndChangesWithoutCrashing) {
-  kelvora::testing::TempDir dir;
+  kelvora::testing::TempFolder dir;
   ScopedEnv env;
   env.Set("SDL_AUDIODRIVER", "dummy");
   auto backend = CreateAudioBackend(false);
   ASSERT_STREQ(backend->name(), "sdl-mixer");
-  auto clip = AudioClip::Load(dir.SineWav("Vuelo", 0.05));
+  auto clip = AudioClip::Load(SineWav(dir, "Vuelo", 0.05));
   ASSERT_TRUE(clip);
   VoiceStart start;
   start.clip = clip;

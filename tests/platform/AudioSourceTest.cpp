@@ -26,8 +26,8 @@ protected:
     auto backend = std::make_unique<NullAudioBackend>();
     null = backend.get();
     audio = &engine.AddSystem(std::make_unique<AudioSystem>(std::move(backend)));
-    second = audio->clips().Load(dir.SineWav("Tema", 1.0));
-    shortClip = audio->clips().Load(dir.SineWav("Boton", 0.25));
+    second = audio->clips().Load(SineWav(dir, "Tema", 1.0));
+    shortClip = audio->clips().Load(SineWav(dir, "Boton", 0.25));
     ASSERT_TRUE(second && shortClip);
     engine.RegisterScene("S", [this](Scene& s) {
       holder = &s.CreateObject("Musica");
@@ -49,7 +49,7 @@ protected:
     return -1;
   }
 
-  kelvora::testing::TempDir dir;
+  kelvora::testing::TempFolder dir;
   Engine engine;
   NullAudioBackend* null = nullptr;
   AudioSystem* audio = nullptr;
@@ -224,7 +224,7 @@ TEST_F(AudioSourceTest, SceneLoadsStopTheOldSceneButNotSurvivors) {
 TEST_F(AudioSourceTest, MissingClipWarnsOnceAndPlaysNothing) {
   LogCapture log;
   for (int i = 0; i < 3; ++i) {
-    auto missing = audio->clips().Load(dir.path() / "NoExiste.wav");
+    auto missing = audio->clips().Load(dir.Path() / "NoExiste.wav");
     source->SetClip(missing);
     source->Play();
     source->PlayOneShot(missing);

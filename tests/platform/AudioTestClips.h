@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Test sounds, generated on the spot: sine waves written as WAV files into a per-test folder.
+// Test sounds, generated on the spot: sine waves written as WAV files into a
+// scratch folder (tests/support/TempFolder.h).
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include "platform/audio/WavWriter.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora::testing {
 
@@ -29,32 +27,12 @@ inline std::vector<float> Sine(double seconds, int rate, int channels, double hz
   return out;
 }
 
-/// A fresh folder for one test's files, removed when the test ends.
-class TempDir {
-public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    path_ = std::filesystem::temp_directory_path() / ("kelvora-audio-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
-  /// Writes a sine WAV named `name`.wav and returns its path.
-  std::filesystem::path SineWav(const std::string& name, double seconds, int rate = 44100, int channels = 1) const {
-    auto p = path_ / (name + ".wav");
-    EXPECT_TRUE(platform::WavWriter::Write(p, Sine(seconds, rate, channels), channels, rate));
-    return p;
-  }
-
-private:
-  std::filesystem::path path_;
-};
+/// Writes a sine WAV named `name`.wav into `folder` and returns its path.
+inline std::filesystem::path SineWav(const TempFolder& folder, const std::string& name, double seconds, int rate = 44100,
+                                     int channels = 1) {
+  auto p = folder / (name + ".wav");
+  EXPECT_TRUE(platform::WavWriter::Write(p, Sine(seconds, rate, channels), channels, rate));
+  return p;
+}
 
 }  // namespace kelvora::testing

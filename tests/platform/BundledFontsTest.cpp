@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kelvora::platform;
-using kelvora::platform::testing::TempFolder;
+using kelvora::testing::TempFolder;
 
 namespace {
 

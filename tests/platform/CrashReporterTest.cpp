@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Log.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kelvora::platform;
-using kelvora::platform::testing::TempFolder;
+using kelvora::testing::TempFolder;
 
 namespace {
 

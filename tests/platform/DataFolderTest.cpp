@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kelvora::platform;
-using kelvora::platform::testing::TempFolder;
+using kelvora::testing::TempFolder;
 
 TEST(DataFolder, FollowsTheEnvironmentAndCreatesTheFolder) {
   TempFolder dir;

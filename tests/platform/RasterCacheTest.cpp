@@ -15,7 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RasterDiskCache.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kelvora::platform;
 
@@ -41,7 +41,7 @@ protected:
     return {};
   }
 
-  kelvora::platform::testing::TempFolder folder;
+  kelvora::testing::TempFolder folder;
 };
 
 TEST_F(RasterCacheTest, SecondRunReadsTheRasterBack) {

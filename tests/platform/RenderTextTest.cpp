@@ -5,6 +5,7 @@
 
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/TextRasterizer.h"
 #include "tests/platform/RenderFixture.h"
 
 using namespace kelvora::platform;
@@ -88,6 +89,32 @@ TEST_F(RenderTextTest, FontsAreChosenToCoverTheText) {
   auto& t = Mesh("日本語", Font::ForLanguage("ja"));
   Frame();
   EXPECT_GT(Count(t, Color(1, 1, 0)), 20);
+}
+
+// Japanese has no spaces: a long sentence still wraps at its room, between characters, and a
+// closing mark stays on the line of the character before it.
+TEST_F(RenderTextTest, JapaneseWrapsBetweenCharactersButNotBeforeAClosingMark) {
+  TextStyle style;
+  style.font = Font::ForLanguage("ja");
+  style.pixelSize = 30;
+  auto size = [&](const std::string& text, int wrap) {
+    style.wrapWidth = wrap;
+    const TextImage m = TextRasterizer::Render(text, style, false);
+    return std::pair{m.width, m.height};
+  };
+  const auto [oneLine, lineHeight] = size("あ", 0);
+  const auto [four, _] = size("ああああ", 0);
+  const auto [three, __] = size("あああ", 0);
+  ASSERT_GT(oneLine, 0);
+  const auto [w, h] = size("ああああああああ", four);
+  EXPECT_LE(w, four);
+  EXPECT_GE(h, 2 * lineHeight - 2) << "two lines";
+  // "ああああ。" in the width of four characters: the full stop takes the last one with it.
+  const auto [wStop, hStop] = size("ああああ。", four);
+  EXPECT_EQ(wStop, three);
+  EXPECT_GE(hStop, 2 * lineHeight - 2);
+  // Without a room nothing breaks.
+  EXPECT_EQ(size("ああああああああ", 0).second, lineHeight);
 }
 
 TEST_F(RenderTextTest, MissingFamilyFallsBackWithOneLogLine) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/base/Log.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kelvora::platform;
 
@@ -38,8 +39,7 @@ TEST(UrlOpener, OpensOnlyWebAndMailLinks) {
 // not started and the link is in the log instead.
 TEST(UrlOpener, LogsInsteadOfOpeningWithoutADisplay) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("kelvora-opener-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const kelvora::testing::TempFolder dir;
   const fs::path marker = dir / "opened.txt";
   {
     std::ofstream script(dir / "xdg-open");
@@ -47,7 +47,7 @@ TEST(UrlOpener, LogsInsteadOfOpeningWithoutADisplay) {
   }
   fs::permissions(dir / "xdg-open", fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+  ::setenv("PATH", (dir.String() + ":" + oldPath).c_str(), 1);
 
   UrlOpener::SetLogOnly(true);
   {
@@ -63,5 +63,4 @@ TEST(UrlOpener, LogsInsteadOfOpeningWithoutADisplay) {
   std::ifstream seen(marker);
   std::string lines((std::istreambuf_iterator<char>(seen)), std::istreambuf_iterator<char>());
   EXPECT_EQ(lines, "https://example.test/store\n");
-  fs::remove_all(dir);
 }

@@ -28,13 +28,13 @@ namespace {
 
 class Abuse : public ::testing::Test {
 protected:
-  TempDir dir;
+  TempFolder dir;
   RunningServer server{Settings()};
   TestClient client{server.Port()};
   std::string salt = server.Settings().salt;
 
   ServerSettings Settings() {
-    auto s = TestSettings(dir.Path());
+    auto s = TestSettings(dir.String());
     s.requestTimeoutSeconds = 1;
     s.firstRequestTimeoutSeconds = 1;
     s.maxBodyBytes = 4096;
@@ -305,7 +305,7 @@ TEST_F(Abuse, SlowClientsDoNotStarveOthers) {
 
 TEST_F(Abuse, LogsNeverCarrySecrets) {
   kelvora::platform::LogCapture capture;
-  auto settings = TestSettings(dir.Path() + "/logged");
+  auto settings = TestSettings(dir.String() + "/logged");
   settings.accessLog = true;
   RunningServer logged(settings);
   TestClient c(logged.Port());

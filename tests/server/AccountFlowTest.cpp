@@ -34,8 +34,8 @@ std::string Progress(int stars, int witch1 = 1) {
 
 class AccountFlow : public ::testing::Test {
 protected:
-  TempDir dir;
-  RunningServer server{TestSettings(dir.Path())};
+  TempFolder dir;
+  RunningServer server{TestSettings(dir.String())};
   TestClient client{server.Port()};
   std::string salt = server.Settings().salt;
 };

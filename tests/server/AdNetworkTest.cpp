@@ -36,8 +36,8 @@ private:
   int id_;
 };
 
-ServerSettings WithAccessLog(const TempDir& dir) {
-  ServerSettings s = TestSettings(dir.Path());
+ServerSettings WithAccessLog(const TempFolder& dir) {
+  ServerSettings s = TestSettings(dir.String());
   s.accessLog = true;
   s.adsFile = std::string(KELVORA_SOURCE_DIR) + "/assets/server/ads.json";
   return s;
@@ -45,7 +45,7 @@ ServerSettings WithAccessLog(const TempDir& dir) {
 
 TEST(AdNetwork, ServesOurOwnCreativesLogsTheTagsAndKeepsNoAddress) {
   LogLines log;
-  TempDir dir;
+  TempFolder dir;
   RunningServer server(WithAccessLog(dir));
   TestClient client(server.Port());
   std::set<std::string> pictures;
@@ -84,7 +84,7 @@ TEST(AdNetwork, ServesOurOwnCreativesLogsTheTagsAndKeepsNoAddress) {
 
 TEST(Analytics, CountsABatchOnceAndRefusesWhatIsNotOne) {
   LogLines log;
-  TempDir dir;
+  TempFolder dir;
   RunningServer server(WithAccessLog(dir));
   TestClient client(server.Port());
   auto send = [&](const std::string& batch) {

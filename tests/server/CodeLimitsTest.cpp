@@ -25,7 +25,7 @@ namespace {
 
 class CodeLimits : public ::testing::Test {
 protected:
-  TempDir dir;
+  TempFolder dir;
   RunningServer server{Settings()};
   std::string salt = server.Settings().salt;
   TestClient owner{server.Port(), "127.0.0.1"};
@@ -33,7 +33,7 @@ protected:
   const std::string mail = "parent@example.org";
 
   ServerSettings Settings() {
-    auto s = TestSettings(dir.Path());
+    auto s = TestSettings(dir.String());
     s.otpRequestsPerClient = 12;
     s.unlinkRequestsPerClient = 12;
     return s;
@@ -157,10 +157,10 @@ std::string V6(int n, bool oneNetwork) {
 // guesses them: the parent, with the newest mail in hand, still signs in at once, and the
 // mailbox gets no more than the address's total in the window.
 TEST(CodeLimitsAcrossAddresses, AStrangerWithManyAddressesCannotKeepTheParentOut) {
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"}}});
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
-  const std::string outbox = dir.Path() + "/data/outbox", mail = "parent@example.org";
+  const std::string outbox = dir.String() + "/data/outbox", mail = "parent@example.org";
   Stranger s{server};
   ASSERT_EQ(AccountReply::Parse(s.As("203.0.113.9", path::kRegister, RegisterRequest{mail, true, "en", ""}.ToForm(s.salt)).body)->result, "ok");
   std::vector<std::string> addresses;
@@ -186,12 +186,12 @@ TEST(CodeLimitsAcrossAddresses, AStrangerWithManyAddressesCannotKeepTheParentOut
 // Past the address's total, once the code mailed last has expired, the parent's request mails a
 // new one (at most one per code life), and the stranger's requests then mail nothing more.
 TEST(CodeLimitsAcrossAddresses, PastTheTotalAFreshCodeComesOncePerCodeLife) {
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
                                                       {"KELVORA_SERVER_CODE_TTL_SECONDS", "2"},
                                                       {"KELVORA_SERVER_CODE_REQUESTS_PER_ADDRESS_TOTAL", "10"}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
-  const std::string outbox = dir.Path() + "/data/outbox", mail = "parent@example.org";
+  const std::string outbox = dir.String() + "/data/outbox", mail = "parent@example.org";
   Stranger s{server};
   ASSERT_EQ(AccountReply::Parse(s.As("203.0.113.9", path::kRegister, RegisterRequest{mail, true, "en", ""}.ToForm(s.salt)).body)->result, "ok");
   // The outbox itself forgets expired mails: count them in the log, once it is written out.

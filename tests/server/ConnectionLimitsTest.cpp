@@ -48,8 +48,8 @@ bool ClosedByServer(tcp::socket& s) {
 // A flood of idle sockets from one address, reopened as fast as they are closed, while a parent
 // signs in from another address: every one of the parent's logins goes through.
 TEST(ConnectionLimits, OneClientCannotLockOthersOut) {
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_MAX_CONNECTIONS", "120"},
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_MAX_CONNECTIONS", "120"},
                                                       {"KELVORA_SERVER_MAX_CONNECTIONS_PER_CLIENT", "16"},
                                                       {"KELVORA_SERVER_CONNECTION_RESERVE", "10"},
                                                       {"KELVORA_SERVER_FIRST_REQUEST_TIMEOUT_SECONDS", "1"},
@@ -58,7 +58,7 @@ TEST(ConnectionLimits, OneClientCannotLockOthersOut) {
   const std::string salt(defaults::kSalt);
   TestClient parent(server.Port(), "127.0.0.2");
   Device tablet = Device::Named("tablet", "parent@example.org");
-  auto outbox = dir.Path() + "/data/outbox";
+  auto outbox = dir.String() + "/data/outbox";
   ASSERT_EQ(parent.Post(path::kRegister, "mail=parent%40example.org&accepts_privacy=true&cs=" +
                                              Checksum::Make("parent@example.orgtrue", salt) + "&lang=en")
                 .status,
@@ -110,8 +110,8 @@ TEST(ConnectionLimits, OneClientCannotLockOthersOut) {
 // Many addresses with one idle socket each fill every connection: a parent's login still gets
 // in, since a connection that has sent no request yet (the oldest first) makes room for it.
 TEST(ConnectionLimits, IdleSocketsFromManyAddressesLockNoOneOut) {
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_MAX_CONNECTIONS", "200"},
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_MAX_CONNECTIONS", "200"},
                                                       {"KELVORA_SERVER_CONNECTION_RESERVE", "20"},
                                                       {"KELVORA_SERVER_FIRST_REQUEST_TIMEOUT_SECONDS", "60"},
                                                       {"KELVORA_SERVER_LOG_INTERVAL_SECONDS", "1"}}});
@@ -120,7 +120,7 @@ TEST(ConnectionLimits, IdleSocketsFromManyAddressesLockNoOneOut) {
   Device tablet = Device::Named("tablet", "parent@example.org");
   {
     TestClient parent(server.Port(), "127.0.0.2");
-    ASSERT_TRUE(SignIn(server, parent, tablet, dir.Path() + "/data/outbox", salt));
+    ASSERT_TRUE(SignIn(server, parent, tablet, dir.String() + "/data/outbox", salt));
   }
   // 600 addresses open one socket each and say nothing, three times what the server takes.
   net::io_context ioc;
@@ -151,8 +151,8 @@ TEST(ConnectionLimits, IdleSocketsFromManyAddressesLockNoOneOut) {
 // A connection that has sent nothing is dropped after the first-request deadline; one that has
 // made a request may idle for the longer keep-alive time.
 TEST(ConnectionLimits, SilentConnectionsGetAShorterDeadline) {
-  TempDir dir;
-  auto settings = TestSettings(dir.Path());
+  TempFolder dir;
+  auto settings = TestSettings(dir.String());
   settings.firstRequestTimeoutSeconds = 1;
   settings.requestTimeoutSeconds = 10;
   RunningServer server(settings);
@@ -172,8 +172,8 @@ TEST(ConnectionLimits, SilentConnectionsGetAShorterDeadline) {
 // With the open-file limit below what max_connections would need, the server lowers the cap at
 // start and says so once.
 TEST(ConnectionLimits, CapFitsTheOpenFileLimit) {
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.inChild = [] {
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.inChild = [] {
                                                 rlimit limit{200, 200};
                                                 setrlimit(RLIMIT_NOFILE, &limit);
                                               }});
@@ -191,8 +191,8 @@ TEST(ConnectionLimits, RunningOutOfDescriptorsDoesNotSpin) {
   struct Echo : RequestHandler {
     void Handle(HttpRequest, Done done) override { done(HttpResponse::Json(200, R"({"result":"ok"})", "ok")); }
   } handler;
-  TempDir dir;
-  auto settings = TestSettings(dir.Path());
+  TempFolder dir;
+  auto settings = TestSettings(dir.String());
   settings.maxConnections = 1000;
   settings.maxConnectionsPerClient = 1000;
   settings.logIntervalSeconds = 1;

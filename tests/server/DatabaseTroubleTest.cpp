@@ -61,8 +61,8 @@ Timed Time(const std::function<Reply()>& call) {
 }  // namespace
 
 TEST(DatabaseTrouble, LockHeldFromOutsideGivesQuickAnswers) {
-  TempDir dir;
-  const std::string data = dir.Path() + "/data", salt(defaults::kSalt);
+  TempFolder dir;
+  const std::string data = dir.String() + "/data", salt(defaults::kSalt);
   ServerProcess server(data, {.env = {{"KELVORA_SERVER_DB_WAIT_SECONDS", "1"}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
   TestClient client(server.Port());
@@ -90,8 +90,8 @@ TEST(DatabaseTrouble, LockHeldFromOutsideGivesQuickAnswers) {
 }
 
 TEST(DatabaseTrouble, ShutdownKeepsToTheGraceTime) {
-  TempDir dir;
-  const std::string data = dir.Path() + "/data", salt(defaults::kSalt);
+  TempFolder dir;
+  const std::string data = dir.String() + "/data", salt(defaults::kSalt);
   ServerProcess server(data, {.env = {{"KELVORA_SERVER_DB_WAIT_SECONDS", "120"},
                                       {"KELVORA_SERVER_SHUTDOWN_GRACE_SECONDS", "2"}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
@@ -123,8 +123,8 @@ TEST(DatabaseTrouble, ShutdownKeepsToTheGraceTime) {
 // A full disk, made with a file-size limit on the process: once a write fails, /health says so
 // until a write succeeds again.
 TEST(DatabaseTrouble, HealthReportsFailedWritesUntilOneSucceeds) {
-  TempDir dir;
-  const std::string data = dir.Path() + "/data", salt(defaults::kSalt);
+  TempFolder dir;
+  const std::string data = dir.String() + "/data", salt(defaults::kSalt);
   ServerProcess server(data, {.inChild = [] {
                                 rlimit limit{400 * 1024, RLIM_INFINITY};
                                 setrlimit(RLIMIT_FSIZE, &limit);

@@ -43,17 +43,17 @@ std::string Stars(int n) {
 }  // namespace
 
 TEST(Durability, DataSurvivesARestart) {
-  TempDir dir;
+  TempFolder dir;
   Device tablet = Device::Named("tablet", "kid@example.org");
   std::string salt;
   {
-    RunningServer server(TestSettings(dir.Path()));
+    RunningServer server(TestSettings(dir.String()));
     salt = server.Settings().salt;
     TestClient client(server.Port());
     ASSERT_TRUE(SignIn(server, client, tablet, salt));
     ASSERT_EQ(ProgressReply::Parse(client.PostForm(path::kProgress, ProgressForm(tablet, Stars(7), "500", true, salt)).body)->result, "ok");
   }
-  RunningServer again(TestSettings(dir.Path()));
+  RunningServer again(TestSettings(dir.String()));
   TestClient client(again.Port());
   auto login = AccountReply::Parse(
       client.PostForm(path::kLogin, PasskeyRequest{tablet.mail, tablet.passkey, tablet.device, 2, ""}.ToForm(salt)).body);
@@ -68,12 +68,12 @@ TEST(Durability, DataSurvivesARestart) {
 // Writes stream in; the process is killed without warning. Every write that was answered "ok"
 // before the kill is there after the restart.
 TEST(Durability, KillNineDuringWritesLosesNothingAnswered) {
-  TempDir dir;
+  TempFolder dir;
   std::string salt(kelvora::protocol::defaults::kSalt);
   Device tablet = Device::Named("tablet", "kid@example.org");
   std::atomic<int> lastAcknowledged{0};
   {
-    ServerProcess process(dir.Path());
+    ServerProcess process(dir.String());
     ASSERT_NE(process.Port(), 0) << process.Log();
     TestClient client(process.Port());
     // Sign in through the outbox the binary writes.
@@ -87,7 +87,7 @@ TEST(Durability, KillNineDuringWritesLosesNothingAnswered) {
       }
     };
     ASSERT_EQ(client.PostForm(path::kRegister, RegisterRequest{tablet.mail, true, "en", ""}.ToForm(salt)).status, 200);
-    auto code = Waiter::Code(dir.Path() + "/outbox", tablet.mail);
+    auto code = Waiter::Code(dir.String() + "/outbox", tablet.mail);
     ASSERT_TRUE(code);
     auto otp = AccountReply::Parse(client.PostForm(path::kCode, CodeRequest{tablet.mail, *code, tablet.device, "m", 2, ""}.ToForm(salt)).body);
     ASSERT_TRUE(otp && otp->result == "ok");
@@ -119,7 +119,7 @@ TEST(Durability, KillNineDuringWritesLosesNothingAnswered) {
     for (auto& t : writers) t.join();
   }
   ASSERT_GT(lastAcknowledged.load(), 10);
-  ServerProcess restarted(dir.Path());
+  ServerProcess restarted(dir.String());
   ASSERT_NE(restarted.Port(), 0) << restarted.Log();
   TestClient client(restarted.Port());
   auto stored = ProgressReply::Parse(client.PostForm(path::kProgress, ProgressForm(tablet, Stars(0), "1", false, salt)).body);
@@ -134,8 +134,8 @@ TEST(Durability, KillNineDuringWritesLosesNothingAnswered) {
 }
 
 TEST(Durability, SigtermStopsCleanly) {
-  TempDir dir;
-  ServerProcess process(dir.Path());
+  TempFolder dir;
+  ServerProcess process(dir.String());
   ASSERT_NE(process.Port(), 0) << process.Log();
   TestClient client(process.Port());
   EXPECT_EQ(client.Get(path::kHealth).status, 200);
@@ -159,8 +159,8 @@ TEST(Durability, ShutdownFinishesRequestsInFlight) {
       for (auto& t : workers) t.join();
     }
   } handler;
-  TempDir dir;
-  auto settings = TestSettings(dir.Path());
+  TempFolder dir;
+  auto settings = TestSettings(dir.String());
   HttpServer http(settings, handler);
   ASSERT_FALSE(http.Listen());
   http.Run();
@@ -180,10 +180,10 @@ TEST(Durability, ShutdownFinishesRequestsInFlight) {
 TEST(Durability, TwoInstancesShareOnePostgres) {
   PostgresCluster cluster;
   if (!cluster.Available()) GTEST_SKIP() << "PostgreSQL tests skipped: " << cluster.Reason();
-  TempDir dir;
+  TempFolder dir;
   std::string url = cluster.FreshDatabase();
-  auto a = TestSettings(dir.Path() + "/a");
-  auto b = TestSettings(dir.Path() + "/b");
+  auto a = TestSettings(dir.String() + "/a");
+  auto b = TestSettings(dir.String() + "/b");
   a.databaseUrl = b.databaseUrl = url;
   b.outboxDir = a.OutboxDir();
   RunningServer first(a);
@@ -235,8 +235,8 @@ std::set<long> LockHolders(const std::string& path) {
 // random moments, every write answered "ok" is there after the restart.
 TEST(Durability, OutsideReadersCostNoAcknowledgedWrite) {
   if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "the sqlite3 command line is missing";
-  TempDir dir;
-  const std::string data = dir.Path() + "/data", db = data + "/kelvora.db";
+  TempFolder dir;
+  const std::string data = dir.String() + "/data", db = data + "/kelvora.db";
   const std::string salt(kelvora::protocol::defaults::kSalt);
   constexpr int kDevices = 8, kTrials = 25;
   std::vector<Device> devices;
@@ -246,9 +246,9 @@ TEST(Durability, OutsideReadersCostNoAcknowledgedWrite) {
   const std::string quiet = " >/dev/null 2>&1";
   const std::vector<std::string> outside = {
       "sqlite3 -cmd '.timeout 3000' " + db + " 'SELECT COUNT(*) FROM progress'" + quiet,
-      "sqlite3 -cmd '.timeout 3000' " + db + " \".backup '" + dir.Path() + "/backup.db'\"" + quiet,
-      "rm -f " + dir.Path() + "/vacuum.db && sqlite3 -cmd '.timeout 3000' " + db + " \"VACUUM INTO '" +
-          dir.Path() + "/vacuum.db'\"" + quiet,
+      "sqlite3 -cmd '.timeout 3000' " + db + " \".backup '" + dir.String() + "/backup.db'\"" + quiet,
+      "rm -f " + dir.String() + "/vacuum.db && sqlite3 -cmd '.timeout 3000' " + db + " \"VACUUM INTO '" +
+          dir.String() + "/vacuum.db'\"" + quiet,
       std::string(KELVORA_SERVER_BINARY) + " report --data " + data + quiet,
   };
   std::mt19937 random(20270104);

@@ -80,8 +80,8 @@ TEST(Fleet, InstancesStartingTogetherOnAFreshDatabaseAllComeUp) {
 TEST(Fleet, ThreeInstancesBehindNginxShareOneDatabase) {
   PostgresCluster cluster;
   if (!cluster.Available()) GTEST_SKIP() << "PostgreSQL tests skipped: " << cluster.Reason();
-  TempDir dir;
-  const std::string salt(defaults::kSalt), outbox = dir.Path() + "/outbox";
+  TempFolder dir;
+  const std::string salt(defaults::kSalt), outbox = dir.String() + "/outbox";
   ProcessOptions options{.env = {{"KELVORA_SERVER_DATABASE_URL", cluster.FreshDatabase()},
                                  {"KELVORA_SERVER_OUTBOX_DIR", outbox},
                                  {"KELVORA_SERVER_CODE_KEY", kTestCodeKey},
@@ -90,13 +90,13 @@ TEST(Fleet, ThreeInstancesBehindNginxShareOneDatabase) {
                          .waitForPort = false};
   // Started at the same moment on a fresh database, as after a deployment: all come up.
   std::vector<std::unique_ptr<ServerProcess>> fleet;
-  for (int i = 0; i < 3; ++i) fleet.push_back(std::make_unique<ServerProcess>(dir.Path() + "/i" + std::to_string(i), options));
+  for (int i = 0; i < 3; ++i) fleet.push_back(std::make_unique<ServerProcess>(dir.String() + "/i" + std::to_string(i), options));
   std::vector<std::uint16_t> ports;
   for (auto& instance : fleet) {
     ports.push_back(instance->WaitListening());
     ASSERT_NE(ports.back(), 0) << instance->Log();
   }
-  NginxProxy nginx(dir.Path() + "/nginx", ports);
+  NginxProxy nginx(dir.String() + "/nginx", ports);
   if (!nginx.Available()) GTEST_SKIP() << nginx.Reason();
   std::vector<std::unique_ptr<TestClient>> direct;
   for (auto port : ports) direct.push_back(std::make_unique<TestClient>(port));

@@ -170,8 +170,8 @@ TEST(GroupCommit, AFailedSyncFailsTheRepliesItHeld) {
 }
 
 TEST(GroupCommit, TheLogStaysBoundedAndPlainCommitsStayFullySynchronous) {
-  TempDir dir;
-  std::string path = dir.Path() + "/batches.db", error;
+  TempFolder dir;
+  std::string path = dir.String() + "/batches.db", error;
   auto db = SqliteConnection::Open(path, &error);
   ASSERT_TRUE(db) << error;
   ASSERT_TRUE(db->ExecuteScript("CREATE TABLE rows (id INTEGER PRIMARY KEY, text TEXT NOT NULL)"));

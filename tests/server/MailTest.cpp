@@ -101,16 +101,16 @@ std::pair<int, std::string> Register(RunningServer& server, const std::string& m
 
 TEST(Mail, CredentialsNeverGoOutInTheClear) {
   PlainRelay relay;
-  TempDir dir;
+  TempFolder dir;
   {
     // Without credentials the relay is used as it is: the mail goes through.
-    auto open = TestSettings(dir.Path() + "/open");
+    auto open = TestSettings(dir.String() + "/open");
     open.smtpUrl = relay.Url();
     RunningServer server(open);
     EXPECT_EQ(Register(server, "kid@example.org"), std::make_pair(200, std::string("ok")));
     EXPECT_NE(relay.Heard().find("RCPT TO:<kid@example.org>"), std::string::npos) << relay.Heard();
   }
-  auto secret = TestSettings(dir.Path() + "/secret");
+  auto secret = TestSettings(dir.String() + "/secret");
   secret.smtpUrl = relay.Url();
   secret.smtpUser = "kelvora";
   secret.smtpPassword = "hunter2-relay-password";
@@ -124,9 +124,9 @@ TEST(Mail, CredentialsNeverGoOutInTheClear) {
 }
 
 TEST(Mail, AFailedMailIsAFailedRequest) {
-  TempDir dir;
-  auto settings = TestSettings(dir.Path() + "/data");
-  settings.outboxDir = dir.Path() + "/blocked";
+  TempFolder dir;
+  auto settings = TestSettings(dir.String() + "/data");
+  settings.outboxDir = dir.String() + "/blocked";
   std::ofstream(settings.outboxDir) << "a file where the outbox folder should be";
   RunningServer server(settings);
   auto [status, result] = Register(server, "kid@example.org");
@@ -137,13 +137,13 @@ TEST(Mail, AFailedMailIsAFailedRequest) {
 // A code in the outbox lies there in clear: its mail goes once the code has expired, and so do
 // mails an earlier run left behind.
 TEST(Mail, OutboxMailsGoWhenTheirCodesExpire) {
-  TempDir dir;
-  const std::string outbox = dir.Path() + "/data/outbox";
+  TempFolder dir;
+  const std::string outbox = dir.String() + "/data/outbox";
   std::filesystem::create_directories(outbox);
   const std::string left = outbox + "/1-old@example.org.eml";
   std::ofstream(left) << "To: old@example.org\r\n\r\n123456";
   std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_CODE_TTL_SECONDS", "2"}}});
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_CODE_TTL_SECONDS", "2"}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
   EXPECT_FALSE(std::filesystem::exists(left));
   TestClient client(server.Port());

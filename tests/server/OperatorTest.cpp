@@ -39,8 +39,8 @@ std::string Read(const std::string& path) {
 }  // namespace
 
 TEST(Operator, FilesAreTheOwnersAloneAndTheKeyStaysOutOfTheDatabase) {
-  TempDir dir;
-  const std::string data = dir.Path() + "/data", salt(defaults::kSalt);
+  TempFolder dir;
+  const std::string data = dir.String() + "/data", salt(defaults::kSalt);
   const std::string key = "operator-key-0123456789abcdef";
   {
     ServerProcess server(data, {.env = {{"KELVORA_SERVER_CODE_KEY", key}}, .inChild = [] { ::umask(022); }});
@@ -70,8 +70,8 @@ TEST(Operator, FilesAreTheOwnersAloneAndTheKeyStaysOutOfTheDatabase) {
 }
 
 TEST(Operator, ASecondServerOnTheSameFolderSaysSoAndExits) {
-  TempDir dir;
-  const std::string data = dir.Path() + "/data";
+  TempFolder dir;
+  const std::string data = dir.String() + "/data";
   ServerProcess first(data);
   ASSERT_NE(first.Port(), 0) << first.Log();
   ServerProcess second(data);
@@ -85,9 +85,9 @@ TEST(Operator, ASecondServerOnTheSameFolderSaysSoAndExits) {
 }
 
 TEST(Operator, LogLinesAreTimeStampedAndReopenedOnSighup) {
-  TempDir dir;
-  const std::string data = dir.Path() + "/data", salt(defaults::kSalt);
-  const std::string log = dir.Path() + "/server.log";
+  TempFolder dir;
+  const std::string data = dir.String() + "/data", salt(defaults::kSalt);
+  const std::string log = dir.String() + "/server.log";
   ServerProcess server(data, {.env = {{"KELVORA_SERVER_LOG_FILE", log}, {"KELVORA_SERVER_ACCESS_LOG", "true"}},
                                       .waitForPort = false});
   // The start-up line goes to the file, which the helper does not read: find the port there.

@@ -68,8 +68,8 @@ TEST(TrustedProxies, ClientIsTheRightmostUntrustedHop) {
 // Forty parents through one proxy: each has their own budget of code requests, and the access
 // log names each of them, with the proxy beside.
 TEST(TrustedProxies, EveryParentBehindTheProxyHasTheirOwnBudget) {
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
                                                       {"KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT", "3"},
                                                       {"KELVORA_SERVER_ACCESS_LOG", "true"}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
@@ -105,8 +105,8 @@ TEST(TrustedProxies, EveryParentBehindTheProxyHasTheirOwnBudget) {
 // (Forwarded, in a block written before it was cleared) is only words, and the documented block
 // clears it anyway.
 TEST(TrustedProxies, AClientBehindNginxCannotPickItsOwnAddress) {
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
                                                       {"KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT", "3"},
                                                       {"KELVORA_SERVER_ACCESS_LOG", "true"}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
@@ -115,7 +115,7 @@ TEST(TrustedProxies, AClientBehindNginxCannotPickItsOwnAddress) {
                             "proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;\n";
   int n = 0;
   for (const std::string& block : {std::string(kDocumentedProxyBlock), older}) {
-    NginxProxy nginx(dir.Path() + "/nginx" + std::to_string(n), {server.Port()}, block);
+    NginxProxy nginx(dir.String() + "/nginx" + std::to_string(n), {server.Port()}, block);
     if (!nginx.Available()) GTEST_SKIP() << nginx.Reason();
     // Each round comes from an address of its own, so each has the whole budget of 3.
     TestClient client(nginx.Port(), "127.0.0." + std::to_string(50 + n));
@@ -204,10 +204,10 @@ TlsReply GetOverTls(std::uint16_t port, const std::string& target, const char* t
 }  // namespace
 
 TEST(Tls, ServesHttpsAndTakesANewCertificateOnSighup) {
-  TempDir dir;
-  std::string cert = dir.Path() + "/cert.pem", key = dir.Path() + "/key.pem";
+  TempFolder dir;
+  std::string cert = dir.String() + "/cert.pem", key = dir.String() + "/key.pem";
   MakeCertificate("first.kelvora.test", cert, key);
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_TLS_CERTIFICATE_FILE", cert},
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_TLS_CERTIFICATE_FILE", cert},
                                                       {"KELVORA_SERVER_TLS_KEY_FILE", key}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
   auto first = GetOverTls(server.Port(), "/health");

@@ -14,20 +14,11 @@
 #include "online/protocol/Form.h"
 #include "server/AccountServer.h"
 #include "server/ServerSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace kelvora::server::test {
 
-class TempDir {
-public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-
-private:
-  std::string path_;
-};
+using kelvora::testing::TempFolder;
 
 struct Reply {
   int status = 0;  ///< 0 when no reply came

@@ -58,8 +58,8 @@ private:
 TEST(ServiceManager, ReadyOnceItAnswersStoppingOnSigtermAndJournalPriorities) {
   NotifySocket notify;
   ASSERT_TRUE(notify.Bound());
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data",
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data",
                        {.env = {{"NOTIFY_SOCKET", notify.Name()}, {"KELVORA_SERVER_NO_SUCH_SETTING", "1"}},
                         .inChild = [] {
                           // Standard error (the log file) is "the journal" for this server.
@@ -90,8 +90,8 @@ TEST(ServiceManager, ReadyOnceItAnswersStoppingOnSigtermAndJournalPriorities) {
 TEST(ServiceManager, AStartThatFailsIsAnErrorOfTheJournalAndNeverReady) {
   NotifySocket notify;
   ASSERT_TRUE(notify.Bound());
-  TempDir dir;
-  ServerProcess server(dir.Path() + "/data", {.env = {{"NOTIFY_SOCKET", notify.Name()},
+  TempFolder dir;
+  ServerProcess server(dir.String() + "/data", {.env = {{"NOTIFY_SOCKET", notify.Name()},
                                                       {"KELVORA_SERVER_DEVELOPMENT", "false"},
                                                       {"KELVORA_SERVER_SALT", ""}},
                                               .inChild = [] {

@@ -30,8 +30,8 @@ ServerSettings::EnvLookup Env(std::map<std::string, std::string> values) {
   };
 }
 
-std::string Write(const TempDir& dir, const std::string& text) {
-  std::string path = dir.Path() + "/settings.json";
+std::string Write(const TempFolder& dir, const std::string& text) {
+  std::string path = dir.String() + "/settings.json";
   std::ofstream(path) << text;
   return path;
 }
@@ -45,7 +45,7 @@ TEST(ServerSettings, DefaultsFileThenEnvironment) {
   EXPECT_EQ(defaults.salt.size(), 7u);
   EXPECT_EQ(defaults.appId, 2);
 
-  TempDir dir;
+  TempFolder dir;
   auto file = Write(dir, R"({"port": 9000, "salt": "abcdefg", "code_max_tries": 3, "access_log": false, "sqlite_path": "/x/y.db"})");
   ServerSettings s;
   ASSERT_FALSE(s.Apply(file, Env({{"KELVORA_SERVER_PORT", "9100"}, {"KELVORA_SERVER_DATABASE_URL", "host=/tmp"}})));
@@ -59,7 +59,7 @@ TEST(ServerSettings, DefaultsFileThenEnvironment) {
 }
 
 TEST(ServerSettings, BadValuesAreClearErrors) {
-  TempDir dir;
+  TempFolder dir;
   const std::pair<std::string, std::string> files[] = {
       {R"({"port": "eighty"})", "port"},
       {R"({"port": 70000})", "port"},
@@ -76,7 +76,7 @@ TEST(ServerSettings, BadValuesAreClearErrors) {
   auto error = s.Apply("", Env({{"KELVORA_SERVER_IO_THREADS", "many"}}));
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("KELVORA_SERVER_IO_THREADS"), std::string::npos);
-  EXPECT_TRUE(ServerSettings().Apply(dir.Path() + "/missing.json", nullptr));
+  EXPECT_TRUE(ServerSettings().Apply(dir.String() + "/missing.json", nullptr));
 
   kelvora::platform::LogCapture capture;
   ServerSettings unknown;
@@ -86,8 +86,8 @@ TEST(ServerSettings, BadValuesAreClearErrors) {
 
 // What keeps settings from running a server, each said in words an operator can act on.
 TEST(ServerSettings, ProblemsNameWhatIsMissingOrWrong) {
-  TempDir dir;
-  std::string looseKey = dir.Path() + "/loose.key", tightKey = dir.Path() + "/tight.key";
+  TempFolder dir;
+  std::string looseKey = dir.String() + "/loose.key", tightKey = dir.String() + "/tight.key";
   std::ofstream(looseKey) << "0123456789abcdef0123\n";
   std::ofstream(tightKey) << "0123456789abcdef0123\n";
   std::filesystem::permissions(looseKey, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
@@ -114,7 +114,7 @@ TEST(ServerSettings, ProblemsNameWhatIsMissingOrWrong) {
       {"short key", [](auto& s) { s.codeKey = "short"; }, "at least 16"},
       {"key file others can read", [&](auto& s) { s.codeKey = ""; s.codeKeyFile = looseKey; }, "chmod 600"},
       {"key file of its owner", [&](auto& s) { s.codeKey = ""; s.codeKeyFile = tightKey; }, ""},
-      {"missing key file", [&](auto& s) { s.codeKey = ""; s.codeKeyFile = dir.Path() + "/none"; }, "cannot be read"},
+      {"missing key file", [&](auto& s) { s.codeKey = ""; s.codeKeyFile = dir.String() + "/none"; }, "cannot be read"},
       {"relay without scheme", [](auto& s) { s.smtpUrl = "relay.example:587"; }, "smtp_url"},
       {"relay with a bad port", [](auto& s) { s.smtpUrl = "smtp://relay.example:99999"; }, "smtp_url"},
       {"relay without host", [](auto& s) { s.smtpUrl = "smtps://:465"; }, "smtp_url"},
@@ -126,7 +126,7 @@ TEST(ServerSettings, ProblemsNameWhatIsMissingOrWrong) {
       {"proxy header", [](auto& s) { s.proxyHeader = "forwarded"; }, ""},
       {"unknown proxy header", [](auto& s) { s.proxyHeader = "X-Real-IP"; }, "proxy_header"},
       {"certificate without key", [&](auto& s) { s.tlsCertificateFile = tightKey; }, "set together"},
-      {"unreadable certificate", [&](auto& s) { s.tlsCertificateFile = dir.Path() + "/no.pem"; s.tlsKeyFile = tightKey; }, "cannot read"},
+      {"unreadable certificate", [&](auto& s) { s.tlsCertificateFile = dir.String() + "/no.pem"; s.tlsKeyFile = tightKey; }, "cannot read"},
       {"bad proxy range", [](auto& s) { s.trustedProxies = "10.0.0.0/8, 10.1.2.300"; }, "trusted_proxies"},
       {"bad proxy prefix", [](auto& s) { s.trustedProxies = "10.0.0.0/33"; }, "trusted_proxies"},
       {"proxies", [](auto& s) { s.trustedProxies = "10.0.0.0/8 ::1, 192.168.1.7"; }, ""},
@@ -158,11 +158,11 @@ TEST(ServerSettings, UnknownEnvironmentVariablesAreWarnedAbout) {
 
 // The shipped settings file leaves the salt empty: the server says so and does not start.
 TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
-  TempDir dir;
+  TempFolder dir;
   std::string shipped = std::string(KELVORA_SOURCE_DIR) + "/dist/server/server.json";
   auto run = [&](const std::string& args, const std::string& env = "") {
     // A clean environment: settings of the machine running the tests must not leak in.
-    std::string command = "env -i PATH=/usr/bin:/bin KELVORA_SERVER_DATA_DIR=" + dir.Path() + " " + env +
+    std::string command = "env -i PATH=/usr/bin:/bin KELVORA_SERVER_DATA_DIR=" + dir.String() + " " + env +
                           " " + KELVORA_SERVER_BINARY + " " + args + " 2>&1";
     std::string out;
     std::FILE* p = popen(command.c_str(), "r");
@@ -183,7 +183,7 @@ TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
   EXPECT_NE(startOut.find("cannot start: the settings are not complete: salt is not set"), std::string::npos) << startOut;
   EXPECT_EQ(std::count(startOut.begin(), startOut.end(), '\n'), 1) << startOut;
 
-  std::string key = dir.Path() + "/code.key";
+  std::string key = dir.String() + "/code.key";
   std::ofstream(key) << "0123456789abcdef0123456789\n";
   std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const std::string secrets = "KELVORA_SERVER_SALT=abcdefg KELVORA_SERVER_CODE_KEY_FILE=" + key;
@@ -193,7 +193,7 @@ TEST(ServerBinary, ShippedSettingsRefuseToStartUntilTheSecretsAreSet) {
   EXPECT_NE(outboxOut.find("smtp_url is not set: codes would be written in clear"), std::string::npos) << outboxOut;
   auto [askedStatus, askedOut] = run("--check-config --config " + shipped, secrets + " KELVORA_SERVER_MAIL_TO_OUTBOX=true");
   EXPECT_EQ(askedStatus, 0) << askedOut;
-  EXPECT_NE(askedOut.find("code mails go to the outbox folder " + dir.Path() + "/outbox"), std::string::npos) << askedOut;
+  EXPECT_NE(askedOut.find("code mails go to the outbox folder " + dir.String() + "/outbox"), std::string::npos) << askedOut;
   auto [okStatus, okOut] = run("--check-config --config " + shipped,
                                secrets + " KELVORA_SERVER_SMTP_URL=smtp://robot:hunter2@relay.example:587");
   EXPECT_EQ(okStatus, 0) << okOut;
@@ -209,8 +209,8 @@ TEST(ServerStart, PortTakenIsAClearError) {
   namespace net = boost::asio;
   net::io_context ioc;
   net::ip::tcp::acceptor taken(ioc, {net::ip::make_address("127.0.0.1"), 0});
-  TempDir dir;
-  auto settings = TestSettings(dir.Path());
+  TempFolder dir;
+  auto settings = TestSettings(dir.String());
   settings.port = taken.local_endpoint().port();
   AccountServer server(settings);
   auto error = server.Start();
@@ -219,8 +219,8 @@ TEST(ServerStart, PortTakenIsAClearError) {
 }
 
 TEST(ServerStart, UnreachableDatabaseIsAClearError) {
-  TempDir dir;
-  auto settings = TestSettings(dir.Path());
+  TempFolder dir;
+  auto settings = TestSettings(dir.String());
   settings.databaseUrl = "host=127.0.0.1 port=1 connect_timeout=2 dbname=none";
   AccountServer server(settings);
   auto error = server.Start();
@@ -233,17 +233,17 @@ TEST(AdsCatalog, ServesOnlyPlainNamedPicturesItLists) {
   for (const char* bad : {"../ads.json", ".svg", "a/b.svg", "a.svg.png", "a.gif", "", "..", "a%2F.svg", "a\\b.svg"})
     EXPECT_FALSE(AdsCatalog::IsPlainPictureName(bad)) << bad;
 
-  TempDir dir;
-  std::filesystem::create_directories(dir.Path() + "/pictures");
-  std::ofstream(dir.Path() + "/pictures/one.svg") << "<svg/>";
-  std::ofstream(dir.Path() + "/secret.txt") << "secret";
-  std::ofstream(dir.Path() + "/ads.json") << R"({"percentageToDisplay": 4, "ads": [
+  TempFolder dir;
+  std::filesystem::create_directories(dir.String() + "/pictures");
+  std::ofstream(dir.String() + "/pictures/one.svg") << "<svg/>";
+  std::ofstream(dir.String() + "/secret.txt") << "secret";
+  std::ofstream(dir.String() + "/ads.json") << R"({"percentageToDisplay": 4, "ads": [
       {"picture": "one.svg", "link": "https://a"},
       {"picture": "../secret.txt", "link": "https://b"},
       {"picture": "missing.svg", "link": "https://c"},
       {"link": "https://d"}]})";
   kelvora::platform::LogCapture capture;
-  auto catalog = AdsCatalog::Load(dir.Path() + "/ads.json", "http://h:1");
+  auto catalog = AdsCatalog::Load(dir.String() + "/ads.json", "http://h:1");
   auto list = catalog.ListFor("pebblo");
   ASSERT_EQ(list.ads.size(), 1u);
   EXPECT_EQ(list.ads[0].imageUrl, "http://h:1/inhouseads/pebblo/pictures/one.svg");
@@ -252,6 +252,6 @@ TEST(AdsCatalog, ServesOnlyPlainNamedPicturesItLists) {
   EXPECT_EQ(catalog.FindPicture("../secret.txt"), nullptr);
   EXPECT_EQ(capture.Count("left out"), 3);
 
-  auto broken = AdsCatalog::Load(dir.Path() + "/pictures/one.svg", "http://h:1");
+  auto broken = AdsCatalog::Load(dir.String() + "/pictures/one.svg", "http://h:1");
   EXPECT_TRUE(broken.ListFor("pebblo").ads.empty());
 }

@@ -225,11 +225,11 @@ Maker Opener(ServerSettings settings) {
 }  // namespace
 
 TEST(Storage, SqliteSuite) {
-  TempDir dir;
+  TempFolder dir;
   int n = 0;
   RunSuite([&] {
     ServerSettings settings;
-    settings.dataDir = dir.Path() + "/db" + std::to_string(++n);
+    settings.dataDir = dir.String() + "/db" + std::to_string(++n);
     return Opener(settings);
   });
 }
@@ -245,9 +245,9 @@ TEST(Storage, PostgresSuite) {
 }
 
 TEST(Storage, SqliteFileIsCreatedInWalMode) {
-  TempDir dir;
+  TempFolder dir;
   ServerSettings settings;
-  settings.dataDir = dir.Path() + "/new/folder";
+  settings.dataDir = dir.String() + "/new/folder";
   std::string error;
   auto s = StorageFactory::Open(settings, true, &error);
   ASSERT_TRUE(s) << error;

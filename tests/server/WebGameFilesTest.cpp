@@ -77,9 +77,9 @@ void Write(const fs::path& p, const std::string& bytes) {
 
 // A packaged web game in miniature, with a secret beside it that must never be served.
 struct Site {
-  TempDir dir;
-  fs::path root = fs::path(dir.Path()) / "web";
-  fs::path secret = fs::path(dir.Path()) / "secret.txt";
+  TempFolder dir;
+  fs::path root = fs::path(dir.String()) / "web";
+  fs::path secret = fs::path(dir.String()) / "secret.txt";
   Site() {
     Write(root / "index.html", "<!doctype html><title>Kelvora</title>");
     Write(root / kWasm, "raw wasm bytes");
@@ -95,7 +95,7 @@ struct Site {
     Write(secret, "TOP-SECRET");
     fs::create_symlink(secret, root / "link-out");
     fs::create_symlink(root / "sw.js", root / "link-in.js");
-    fs::create_directory_symlink(dir.Path(), root / "dir-out");
+    fs::create_directory_symlink(dir.String(), root / "dir-out");
   }
 };
 
@@ -103,7 +103,7 @@ struct Site {
 
 TEST(WebGameFiles, ServesEachFileWithItsTypeEncodingAndCacheRule) {
   Site site;
-  ServerProcess server(site.dir.Path() + "/data", {.env = {{"KELVORA_SERVER_WEB_ROOT", site.root.string()}}});
+  ServerProcess server(site.dir.String() + "/data", {.env = {{"KELVORA_SERVER_WEB_ROOT", site.root.string()}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
   RawClient client(server.Port());
 
@@ -161,7 +161,7 @@ TEST(WebGameFiles, ServesEachFileWithItsTypeEncodingAndCacheRule) {
 
 TEST(WebGameFiles, NoPathLeavesTheFolder) {
   Site site;
-  const std::string data = site.dir.Path() + "/data";
+  const std::string data = site.dir.String() + "/data";
   ServerProcess server(data, {.env = {{"KELVORA_SERVER_WEB_ROOT", site.root.string()}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
   const std::string targets[] = {
@@ -183,7 +183,7 @@ TEST(WebGameFiles, NoPathLeavesTheFolder) {
 
 TEST(WebGameFiles, KnownVersionGets304AndHeadGivesTheLengthWithoutTheBody) {
   Site site;
-  ServerProcess server(site.dir.Path() + "/data", {.env = {{"KELVORA_SERVER_WEB_ROOT", site.root.string()}}});
+  ServerProcess server(site.dir.String() + "/data", {.env = {{"KELVORA_SERVER_WEB_ROOT", site.root.string()}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
   RawClient client(server.Port());
   const std::string wasm = std::string("/play/") + kWasm;
@@ -219,9 +219,9 @@ TEST(WebGameFiles, KnownVersionGets304AndHeadGivesTheLengthWithoutTheBody) {
 }
 
 TEST(WebGameFiles, MissingFolderAnswers404AndSaysSoOnceAtStart) {
-  TempDir dir;
-  const std::string missing = dir.Path() + "/no-web-build";
-  ServerProcess server(dir.Path() + "/data", {.env = {{"KELVORA_SERVER_WEB_ROOT", missing}}});
+  TempFolder dir;
+  const std::string missing = dir.String() + "/no-web-build";
+  ServerProcess server(dir.String() + "/data", {.env = {{"KELVORA_SERVER_WEB_ROOT", missing}}});
   ASSERT_NE(server.Port(), 0) << server.Log();
   RawClient client(server.Port());
   EXPECT_EQ(client.Send("GET", "/play/").status, 404);

@@ -20,7 +20,7 @@
 #include "core/DataManager.h"
 #include "platform/services/Preferences.h"
 #include "tests/online/ServerProcess.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace kelvora::testing {
@@ -55,7 +55,7 @@ std::string SavedPasskey(const std::filesystem::path& data) {
 
 TEST(AccountBot, SignsInThroughTheScreensAndSaysLinked) {
   if (!std::filesystem::exists(online_testing::ServerProcess::Binary())) GTEST_SKIP() << "no kelvora-server here";
-  platform::testing::TempFolder serverData, game;
+  kelvora::testing::TempFolder serverData, game;
   online_testing::ServerProcess server(serverData.Path());
   ASSERT_NE(server.Port(), 0) << server.Log();
   const auto j = PlayWithAccount(game.Path(), server.BaseUrl(), serverData / "outbox");
@@ -69,7 +69,7 @@ TEST(AccountBot, SignsInThroughTheScreensAndSaysLinked) {
 TEST(AccountBot, WaitsOutASlowStartUpCheckThenOpensThePanelAgain) {
   // A link saved by an earlier run, and a server that holds its answer to the start-up check until
   // the panel has opened on the waiting window; then it fails, so the link stands unconfirmed.
-  platform::testing::TempFolder game, outbox;
+  kelvora::testing::TempFolder game, outbox;
   platform::Preferences::OpenAt(game / "preferences.db");
   DataManager::KVLoginUserMail("abuela+kv@familia.example");
   DataManager::KVLoginPasskey("pk-earlier-run");
@@ -112,7 +112,7 @@ TEST(AccountBot, WaitsOutASlowStartUpCheckThenOpensThePanelAgain) {
 }
 
 TEST(AccountBot, SaysNoServerWhenNoneAnswers) {
-  platform::testing::TempFolder game, outbox;
+  kelvora::testing::TempFolder game, outbox;
   const auto j = PlayWithAccount(game.Path(), "http://127.0.0.1:" + std::to_string(test_support::ClosedPort()), outbox.Path());
   EXPECT_EQ(j.value("account", ""), "no-server") << j.dump();
   EXPECT_TRUE(SavedPasskey(game.Path()).empty());
@@ -122,7 +122,7 @@ TEST(AccountBot, SaysNoServerWhenNoneAnswers) {
 // server's, the bot (and the log) say the server refused the checksum.
 TEST(AccountBot, SaysNotSetUpWithoutAServerAndChecksumRefusedWithAnotherSalt) {
   if (!std::filesystem::exists(online_testing::ServerProcess::Binary())) GTEST_SKIP() << "no kelvora-server here";
-  platform::testing::TempFolder serverData, unset, refused;
+  kelvora::testing::TempFolder serverData, unset, refused;
   online_testing::ServerProcess server(serverData.Path());
   ASSERT_NE(server.Port(), 0) << server.Log();
   EXPECT_EQ(PlayWithAccount(unset.Path(), "", serverData / "outbox").value("account", ""), "not-set-up");

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tests/online/ServerProcess.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/signin/LoginFixture.h"
 
 namespace kelvora::testing {
@@ -26,7 +26,7 @@ protected:
     return Hasta([&] { return Activas() == std::vector<W>{tipo} && boton().IsInteractable(); }, 30);
   }
 
-  platform::testing::TempFolder datos_;
+  kelvora::testing::TempFolder datos_;
   std::unique_ptr<online_testing::ServerProcess> server_;
 };
 

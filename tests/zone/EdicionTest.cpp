@@ -29,7 +29,7 @@
 #include "scenes/SceneRegistry.h"
 #include "zone/EdicionBot.h"
 #include "zone/EdicionInput.h"
-#include "tests/support/EscenaTest.h"
+#include "tests/support/SceneTest.h"
 #include "zone/EdicionManager.h"
 
 using namespace kelvora;
@@ -39,7 +39,7 @@ namespace {
 
 constexpr float kDt = kelvora::test_support::kPasoEscena;
 
-class EdicionTest : public kelvora::test_support::EscenaTest {
+class EdicionTest : public kelvora::test_support::SceneTest {
 protected:
   void SetUp() override {
     Preferences::OpenAt(":memory:");

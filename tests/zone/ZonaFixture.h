@@ -25,15 +25,15 @@
 #include "platform/scene/Time.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
-#include "tests/support/EscenaTest.h"
-#include "zone/BotZonaDidactica.h"
+#include "tests/support/SceneTest.h"
+#include "zone/ZonaDidacticaBot.h"
 #include "zone/ResultadoEjercicio.h"
 
 namespace kelvora::testing {
 
 inline constexpr float kDt = test_support::kPasoEscena;
 
-class ZonaTest : public test_support::EscenaTest {
+class ZonaTest : public test_support::SceneTest {
 protected:
   void SetUp() override { Motor(1920, 1080); }
   void TearDown() override {

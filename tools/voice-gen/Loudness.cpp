@@ -121,25 +121,56 @@ std::vector<std::int16_t> Aplicar(const std::vector<std::int16_t>& in, int canal
 
 }  // namespace
 
-double SonoridadDb(const std::vector<std::int16_t>& muestras, int canales, int frecuencia) {
+double SonoridadLufs(const std::vector<std::int16_t>& muestras, int canales, int frecuencia) {
   const std::size_t paso = static_cast<std::size_t>(std::max(1, canales));
-  const std::size_t bloque = static_cast<std::size_t>(std::max(1, frecuencia / 20));
   const std::size_t marcos = muestras.size() / paso;
-  double total = 0;
-  int bloques = 0;
-  for (std::size_t i = 0; i + bloque <= marcos; i += bloque) {
-    double e = 0;
-    for (std::size_t k = i; k < i + bloque; ++k) {
-      const double v = muestras[k * paso] / kEscala;
-      e += v * v;
+  if (marcos == 0 || frecuencia <= 0) return -99.0;
+  // K-weighting for this rate: the head's high shelf (+4 dB above about 1.7 kHz), then a
+  // high-pass at 38 Hz, both as bilinear biquads.
+  struct Filtro {
+    double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double Paso(double x) {
+      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      return y;
     }
-    e /= static_cast<double>(bloque);
-    if (e > 1e-5) {
-      total += e;
-      ++bloques;
-    }
+  };
+  const double pi = std::acos(-1.0);
+  double k = std::tan(pi * 1681.974450955533 / frecuencia);
+  double q = 0.7071752369554196;
+  const double alto = std::pow(10.0, 3.999843853973347 / 20), medio = std::pow(alto, 0.4996667741545416);
+  double d = 1 + k / q + k * k;
+  Filtro estante{(alto + medio * k / q + k * k) / d, 2 * (k * k - alto) / d, (alto - medio * k / q + k * k) / d,
+                 2 * (k * k - 1) / d, (1 - k / q + k * k) / d};
+  k = std::tan(pi * 38.13547087602444 / frecuencia);
+  q = 0.5003270373238773;
+  d = 1 + k / q + k * k;
+  Filtro paso_alto{1, -2, 1, 2 * (k * k - 1) / d, (1 - k / q + k * k) / d};
+  std::vector<double> energia(marcos);
+  for (std::size_t m = 0; m < marcos; ++m) {
+    const double v = paso_alto.Paso(estante.Paso(muestras[m * paso] / kEscala));
+    energia[m] = v * v;
   }
-  return bloques ? 10 * std::log10(total / bloques) : -99.0;
+  // Mean power of 400 ms blocks every 100 ms; a clip shorter than a block is one block.
+  std::vector<double> suma(marcos + 1, 0.0);
+  for (std::size_t m = 0; m < marcos; ++m) suma[m + 1] = suma[m] + energia[m];
+  const std::size_t bloque = std::min(marcos, static_cast<std::size_t>(frecuencia) * 4 / 10);
+  const std::size_t salto = std::max<std::size_t>(1, static_cast<std::size_t>(frecuencia) / 10);
+  std::vector<double> bloques;
+  for (std::size_t i = 0; i + bloque <= marcos; i += salto) bloques.push_back((suma[i + bloque] - suma[i]) / static_cast<double>(bloque));
+  auto lufs = [](double e) { return e > 0 ? -0.691 + 10 * std::log10(e) : -999.0; };
+  // Gated twice: blocks above -70 LUFS, then those within 10 LU of their mean.
+  auto media = [&](double umbral) {
+    double t = 0;
+    int n = 0;
+    for (double e : bloques)
+      if (lufs(e) > umbral) t += e, ++n;
+    return n ? t / n : 0.0;
+  };
+  const double absoluta = media(-70);
+  if (absoluta <= 0) return -99.0;
+  const double relativa = media(lufs(absoluta) - 10);
+  return relativa > 0 ? lufs(relativa) : -99.0;
 }
 
 double PicoVerdaderoDb(const std::vector<std::int16_t>& muestras, int canales) {
@@ -149,7 +180,7 @@ double PicoVerdaderoDb(const std::vector<std::int16_t>& muestras, int canales) {
 }
 
 double Normalizar(std::vector<std::int16_t>& muestras, int canales, int frecuencia, double objetivoDb, double techoDb) {
-  const double inicial = SonoridadDb(muestras, canales, frecuencia);
+  const double inicial = SonoridadLufs(muestras, canales, frecuencia);
   if (inicial <= -99) return inicial;
   double gananciaDb = objetivoDb - inicial;
   double techoLimitador = techoDb;  // lowered when the result still overshoots
@@ -161,7 +192,7 @@ double Normalizar(std::vector<std::int16_t>& muestras, int canales, int frecuenc
       techoLimitador -= pico - techoDb + 0.02;
       continue;
     }
-    alcanzada = SonoridadDb(out, canales, frecuencia);
+    alcanzada = SonoridadLufs(out, canales, frecuencia);
     if (std::abs(alcanzada - objetivoDb) < 0.1) break;
     gananciaDb += objetivoDb - alcanzada;
   }
@@ -171,46 +202,75 @@ double Normalizar(std::vector<std::int16_t>& muestras, int canales, int frecuenc
     for (auto& s : out) s = static_cast<std::int16_t>(std::lround(s * g));
   }
   muestras = std::move(out);
-  return SonoridadDb(muestras, canales, frecuencia);
+  return SonoridadLufs(muestras, canales, frecuencia);
 }
 
-bool NormalizarFichero(const std::filesystem::path& wav, double objetivoDb, double techoDb, std::string* error) {
-  auto fallo = [&](const std::string& por) {
+double ObjetivoComun(const std::vector<double>& picoSobreSonoridad, double objetivoDb, double techoDb,
+                     double limitacionMaximaDb) {
+  double objetivo = objetivoDb;
+  for (double margen : picoSobreSonoridad) objetivo = std::min(objetivo, techoDb + limitacionMaximaDb - margen);
+  return objetivo;
+}
+
+std::optional<Onda> LeerOnda(const std::filesystem::path& wav, std::string* error) {
+  auto fallo = [&](const std::string& por) -> std::optional<Onda> {
     if (error) *error = wav.string() + ": " + por;
-    return false;
+    return std::nullopt;
   };
   std::ifstream in(wav, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in) return fallo("cannot read");
+  Onda o;
+  o.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string& bytes = o.bytes;
   if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
     return fallo("not a WAV file");
-  int canales = 0, frecuencia = 0, bits = 0, formato = 0;
-  std::size_t datos = 0, largo = 0;
+  int bits = 0, formato = 0;
+  std::size_t largo = 0;
   for (std::size_t p = 12; p + 8 <= bytes.size();) {
     const std::string id = bytes.substr(p, 4);
     const std::size_t tam = Leer32(&bytes[p + 4]);
     if (p + 8 + tam > bytes.size()) return fallo("a chunk runs past the end");
     if (id == "fmt " && tam >= 16) {
       formato = Leer16(&bytes[p + 8]);
-      canales = Leer16(&bytes[p + 10]);
-      frecuencia = static_cast<int>(Leer32(&bytes[p + 12]));
+      o.canales = Leer16(&bytes[p + 10]);
+      o.frecuencia = static_cast<int>(Leer32(&bytes[p + 12]));
       bits = Leer16(&bytes[p + 22]);
     } else if (id == "data") {
-      datos = p + 8;
+      o.datos = p + 8;
       largo = tam;
     }
     p += 8 + tam + (tam & 1);
   }
   // 0xFFFE (extensible) also carries plain PCM when the bits are 16.
-  if ((formato != 1 && formato != 0xFFFE) || bits != 16 || canales < 1 || frecuencia <= 0 || datos == 0)
+  if ((formato != 1 && formato != 0xFFFE) || bits != 16 || o.canales < 1 || o.frecuencia <= 0 || o.datos == 0)
     return fallo("not 16-bit PCM");
-  std::vector<std::int16_t> muestras(largo / 2);
-  std::memcpy(muestras.data(), &bytes[datos], muestras.size() * 2);
-  Normalizar(muestras, canales, frecuencia, objetivoDb, techoDb);
-  std::memcpy(&bytes[datos], muestras.data(), muestras.size() * 2);
-  std::ofstream out(wav, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) return fallo("cannot write");
-  return true;
+  o.muestras.resize(largo / 2);
+  std::memcpy(o.muestras.data(), &bytes[o.datos], o.muestras.size() * 2);
+  return o;
+}
+
+bool EscribirOnda(const Onda& onda, const std::filesystem::path& wav, std::string* error) {
+  std::string bytes = onda.bytes;
+  std::memcpy(&bytes[onda.datos], onda.muestras.data(), onda.muestras.size() * 2);
+  {
+    std::ifstream antes(wav, std::ios::binary);
+    if (antes && std::string(std::istreambuf_iterator<char>(antes), std::istreambuf_iterator<char>()) == bytes)
+      return true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(wav.parent_path(), ec);
+  const std::filesystem::path parcial = wav.string() + ".part";
+  {
+    std::ofstream out(parcial, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      if (error) *error = wav.string() + ": cannot write";
+      return false;
+    }
+  }
+  std::filesystem::rename(parcial, wav, ec);
+  if (ec && error) *error = wav.string() + ": cannot write: " + ec.message();
+  return !ec;
 }
 
 }  // namespace kelvora::voicegen

@@ -11,16 +11,20 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 
 extern char** environ;
 
 namespace kelvora::voicegen {
 namespace {
 
-// Every word at the same loudness, the true peak held a little under -1 dBTP so that resampling
-// on playback and the compressed copy stay under it too.
-constexpr double kSonoridadDb = -16;
+// Every word at the same loudness (LUFS), the true peak held a little under -1 dBTP so that
+// resampling on playback and the compressed copy stay under it too. The limiter may take at most
+// 4 dB off a clip's sharpest peak: more would flatten the word's attack, so a voice with sharper
+// peaks lowers the loudness of every clip instead.
+constexpr double kSonoridadLufs = -16;
 constexpr double kTechoDb = -1.3;
+constexpr double kLimitacionMaximaDb = 4;
 
 pid_t Lanzar(const std::vector<std::string>& argumentos) {
   std::vector<char*> argv;
@@ -53,17 +57,17 @@ std::vector<std::string> Comando(const Trabajo& t, const Programas& p) {
 
 }  // namespace
 
-std::vector<std::string> Hablar(const std::vector<Frase>& frases, const std::filesystem::path& salida,
+std::vector<std::string> Hablar(const std::vector<Frase>& frases, const std::filesystem::path& bruto,
                                 const Programas& programas, int trabajos) {
   std::vector<std::string> fallidos;
-  const std::filesystem::path temporal = salida / "voz" / ".temporal";
+  const std::filesystem::path temporal = bruto / ".temporal";
   std::error_code ec;
   std::filesystem::create_directories(temporal, ec);
 
   std::vector<Trabajo> cola;
   for (std::size_t i = 0; i < frases.size(); ++i) {
     Trabajo t{&frases[i], temporal / (std::to_string(i) + ".txt"), temporal / (std::to_string(i) + ".wav"),
-              temporal / (std::to_string(i) + "-final.wav"), salida / (frases[i].clip + ".wav")};
+              temporal / (std::to_string(i) + "-final.wav"), bruto / (frases[i].clip + ".wav")};
     std::ofstream(t.texto, std::ios::binary) << frases[i].texto;
     cola.push_back(std::move(t));
   }
@@ -98,11 +102,6 @@ std::vector<std::string> Hablar(const std::vector<Frase>& frases, const std::fil
       empezar(t);
       continue;
     }
-    if (std::string error; !NormalizarFichero(t.parcial, kSonoridadDb, kTechoDb, &error)) {
-      std::fprintf(stderr, "voice-gen: %s\n", error.c_str());
-      fallidos.push_back(t.frase->clip);
-      continue;
-    }
     std::filesystem::create_directories(t.destino.parent_path(), ec);
     std::filesystem::rename(t.parcial, t.destino, ec);
     if (ec) {
@@ -111,6 +110,37 @@ std::vector<std::string> Hablar(const std::vector<Frase>& frases, const std::fil
     }
   }
   std::filesystem::remove_all(temporal, ec);
+  return fallidos;
+}
+
+std::vector<std::string> Igualar(const std::vector<Frase>& frases, const std::filesystem::path& bruto,
+                                 const std::filesystem::path& salida, double* objetivo) {
+  std::vector<std::string> fallidos;
+  std::vector<std::optional<Onda>> ondas;
+  std::vector<double> margenes;
+  for (const Frase& f : frases) {
+    std::string error;
+    ondas.push_back(LeerOnda(bruto / (f.clip + ".wav"), &error));
+    if (!ondas.back()) {
+      std::fprintf(stderr, "voice-gen: %s\n", error.c_str());
+      fallidos.push_back(f.clip);
+      continue;
+    }
+    const Onda& o = *ondas.back();
+    const double sonoridad = SonoridadLufs(o.muestras, o.canales, o.frecuencia);
+    if (sonoridad > -99) margenes.push_back(PicoVerdaderoDb(o.muestras, o.canales) - sonoridad);
+  }
+  const double comun = ObjetivoComun(margenes, kSonoridadLufs, kTechoDb, kLimitacionMaximaDb);
+  if (objetivo) *objetivo = comun;
+  for (std::size_t i = 0; i < frases.size(); ++i) {
+    if (!ondas[i]) continue;
+    Onda& o = *ondas[i];
+    Normalizar(o.muestras, o.canales, o.frecuencia, comun, kTechoDb);
+    if (std::string error; !EscribirOnda(o, salida / (frases[i].clip + ".wav"), &error)) {
+      std::fprintf(stderr, "voice-gen: %s\n", error.c_str());
+      fallidos.push_back(frases[i].clip);
+    }
+  }
   return fallidos;
 }
 

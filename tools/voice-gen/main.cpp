@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // voice-gen [--espeak PATH] [--sox PATH] [--jobs N] --strings XML/cadenas.xml PHRASES.json SOUNDS_DIR
-// Makes SOUNDS_DIR/<clip>.wav for every voice clip of the game. A manifest beside the clips
-// remembers what each one says and how, so a run speaks again only the clips that changed and
-// removes the clips no table names any more.
+// Makes SOUNDS_DIR/<clip>.wav for every voice clip of the game, all at one loudness. A manifest
+// beside the clips remembers what each one says and how, so a run speaks again only the clips
+// that changed (the spoken clips are kept in SOUNDS_DIR/.voz-bruto/ for the next run) and removes
+// the clips no table names any more.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   }
 
   const fs::path carpeta = salida / "voz";
+  const fs::path bruto = salida / ".voz-bruto";
   const fs::path manifiesto = carpeta / ".manifiesto.json";
   std::error_code ec;
   fs::create_directories(carpeta, ec);
@@ -100,13 +102,22 @@ int main(int argc, char** argv) {
   std::set<std::string> nombrados;
   for (const Frase& f : *frases) {
     nombrados.insert(f.clip);
-    const bool hecho = antes.contains(f.clip) && antes[f.clip] == f.Huella() && fs::exists(salida / (f.clip + ".wav"));
+    const bool hecho = antes.contains(f.clip) && antes[f.clip] == f.Huella() && fs::exists(bruto / (f.clip + ".wav"));
     if (!hecho) pendientes.push_back(f);
   }
   for (const auto& [clip, huella] : antes.items())
-    if (!nombrados.contains(clip)) fs::remove(salida / (clip + ".wav"), ec);
+    if (!nombrados.contains(clip)) {
+      fs::remove(salida / (clip + ".wav"), ec);
+      fs::remove(bruto / (clip + ".wav"), ec);
+    }
 
-  const auto fallidos = Hablar(pendientes, salida, programas, trabajos);
+  auto fallidos = Hablar(pendientes, bruto, programas, trabajos);
+  // Every clip is levelled again: a new clip may lower the loudness all of them share.
+  std::vector<Frase> hablados;
+  for (const Frase& f : *frases)
+    if (std::find(fallidos.begin(), fallidos.end(), f.clip) == fallidos.end()) hablados.push_back(f);
+  double objetivo = 0;
+  for (const std::string& clip : Igualar(hablados, bruto, salida, &objetivo)) fallidos.push_back(clip);
   nlohmann::json despues = nlohmann::json::object();
   for (const Frase& f : *frases)
     if (std::find(fallidos.begin(), fallidos.end(), f.clip) == fallidos.end() && fs::exists(salida / (f.clip + ".wav")))
@@ -115,7 +126,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "voice-gen: cannot write %s\n", manifiesto.c_str());
     return 1;
   }
-  std::printf("voice-gen: %zu clips, %zu spoken now, %zu failed\n", frases->size(), pendientes.size(), fallidos.size());
+  std::printf("voice-gen: %zu clips, %zu spoken now, %zu failed, all at %.2f LUFS\n", frases->size(), pendientes.size(),
+              fallidos.size(), objetivo);
   if (!fallidos.empty()) return 1;
   return Escribir(carpeta / ".generado", std::to_string(frases->size()) + "\n") ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menus/BotToques.h"
+#include "menus/ToquesBot.h"
 
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -16,9 +16,9 @@ namespace {
 constexpr int kDedo = 3;
 }
 
-void BotToques::Tocar(std::string nombre) { _cola.push_back(std::move(nombre)); }
+void ToquesBot::Tocar(std::string nombre) { _cola.push_back(std::move(nombre)); }
 
-void BotToques::Update() {
+void ToquesBot::Update() {
   if (_levantar) {
     Input::FeedTouch(kDedo, TouchPhase::Ended, {_x, _y});
     _levantar = false;

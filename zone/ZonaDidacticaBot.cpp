@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "zone/BotZonaDidactica.h"
+#include "zone/ZonaDidacticaBot.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,20 +56,20 @@ bool Azar(float probabilidad) { return platform::Random::Value() < probabilidad;
 
 }  // namespace
 
-int BotZonaDidactica::ErroresPlaneados = -1;
-int BotZonaDidactica::EjerciciosPorVisita = 2;
-std::string BotZonaDidactica::ProximoEjercicio;
+int ZonaDidacticaBot::ErroresPlaneados = -1;
+int ZonaDidacticaBot::EjerciciosPorVisita = 2;
+std::string ZonaDidacticaBot::ProximoEjercicio;
 
-void BotZonaDidactica::Reiniciar() {
+void ZonaDidacticaBot::Reiniciar() {
   g_ejercicioElegido = false;
   g_jugados = 0;
   ErroresPlaneados = -1;
   ProximoEjercicio.clear();
 }
 
-void BotZonaDidactica::Start() { StartRoutine(C_Jugar()); }
+void ZonaDidacticaBot::Start() { StartRoutine(C_Jugar()); }
 
-Routine BotZonaDidactica::C_Jugar() {
+Routine ZonaDidacticaBot::C_Jugar() {
   const std::string& escena = gameObject().scene().name();
   if (escena == "ZonaDidactica") co_await C_Hub();
   if (escena == "Didactico") co_await C_Tiles();
@@ -77,7 +77,7 @@ Routine BotZonaDidactica::C_Jugar() {
   if (escena == "Didactico3") co_await C_Sumas();
 }
 
-Routine BotZonaDidactica::C_Tocar(Vector3 mundo) {
+Routine ZonaDidacticaBot::C_Tocar(Vector3 mundo) {
   Input::FeedTouch(kDedo, TouchPhase::Began, Pantalla(mundo));
   co_await NextFrame();
   co_await NextFrame();
@@ -86,7 +86,7 @@ Routine BotZonaDidactica::C_Tocar(Vector3 mundo) {
   co_await NextFrame();
 }
 
-Routine BotZonaDidactica::C_Arrastrar(Vector3 desde, Vector3 hasta) {
+Routine ZonaDidacticaBot::C_Arrastrar(Vector3 desde, Vector3 hasta) {
   Input::FeedTouch(kDedo, TouchPhase::Began, Pantalla(desde));
   co_await NextFrame();
   co_await NextFrame();
@@ -102,7 +102,7 @@ Routine BotZonaDidactica::C_Arrastrar(Vector3 desde, Vector3 hasta) {
   co_await NextFrame();
 }
 
-Routine BotZonaDidactica::C_Hub() {
+Routine ZonaDidacticaBot::C_Hub() {
   co_await WaitSeconds{1.2f};
   if (g_ejercicioElegido) {
     g_ejercicioElegido = false;
@@ -142,7 +142,7 @@ Routine BotZonaDidactica::C_Hub() {
   }
 }
 
-Routine BotZonaDidactica::C_Tiles() {
+Routine ZonaDidacticaBot::C_Tiles() {
   co_await WaitSeconds{1.5f};
   auto* dm = Controlador<DidacticoManager>("DidacticoManager");
   if (!dm) co_return;
@@ -159,7 +159,7 @@ Routine BotZonaDidactica::C_Tiles() {
   }
 }
 
-Routine BotZonaDidactica::C_Puzzle() {
+Routine ZonaDidacticaBot::C_Puzzle() {
   co_await WaitSeconds{1.5f};
   auto* pm = Controlador<PuzzleManager>("PuzzleManager");
   if (!pm) co_return;
@@ -182,7 +182,7 @@ Routine BotZonaDidactica::C_Puzzle() {
   }
 }
 
-Routine BotZonaDidactica::C_Sumas() {
+Routine ZonaDidacticaBot::C_Sumas() {
   co_await WaitSeconds{1.5f};
   auto* d3 = Controlador<Didactico3Manager>("Didactico3Manager");
   if (!d3) co_return;

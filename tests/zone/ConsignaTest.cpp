@@ -18,7 +18,7 @@ struct Consignada {
   const char* clip;  // the instruction's clip, after "voz/<language>/"
 };
 
-class ConsignasTest : public ZonaTest {
+class ConsignaTest : public ZonaTest {
 protected:
   int Dichas(const std::string& clip) {
     auto* audio = engine_->GetSystem<platform::AudioSystem>();
@@ -30,7 +30,7 @@ protected:
   }
 };
 
-TEST_F(ConsignasTest, EachExercisesInstructionIsSaidWhenItAppearsAndAgainWhenTapped) {
+TEST_F(ConsignaTest, EachExercisesInstructionIsSaidWhenItAppearsAndAgainWhenTapped) {
   for (const char* idioma : {"es", "en", "ca"})
     for (const Consignada& c : {Consignada{"Didactico", 0, "consigna-girar"}, Consignada{"Didactico2", 2, "consigna-colocar"},
                                 Consignada{"Didactico3", 3, "consigna-cuantos"}, Consignada{"Didactico3", 5, "consigna-falta"}}) {
@@ -56,7 +56,7 @@ TEST_F(ConsignasTest, EachExercisesInstructionIsSaidWhenItAppearsAndAgainWhenTap
     }
 }
 
-TEST_F(ConsignasTest, WithTheVoiceOffNothingIsSaid) {
+TEST_F(ConsignaTest, WithTheVoiceOffNothingIsSaid) {
   VoiceManager::ResetForTests();
   DataManager::Voz(false);
   Abrir("Didactico", 0);

@@ -10,7 +10,7 @@
 
 namespace kelvora {
 
-class BotToques : public platform::Component {
+class ToquesBot : public platform::Component {
 public:
   /// Seconds before each tap.
   float Pausa = 0.5f;

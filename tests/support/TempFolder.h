@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A fresh folder under the system's temporary directory, removed with everything in it when the
-// object goes away.
-#include <cstdlib>
+// The one scratch folder of every test: a fresh folder under the system's temporary directory
+// ("kelvora-test-XXXXXX"), removed with everything in it when the object goes away. A folder that
+// cannot be made is an exception, so a test never writes into whatever folder it was run from.
+#include <stdlib.h>
+
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
-namespace kelvora::platform::testing {
+namespace kelvora::testing {
 
 class TempFolder {
 public:
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kelvora-test-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder like " + pattern);
+    path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ec;
@@ -23,10 +27,12 @@ public:
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
+  /// The path as text, for building command lines and settings.
+  std::string String() const { return path_.string(); }
   std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
 private:
   std::filesystem::path path_;
 };
 
-}  // namespace kelvora::platform::testing
+}  // namespace kelvora::testing

@@ -18,7 +18,7 @@ namespace kelvora::test_support {
 /// One frame of a played scene, in seconds.
 inline constexpr float kPasoEscena = 1.f / 60.f;
 
-class EscenaTest : public ::testing::Test {
+class SceneTest : public ::testing::Test {
 protected:
   void Pasos(int n) {
     for (int i = 0; i < n; ++i) engine_->Step(kPasoEscena);

@@ -12,7 +12,7 @@
 
 namespace kelvora {
 
-class BotZonaDidactica : public platform::Component {
+class ZonaDidacticaBot : public platform::Component {
 public:
   /// Wrong drops the next sums run makes (then only right ones); -1 for now and then.
   static int ErroresPlaneados;

@@ -59,7 +59,7 @@ TEST_F(ZonaTest, SavedSumAndSubtractionLevelsFollowTheRunsMistakes) {
     DataManager::Guardar("NivelSuma", c.guardado);
     DataManager::Guardar("NivelResta", c.guardado);
     Abrir("Didactico3", c.tipo, 1);
-    BotZonaDidactica::ErroresPlaneados = c.errores;
+    ZonaDidacticaBot::ErroresPlaneados = c.errores;
     ConBot();
     ASSERT_TRUE(Hasta([] { return ResultadoEjercicio::Ultimo().resuelto; }, 60));
     EXPECT_EQ(ResultadoEjercicio::Ultimo().errores, c.errores);

@@ -19,7 +19,7 @@ using platform::AudioEvent;
 using platform::TouchPhase;
 using platform::Vector3;
 
-class ZonaBordesTest : public ZonaTest {
+class ZonaEdgesTest : public ZonaTest {
 protected:
   Didactico3Manager* d3() { return Controlador<Didactico3Manager>("Didactico3Manager"); }
   /// Drags the present exercise's answer onto its box and lifts the finger.
@@ -33,7 +33,7 @@ protected:
   }
 };
 
-TEST_F(ZonaBordesTest, AFingerLeftOnTheAnswerBoxAnswersOnlyItsOwnExercise) {
+TEST_F(ZonaEdgesTest, AFingerLeftOnTheAnswerBoxAnswersOnlyItsOwnExercise) {
   for (int tipo : {3, 4, 5}) {
     SCOPED_TRACE("kind " + std::to_string(tipo));
     Motor(1920, 1080);
@@ -60,7 +60,7 @@ TEST_F(ZonaBordesTest, AFingerLeftOnTheAnswerBoxAnswersOnlyItsOwnExercise) {
   }
 }
 
-TEST_F(ZonaBordesTest, AnAnsweredSeriesTakesNoMoreDropsOnItsBox) {
+TEST_F(ZonaEdgesTest, AnAnsweredSeriesTakesNoMoreDropsOnItsBox) {
   Abrir("Didactico3", 5);
   Segundos(1.6f);
   ASSERT_NO_FATAL_FAILURE(Responder());
@@ -77,7 +77,7 @@ TEST_F(ZonaBordesTest, AnAnsweredSeriesTakesNoMoreDropsOnItsBox) {
   EXPECT_EQ(d3()->_fallos, 0);
 }
 
-TEST_F(ZonaBordesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
+TEST_F(ZonaEdgesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
   struct Caso {
     const char* escena;
     int tipo;
@@ -115,7 +115,7 @@ TEST_F(ZonaBordesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
   }
 }
 
-TEST_F(ZonaBordesTest, TheAnimalPuzzleNamesItsAnimalInTitleAndVoice) {
+TEST_F(ZonaEdgesTest, TheAnimalPuzzleNamesItsAnimalInTitleAndVoice) {
   DataManager::IdiomaVoz("es");
   DataManager::Voz(true);
   Abrir("Didactico2", 3);

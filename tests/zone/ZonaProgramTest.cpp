@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 struct Corrida {
@@ -17,15 +19,14 @@ struct Corrida {
   int tipo;
 };
 
-TEST(ZonaPrograma, EachKindAutoplayedFromAFreshDataFolderCompletesAndPrintsOneLine) {
+TEST(ZonaProgram, EachKindAutoplayedFromAFreshDataFolderCompletesAndPrintsOneLine) {
   const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
   ASSERT_TRUE(std::filesystem::exists(exe));
   for (Corrida c : {Corrida{"Didactico", 1}, Corrida{"Didactico2", 2}, Corrida{"Didactico2", 3}, Corrida{"Didactico2", 4},
                     Corrida{"Didactico3", 3}, Corrida{"Didactico3", 4}, Corrida{"Didactico3", 5}, Corrida{"ZonaDidactica", 0}}) {
     SCOPED_TRACE(std::string(c.escena) + " kind " + std::to_string(c.tipo));
-    char plantilla[] = "/tmp/kelvora-zone-XXXXXX";
-    ASSERT_NE(mkdtemp(plantilla), nullptr);
-    const std::string datos = plantilla;
+    const kelvora::testing::TempFolder carpeta;
+    const std::string datos = carpeta.String();
     std::string cmd = "KELVORA_DATA_DIR=" + datos + " " + exe + " --headless --scene " + c.escena + " --autoplay";
     if (c.tipo) cmd += " --kind " + std::to_string(c.tipo);
     cmd += " 2>/dev/null";
@@ -35,7 +36,6 @@ TEST(ZonaPrograma, EachKindAutoplayedFromAFreshDataFolderCompletesAndPrintsOneLi
     char buf[512];
     while (fgets(buf, sizeof buf, p)) out += buf;
     EXPECT_EQ(pclose(p), 0);
-    std::filesystem::remove_all(datos);
     ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     const auto j = nlohmann::json::parse(out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << out;

@@ -18,7 +18,7 @@
 
 namespace kelvora::testing {
 
-class MiniEscena : public ::testing::Test {
+class MiniScene : public ::testing::Test {
 protected:
   static constexpr float kPaso = 1.f / 60.f;
 

@@ -3,23 +3,19 @@
 // The built game run as a program: `kelvora ARGS` on a data folder of its own, made fresh and
 // removed after, its log dropped.
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace kelvora::test_support {
 
 /// The last line the run printed (its JSON result, for a bot's run); `estado` gets its exit status.
 inline std::string Kelvora(const std::string& args, int* estado = nullptr) {
-  static std::atomic<int> corridas{0};
   const std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const auto datos = std::filesystem::temp_directory_path() /
-                     ("kelvora-run-" + std::to_string(::getpid()) + "-" + std::to_string(corridas++));
-  std::filesystem::remove_all(datos);
-  const std::string cmd = "KELVORA_DATA_DIR=" + datos.string() + " " + exe + " " + args + " 2>/dev/null";
+  const kelvora::testing::TempFolder datos;
+  const std::string cmd = "KELVORA_DATA_DIR=" + datos.String() + " " + exe + " " + args + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   if (!p) return out;
@@ -27,7 +23,6 @@ inline std::string Kelvora(const std::string& args, int* estado = nullptr) {
   while (fgets(buf, sizeof buf, p)) out = buf;
   const int rc = pclose(p);
   if (estado) *estado = WEXITSTATUS(rc);
-  std::filesystem::remove_all(datos);
   return out;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kVeces = 10000;
 
-TEST(SorteoPuzzle, FiveDifferentShapesAndColoursWithTheWantedOneAtEveryPlace) {
+TEST(PieceDraw, FiveDifferentShapesAndColoursWithTheWantedOneAtEveryPlace) {
   platform::Random::SeedForTests(31);
   for (int formas : {8, 8, 5}) {  // shapes, animals, and a table just big enough
     std::array<int, 5> lugar{};

@@ -22,9 +22,9 @@
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
 
-namespace kelvora::escenas {
+namespace kelvora::startup_scenes {
 
-class EscenasTest : public ::testing::Test {
+class StartupScenesFixture : public ::testing::Test {
 protected:
   static constexpr float kDt = 1.f / 60.f;
 
@@ -78,4 +78,4 @@ protected:
   std::unique_ptr<platform::Engine> engine_;
 };
 
-}  // namespace kelvora::escenas
+}  // namespace kelvora::startup_scenes
