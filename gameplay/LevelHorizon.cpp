@@ -23,19 +23,21 @@ float Izquierda(const Transform& marco, const Transform& t) {
 
 }  // namespace
 
-void LevelHorizon::DormirLoQueEstaLejos() {
+void LevelHorizon::DormirLoColocado() {
   const Transform& marco = transform();
+  const auto& hijos = marco.children();
+  if (_colocados > hijos.size()) _colocados = 0;  // some went: look again (the sleeping are skipped)
   const float linea = Linea();
-  for (Transform* c : marco.children()) {
+  for (; _colocados < hijos.size(); ++_colocados) {
+    Transform* c = hijos[_colocados];
     Object& o = c->gameObject();
     if (o.dormantSelf() || o.destroyPending()) continue;
     const float x = Izquierda(marco, *c) - kAlcance;
     if (marco.TransformPoint({x, 0, 0}).x < linea) continue;  // near already
     _espera.push_back({x, platform::Ref<Object>(&o)});
     o.SetDormant(true);
+    _ordenar = true;
   }
-  std::stable_sort(_espera.begin() + static_cast<std::ptrdiff_t>(_siguiente), _espera.end(),
-                   [](const Espera& a, const Espera& b) { return a.xLocal < b.xLocal; });
 }
 
 float LevelHorizon::Linea() const {
@@ -46,6 +48,11 @@ float LevelHorizon::Linea() const {
 
 void LevelHorizon::LateUpdate() {
   if (_siguiente >= _espera.size()) return;
+  if (_ordenar) {
+    std::stable_sort(_espera.begin() + static_cast<std::ptrdiff_t>(_siguiente), _espera.end(),
+                     [](const Espera& a, const Espera& b) { return a.xLocal < b.xLocal; });
+    _ordenar = false;
+  }
   const float linea = Linea();
   const Transform& marco = transform();
   while (_siguiente < _espera.size()) {

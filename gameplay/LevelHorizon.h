@@ -24,8 +24,10 @@ public:
   /// The most a piece, hazard or marker reaches from the positions of its parts.
   static constexpr float kAlcance = 2;
 
-  /// Makes every object now directly below this one dormant until it comes within the horizon.
-  void DormirLoQueEstaLejos();
+  /// For a layout, called as it goes: the objects put directly below this one since the last
+  /// call (children are appended) sleep until they come within the horizon; those within it
+  /// already stay awake.
+  void DormirLoColocado();
   /// Objects still dormant, waiting for the horizon.
   int dormidos() const { return static_cast<int>(_espera.size() - _siguiente); }
 
@@ -38,8 +40,10 @@ private:
     platform::Ref<platform::Object> objeto;
   };
   float Linea() const;
-  std::vector<Espera> _espera;  // by xLocal
+  std::vector<Espera> _espera;  // by xLocal from _siguiente on, once sorted
   std::size_t _siguiente = 0;
+  bool _ordenar = false;
+  std::size_t _colocados = 0;  // children already looked at
 };
 
 }  // namespace kelvora

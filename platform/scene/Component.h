@@ -68,7 +68,7 @@ protected:
   /// Each time it stops being enabled and active (also before OnDestroy).
   virtual void OnDisable() {}
   /// Once, at the start of the first frame in which the component is enabled and active.
-  virtual void Start() {}
+  virtual void Start();
   /// Every frame, after the fixed steps and touch dispatch. (The engine stops calling a
   /// component's per-frame hook once it has seen that the component's class leaves it empty.)
   virtual void Update();
@@ -104,7 +104,7 @@ private:
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingDestroy_ = false;
-  // Per-frame hooks (bits: Engine::kFixedHook, kUpdateHook, kLateHook) this component's class
+  // Hooks (bits: Engine::kFixedHook, kUpdateHook, kLateHook, kStartHook) this component's class
   // leaves empty, as seen when the engine first called them; and the engine's hook lists it is on.
   unsigned char emptyHooks_ = 0;
   unsigned char listed_ = 0;

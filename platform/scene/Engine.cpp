@@ -160,6 +160,8 @@ void Engine::EnableNotify(Component& c, bool on) {
   if (on && !c.enabledCalled_) {
     c.enabledCalled_ = true;
     c.OnEnable();
+    constexpr unsigned char kAllEmpty = kFixedHook | kUpdateHook | kLateHook | kStartHook;
+    if (!c.started_ && (c.emptyHooks_ & kAllEmpty) == kAllEmpty) c.started_ = true;
     if (!c.started_) toStart_.emplace_back(&c);
   } else if (!on && c.enabledCalled_) {
     c.enabledCalled_ = false;

@@ -56,6 +56,9 @@ class Engine {
 public:
   /// Per-frame hooks, as bits (a component's empty ones are dropped from the engine's lists).
   static constexpr unsigned char kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+  /// Start, for the same purpose: a component whose class leaves Start and every per-frame hook
+  /// empty counts as started at once (nothing could tell the difference).
+  static constexpr unsigned char kStartHook = 8;
 
   using SceneBuilder = std::function<void(Scene&)>;
   /// Finds the object under a screen point for touch dispatch (set up by physics + camera).
