@@ -19,13 +19,9 @@
 #include "app/AppOptions.h"
 #include "app/AssetLocation.h"
 #include "app/DemoScene.h"
+#include "app/FrameTimes.h"
+#include "app/RunModes.h"
 #include "app/CompositionRoot.h"
-#include "app/AccountBot.h"
-#include "app/GameRun.h"
-#include "app/SignInScreens.h"
-#include "app/EdicionRun.h"
-#include "app/LevelRun.h"
-#include "app/ZoneRun.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
@@ -63,9 +59,6 @@ std::atomic<bool> g_quit{false};
 
 void OnSignal(int) { g_quit = true; }
 
-constexpr long long kDefaultHeadlessFrames = 300;
-constexpr long long kZoneSettleFrames = 30;
-
 // The object under a pointer: interface first (it swallows the touch), then world colliders.
 Object* PickUnderPointer(Vector2 screen) {
   if (UiSystem::PointerOverUi()) return nullptr;
@@ -100,7 +93,7 @@ void InstallEngineSystems(Engine& engine, std::unique_ptr<DisplayBackend> displa
   engine.AddSystem(std::make_unique<Physics2D>());
   AnimatorSystem::Install(engine);
   engine.AddSystem(std::make_unique<AudioSystem>(CreateAudioBackend(silent)));
-  RenderSystem::Install(engine, std::move(display));
+  UiSystem::InstallDisplay(engine, std::move(display));
   engine.SetPointerPicker(PickUnderPointer);
   ConnectLayers();
 }
@@ -130,7 +123,8 @@ void UsePageOrigin() {
 
 // One run of the program from its first frame to its last: the frame loop calls Step once per
 // frame until it says the run is over, then Finish. The desktop loops and sleeps; the browser
-// calls Step from its frame callback, so nothing here may block.
+// calls Step from its frame callback, so nothing here may block. What kind of run it is (a level
+// for the bot, the whole game, a screen held for a screenshot...) is the run mode's business.
 class AppRun {
 public:
   AppRun(const AppOptions& options, std::unique_ptr<DisplayBackend> display, SdlOffscreenBackend* offscreen)
@@ -148,7 +142,7 @@ public:
 
   /// Loads the first scene and starts the run asked for; an exit code when it cannot start.
   std::optional<int> Start();
-  /// One frame; false once the run is over (the frames asked for, a bot done, or quit).
+  /// One frame; false once the run is over (the frames asked for, the run mode done, or quit).
   bool Step();
   /// Prints the run's results and saves what was asked for; the process's exit code.
   int Finish();
@@ -158,134 +152,75 @@ private:
   Engine engine_;
   DisplayBackend* backend_ = nullptr;
   SdlOffscreenBackend* offscreen_ = nullptr;
+  std::unique_ptr<RunMode> mode_;
   InputScript script_;
+  FrameTimes frameTimes_;
   float headlessDt_ = 1.f / 60.f;
-  bool levelRun_ = false, edicionRun_ = false, gameRun_ = false, zoneRun_ = false, signInRun_ = false;
-  bool autoplay_ = false, autoplayEdicion_ = false;
   long long frames_ = 0;
   long long frame_ = 0;
-  long long played_ = 0;
-  long long endedAt_ = -1;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
 std::optional<int> AppRun::Start() {
-  const AppOptions& o = o_;
-  Engine& engine = engine_;
-  std::string first = !o.scene.empty()            ? o.scene
-                      : engine.HasScene("Carga")   ? "Carga"
-                      : engine.HasScene("company") ? "company"
-                                                   : "Demo";
-  if (!engine.HasScene(first)) {
+  std::string first = !o_.scene.empty()            ? o_.scene
+                      : engine_.HasScene("Carga")   ? "Carga"
+                      : engine_.HasScene("company") ? "company"
+                                                    : "Demo";
+  if (!engine_.HasScene(first)) {
     std::fprintf(stderr, "kelvora: no scene named \"%s\"\n", first.c_str());
     return 2;
   }
-  if (!o.inputFile.empty()) {
-    script_ = InputScript::Load(o.inputFile);
+  if (!o_.inputFile.empty()) {
+    script_ = InputScript::Load(o_.inputFile);
     if (script_.errors() > 0 && script_.empty()) return 2;
   }
-  headlessDt_ = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
-  // A level asked for by name goes through the start-up scene for the game manager first.
-  edicionRun_ = first == "Edicion";
-  levelRun_ = !edicionRun_ && (first == "Gameplay" || !o.level.empty());
-  // --autoplay alone plays the whole game from the start-up scene.
-  gameRun_ = o.autoplay && o.scene.empty() && o.level.empty();
-  // A scene of the didactic zone also goes through the start-up scene, played from the zone.
-  zoneRun_ = !gameRun_ && !levelRun_ && IsZoneScene(first);
-  signInRun_ = !o.signIn.empty();
   std::string error;
-  if (signInRun_) {
-    if (!StartSignInScreen(engine, o.signIn, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-  } else if (o.delivery) {
-    if (!StartDelivery(engine, o.delivery->first, o.delivery->second, headlessDt_, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-  } else if (gameRun_) {
-    StartGameRun(engine);
-    if (!o.autoplayAccount.empty()) AccountBot::Enable(o.autoplayAccount, o.outbox);
-  } else if (zoneRun_) {
-    if (!StartZoneScene(engine, {first, o.kind, o.mode}, headlessDt_, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-    if (o.autoplay) EnableAutoplay(engine);
-  } else if (levelRun_) {
-    LevelRunOptions run;
-    if (!o.level.empty()) run.level = o.level;
-    run.mode = o.mode;
-    run.character = o.character;
-    if (!StartLevel(engine, run, headlessDt_, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-    if (o.autoplay) EnableAutoplay(engine);
-  } else if (edicionRun_) {
-    if (!StartEdicion(engine, o.level, headlessDt_, &error)) {
-      std::fprintf(stderr, "kelvora: %s\n", error.c_str());
-      return 2;
-    }
-    if (o.autoplay) EnableAutoplay(engine);
-  } else {
-    engine.LoadSceneNow(first);
+  if (!o_.frameTimes.empty() && !frameTimes_.Open(o_.frameTimes, &error)) {
+    std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+    return 1;
   }
-
-  // An autoplayed level runs until it ends (and 3 seconds of its end sequence), within a cap.
-  autoplay_ = (levelRun_ || zoneRun_) && o.autoplay;
-  autoplayEdicion_ = edicionRun_ && o.autoplay;
-  constexpr long long kAutoplayFrameCap = 60LL * 60 * 20;
-  constexpr long long kGameRunFrameCap = 60LL * 60 * 90;
-  frames_ = o.frames > 0                     ? o.frames
-            : gameRun_                       ? kGameRunFrameCap
-            : autoplay_ || autoplayEdicion_  ? kAutoplayFrameCap
-            : o.headless                     ? kDefaultHeadlessFrames
-                                             : 0;
+  headlessDt_ = o_.fixedDt > 0 ? o_.fixedDt : 1.f / 60.f;
+  std::string name;
+  mode_ = ChooseRunMode(o_, first, &name);
+  if (!mode_->Start(engine_, o_, first, headlessDt_, &error)) {
+    std::fprintf(stderr, "kelvora: %s\n", error.c_str());
+    return 2;
+  }
+  Log::Info("kelvora: " + name + " run from \"" + first + "\"");
+  frames_ = o_.frames > 0 ? o_.frames : mode_->FrameCap(o_);
   last_ = std::chrono::steady_clock::now();
   return std::nullopt;
 }
 
 bool AppRun::Step() {
   if ((frames_ != 0 && frame_ >= frames_) || g_quit) return false;
+  const auto start = std::chrono::steady_clock::now();
   if (!backend_->PollEvents()) return false;
   script_.FeedFrame(frame_);
   float dt = headlessDt_;
   if (!o_.headless) {
-    auto now = std::chrono::steady_clock::now();
-    dt = o_.fixedDt > 0 ? o_.fixedDt : std::min(0.1f, std::chrono::duration<float>(now - last_).count());
-    last_ = now;
+    dt = o_.fixedDt > 0 ? o_.fixedDt : std::min(0.1f, std::chrono::duration<float>(start - last_).count());
+    last_ = start;
   }
   engine_.Step(dt);
-  const long long frame = frame_++;
-  played_ = frame + 1;
-  if (gameRun_ && GameRunStep()) return false;
-  if (signInRun_) SignInScreenStep();
-  // The scene the zone's run left for is drawn settled (started, in the saved language) before
-  // the run stops: the frame of its loading shows it unprepared.
-  if (autoplay_ && zoneRun_ && endedAt_ < 0 && ZoneRunLeft()) endedAt_ = frame + 1;
-  if (autoplay_ && zoneRun_ && endedAt_ >= 0 && frame + 1 - endedAt_ >= kZoneSettleFrames) return false;
-  if (autoplay_ && !zoneRun_ && endedAt_ < 0 && LevelEnded()) endedAt_ = frame + 1;
-  if (autoplay_ && endedAt_ >= 0 && frame + 1 - endedAt_ >= 180) return false;
-  if (autoplayEdicion_ && EdicionEnded()) {
-    endedAt_ = frame + 1;
-    return false;
-  }
-  return true;
+  frameTimes_.Record(start, std::chrono::steady_clock::now());
+  const long long played = ++frame_;
+  mode_->Step(played);
+  return !mode_->Done(played);
 }
 
 int AppRun::Finish() {
-  const long long ended = endedAt_ >= 0 ? endedAt_ : frames_;
-  if (autoplay_ && zoneRun_) std::printf("%s\n", ZoneResultJson(ended).c_str());
-  else if (autoplay_) std::printf("%s\n", LevelResultJson(ended).c_str());
-  if (autoplayEdicion_) std::printf("%s\n", EdicionResultJson(ended).c_str());
-  if (gameRun_) {
-    std::printf("%s\n", GameRunJson(played_).c_str());
-    StopGameRun();
-  }
+  const std::string result = mode_ ? mode_->ResultLine({frame_, frames_}) : "";
+  if (!result.empty()) std::printf("%s\n", result.c_str());
+  if (mode_) mode_->Stop();
   std::fflush(stdout);
   DisconnectLayers();
+  int code = 0;
+  std::string error;
+  if (!frameTimes_.Close(&error)) {
+    Log::Error("kelvora: " + error);
+    code = 1;
+  }
   if (!o_.touchAreas.empty() && !WriteTouchAreas(o_.touchAreas)) return 1;
 
   if (!o_.screenshot.empty()) {
@@ -297,7 +232,7 @@ int AppRun::Finish() {
       Log::Info("kelvora: screenshot saved to " + o_.screenshot);
     }
   }
-  return 0;
+  return code;
 }
 
 #ifdef __EMSCRIPTEN__

@@ -45,7 +45,9 @@ std::string AppUsage() {
          "                       saved witch, as back from her level\n"
          "  --input FILE         scripted touches and keys (see platform/input/Input.h)\n"
          "  --screenshot FILE    save a PNG of the last frame\n"
-"  --touch-areas FILE  after the last frame, write every touch target on screen as JSON\n"
+         "  --touch-areas FILE   after the last frame, write every touch target on screen as JSON\n"
+         "  --frame-times FILE   write each frame's work and interval in milliseconds, one line a\n"
+         "                       frame (frame,work_ms,interval_ms), to read the pacing of a run\n"
          "  --size WxH           window or screenshot size in pixels (default 1280x720)\n"
          "  --renderer auto|software  draw with the graphics card when there is one (auto), or\n"
          "                       always with the software renderer\n"
@@ -139,6 +141,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
       else o.seed = seed;
     } else if (a == "--touch-areas") {
       if (!value(o.touchAreas)) break;
+    } else if (a == "--frame-times") {
+      if (!value(o.frameTimes)) break;
     } else if (a == "--size") {
       if (!value(v)) break;
       auto x = v.find('x');

@@ -20,6 +20,8 @@ struct AppOptions {
   std::string screenshot;
   /// Where to write the touch areas of the last frame as JSON (empty: not written).
   std::string touchAreas;
+  /// --frame-times FILE: each frame's work and interval, one line a frame (see FrameTimes.h).
+  std::string frameTimes;
   std::string level;
   bool autoplay = false;
   /// With --autoplay alone: the bot signs in with this address, reading codes from `outbox`.

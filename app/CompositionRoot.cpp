@@ -34,86 +34,91 @@ namespace kelvora {
 void ConnectLayers(std::function<void()> salir) {
   // core -> language: the game manager loads the strings file and switches the interface
   // language, but the translation store sits in the language layer above it.
-  KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
+  KelvoraManager::CargarCadenas.Connect([](const std::string& path) { LocalizationManager::Load(path); });
+  KelvoraManager::IdiomaLocalizacion.Connect([] { return LocalizationManager::Language(); });
+  KelvoraManager::CambiarIdiomaLocalizacion.Connect(
+      [](const std::string& codigo) { LocalizationManager::SetLanguage(codigo); });
 
   // core -> language: the saved language defaults to the device's; which game language a system
   // locale means is the language table's to say, one layer up.
-  DataManager::SetSystemLanguageSource([] {
+  DataManager::IdiomaDelSistema.Connect([] {
     return std::string(Idiomas::DesdeSistema(platform::Device::SystemLanguage(), platform::Device::SystemRegion()));
   });
 
   // uianim -> language: a curve player's timed sound cues are effects of the music manager,
   // which sits in the language layer, a sibling the animation toolkit may not include.
-  AnimCurvePlayer::SetSoundPlayer([](const std::string& efecto) {
+  AnimCurvePlayer::PlayCueSound.Connect([](const std::string& efecto) {
     if (MusicManager* musica = MusicManager::Instance()) musica->DisparaSonido(efecto);
   });
 
   // core -> online: every saved change of progress is reported to progress sync, which talks
   // to the server from the online layer.
-  DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
+  DataManager::ProgresoCambiado.Connect([] { KVUserProgressManager::DataHasChange(); });
   // online -> menus: progress taken over from the server refreshes the forest's witches; the
   // forest menu is a sibling of the online layer.
-  KVUserProgressManager::SetForestRefresh([] {
+  KVUserProgressManager::RefreshForest.Connect([] {
     if (MenuManager* menu = MenuManager::Instance()) menu->ActualizarVisualizacionEstado();
   });
 
   // gameplay -> ads: the level scene reports its results to the analytics manager, which sits in
   // a sibling layer that the level may not include.
-  AnaliticaNivel::Conectar(&AnalyticsManager::EnviarResultadoNivel, &AnalyticsManager::EnviarResultadoMinijuego);
+  AnaliticaNivel::EnviarResultadoNivel.Connect(&AnalyticsManager::EnviarResultadoNivel);
+  AnaliticaNivel::EnviarResultadoMinijuego.Connect(&AnalyticsManager::EnviarResultadoMinijuego);
 
   // menus -> ads: the forest shows and hides the ad banner by its states and reports the
   // rate-the-app answers; the ad manager and analytics live in the ads layer, a sibling.
-  MenuEnlaces::MostrarBanner = [] {
+  MenuEnlaces::MostrarBanner.Connect([] {
     if (AdManager* ads = AdManager::Instance()) ads->ShowBanner();
-  };
-  MenuEnlaces::OcultarBanner = [] {
+  });
+  MenuEnlaces::OcultarBanner.Connect([] {
     if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
-  };
-  MenuEnlaces::Evento = [](const std::string& nombre, const std::map<std::string, std::string>& parametros) {
+  });
+  MenuEnlaces::Evento.Connect([](const std::string& nombre, const std::map<std::string, std::string>& parametros) {
     platform::AnalyticsParams p;
     for (const auto& [k, v] : parametros) p.emplace_back(k, v);
     platform::AnalyticsSink::LogEvent(nombre, p);
-  };
+  });
 
   // menus -> app: the back key on the title screen quits, which only the program's loop can do.
-  MenuEnlaces::Salir = std::move(salir);
+  MenuEnlaces::Salir.Connect(std::move(salir));
 
   // core -> ads: the zone's scene managers ask for an interstitial when the game manager's
   // counter says so; the ad manager is in the ads layer, above the core.
-  Manager::SetInterstitialRequester([](bool showAdImmediately) {
+  Manager::PedirIntersticial.Connect([](bool showAdImmediately) {
     if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(showAdImmediately);
   });
 
   // zone -> ads: the hub shows the banner and the exercises hide it; the ad manager is in the
   // ads layer, a sibling of the zone.
-  BannerZona::Conectar([](bool mostrar) {
+  BannerZona::MostrarBanner.Connect([](bool mostrar) {
     if (AdManager* ads = AdManager::Instance()) mostrar ? ads->ShowBanner() : ads->HideBanner();
   });
 
   // zone -> ads: the end of witch building shows an in-house ad when one is due, else asks the ad
   // network for an interstitial; both sit in the ads layer, a sibling of the zone.
-  EdicionManager::SetAnuncios({[] { return InHouseAdDisplayer::ShouldDisplayAdNow(); },
-                               [](std::function<void()> alCerrar) { InHouseAdDisplayer::DisplayAd(std::move(alCerrar)); },
-                               [](bool inmediato) {
-                                 if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(inmediato);
-                               }});
+  EdicionManager::AnuncioPropioPendiente.Connect([] { return InHouseAdDisplayer::ShouldDisplayAdNow(); });
+  EdicionManager::MostrarAnuncioPropio.Connect(
+      [](std::function<void()> alCerrar) { InHouseAdDisplayer::DisplayAd(std::move(alCerrar)); });
+  EdicionManager::PedirIntersticial.Connect([](bool inmediato) {
+    if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial(inmediato);
+  });
 
   // menus -> online: the menu takes no touches while the parental gate or the sign-in screens
   // are up, and its user button opens the gate, past which the sign-in screens open; the gate
   // and the screens are in the online layer.
   // Still fading out, either one takes the touches: a tap on it then must not reach the menu.
-  MenuEnlaces::ControlParentalVisible = [] { return ParentalControlManager::OnScreen(); };
-  MenuEnlaces::LoginVisible = [] { return KVUserLoginUIController::OnScreen(); };
-  MenuEnlaces::AbrirAcceso = [] {
+  MenuEnlaces::ControlParentalVisible.Connect([] { return ParentalControlManager::OnScreen(); });
+  MenuEnlaces::LoginVisible.Connect([] { return KVUserLoginUIController::OnScreen(); });
+  MenuEnlaces::AbrirAcceso.Connect([] {
     ParentalControlManager* gate = ParentalControlManager::Instance();
     if (!gate) {
       platform::Log::Warning("BotonUsuario: there is no parental gate in this scene");
       return;
     }
     gate->ActivateParentalControl(ParentalControlObjective::LOGIN, [] { KVUserLoginManager::OpenLoginUI(); }, nullptr);
-  };
+  });
   // core -> online: every link that leaves the game waits for a grown-up at the same gate.
-  EnlaceExterno::Conectar([](MotivoEnlace motivo, std::function<void()> alPasar) {
+  EnlaceExterno::ControlParental.Connect([](MotivoEnlace motivo, std::function<void()> alPasar) {
     ParentalControlManager* gate = ParentalControlManager::Instance();
     if (!gate) return false;
     static constexpr ParentalControlObjective kObjetivos[] = {
@@ -122,27 +127,10 @@ void ConnectLayers(std::function<void()> salir) {
     gate->ActivateParentalControl(kObjetivos[static_cast<int>(motivo)], std::move(alPasar), nullptr);
     return true;
   });
-
 }
 
 void DisconnectLayers() {
-  KelvoraManager::SetLocalizacion({});
-  DataManager::SetSystemLanguageSource(nullptr);
-  DataManager::SetProgressChangedHandler(nullptr);
-  KVUserProgressManager::SetForestRefresh(nullptr);
-  AnaliticaNivel::Conectar(nullptr, nullptr);
-  AnimCurvePlayer::SetSoundPlayer(nullptr);
-  EdicionManager::SetAnuncios({});
-  MenuEnlaces::MostrarBanner = nullptr;
-  MenuEnlaces::OcultarBanner = nullptr;
-  MenuEnlaces::Evento = nullptr;
-  BannerZona::Conectar(nullptr);
-  Manager::SetInterstitialRequester(nullptr);
-  MenuEnlaces::Salir = nullptr;
-  MenuEnlaces::ControlParentalVisible = nullptr;
-  MenuEnlaces::LoginVisible = nullptr;
-  MenuEnlaces::AbrirAcceso = nullptr;
-  EnlaceExterno::Conectar(nullptr);
+  platform::HookBase::DisconnectAll();
   KVUserLoginUIController::ResetVisible();
 }
 

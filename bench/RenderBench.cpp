@@ -16,6 +16,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace kelvora::platform;
 
@@ -26,7 +27,7 @@ struct World {
   std::vector<Object*> objects;
   explicit World(int sprites) {
     Log::SetPrinting(false);
-    RenderSystem::Install(engine, std::make_unique<NullBackend>(1920, 1080));
+    UiSystem::InstallDisplay(engine, std::make_unique<NullBackend>(1920, 1080));
     PictureLibrary::SetRoot(std::string(KELVORA_SOURCE_DIR) + "/assets/pictures");
     engine.RegisterScene("B", [&](Scene& s) {
       s.CreateObject("cam").AddComponent<Camera>();

@@ -25,6 +25,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Preferences.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/SceneRegistry.h"
 #include "zone/EdicionManager.h"
 #include "bench/Quick.h"
@@ -83,7 +84,7 @@ struct Offscreen {
   std::vector<SpriteRenderer*> sprites;
   Offscreen() {
     PictureLibrary::SetRoot(std::string(KELVORA_SOURCE_DIR) + "/assets/pictures");
-    RenderSystem::Install(engine, SdlOffscreenBackend::Create(1280, 720));
+    UiSystem::InstallDisplay(engine, SdlOffscreenBackend::Create(1280, 720));
     engine.RegisterScene("B", [&](Scene& s) {
       s.CreateObject("Main Camera").AddComponent<Camera>();
       for (int i = 0; i < 12; ++i) {

@@ -21,6 +21,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace kelvora::platform;
 
@@ -100,7 +101,7 @@ void RunFrames(benchmark::State& state, Content content) {
   Log::SetPrinting(false);
   Engine engine;
   engine.AddSystem(std::make_unique<Physics2D>());
-  RenderSystem::Install(engine, std::make_unique<NullBackend>(1920, 1080));
+  UiSystem::InstallDisplay(engine, std::make_unique<NullBackend>(1920, 1080));
   engine.RegisterScene("bench", [content](Scene& s) { Build(s, content); });
   engine.LoadSceneNow("bench");
   for (int i = 0; i < 100; ++i) engine.Step(kFrame);  // warm up: pairs and tree settle

@@ -72,7 +72,7 @@ void BM_FrameForestSixWitches(benchmark::State& state) {
   const double media = reloj.MediaNs();
   state.counters["ms"] = media / 1e6;
   if (g_emptyFrameNs > 0) state.counters["x_empty"] = media / g_emptyFrameNs;
-  state.counters["witches"] = static_cast<double>(MenuManager::Instance()->PresentacionBrujas.size());
+  state.counters["witches"] = static_cast<double>(MenuManager::Instance()->def().PresentacionBrujas.size());
   Log::SetPrinting(true);
 }
 

@@ -36,10 +36,10 @@ void OpenStore() {
 
 void BM_ChangeUnheard(benchmark::State& state) {
   OpenStore();
-  DataManager::SetProgressChangedHandler([] {});
+  DataManager::ProgresoCambiado.Connect([] {});
   int v = 0;
   for (auto _ : state) DataManager::SetEstrellas(++v, false);
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
 }
 
 void BM_ChangeRecordedBySync(benchmark::State& state) {
@@ -50,10 +50,10 @@ void BM_ChangeRecordedBySync(benchmark::State& state) {
     s.CreateObject("KVUserProgressManager").AddComponent<KVUserProgressManager>();
   });
   engine->LoadSceneNow("Sync");
-  DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
+  DataManager::ProgresoCambiado.Connect([] { KVUserProgressManager::DataHasChange(); });
   int v = 0;
   for (auto _ : state) DataManager::SetEstrellas(++v, false);
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
 }
 
 BENCHMARK(BM_ChangeUnheard);

@@ -23,16 +23,6 @@ using platform::Preferences;
 constexpr std::string_view kClaveInstalacion = "Juego";
 constexpr std::string_view kSufijoCheck = "CK";
 
-std::function<void()>& ManejadorProgreso() {
-  static std::function<void()> handler;
-  return handler;
-}
-
-std::function<std::string()>& FuenteIdiomaSistema() {
-  static std::function<std::string()> source;
-  return source;
-}
-
 std::string Clave(std::string_view prefijo, int numero) {
   std::string k(prefijo);
   k += std::to_string(numero);
@@ -63,18 +53,13 @@ bool EsIdiomaVoz(std::string_view idioma) { return IndiceVoz(idioma) >= 0; }
 
 // ---------------------------------------------------------------- hooks
 
-void DataManager::SetProgressChangedHandler(std::function<void()> handler) {
-  ManejadorProgreso() = std::move(handler);
-}
-
-void DataManager::SetSystemLanguageSource(std::function<std::string()> source) {
-  FuenteIdiomaSistema() = std::move(source);
-}
+platform::Hook<void()> DataManager::ProgresoCambiado{"DataManager::ProgresoCambiado"};
+platform::Hook<std::string()> DataManager::IdiomaDelSistema{"DataManager::IdiomaDelSistema"};
 
 void DataManager::NotificarCambio(bool isRemoteProgress) {
   if (isRemoteProgress) return;
-  if (auto& handler = ManejadorProgreso()) {
-    handler();
+  if (ProgresoCambiado) {
+    ProgresoCambiado();
   } else {
     platform::Log::Warning("ProgressManager: Instance is null");
   }
@@ -273,7 +258,7 @@ std::string DataManager::GetIdioma() {
   std::string porDefecto = "en";
   if (!Preferences::HasKey("Idioma")) {
     // Without a source (no language layer), the device is taken for an English one.
-    if (auto& source = FuenteIdiomaSistema()) porDefecto = source();
+    if (IdiomaDelSistema) porDefecto = IdiomaDelSistema();
   }
   return Leer("Idioma", porDefecto);
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/Hook.h"
+
 namespace kelvora {
 
 class DataManager {
@@ -18,14 +20,14 @@ public:
   static constexpr std::string_view KV_LOGIN_USERMAIL = "KV_LOGIN_USERMAIL";
   static constexpr std::string_view KV_PROGRESS_GAME_DATA_JSON = "KV_PROGRESS_GAME_DATA_JSON";
 
-  // ---- Progress-change hook ----
-  /// Called after every local change of a progress value (progress sync registers here; the
-  /// online layer sits above this one). Empty: the change is logged as having no listener.
-  static void SetProgressChangedHandler(std::function<void()> handler);
+  // ---- Hooks (connected by the composition root) ----
+  /// Called after every local change of a progress value (progress sync, in the online layer
+  /// above). Unconnected: the change is logged as having no listener.
+  static platform::Hook<void()> ProgresoCambiado;
   /// The game's language code for the device's language ("jp" on a Japanese device), which the
-  /// language table of the layer above works out; asked when "Idioma" was never stored. Empty:
-  /// the device counts as English.
-  static void SetSystemLanguageSource(std::function<std::string()> source);
+  /// language table of the layer above works out; asked when "Idioma" was never stored.
+  /// Unconnected: the device counts as English.
+  static platform::Hook<std::string()> IdiomaDelSistema;
 
   // ---- Primitives ----
   /// The install key, made first when "Juego" is missing.

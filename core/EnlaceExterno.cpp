@@ -5,21 +5,12 @@
 #include "platform/services/UrlOpener.h"
 
 namespace kelvora {
-namespace {
-
-EnlaceExterno::Control& ControlActual() {
-  static EnlaceExterno::Control control;
-  return control;
-}
-
-}  // namespace
-
-void EnlaceExterno::Conectar(Control control) { ControlActual() = std::move(control); }
+platform::Hook<bool(MotivoEnlace, std::function<void()>)> EnlaceExterno::ControlParental{
+    "EnlaceExterno::ControlParental"};
 
 void EnlaceExterno::Abrir(MotivoEnlace motivo, const std::string& url) {
-  Control& control = ControlActual();
   auto abrir = [url] { platform::UrlOpener::Open(url); };
-  if (control && control(motivo, abrir)) return;
+  if (ControlParental(motivo, abrir)) return;
   platform::Log::Warning("EnlaceExterno: no parental gate to ask; " + url + " not opened");
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Hook.h"
+
 namespace kelvora {
 
 /// Why a link is asked for; the gate shows the matching heading.
@@ -15,11 +17,10 @@ enum class MotivoEnlace { Valorar, MasJuegos, Privacidad, Anuncio };
 
 class EnlaceExterno {
 public:
-  /// Shows the gate for `motivo` and runs `alPasar` once it is passed; false when no gate can be
-  /// shown.
-  using Control = std::function<bool(MotivoEnlace motivo, std::function<void()> alPasar)>;
+  /// Hook: shows the gate for `motivo` and runs `alPasar` once it is passed; false when no gate
+  /// can be shown.
+  static platform::Hook<bool(MotivoEnlace motivo, std::function<void()> alPasar)> ControlParental;
 
-  static void Conectar(Control control);
   /// Asks the gate, then opens `url` with the system's URL opener.
   static void Abrir(MotivoEnlace motivo, const std::string& url);
 };

@@ -20,9 +20,9 @@ using platform::Random;
 
 constexpr const char* kNivelPorDefecto = "1-1";
 
-EnlaceLocalizacion& Enlace() {
-  static EnlaceLocalizacion enlace;
-  return enlace;
+bool LocalizacionConectada() {
+  return KelvoraManager::CargarCadenas && KelvoraManager::IdiomaLocalizacion &&
+         KelvoraManager::CambiarIdiomaLocalizacion;
 }
 
 // The language the texts are written in, all there is while no localization store is connected.
@@ -40,7 +40,10 @@ KelvoraManager::~KelvoraManager() = default;
 
 KelvoraManager* KelvoraManager::Instance() { return s_gameManager.Get(); }
 
-void KelvoraManager::SetLocalizacion(EnlaceLocalizacion enlace) { Enlace() = std::move(enlace); }
+platform::Hook<void(const std::string&)> KelvoraManager::CargarCadenas{"KelvoraManager::CargarCadenas"};
+platform::Hook<std::string()> KelvoraManager::IdiomaLocalizacion{"KelvoraManager::IdiomaLocalizacion"};
+platform::Hook<void(const std::string&)> KelvoraManager::CambiarIdiomaLocalizacion{
+    "KelvoraManager::CambiarIdiomaLocalizacion"};
 
 // ---------------------------------------------------------------- lifetime
 
@@ -55,8 +58,8 @@ void KelvoraManager::Awake() {
   }
   s_gameManager = this;
   platform::Object::DontDestroyOnLoad(&gameObject());
-  if (Enlace()) {
-    Enlace().cargar("XML/cadenas");
+  if (LocalizacionConectada()) {
+    CargarCadenas("XML/cadenas");
   } else {
     Log::Info("KelvoraManager: no localization store connected; texts stay in Spanish");
   }
@@ -238,16 +241,16 @@ std::string KelvoraManager::ObtenerFuente() const {
 // ---------------------------------------------------------------- language
 
 std::string KelvoraManager::Idioma() const {
-  return Enlace() ? Enlace().idioma() : kIdiomaSinLocalizacion;
+  return LocalizacionConectada() ? IdiomaLocalizacion() : kIdiomaSinLocalizacion;
 }
 
 void KelvoraManager::Idioma(const std::string& codigo) {
   // Which codes exist is the store's to say; without it there is nothing to switch.
-  if (Enlace()) Enlace().cambiarIdioma(codigo);
+  if (LocalizacionConectada()) CambiarIdiomaLocalizacion(codigo);
 }
 
 void KelvoraManager::SeleccionarIdioma(const std::string& idioma) {
-  if (!Enlace()) {
+  if (!LocalizacionConectada()) {
     Log::Warning("KelvoraManager: no localization store connected; the language stays as saved");
     return;
   }

@@ -13,7 +13,7 @@
 
 #include "core/ColorDefinition.h"
 #include "core/ContenedorGrupos.h"
-#include "core/EnlaceLocalizacion.h"
+#include "platform/base/Hook.h"
 #include "core/FuenteIdioma.h"
 #include "core/ShapeDefinition.h"
 #include "platform/math/Color.h"
@@ -29,8 +29,13 @@ public:
 
   /// The single instance, or nullptr (not yet created, or gone with its engine).
   static KelvoraManager* Instance();
-  /// Connects the localization store (strings file, current language). Kept for the run.
-  static void SetLocalizacion(EnlaceLocalizacion enlace);
+  // Hooks to the localization store, which sits in the layer above; all three or none.
+  /// Hook: (re)loads the strings file at a resource path ("XML/cadenas").
+  static platform::Hook<void(const std::string& path)> CargarCadenas;
+  /// Hook: the store's current interface language code.
+  static platform::Hook<std::string()> IdiomaLocalizacion;
+  /// Hook: asks the store to switch; it ignores codes outside its language list.
+  static platform::Hook<void(const std::string& codigo)> CambiarIdiomaLocalizacion;
 
   // ---- Fields, in declaration order; the tables are set by the start-up scene ----
   std::string Nivel = "1-1";

@@ -5,23 +5,12 @@
 #include "platform/base/Log.h"
 
 namespace kelvora {
-namespace {
-
-std::function<void(bool)>& Solicitante() {
-  static std::function<void(bool)> requester;
-  return requester;
-}
-
-}  // namespace
-
 Manager::Manager() {
   DefineOperation("_cargarMenu", [this] { _cargarMenu(); });
   DefineOperation("_cargarGameplay", [this] { _cargarGameplay(); });
 }
 
-void Manager::SetInterstitialRequester(std::function<void(bool)> requester) {
-  Solicitante() = std::move(requester);
-}
+platform::Hook<void(bool)> Manager::PedirIntersticial{"Manager::PedirIntersticial"};
 
 void Manager::_cargarMenu() {
   KelvoraManager* gm = KelvoraManager::Instance();
@@ -42,8 +31,8 @@ void Manager::_cargarGameplay() {
   }
   LoadScene("ZonaDidactica");
   if (gm->MostrarIntersticial()) {
-    if (auto& request = Solicitante()) {
-      request(true);
+    if (PedirIntersticial) {
+      PedirIntersticial(true);
     } else {
       platform::Log::Info("Manager: no ad adapter connected, interstitial skipped");
     }

@@ -4,6 +4,7 @@
 // by name ("_cargarMenu", "_cargarGameplay").
 #include <functional>
 
+#include "platform/base/Hook.h"
 #include "platform/scene/Component.h"
 
 namespace kelvora {
@@ -22,9 +23,9 @@ public:
   void EmpezarSalida() { _saliendo = true; }
   bool Saliendo() const { return _saliendo; }
 
-  /// Asks the ad adapter for an interstitial (argument: show as soon as loaded). The ads layer
-  /// sits above this one and connects itself here; unset, the request is skipped with a log line.
-  static void SetInterstitialRequester(std::function<void(bool showAdImmediately)> requester);
+  /// Hook: asks the ad adapter for an interstitial (argument: show as soon as loaded). The ads
+  /// layer sits above this one; unconnected, the request is skipped with a log line.
+  static platform::Hook<void(bool showAdImmediately)> PedirIntersticial;
 
 private:
   bool _saliendo = false;

@@ -254,14 +254,6 @@ bool LocalizationManager::Export(const std::filesystem::path& path) {
   return WriteReplacing(path, csv, "strings table");
 }
 
-EnlaceLocalizacion LocalizationManager::Enlace() {
-  EnlaceLocalizacion enlace;
-  enlace.cargar = [](const std::string& path) { Load(path); };
-  enlace.idioma = [] { return Language(); };
-  enlace.cambiarIdioma = [](const std::string& codigo) { SetLanguage(codigo); };
-  return enlace;
-}
-
 const std::vector<LocalizationString>* LocalizationManager::Strings() {
   const State& state = S();
   return state.store ? &state.store->entries : nullptr;

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/EnlaceLocalizacion.h"
 #include "language/LocalizationString.h"
 
 namespace kelvora {
@@ -62,10 +61,6 @@ public:
   /// Writes the store as a comma-separated table, one column per language, UTF-8 with a
   /// byte-order mark, replacing any file at `path`. False (with an error line) on failure.
   static bool Export(const std::filesystem::path& path);
-
-  /// The store's load, current language and switch, for the game manager
-  /// (KelvoraManager::SetLocalizacion at start-up).
-  static EnlaceLocalizacion Enlace();
 
   /// The store in file order, or nullptr before the first load.
   static const std::vector<LocalizationString>* Strings();

@@ -121,7 +121,7 @@ void MenuBot::Update() {
   if (!cam || !menu) return;
   // Wait until the camera and the forest have come to rest.
   const platform::Vector3 c = cam->transform().position();
-  const bool quieta = platform::Vector3::Distance(c, _ultimaCamara) < 0.001f && !menu->_moviendoPivote;
+  const bool quieta = platform::Vector3::Distance(c, _ultimaCamara) < 0.001f && !menu->moviendoPivote();
   _ultimaCamara = c;
   _quieto = quieta ? _quieto + platform::Time::DeltaTime() : 0;
   if (_quieto < Pausa) return;
@@ -187,9 +187,9 @@ void MenuBot::JugarBosque() {
   MenuManager* menu = MenuManager::Instance();
   int bruja = 0;
   bool minijuego = false;
-  for (int n = 1; n <= static_cast<int>(menu->PresentacionBrujas.size()); ++n) {
+  for (int n = 1; n <= static_cast<int>(menu->def().PresentacionBrujas.size()); ++n) {
     if (DataManager::GetBloqueoBruja(n)) continue;
-    const int ultimo = menu->PresentacionBrujas[static_cast<std::size_t>(n - 1)].UltimoEstado;
+    const int ultimo = menu->def().PresentacionBrujas[static_cast<std::size_t>(n - 1)].UltimoEstado;
     if (DataManager::GetEstadoBruja(n) < ultimo) {
       bruja = n;
       break;

@@ -6,24 +6,25 @@
 
 namespace kelvora {
 
-std::function<bool()> MenuEnlaces::LoginVisible;
-std::function<bool()> MenuEnlaces::ControlParentalVisible;
-std::function<void()> MenuEnlaces::MostrarBanner;
-std::function<void()> MenuEnlaces::OcultarBanner;
-std::function<void()> MenuEnlaces::AbrirAcceso;
-std::function<void()> MenuEnlaces::Salir;
-std::function<void(const std::string&, const std::map<std::string, std::string>&)> MenuEnlaces::Evento;
+platform::Hook<bool()> MenuEnlaces::LoginVisible{"MenuEnlaces::LoginVisible"};
+platform::Hook<bool()> MenuEnlaces::ControlParentalVisible{"MenuEnlaces::ControlParentalVisible"};
+platform::Hook<void()> MenuEnlaces::MostrarBanner{"MenuEnlaces::MostrarBanner"};
+platform::Hook<void()> MenuEnlaces::OcultarBanner{"MenuEnlaces::OcultarBanner"};
+platform::Hook<void()> MenuEnlaces::AbrirAcceso{"MenuEnlaces::AbrirAcceso"};
+platform::Hook<void()> MenuEnlaces::Salir{"MenuEnlaces::Salir"};
+platform::Hook<void(const std::string&, const std::map<std::string, std::string>&)> MenuEnlaces::Evento{
+    "MenuEnlaces::Evento"};
 
 bool MenuEnlaces::EntradaBloqueada() {
-  return (LoginVisible && LoginVisible()) || (ControlParentalVisible && ControlParentalVisible());
+  return LoginVisible() || ControlParentalVisible();
 }
 
 void MenuEnlaces::ShowBanner() {
-  if (MostrarBanner) MostrarBanner();
+  MostrarBanner();
 }
 
 void MenuEnlaces::HideBanner() {
-  if (OcultarBanner) OcultarBanner();
+  OcultarBanner();
 }
 
 void MenuEnlaces::Quit() {
@@ -44,13 +45,13 @@ void MenuEnlaces::EnviarEvento(const std::string& nombre, const std::map<std::st
 }
 
 void MenuEnlaces::Reset() {
-  LoginVisible = nullptr;
-  ControlParentalVisible = nullptr;
-  MostrarBanner = nullptr;
-  OcultarBanner = nullptr;
-  AbrirAcceso = nullptr;
-  Salir = nullptr;
-  Evento = nullptr;
+  LoginVisible.Disconnect();
+  ControlParentalVisible.Disconnect();
+  MostrarBanner.Disconnect();
+  OcultarBanner.Disconnect();
+  AbrirAcceso.Disconnect();
+  Salir.Disconnect();
+  Evento.Disconnect();
 }
 
 }  // namespace kelvora

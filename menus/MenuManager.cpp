@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/EnlaceExterno.h"
@@ -86,7 +89,7 @@ const char* MenuManager::Nombre(EstadosMenu e) {
   return "?";
 }
 
-MenuManager::MenuManager() { DefinirOperaciones(); }
+MenuManager::MenuManager(MenuManagerDef def) : _def(std::move(def)) { DefinirOperaciones(); }
 
 MenuManager::~MenuManager() {
   if (s_instance.Get() == this) s_instance.Reset();
@@ -115,9 +118,9 @@ void MenuManager::DefinirOperaciones() {
   DefineOperation("CargarEscena", [this, texto] { CargarEscena(texto()); });
   DefineOperation("EntradaMenuNoFeedback", [this, texto] { EntradaMenuNoFeedback(texto()); });
   DefineOperation("_desbloqueo", [this] { _bloqueado = false; });
-  DefineOperation("_autoOcultarMensaje", [this] { MaquinaEstados("ocultar-mensaje"); });
+  DefineOperation("_autoOcultarMensaje", [this] { MaquinaEstados(Entrada::OcultarMensaje); });
   DefineOperation("_finSalidaPersonaje", [this] { _finSalidaPersonaje(); });
-  DefineOperation("_finEntradaPersonaje", [this] { MaquinaEstados("personaje-dentro"); });
+  DefineOperation("_finEntradaPersonaje", [this] { MaquinaEstados(Entrada::PersonajeDentro); });
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -174,22 +177,22 @@ void MenuManager::Start() {
     _estrellas = 0;
   }
   // A minigame's character was for that run only: the house shows the saved one.
-  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(true));
-  _brujaFoco = std::clamp(_gm->BrujaSeleccionada, 1, std::max(1, static_cast<int>(PresentacionBrujas.size())));
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(true));
+  _brujaFoco = std::clamp(_gm->BrujaSeleccionada, 1, std::max(1, static_cast<int>(_def.PresentacionBrujas.size())));
   if (_brujaFoco != _gm->BrujaSeleccionada)
     Log::Warning("MenuManager: selected witch " + std::to_string(_gm->BrujaSeleccionada) + " is not in the forest; witch " +
                  std::to_string(_brujaFoco) + " is focused");
   _actualizarHUD();
-  if (!PresentacionBrujas.empty()) {
-    _maxPivote = PresentacionBrujas.front().PosicionPivote;
-    _minPivote = PresentacionBrujas.back().PosicionPivote;
+  if (!_def.PresentacionBrujas.empty()) {
+    _maxPivote = _def.PresentacionBrujas.front().PosicionPivote;
+    _minPivote = _def.PresentacionBrujas.back().PosicionPivote;
   }
 
   if (_puntuacion >= 0) {
     _estado = E::EntregaFormas;
     const int objetivo = ObjetivoNivel();
-    if (objetivo > 0 && BarraDeProgreso2)
-      BarraDeProgreso2->ActualizaBarra(static_cast<float>(_puntuacion + std::max(0, DataManager::GetPuntosBruja(_brujaFoco))) /
+    if (objetivo > 0 && _def.BarraDeProgreso2)
+      _def.BarraDeProgreso2->ActualizaBarra(static_cast<float>(_puntuacion + std::max(0, DataManager::GetPuntosBruja(_brujaFoco))) /
                                            static_cast<float>(objetivo),
                                        true);
   } else if (_puntuacion <= -2 && _puntuacion >= -4) {
@@ -217,12 +220,12 @@ void MenuManager::Start() {
 }
 
 void MenuManager::InitializeSelectionPivot() {
-  if (selectionScreenPivot) _posicionPivote = _objetivoPivote = selectionScreenPivot->transform().position();
+  if (_def.selectionScreenPivot) _posicionPivote = _objetivoPivote = _def.selectionScreenPivot->transform().position();
   _moviendoPivote = false;
 }
 
 void MenuManager::ColocarPivote(Vector3 p) {
-  if (selectionScreenPivot) selectionScreenPivot->transform().SetPosition(p);
+  if (_def.selectionScreenPivot) _def.selectionScreenPivot->transform().SetPosition(p);
 }
 
 // ---------------------------------------------------------------- per-frame input
@@ -253,7 +256,7 @@ bool MenuManager::TocaPivote() {
 
 void MenuManager::Arrastrar() {
   platform::Camera* cam = platform::Camera::Main();
-  if (!cam || !selectionScreenPivot) return;
+  if (!cam || !_def.selectionScreenPivot) return;
   if (_arrastrando) {
     bool hay = false;
     platform::Vector2 pos;
@@ -279,14 +282,14 @@ void MenuManager::Arrastrar() {
     if (t.phase != TouchPhase::Began) continue;
     _arrastrando = true;
     _dedoActual = t.fingerId;
-    _posicionPivote = selectionScreenPivot->transform().position();
+    _posicionPivote = _def.selectionScreenPivot->transform().position();
     _offsetToque = cam->ScreenToWorld(t.position).x - _posicionPivote.x;
     return;
   }
   if (Input::GetMouseButtonDown(0)) {
     _arrastrando = true;
     _dedoActual = -1;
-    _posicionPivote = selectionScreenPivot->transform().position();
+    _posicionPivote = _def.selectionScreenPivot->transform().position();
     _offsetToque = cam->ScreenToWorld(Input::MousePosition()).x - _posicionPivote.x;
   }
 }
@@ -303,7 +306,7 @@ void MenuManager::PulsacionesTitulo() {
   // The ray from the camera is 20 units long; the title's objects lie well within it.
   auto rayo = [&](platform::Vector2 pantalla) {
     const Vector3 w = cam->ScreenToWorld(pantalla);
-    platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _mascaraBotones);
+    platform::RaycastHit hit = platform::Physics2D::GetRayIntersection({w.x, w.y}, _def._mascaraBotones);
     if (hit.collider) ProcesarPulsacion(hit.collider->gameObject());
   };
   // The mouse as it goes down, fingers as they lift: one tap per physical press.
@@ -335,12 +338,12 @@ void MenuManager::TeclaAtras() {
       Log::Info("MenuManager: back key on the title screen; quitting");
       MenuEnlaces::Quit();
       break;
-    case E::Configuracion: MaquinaEstados("atras-config"); break;
-    case E::Bosque: MaquinaEstados("atras-seleccion"); break;
-    case E::PedirForma: MaquinaEstados("seleccion-casa"); break;
-    case E::ConfirmarReinicio: MaquinaEstados("cancela-reinicio"); break;
-    case E::SeleccionPersonaje: MaquinaEstados("atras-avatar"); break;
-    case E::SeleccionIdioma: MaquinaEstados("idioma"); break;
+    case E::Configuracion: MaquinaEstados(Entrada::AtrasConfig); break;
+    case E::Bosque: MaquinaEstados(Entrada::AtrasSeleccion); break;
+    case E::PedirForma: MaquinaEstados(Entrada::SeleccionCasa); break;
+    case E::ConfirmarReinicio: MaquinaEstados(Entrada::CancelaReinicio); break;
+    case E::SeleccionPersonaje: MaquinaEstados(Entrada::AtrasAvatar); break;
+    case E::SeleccionIdioma: MaquinaEstados(Entrada::Idioma); break;
     default: break;
   }
 }
@@ -355,177 +358,259 @@ bool MenuManager::EntradaMenu(std::string_view entrada) {
 
 void MenuManager::EntradaMenuNoFeedback(std::string_view entrada) { MaquinaEstados(entrada); }
 
-bool MenuManager::MaquinaEstados(std::string_view entradaOriginal) {
-  std::string entrada(entradaOriginal);
-  Log::Info(std::string("MenuManager.MaquinaEstados: estado ") + Nombre(_estado) + ", entrada " + entrada);
+namespace {
+
+struct NombreEntrada {
+  MenuManager::Entrada entrada;
+  const char* texto;
+};
+
+using I = MenuManager::Entrada;
+
+constexpr NombreEntrada kNombresEntrada[] = {
+    {I::Ninguna, ""},
+    {I::PlayTitulo, "play-titulo"},
+    {I::Cinematica, "cinematica"},
+    {I::Config, "config"},
+    {I::Idioma, "idioma"},
+    {I::Valorar, "valorar"},
+    {I::CambiarModo, "CambiarModo"},
+    {I::AtrasSeleccion, "atras-seleccion"},
+    {I::AtrasCasa, "atras-casa"},
+    {I::SeleccionBruja, "seleccion-bruja"},
+    {I::ReinicioBruja, "reinicio-bruja"},
+    {I::SeleccionarAvatar, "seleccionar-avatar"},
+    {I::ZonaDidactica, "zonadidactica"},
+    {I::SeleccionCasa, "seleccion-casa"},
+    {I::OkCasa, "ok-casa"},
+    {I::SelecDino, "selec-dino"},
+    {I::SelecPeque, "selec-peque"},
+    {I::SelecMama, "selec-mama"},
+    {I::SelecPapa, "selec-papa"},
+    {I::RecogeContinua, "recoge-continua"},
+    {I::RecogeFin, "recoge-fin"},
+    {I::RecogeFinMinijuego, "recoge-fin-minijuego"},
+    {I::CancelaReinicio, "cancela-reinicio"},
+    {I::ConfirmaReinicio, "confirma-reinicio"},
+    {I::ConfirmarAvatar, "confirmar-avatar"},
+    {I::AtrasAvatar, "atras-avatar"},
+    {I::PersonajeDentro, "personaje-dentro"},
+    {I::ValorarOk, "valorar-ok"},
+    {I::ValorarNo, "valorar-no"},
+    {I::ValorarNunca, "valorar-nunca"},
+    {I::Musica, "musica"},
+    {I::Voz, "voz"},
+    {I::Creditos, "creditos"},
+    {I::OcultarMensaje, "ocultar-mensaje"},
+    {I::AtrasConfig, "atras-config"},
+};
+
+}  // namespace
+
+const char* MenuManager::Nombre(Entrada entrada) {
+  for (const NombreEntrada& n : kNombresEntrada)
+    if (n.entrada == entrada) return n.texto;
+  return "?";
+}
+
+MenuManager::Entrada MenuManager::EntradaDe(std::string_view texto) {
+  for (const NombreEntrada& n : kNombresEntrada)
+    if (texto == n.texto) return n.entrada;
+  return Entrada::Desconocida;
+}
+
+struct MenuManager::Fila {
+  EstadosMenu estado;
+  /// Empty in a panel's row for every input without a row of its own.
+  std::optional<Entrada> entrada;
+  void (*accion)(MenuManager&) = nullptr;
+  std::optional<EstadosMenu> destino = std::nullopt;
+  /// The input had an effect although the state may not change.
+  bool efecto = false;
+  /// A panel's row: the same input is then looked up in the rows of the state it left.
+  bool sigue = false;
+};
+
+const MenuManager::Fila* MenuManager::Buscar(bool previa, EstadosMenu estado, Entrada entrada) {
+  using M = MenuManager;
+  // Three panels first take every input: the settings, the language panel and the message that
+  // a character is locked. Most inputs close them and go on to the state they leave.
+  static const Fila kPrevias[] = {
+      {E::Configuracion, I::Musica,
+       [](M& m) {
+         if (m._mm) m._mm->SetSilencio(!m._mm->GetSilencio());
+         m.RefrescarIconos();
+       },
+       std::nullopt, true},
+      {E::Configuracion, I::Voz,
+       [](M& m) {
+         VoiceManager::VoiceEnabled(!VoiceManager::VoiceEnabled());
+         m.RefrescarIconos();
+         for (BotonIdioma* b : m.gameObject().GetComponentsInChildren<BotonIdioma>(true))
+           if (b->Voz) b->ComprobarActivacion();
+       },
+       std::nullopt, true},
+      {E::Configuracion, I::Creditos, nullptr, E::CargaCreditos},
+      {E::Configuracion, I::Config, [](M& m) { m.AlternarAjustes(); }, E::Titulo},
+      {E::Configuracion, std::nullopt, [](M& m) { m.AlternarAjustes(); }, E::Titulo, false, true},
+      {E::SeleccionIdioma, I::Idioma, [](M& m) { m.MostrarIdiomas(false); }, E::Titulo},
+      {E::SeleccionIdioma, std::nullopt, [](M& m) { m.MostrarIdiomas(false); }, E::Titulo, false, true},
+      {E::MensajeBloqueoPeronaje, I::SelecDino,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(0);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::SelecPeque,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(1);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::SelecMama,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(2);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::SelecPapa,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._cambiarPersonaje(3);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, I::Valorar,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         m._valorar();
+         m._cambiarPersonaje(1);
+       },
+       std::nullopt, true, true},
+      {E::MensajeBloqueoPeronaje, std::nullopt,
+       [](M& m) {
+         m.CancelInvoke("_autoOcultarMensaje");
+         if (m._def.MensajesBloqueoPersonajes) m._def.MensajesBloqueoPersonajes->SetTrigger("Ocultar");
+       },
+       E::PedirForma, false, true},
+  };
+  // Then the state's own rows. An input without a row changes nothing.
+  static const Fila kFilas[] = {
+      {E::Titulo, I::PlayTitulo, [](M& m) { m.MostrarIdiomas(false); }, E::Bosque},
+      {E::Titulo, I::Cinematica, [](M& m) { m.CargarEscena("Cinematica"); }, std::nullopt, true},
+      {E::Titulo, I::Config, [](M& m) { m.AlternarAjustes(); }, E::Configuracion},
+      {E::Titulo, I::Idioma, [](M& m) { m.MostrarIdiomas(true); }, E::SeleccionIdioma},
+      {E::Titulo, I::Valorar, [](M& m) { m._valorar(); }, std::nullopt, true},
+      {E::Titulo, I::CambiarModo, [](M& m) { m.CargarEscena("EleccionNivel"); }, std::nullopt, true},
+      {E::Bosque, I::AtrasSeleccion, nullptr, E::Titulo},
+      {E::Bosque, I::AtrasCasa, nullptr, E::Titulo},
+      {E::Bosque, I::SeleccionBruja, nullptr, E::PedirForma},
+      {E::Bosque, I::ReinicioBruja,
+       [](M& m) {
+         Animator* confirmacion = m._def.ConfirmacionReinicioBruja.Get();
+         if (!confirmacion) return;
+         if (platform::Camera* cam = platform::Camera::Main()) {
+           const Vector3 c = cam->transform().position();
+           confirmacion->transform().SetPosition({c.x, c.y, -2});
+         }
+         confirmacion->SetBool("Visible", true);
+       },
+       E::ConfirmarReinicio},
+      {E::Bosque, I::SeleccionarAvatar,
+       [](M& m) {
+         if (m._def.SeleccionAvatar) m._def.SeleccionAvatar->SetTrigger("ActivarPantalla");
+       },
+       E::SeleccionPersonaje},
+      {E::Bosque, I::ZonaDidactica,
+       [](M& m) {
+         MenuEnlaces::EnviarEvento("ZonaDidactica", {{"dificultad", m._gm ? m._gm->ModoJuegoTexto() : "F"}});
+         m.CargarEscena("ZonaDidactica");
+       }},
+      {E::PedirForma, I::AtrasCasa, nullptr, E::Titulo},
+      {E::PedirForma, I::SeleccionCasa, nullptr, E::Bosque},
+      {E::PedirForma, I::OkCasa,
+       [](M&) {
+         if (VoiceManager* vm = VoiceManager::Instance()) vm->PlayLetsGo();
+       },
+       E::CargaGameplay},
+      {E::PedirForma, I::SelecDino, [](M& m) { m._cambiarPersonaje(0); }},
+      {E::PedirForma, I::SelecPeque, [](M& m) { m._cambiarPersonaje(1); }},
+      {E::PedirForma, I::SelecMama, [](M& m) { m._cambiarPersonaje(2); }},
+      {E::PedirForma, I::SelecPapa, [](M& m) { m._cambiarPersonaje(3); }},
+      {E::EntregaFormas, I::RecogeContinua, nullptr, E::PedirForma},
+      {E::EntregaFormas, I::RecogeFin, nullptr, E::CargaEdicion},
+      {E::EntregaFormas, I::RecogeFinMinijuego, nullptr, E::Bosque},
+      {E::ConfirmarReinicio, I::CancelaReinicio,
+       [](M& m) {
+         if (m._def.ConfirmacionReinicioBruja) m._def.ConfirmacionReinicioBruja->SetBool("Visible", false);
+         MenuEnlaces::ShowBanner();
+       },
+       E::Bosque},
+      {E::ConfirmarReinicio, I::ConfirmaReinicio,
+       [](M& m) {
+         DataManager::SetEstadoBruja(m._brujaFoco, 1, false);
+         if (m._gm) m._gm->GuardarPuntuacion(-4);
+         m.CargarEscena("Menu");
+       },
+       std::nullopt, true},
+      {E::SeleccionPersonaje, I::ConfirmarAvatar,
+       [](M& m) {
+         if (m._gm) m._gm->SeleccionarBruja(m._brujaFoco, true);
+         m.CargarEscena("Gameplay");
+       },
+       std::nullopt, true},
+      {E::SeleccionPersonaje, I::Valorar,
+       [](M& m) {
+         m._valorar();
+         if (Object* o = Object::Find("SeleccionJugador"))
+           if (auto* seleccion = o->GetComponent<SeleccionjugadorManager>()) seleccion->DesactivarValorar();
+         if (m._def.SeleccionAvatar) m._def.SeleccionAvatar->SetTrigger("ActivarPantalla");
+       }},
+      {E::SeleccionPersonaje, I::AtrasAvatar,
+       [](M& m) {
+         if (m._def.SeleccionAvatar) m._def.SeleccionAvatar->SetTrigger("DesactivarPantalla");
+         MenuEnlaces::ShowBanner();
+       },
+       E::Bosque},
+      {E::CambiandoPersonaje, I::PersonajeDentro, [](M&) { MenuEnlaces::ShowBanner(); }, E::PedirForma},
+      {E::Varlorar, I::ValorarOk, [](M& m) { m.RespuestaValorar("ok"); }, E::Bosque},
+      {E::Varlorar, I::ValorarNo, [](M& m) { m.RespuestaValorar("no"); }, E::Bosque},
+      {E::Varlorar, I::ValorarNunca, [](M& m) { m.RespuestaValorar("nunca"); }, E::Bosque},
+  };
+  const Fila* otra = nullptr;
+  for (const Fila& f : previa ? std::span<const Fila>(kPrevias) : std::span<const Fila>(kFilas)) {
+    if (f.estado != estado) continue;
+    if (f.entrada == entrada) return &f;
+    if (!f.entrada && !otra) otra = &f;
+  }
+  return otra;
+}
+
+bool MenuManager::Aplicar(const Fila& fila) {
+  if (fila.accion) fila.accion(*this);
+  if (fila.destino) _estado = *fila.destino;
+  return fila.efecto;
+}
+
+bool MenuManager::MaquinaEstados(std::string_view texto) {
+  const Entrada entrada = EntradaDe(texto);
+  if (entrada == Entrada::Desconocida)
+    Log::Warning("MenuManager: unknown input \"" + std::string(texto) + "\"");
+  return Transitar(entrada, texto);
+}
+
+bool MenuManager::MaquinaEstados(Entrada entrada) { return Transitar(entrada, Nombre(entrada)); }
+
+bool MenuManager::Transitar(Entrada entrada, std::string_view texto) {
+  Log::Info(std::string("MenuManager.MaquinaEstados: estado ") + Nombre(_estado) + ", entrada " + std::string(texto));
   const E alEntrar = _estado;
   bool efecto = false;
-  bool fin = false;
-
-  switch (_estado) {
-    case E::Configuracion:
-      if (entrada == "musica") {
-        if (_mm) _mm->SetSilencio(!_mm->GetSilencio());
-        RefrescarIconos();
-        efecto = true;
-        fin = true;
-      } else if (entrada == "voz") {
-        VoiceManager::VoiceEnabled(!VoiceManager::VoiceEnabled());
-        RefrescarIconos();
-        for (BotonIdioma* b : gameObject().GetComponentsInChildren<BotonIdioma>(true))
-          if (b->Voz) b->ComprobarActivacion();
-        efecto = true;
-        fin = true;
-      } else if (entrada == "creditos") {
-        _estado = E::CargaCreditos;
-        fin = true;
-      } else {
-        if (settingsScreenAnimator) settingsScreenAnimator->SetTrigger("Cambiar");
-        _estado = E::Titulo;
-        if (entrada == "config") entrada.clear();
-      }
-      break;
-    case E::SeleccionIdioma:
-      if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", false);
-      _estado = E::Titulo;
-      if (entrada == "idioma") entrada.clear();
-      break;
-    case E::MensajeBloqueoPeronaje: {
-      CancelInvoke("_autoOcultarMensaje");
-      static constexpr const char* kPersonajes[] = {"selec-dino", "selec-peque", "selec-mama", "selec-papa"};
-      bool personaje = false;
-      for (int n = 0; n < 4; ++n)
-        if (entrada == kPersonajes[n]) {
-          _cambiarPersonaje(n);
-          personaje = true;
-          efecto = true;
-        }
-      if (!personaje && entrada == "valorar") {
-        _valorar();
-        _cambiarPersonaje(1);
-        efecto = true;
-      } else if (!personaje) {
-        if (MensajesBloqueoPersonajes) MensajesBloqueoPersonajes->SetTrigger("Ocultar");
-        _estado = E::PedirForma;
-      }
-      break;
-    }
-    default: break;
+  bool sigue = true;
+  if (const Fila* f = Buscar(true, _estado, entrada)) {
+    sigue = f->sigue;
+    efecto = Aplicar(*f) || efecto;
   }
-
-  if (!fin) {
-    switch (_estado) {
-      case E::Titulo:
-        if (entrada == "play-titulo") {
-          if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", false);
-          _estado = E::Bosque;
-        } else if (entrada == "cinematica") {
-          CargarEscena("Cinematica");
-          efecto = true;
-        } else if (entrada == "config") {
-          if (settingsScreenAnimator) settingsScreenAnimator->SetTrigger("Cambiar");
-          _estado = E::Configuracion;
-        } else if (entrada == "idioma") {
-          if (languageSelectionAnimator) languageSelectionAnimator->SetBool("Mostrando", true);
-          _estado = E::SeleccionIdioma;
-        } else if (entrada == "valorar") {
-          _valorar();
-          efecto = true;
-        } else if (entrada == "CambiarModo") {
-          CargarEscena("EleccionNivel");
-          efecto = true;
-        }
-        break;
-      case E::Bosque:
-        if (entrada == "atras-seleccion" || entrada == "atras-casa") {
-          _estado = E::Titulo;
-        } else if (entrada == "seleccion-bruja") {
-          _estado = E::PedirForma;
-        } else if (entrada == "reinicio-bruja") {
-          if (ConfirmacionReinicioBruja) {
-            if (platform::Camera* cam = platform::Camera::Main()) {
-              const Vector3 c = cam->transform().position();
-              ConfirmacionReinicioBruja->transform().SetPosition({c.x, c.y, -2});
-            }
-            ConfirmacionReinicioBruja->SetBool("Visible", true);
-          }
-          _estado = E::ConfirmarReinicio;
-        } else if (entrada == "seleccionar-avatar") {
-          if (SeleccionAvatar) SeleccionAvatar->SetTrigger("ActivarPantalla");
-          _estado = E::SeleccionPersonaje;
-        } else if (entrada == "zonadidactica") {
-          MenuEnlaces::EnviarEvento("ZonaDidactica", {{"dificultad", _gm ? _gm->ModoJuegoTexto() : "F"}});
-          CargarEscena("ZonaDidactica");
-        }
-        break;
-      case E::PedirForma:
-        if (entrada == "atras-casa") {
-          _estado = E::Titulo;
-        } else if (entrada == "seleccion-casa") {
-          _estado = E::Bosque;
-        } else if (entrada == "ok-casa") {
-          if (VoiceManager* vm = VoiceManager::Instance()) vm->PlayLetsGo();
-          _estado = E::CargaGameplay;
-        } else if (entrada == "selec-dino") {
-          _cambiarPersonaje(0);
-        } else if (entrada == "selec-peque") {
-          _cambiarPersonaje(1);
-        } else if (entrada == "selec-mama") {
-          _cambiarPersonaje(2);
-        } else if (entrada == "selec-papa") {
-          _cambiarPersonaje(3);
-        }
-        break;
-      case E::EntregaFormas:
-        if (entrada == "recoge-continua")
-          _estado = E::PedirForma;
-        else if (entrada == "recoge-fin")
-          _estado = E::CargaEdicion;
-        else if (entrada == "recoge-fin-minijuego")
-          _estado = E::Bosque;
-        break;
-      case E::ConfirmarReinicio:
-        if (entrada == "cancela-reinicio") {
-          if (ConfirmacionReinicioBruja) ConfirmacionReinicioBruja->SetBool("Visible", false);
-          MenuEnlaces::ShowBanner();
-          _estado = E::Bosque;
-        } else if (entrada == "confirma-reinicio") {
-          DataManager::SetEstadoBruja(_brujaFoco, 1, false);
-          if (_gm) _gm->GuardarPuntuacion(-4);
-          CargarEscena("Menu");
-          efecto = true;
-        }
-        break;
-      case E::SeleccionPersonaje:
-        if (entrada == "confirmar-avatar") {
-          if (_gm) _gm->SeleccionarBruja(_brujaFoco, true);
-          CargarEscena("Gameplay");
-          efecto = true;
-        } else if (entrada == "atras-avatar") {
-          if (SeleccionAvatar) SeleccionAvatar->SetTrigger("DesactivarPantalla");
-          MenuEnlaces::ShowBanner();
-          _estado = E::Bosque;
-        }
-        break;
-      case E::CambiandoPersonaje:
-        if (entrada == "personaje-dentro") {
-          MenuEnlaces::ShowBanner();
-          _estado = E::PedirForma;
-        }
-        break;
-      case E::Varlorar:
-        if (entrada == "valorar-ok" || entrada == "valorar-no" || entrada == "valorar-nunca") {
-          const std::string resultado = entrada.substr(8);
-          RespuestaValorar(resultado);
-          if (resultado != "no") DataManager::OfrecerValorar(false);
-          if (resultado == "ok") _valorar();
-          Activar(PantallaValorar, false);
-          _estado = E::Bosque;
-        }
-        break;
-      default: break;
-    }
-  }
+  if (sigue)
+    if (const Fila* f = Buscar(false, _estado, entrada)) efecto = Aplicar(*f) || efecto;
 
   const bool resultado = _estado != alEntrar || efecto;
   if (_estado != E::Bosque && _estado != E::PedirForma) MenuEnlaces::HideBanner();
@@ -542,22 +627,22 @@ void MenuManager::ActualizarEstadoAnimador() {
 void MenuManager::_cambiarPersonaje(int n) {
   Log::Info("numeroPersonaje = " + std::to_string(n));
   if (DataManager::GetBloqueoPersonaje(n)) {
-    if (MensajesBloqueoPersonajes) {
-      MensajesBloqueoPersonajes->SetInteger("TipoMensaje", DataManager::GetMinijuego(n) ? 2 : 1);
-      MensajesBloqueoPersonajes->SetInteger("Personaje", n);
-      MensajesBloqueoPersonajes->SetTrigger("Mostrar");
+    if (_def.MensajesBloqueoPersonajes) {
+      _def.MensajesBloqueoPersonajes->SetInteger("TipoMensaje", DataManager::GetMinijuego(n) ? 2 : 1);
+      _def.MensajesBloqueoPersonajes->SetInteger("Personaje", n);
+      _def.MensajesBloqueoPersonajes->SetTrigger("Mostrar");
     }
     Invoke("_autoOcultarMensaje", 5);
     _estado = E::MensajeBloqueoPeronaje;
     return;
   }
-  if (_estado == E::MensajeBloqueoPeronaje && MensajesBloqueoPersonajes) MensajesBloqueoPersonajes->SetTrigger("Ocultar");
+  if (_estado == E::MensajeBloqueoPeronaje && _def.MensajesBloqueoPersonajes) _def.MensajesBloqueoPersonajes->SetTrigger("Ocultar");
   _estado = E::PedirForma;
   if (!_gm || n == _gm->GetPersonaje(false)) return;
   _gm->SetPersonaje(n);
-  if (houseDinoAnimator) {
-    houseDinoAnimator->SetInteger("Personaje", n);
-    houseDinoAnimator->SetTrigger("Salir");
+  if (_def.houseDinoAnimator) {
+    _def.houseDinoAnimator->SetInteger("Personaje", n);
+    _def.houseDinoAnimator->SetTrigger("Salir");
   }
   Invoke("_finSalidaPersonaje", 1.25f);
   _estado = E::CambiandoPersonaje;
@@ -565,16 +650,16 @@ void MenuManager::_cambiarPersonaje(int n) {
 }
 
 void MenuManager::_finSalidaPersonaje() {
-  if (houseDinoAnimator) houseDinoAnimator->SetTrigger("Entrar");
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetTrigger("Entrar");
   Invoke("_finEntradaPersonaje", 1.125f);
 }
 
 void MenuManager::_actualizarBotonesPersonajes() {
   const int actual = _gm ? _gm->GetPersonaje(false) : 0;
-  for (int n = 0; n < static_cast<int>(BotonesPersonaje.size()); ++n) {
-    BotonPersonaje& b = BotonesPersonaje[static_cast<std::size_t>(n)];
+  for (int n = 0; n < static_cast<int>(_def.BotonesPersonaje.size()); ++n) {
+    BotonPersonaje& b = _def.BotonesPersonaje[static_cast<std::size_t>(n)];
     if (b.Candado) b.Candado->SetEnabled(DataManager::GetBloqueoPersonaje(n));
-    if (b.Fondo) b.Fondo->SetPicture(n == actual ? MarcoPersonajeActivo : MarcoPersonajeInatcivo);
+    if (b.Fondo) b.Fondo->SetPicture(n == actual ? _def.MarcoPersonajeActivo : _def.MarcoPersonajeInatcivo);
     if (b.Halo) b.Halo->SetEnabled(n == actual);
   }
 }
@@ -582,7 +667,7 @@ void MenuManager::_actualizarBotonesPersonajes() {
 void MenuManager::_reestablecerPersonajes() {
   if (!_gm) return;
   const int p = _gm->GetPersonaje(true);
-  if (houseDinoAnimator) houseDinoAnimator->SetInteger("Personaje", p);
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetInteger("Personaje", p);
   _actualizarBotonesPersonajes();
 }
 
@@ -602,13 +687,24 @@ void MenuManager::OfertaValorar() {
   const int momento = DataManager::MomentoDeOfrecerValorar();
   if (veces < momento) return;
   DataManager::MomentoDeOfrecerValorar(momento + 2);
-  Activar(PantallaValorar, true);
+  Activar(_def.PantallaValorar, true);
   _estado = E::Varlorar;
 }
 
 void MenuManager::RespuestaValorar(const std::string& resultado) {
   MenuEnlaces::EnviarEvento("PantallaValorar" + std::to_string(DataManager::MomentoDeOfrecerValorar()),
                             {{"resultado", resultado}});
+  if (resultado != "no") DataManager::OfrecerValorar(false);
+  if (resultado == "ok") _valorar();
+  Activar(_def.PantallaValorar, false);
+}
+
+void MenuManager::AlternarAjustes() {
+  if (_def.settingsScreenAnimator) _def.settingsScreenAnimator->SetTrigger("Cambiar");
+}
+
+void MenuManager::MostrarIdiomas(bool mostrar) {
+  if (_def.languageSelectionAnimator) _def.languageSelectionAnimator->SetBool("Mostrando", mostrar);
 }
 
 // ---------------------------------------------------------------- settings and language
@@ -641,9 +737,9 @@ void MenuManager::CambiarIdiomaVoz(std::string_view idioma) {
 }
 
 void MenuManager::cambiarBandera(std::string_view idioma) {
-  for (const Bandera& b : Banderas)
+  for (const Bandera& b : _def.Banderas)
     if (b.Idioma == idioma) {
-      if (languageButton) languageButton->SetPicture(b.Boton);
+      if (_def.languageButton) _def.languageButton->SetPicture(b.Boton);
       return;
     }
   Log::Warning("MenuManager: no flag for language \"" + std::string(idioma) + "\"; the flag stays as it is");
@@ -667,8 +763,8 @@ void MenuManager::CargarEscena(std::string_view nombre) {
     Log::Warning("MenuManager: scene \"" + escena + "\" is not available; staying in the menu");
     if (_estado == E::CargaEdicion || _estado == E::CargaCreditos || _estado == E::CargaGameplay ||
         _estado == E::ConfirmarReinicio || _estado == E::SeleccionPersonaje) {
-      if (SeleccionAvatar && _estado == E::SeleccionPersonaje) SeleccionAvatar->SetTrigger("DesactivarPantalla");
-      if (ConfirmacionReinicioBruja && _estado == E::ConfirmarReinicio) ConfirmacionReinicioBruja->SetBool("Visible", false);
+      if (_def.SeleccionAvatar && _estado == E::SeleccionPersonaje) _def.SeleccionAvatar->SetTrigger("DesactivarPantalla");
+      if (_def.ConfirmacionReinicioBruja && _estado == E::ConfirmarReinicio) _def.ConfirmacionReinicioBruja->SetBool("Visible", false);
       _estado = _estado == E::CargaCreditos ? E::Titulo : E::Bosque;
       _bloqueado = false;
       visualizacionBrujas(1);
@@ -704,9 +800,9 @@ void MenuManager::EntradaSeleccion(int numero) {
   if (_mm) _mm->DisparaSonido("Boton");
   if (_gm) _gm->SeleccionarBruja(numero, false);
   mostrarFormas();
-  if (selectedEnemyButton) selectedEnemyButton->SetPicture(Presentacion(numero)->FotoBruja);
+  if (_def.selectedEnemyButton) _def.selectedEnemyButton->SetPicture(Presentacion(numero)->FotoBruja);
   _actualizarHUD();
-  MaquinaEstados("seleccion-bruja");
+  MaquinaEstados(Entrada::SeleccionBruja);
 }
 
 void MenuManager::EntradaReinicio(int numero) {
@@ -727,10 +823,10 @@ void MenuManager::ActualizarVisualizacionEstado() {
 }
 
 void MenuManager::LanzarFXMinijuego(Vector3 pos) {
-  if (!FXMinijuego) return;
-  FXMinijuego->gameObject().SetActive(true);
-  FXMinijuego->transform().SetPosition(pos);
-  FXMinijuego->Play();
+  if (!_def.FXMinijuego) return;
+  _def.FXMinijuego->gameObject().SetActive(true);
+  _def.FXMinijuego->transform().SetPosition(pos);
+  _def.FXMinijuego->Play();
   if (_mm) _mm->DisparaSonido("Fanfarria");
 }
 
@@ -739,8 +835,8 @@ void MenuManager::UnlockFirstEnemy() { DataManager::SetBloqueoBruja(1, false); }
 // ---------------------------------------------------------------- witches and samples
 
 const PresentacionBruja* MenuManager::Presentacion(int bruja) const {
-  if (bruja < 1 || bruja > static_cast<int>(PresentacionBrujas.size())) return nullptr;
-  return &PresentacionBrujas[static_cast<std::size_t>(bruja - 1)];
+  if (bruja < 1 || bruja > static_cast<int>(_def.PresentacionBrujas.size())) return nullptr;
+  return &_def.PresentacionBrujas[static_cast<std::size_t>(bruja - 1)];
 }
 
 int MenuManager::EstadoGuardado(int bruja) const {
@@ -763,8 +859,8 @@ bool MenuManager::NivelMinijuego() const {
 
 void MenuManager::visualizacionBrujas(int actualizarAnimaciones) {
   if (_gm) _gm->SeleccionarBruja(_brujaFoco, NivelMinijuego());
-  for (int i = 0; i < static_cast<int>(PresentacionBrujas.size()); ++i) {
-    const PresentacionBruja& p = PresentacionBrujas[static_cast<std::size_t>(i)];
+  for (int i = 0; i < static_cast<int>(_def.PresentacionBrujas.size()); ++i) {
+    const PresentacionBruja& p = _def.PresentacionBrujas[static_cast<std::size_t>(i)];
     const int n = i + 1;
     if (DataManager::GetBloqueoBruja(n)) {
       Activar(p.BotonRepetir, false);
@@ -809,7 +905,7 @@ void MenuManager::mostrarFormas() {
   if (!_gm) return;
   const std::string forma = _gm->ObtenerForma(true, 1, 0);
   const Color color = _gm->ObtenerColor(true);
-  for (auto& m : Muestras) {
+  for (auto& m : _def.Muestras) {
     if (!m) continue;
     m->SetPicture(forma);
     m->SetColor(color);
@@ -827,14 +923,14 @@ void MenuManager::_actualizarHUD() {
     DataManager::SetPuntosBruja(bruja, 0, false);
     puntos = 0;
   }
-  if (objetivo > 0 && BarraDeProgreso)
-    BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), true);
-  if (BarraDeProgreso2) BarraDeProgreso2->ActualizaBarra(0, true);
+  if (objetivo > 0 && _def.BarraDeProgreso)
+    _def.BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), true);
+  if (_def.BarraDeProgreso2) _def.BarraDeProgreso2->ActualizaBarra(0, true);
   const int estrellas = DataManager::GetEstrellas();
-  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasDefinitivas(estrellas);
-  if (_contadorEstrellasBosque) _contadorEstrellasBosque->SetEstrellasDefinitivas(estrellas);
-  if (selectedEnemyButton)
-    if (const PresentacionBruja* p = Presentacion(_brujaFoco)) selectedEnemyButton->SetPicture(p->FotoBruja);
+  if (_def._contadorEstrellas) _def._contadorEstrellas->SetEstrellasDefinitivas(estrellas);
+  if (_def._contadorEstrellasBosque) _def._contadorEstrellasBosque->SetEstrellasDefinitivas(estrellas);
+  if (_def.selectedEnemyButton)
+    if (const PresentacionBruja* p = Presentacion(_brujaFoco)) _def.selectedEnemyButton->SetPicture(p->FotoBruja);
   _actualizarBotonesPersonajes();
 }
 
@@ -846,7 +942,7 @@ void MenuManager::entregarFormas() {
   const int objetivo = ObjetivoNivel();
   const int guardados = std::max(0, DataManager::GetPuntosBruja(bruja));
   const int p = std::max(0, std::min(std::max(0, _puntuacion), objetivo - guardados));
-  const float velocidad = BarraDeProgreso ? BarraDeProgreso->VelocidadCrecimiento : 0.1f;
+  const float velocidad = _def.BarraDeProgreso ? _def.BarraDeProgreso->VelocidadCrecimiento : 0.1f;
   const float t = objetivo > 0 && velocidad > 0 ? (static_cast<float>(p) / velocidad) / static_cast<float>(objetivo) : 0.f;
   const int puntos = t > 0 ? p + guardados : guardados;
   const bool minijuego = NivelMinijuego();
@@ -880,8 +976,8 @@ void MenuManager::entregarFormas() {
 
   if (t > 0) {
     for (FormaEntregada* f : gameObject().GetComponentsInChildren<FormaEntregada>(true)) f->Comenzar(t);
-    if (objetivo > 0 && BarraDeProgreso)
-      BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), false);
+    if (objetivo > 0 && _def.BarraDeProgreso)
+      _def.BarraDeProgreso->ActualizaBarra(static_cast<float>(puntos) / static_cast<float>(objetivo), false);
     Invoke("finEntregarFormas", t + 2);
   } else if (minijuego) {
     Invoke("finEntregarFormas", 2);
@@ -897,22 +993,22 @@ void MenuManager::finEntregarFormas() {
   const int bruja = _gm->BrujaSeleccionada;
   if (NivelMinijuego()) {
     if (_mm) _mm->CambiaA("AmbienteBosque");
-    MaquinaEstados("recoge-fin-minijuego");
+    MaquinaEstados(Entrada::RecogeFinMinijuego);
     return;
   }
   if (!_objetivoEntregado) {
     if (_mm) _mm->CambiaA("SoloPercusion");
-    MaquinaEstados("recoge-continua");
+    MaquinaEstados(Entrada::RecogeContinua);
     return;
   }
   // The witch's new state was saved when the delivery began.
   if (_mm) _mm->CambiaA("VictoriaCoro");
   if (const PresentacionBruja* p = Presentacion(bruja)) {
     const int i = _gm->EstadoBruja - 1;
-    if (Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
+    if (_def.Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) _def.Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
   }
   _gm->EstadoBruja += 1;
-  MaquinaEstados("recoge-fin");
+  MaquinaEstados(Entrada::RecogeFin);
 }
 
 void MenuManager::finEntregarEstrellas() {
@@ -920,15 +1016,15 @@ void MenuManager::finEntregarEstrellas() {
   const int total = _estrellasTotales;
   if (_gm) _gm->ComprobarBloqueos();
   _actualizarBotonesPersonajes();
-  if (_contadorEstrellas) _contadorEstrellas->SetEstrellasDefinitivas(total);
-  if (_contadorEstrellasBosque) _contadorEstrellasBosque->SetEstrellasDefinitivas(total);
+  if (_def._contadorEstrellas) _def._contadorEstrellas->SetEstrellasDefinitivas(total);
+  if (_def._contadorEstrellasBosque) _def._contadorEstrellasBosque->SetEstrellasDefinitivas(total);
   _estrellas = 0;
 }
 
 // ---------------------------------------------------------------- animation events
 
 void MenuManager::esconderBotonesBrujas() {
-  for (const PresentacionBruja& p : PresentacionBrujas) {
+  for (const PresentacionBruja& p : _def.PresentacionBrujas) {
     Activar(p.Candado, false);
     Activar(p.BotonPlay, false);
     Activar(p.BotonRepetir, false);
@@ -938,19 +1034,19 @@ void MenuManager::esconderBotonesBrujas() {
 }
 
 void MenuManager::AnimacionDino(std::string_view cadena) {
-  if (houseDinoAnimator) houseDinoAnimator->SetTrigger(cadena);
+  if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetTrigger(cadena);
 }
 
 void MenuManager::AnimacionDinoPrincipal(std::string_view cadena) {
-  if (mainMenuDinoAnimator) mainMenuDinoAnimator->SetTrigger(cadena);
+  if (_def.mainMenuDinoAnimator) _def.mainMenuDinoAnimator->SetTrigger(cadena);
 }
 
 void MenuManager::AnimacionDinoState() {
-  if (mainMenuDinoAnimator) mainMenuDinoAnimator->Play("Derrapando_principal");
+  if (_def.mainMenuDinoAnimator) _def.mainMenuDinoAnimator->Play("Derrapando_principal");
 }
 
 void MenuManager::animarBrujaBuena(std::string_view accion) {
-  if (AnimacionBrujaBuena) AnimacionBrujaBuena->SetTrigger(accion);
+  if (_def.AnimacionBrujaBuena) _def.AnimacionBrujaBuena->SetTrigger(accion);
 }
 
 void MenuManager::_disparaSonido(std::string_view sonido) {

@@ -34,14 +34,9 @@ std::optional<std::int64_t> StampValue(const std::string& stamp) {
   return v;
 }
 
-std::function<void()>& ForestRefresh() {
-  static std::function<void()> refresh;
-  return refresh;
-}
-
 }  // namespace
 
-void KVUserProgressManager::SetForestRefresh(std::function<void()> refresh) { ForestRefresh() = std::move(refresh); }
+platform::Hook<void()> KVUserProgressManager::RefreshForest{"KVUserProgressManager::RefreshForest"};
 
 KVUserProgressManager::KVUserProgressManager() = default;
 KVUserProgressManager::~KVUserProgressManager() = default;
@@ -212,7 +207,7 @@ void KVUserProgressManager::SetNewSaveDataFromServer(const KVUserProgressData& n
   progressStatus.progress = newProgress;
   newProgress.SaveValuesToPreferences();
   if (KelvoraManager* gm = KelvoraManager::Instance()) gm->ComprobarBloqueos();
-  if (auto& refresh = ForestRefresh()) refresh();
+  RefreshForest();
   // A copy with short lists leaves the other entries as they were; the record holds what the
   // store now holds, so that what is offered next is a whole progress.
   progressStatus.progress.SetProgressFromPreferences();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "online/KVUserProgressStatus.h"
+#include "platform/base/Hook.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -29,10 +30,10 @@ public:
   /// null" and the change is not recorded.
   static void DataHasChange();
 
-  /// What refreshes the forest's witches after the server's copy was taken over (the forest
+  /// Hook: refreshes the forest's witches after the server's copy was taken over (the forest
   /// menu's ActualizarVisualizacionEstado while it is open); the menus are a sibling layer, so the
-  /// start-up wiring connects it. Empty: nothing to refresh.
-  static void SetForestRefresh(std::function<void()> refresh);
+  /// composition root connects it. Unconnected: nothing to refresh.
+  static platform::Hook<void()> RefreshForest;
 
   /// Set up with the scene. Without a sign-in manager the live one is asked; without the request
   /// component nothing is sent (each attempt fails with a log line).

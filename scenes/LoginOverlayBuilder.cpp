@@ -116,6 +116,13 @@ Text& Plain(const std::string& name, Object& parent, Vector2 pos, Vector2 size, 
   return Label(o, "", fontSize, colour, align);
 }
 
+// A text that shows the parent's address: an address far longer than most (the field takes 254
+// characters) is drawn smaller, down to 40 % of the size, rather than across the panel's rim.
+Text& HoldsAnAddress(Text& t) {
+  t.SetBestFit(true, t.fontSize() * 0.4f);
+  return t;
+}
+
 Button& PictureButton(const std::string& name, Object& parent, Vector2 pos, const char* picture) {
   Object& o = PiezaUI(parent, name, pos, {kMinTouch + 8, kMinTouch + 8});
   auto& img = o.AddComponent<Image>();
@@ -213,7 +220,7 @@ void RegisterWindow(Panel& p) {
   PictureButton("LoginBotonAtras", o, {-kPanelSize.x / 2 + 78, kPanelSize.y / 2 - 78}, "login/atras")
       .AddOperation(p.controller, "B_BackButton");
   Localized("LoginTituloRegistro", o, {0, 270}, {680, 90}, TextoLocalizable("Crea una cuenta nueva"), 50, Palette::TextDark);
-  w.userMailText = &Plain("LoginMailRegistro", o, {0, 180}, {860, 70}, 38, kLink);
+  w.userMailText = &HoldsAnAddress(Plain("LoginMailRegistro", o, {0, 180}, {860, 70}, 38, kLink));
   w.userMailText->SetWrap(false);
 
   // The whole row (box and sentence) switches the toggle.
@@ -242,7 +249,7 @@ void CodeWindow(Panel& p) {
   Object& o = w.gameObject();
   // The window fills the sentence in itself: its scene text is the key. Narrower than the panel's
   // other texts, as high up as it is: the close button stands in the top right corner.
-  w.mailSendToText = &Plain("LoginFraseCodigo", o, {0, 268}, {800, 120}, 36, Palette::TextDark);
+  w.mailSendToText = &HoldsAnAddress(Plain("LoginFraseCodigo", o, {0, 268}, {800, 120}, 36, Palette::TextDark));
   w.mailSendToText->SetText(TextoLocalizable("Hemos enviado un código de 6 cifras a [[[EMAIL]]]"));
 
   auto& input = o.AddComponent<KVUserLoginUICodeInputController>();
@@ -306,7 +313,7 @@ void UnlinkWindow(Panel& p) {
   icon.GetComponent<Image>()->SetRaycastTarget(false);
   Localized("LoginTituloDesvincular", o, {0, 140}, {880, 80}, TextoLocalizable("Este dispositivo está vinculado a:"), 42,
             Palette::TextDark);
-  w.userMailText = &Plain("LoginMailDesvincular", o, {0, 40}, {900, 80}, 42, kLink);
+  w.userMailText = &HoldsAnAddress(Plain("LoginMailDesvincular", o, {0, 40}, {900, 80}, 42, kLink));
   w.userMailText->SetWrap(false);
 }
 
@@ -318,7 +325,7 @@ void CongratulationsWindow(Panel& p) {
   star.GetComponent<Image>()->SetRaycastTarget(false);
   Localized("LoginTituloEnhorabuena", o, {0, 90}, {880, 90}, TextoLocalizable("¡Enhorabuena!"), 62, Palette::Game(3));
   Localized("LoginTextoEnhorabuena", o, {0, 10}, {880, 70}, TextoLocalizable("Tu cuenta ya está vinculada:"), 38, Palette::TextDark);
-  w.userMailText = &Plain("LoginMailEnhorabuena", o, {0, -70}, {900, 80}, 42, kLink);
+  w.userMailText = &HoldsAnAddress(Plain("LoginMailEnhorabuena", o, {0, -70}, {900, 80}, 42, kLink));
   w.userMailText->SetWrap(false);
 }
 

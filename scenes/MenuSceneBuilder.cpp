@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "language/Consigna.h"
@@ -436,7 +437,7 @@ Controlador ControladorBrujaBuena() {
 
 // ---------------------------------------------------------------- places
 
-void Titulo(Object& menu, MenuManager& mm) {
+void Titulo(Object& menu, MenuManagerDef& mm) {
   Object& titulo = Hijo(menu, "Titulo", {0, kTitulo, 0});
   Fondo(titulo, "FondoTitulo", "menu/fondo-titulo");
 
@@ -458,8 +459,9 @@ void Titulo(Object& menu, MenuManager& mm) {
   Object& play = Hijo(titulo, "ContenedorBotonPlay", {0.4f, -1.2f, 0});
   Caja(play, {2.6f, 2.6f}, kCapaTitulo);
   // The menu heeds it on the open title screen only (not under the settings or a language panel).
-  play.AddComponent<platform::TouchTarget>().Escucha = [menu = platform::Ref<MenuManager>(&mm)] {
-    return menu && menu->estado() == E::Titulo;
+  play.AddComponent<platform::TouchTarget>().Escucha = [objeto = platform::Ref<Object>(&menu)] {
+    const MenuManager* m = objeto ? objeto->GetComponent<MenuManager>() : nullptr;
+    return m && m->estado() == E::Titulo;
   };
   Dibujo(play, "menu/boton-play", "HUD", 10);
   TextoMenu(play, "Texto", "Jugar", {0, -1.7f, 0}, 0.6f, Palette::TextDark, "HUD", 11, 3.4f);
@@ -474,7 +476,7 @@ void Titulo(Object& menu, MenuManager& mm) {
   BotonMenu(titulo, "BotonValorar", "valorar", "menu/boton-valorar", {kBorde, -3.9f, 0}, 1.2f);
 }
 
-void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz>& voces) {
+void Ajustes(Object& menu, MenuManagerDef& mm, std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& ajustes = Hijo(menu, "PantallaConfiguracion", {0, kTitulo, -1});
   mm.settingsScreenAnimator = &ajustes.AddComponent<Animator>(ControladorPanel("Ajustes", "Cambiar", true));
   Object& p = Panel(ajustes, "Contenido", {}, "menu/panel", 10, 7.6f);
@@ -536,7 +538,7 @@ void Ajustes(Object& menu, MenuManager& mm, std::array<BotonIdioma*, kIdiomasVoz
   p.SetActive(false);
 }
 
-void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
+void PanelIdiomas(Object& menu, MenuManagerDef& mm, const std::array<BotonIdioma*, kIdiomasVoz>& voces) {
   Object& panel = Hijo(menu, "PantallaIdiomas", {0, kTitulo, -1});
   mm.languageSelectionAnimator = &panel.AddComponent<Animator>(ControladorPanel("Idiomas", "Mostrando", false));
   Object& p = Panel(panel, "Contenido", {}, "menu/panel", 10.4f, 8.2f);
@@ -559,7 +561,7 @@ void PanelIdiomas(Object& menu, MenuManager& mm, const std::array<BotonIdioma*, 
   p.SetActive(false);
 }
 
-void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
+void Bosque(Scene& scene, Object& menu, MenuManagerDef& mm) {
   Object& bosque = Hijo(menu, "Bosque", {0, kBosque, 0});
   Fondo(bosque, "FondoBosque", "menu/fondo-bosque");
   Object& pivote = Hijo(bosque, "PivoteBosque");
@@ -640,7 +642,7 @@ void Bosque(Scene& scene, Object& menu, MenuManager& mm) {
   (void)scene;
 }
 
-void PanelesBosque(Object& menu, MenuManager& mm) {
+void PanelesBosque(Object& menu, MenuManagerDef& mm) {
   // Reset confirmation: the menu moves it in front of the camera when it opens.
   Object& reinicio = Hijo(menu, "ConfirmacionReinicio", {0, kBosque, -2});
   mm.ConfirmacionReinicioBruja = &reinicio.AddComponent<Animator>(ControladorPanel("Reinicio", "Visible", false));
@@ -670,7 +672,7 @@ void PanelesBosque(Object& menu, MenuManager& mm) {
   mm.SeleccionAvatar = &SeleccionJugadorTemplate::Create(menu, kBosque);
 }
 
-void Casa(Object& menu, MenuManager& mm) {
+void Casa(Object& menu, MenuManagerDef& mm) {
   Object& casa = Hijo(menu, "Casa", {0, kCasa, 0});
   Fondo(casa, "FondoCasa", "menu/fondo-casa");
 
@@ -801,7 +803,7 @@ void MenuSceneBuilder::Build(Scene& scene) {
   VoiceManagerTemplate::Create(scene);
   Object& menu = scene.CreateObject("MenuManager");
   menu.AddComponent<Animator>(ControladorMenu());
-  auto& mm = menu.AddComponent<MenuManager>();
+  MenuManagerDef mm;
 
   CamaraPrincipal(scene, Palette::Sky(1), &menu, {0, kTitulo, -10});
 
@@ -812,6 +814,7 @@ void MenuSceneBuilder::Build(Scene& scene) {
   Bosque(scene, menu, mm);
   PanelesBosque(menu, mm);
   Casa(menu, mm);
+  menu.AddComponent<MenuManager>(std::move(mm));
   // The parental gate in front of the user button's sign-in; made once, it stays for the run.
   ParentalControlTemplate::Create(scene);
 }

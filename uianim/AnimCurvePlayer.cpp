@@ -6,23 +6,12 @@
 #include "platform/scene/Time.h"
 
 namespace kelvora {
-namespace {
-
-std::function<void(const std::string&)>& SoundPlayer() {
-  static std::function<void(const std::string&)> player;
-  return player;
-}
-
-}  // namespace
-
 AnimCurvePlayer::AnimCurvePlayer() {
   canBeOverride = true;
   reverseStartEnd = true;
 }
 
-void AnimCurvePlayer::SetSoundPlayer(std::function<void(const std::string&)> player) {
-  SoundPlayer() = std::move(player);
-}
+platform::Hook<void(const std::string&)> AnimCurvePlayer::PlayCueSound{"AnimCurvePlayer::PlayCueSound"};
 
 void AnimCurvePlayer::PlayAnim(AnimationSOPtr forcedAnim, OnAnimEnd onEnd) {
   SetUpAndPlay(std::move(forcedAnim), false, std::move(onEnd));
@@ -93,7 +82,7 @@ void AnimCurvePlayer::PlayCues(AnimationSO& anim, float seconds) {
     if (cue.hasAlreadyBeenPlayed || cue.time > seconds) continue;
     cue.hasAlreadyBeenPlayed = true;
     if (cue.sound.empty()) continue;
-    if (SoundPlayer()) SoundPlayer()(cue.sound);
+    PlayCueSound(cue.sound);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Hook.h"
 #include "platform/scene/Component.h"
 #include "uianim/AnimationSO.h"
 
@@ -54,9 +55,9 @@ public:
   /// Takes the target's present value as the start value.
   virtual void SetStartValueAsCurrent();
 
-  /// Where sound cues go (an effect name); the composition root sends them to the music
-  /// manager's effects. Unset, cues are silent.
-  static void SetSoundPlayer(std::function<void(const std::string&)> player);
+  /// Hook: where sound cues go (an effect name); the composition root sends them to the music
+  /// manager's effects. Unconnected, cues are silent.
+  static platform::Hook<void(const std::string& sound)> PlayCueSound;
 
 protected:
   void OnEnable() override;

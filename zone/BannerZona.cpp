@@ -6,14 +6,9 @@
 namespace kelvora {
 namespace {
 
-std::function<void(bool)>& Interruptor() {
-  static std::function<void(bool)> f;
-  return f;
-}
-
 void Pedir(bool mostrar) {
-  if (auto& f = Interruptor()) {
-    f(mostrar);
+  if (BannerZona::MostrarBanner) {
+    BannerZona::MostrarBanner(mostrar);
     return;
   }
   platform::Log::Info(std::string("BannerZona: no ad adapter connected, banner ") + (mostrar ? "show" : "hide") +
@@ -22,7 +17,7 @@ void Pedir(bool mostrar) {
 
 }  // namespace
 
-void BannerZona::Conectar(std::function<void(bool)> interruptor) { Interruptor() = std::move(interruptor); }
+platform::Hook<void(bool)> BannerZona::MostrarBanner{"BannerZona::MostrarBanner"};
 void BannerZona::ShowBanner() { Pedir(true); }
 void BannerZona::HideBanner() { Pedir(false); }
 

@@ -2,14 +2,14 @@
 #pragma once
 // The ad banner as the zone's scenes see it: the hub shows it, the exercises hide it. The ads
 // layer sits above this one and connects itself here; unconnected, each request is a log line.
-#include <functional>
+#include "platform/base/Hook.h"
 
 namespace kelvora {
 
 class BannerZona {
 public:
-  /// `mostrar` true shows the banner, false hides it.
-  static void Conectar(std::function<void(bool mostrar)> interruptor);
+  /// Hook: `mostrar` true shows the banner, false hides it.
+  static platform::Hook<void(bool mostrar)> MostrarBanner;
   static void ShowBanner();
   static void HideBanner();
 };

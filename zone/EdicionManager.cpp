@@ -16,14 +16,11 @@ namespace {
 
 platform::Ref<EdicionManager> s_instance;
 
-EdicionManager::Anuncios& Hooks() {
-  static EdicionManager::Anuncios hooks;
-  return hooks;
-}
-
 }  // namespace
 
-void EdicionManager::SetAnuncios(Anuncios anuncios) { Hooks() = std::move(anuncios); }
+platform::Hook<bool()> EdicionManager::AnuncioPropioPendiente{"EdicionManager::AnuncioPropioPendiente"};
+platform::Hook<void(std::function<void()>)> EdicionManager::MostrarAnuncioPropio{"EdicionManager::MostrarAnuncioPropio"};
+platform::Hook<void(bool)> EdicionManager::PedirIntersticial{"EdicionManager::PedirIntersticial"};
 
 EdicionManager::EdicionManager() {
   DefineOperation("ExplosionEstrellas", [this] { ExplosionEstrellas(); });
@@ -156,15 +153,14 @@ platform::Routine EdicionManager::C_EndEdition() {
     AfterAdShownAction();
     co_return;
   }
-  const Anuncios& ads = Hooks();
-  if (ads.ShouldDisplayAdNow && ads.ShouldDisplayAdNow() && ads.DisplayAd) {
+  if (AnuncioPropioPendiente() && MostrarAnuncioPropio) {
     platform::Ref<EdicionManager> self(this);
-    ads.DisplayAd([self] {
+    MostrarAnuncioPropio([self] {
       if (EdicionManager* em = self.Get()) em->AfterAdShownAction();
     });
     co_return;
   }
-  if (ads.RequestInterstitial) ads.RequestInterstitial(true);
+  if (PedirIntersticial) PedirIntersticial(true);
   else platform::Log::Info("EdicionManager: no ads layer connected; no interstitial asked for");
   co_await platform::NextFrame{};
   AfterAdShownAction();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/anim/Animator.h"
+#include "platform/base/Hook.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
@@ -27,17 +28,14 @@ class MusicManager;
 
 class EdicionManager : public platform::Component {
 public:
-  /// The ad step at the end. The ads layer sits above this one, so it reaches this scene through
-  /// these callbacks, which the app connects; unset, the step is skipped.
-  struct Anuncios {
-    /// An in-house ad is due now.
-    std::function<bool()> ShouldDisplayAdNow;
-    /// Shows the in-house ad and calls back once it is closed.
-    std::function<void(std::function<void()> onClose)> DisplayAd;
-    /// Asks the ad network for an interstitial (shown as soon as it is ready when true).
-    std::function<void(bool showAdImmediately)> RequestInterstitial;
-  };
-  static void SetAnuncios(Anuncios anuncios);
+  // The ad step at the end. The ads layer sits above this one, so it reaches this scene through
+  // these hooks; unconnected, the step is skipped.
+  /// Hook: an in-house ad is due now.
+  static platform::Hook<bool()> AnuncioPropioPendiente;
+  /// Hook: shows the in-house ad and calls back once it is closed.
+  static platform::Hook<void(std::function<void()> alCerrar)> MostrarAnuncioPropio;
+  /// Hook: asks the ad network for an interstitial (shown as soon as it is ready when true).
+  static platform::Hook<void(bool showAdImmediately)> PedirIntersticial;
 
   EdicionManager();
   ~EdicionManager() override;

@@ -9,13 +9,13 @@
 #include "platform/render/DisplayBackend.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/FadeQuad.h"
+#include "platform/render/Overlay.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/RasterWorkers.h"
 #include "platform/render/RenderContext.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
-#include "platform/ui/UiSystem.h"
 
 namespace kelvora::platform {
 
@@ -24,7 +24,6 @@ RenderSystem::RenderSystem(std::unique_ptr<DisplayBackend> backend) : backend_(s
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::Install(Engine& engine, std::unique_ptr<DisplayBackend> backend) {
-  if (!engine.GetSystem<UiSystem>()) engine.AddSystem(std::make_unique<UiSystem>());
   return engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
 }
 
@@ -71,8 +70,7 @@ void RenderSystem::Draw() {
     RenderContext ctx(b, main);
     if (main)
       for (Drawable* d : toDraw) d->Draw(ctx);
-    if (Engine::Exists())
-      if (UiSystem* ui = Engine::Current().GetSystem<UiSystem>()) ui->Draw(ctx);
+    if (overlay_) overlay_->DrawOverlay(ctx);
     for (FadeQuad* f : FadeQuad::AllActive()) f->DrawOver(ctx);
   };
   Picture::SetDeferMisses(b.showsPictures());

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the frame (engine Draw step): world drawables of the loaded scene and the survivors by
-// drawing layer, order in layer and creation order, culled against the main camera; then the
-// interface canvases (when a UiSystem is installed); then fades. It also tells objects when
-// their pictures stop (or start) being seen by every camera.
+// drawing layer, order in layer and creation order, culled against the main camera; then its
+// overlay (the interface canvases, when platform/ui installed the display); then fades. It also
+// tells objects when their pictures stop (or start) being seen by every camera.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -16,14 +16,18 @@ class DisplayBackend;
 class Drawable;
 class Engine;
 class Object;
+class Overlay;
 
 class RenderSystem : public EngineSystem {
 public:
   explicit RenderSystem(std::unique_ptr<DisplayBackend> backend);
   ~RenderSystem() override;
 
-  /// Adds a RenderSystem drawing to `backend` and a UiSystem to `engine`; returns the former.
+  /// Adds a RenderSystem drawing to `backend` to `engine`, with no overlay; returns it. The game's
+  /// display, with the interface over the world, is UiSystem::InstallDisplay.
   static RenderSystem& Install(Engine& engine, std::unique_ptr<DisplayBackend> backend);
+  /// What is drawn over the world each frame (nullptr: nothing); it must outlive its use here.
+  void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
 
   DisplayBackend& backend() const { return *backend_; }
   void Draw() override;
@@ -34,6 +38,7 @@ public:
 
 private:
   std::unique_ptr<DisplayBackend> backend_;
+  Overlay* overlay_ = nullptr;
   int drawn_ = 0, culled_ = 0;
   long long frames_ = 0;
   // Reused every frame.

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/render/DisplayBackend.h"
 #include "platform/render/RenderContext.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/Canvas.h"
@@ -97,6 +99,14 @@ void UiSystem::LayoutTree(Object& o, Vector2 parentSize, Vector2 parentPivot, Ca
   std::vector<Transform*> children = o.transform().children();
   for (Transform* child : children)
     LayoutTree(child->gameObject(), mySize, myPivot, root, alpha, blocks, false);
+}
+
+RenderSystem& UiSystem::InstallDisplay(Engine& engine, std::unique_ptr<DisplayBackend> backend) {
+  UiSystem* ui = engine.GetSystem<UiSystem>();
+  if (!ui) ui = &engine.AddSystem(std::make_unique<UiSystem>());
+  RenderSystem& render = RenderSystem::Install(engine, std::move(backend));
+  render.SetOverlay(ui);
+  return render;
 }
 
 void UiSystem::Draw(RenderContext& ctx) {

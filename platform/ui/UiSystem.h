@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the interface: lays out every canvas, sends pointer events to interface pieces and draws
-// the canvases (for the RenderSystem, after the world). Pointers are Input's touches (the mouse is
+// the canvases (as the RenderSystem's overlay, after the world). Pointers are Input's touches (the mouse is
 // finger 0). In BeginFrame, after input is read, it hit-tests the drawn pieces top-most first and
 // calls PointerHandler hooks; the world's touch dispatch, which runs later in the frame, should
 // skip a pointer that PointerOverUi reports.
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Overlay.h"
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/Ref.h"
 
@@ -17,12 +19,19 @@ namespace kelvora::platform {
 
 class Canvas;
 class Component;
+class DisplayBackend;
+class Engine;
 class Graphic;
 class Object;
 class RenderContext;
+class RenderSystem;
 
-class UiSystem : public EngineSystem {
+class UiSystem : public EngineSystem, public Overlay {
 public:
+  /// The display of an engine: a UiSystem (added unless there is one) and a RenderSystem drawing
+  /// to `backend`, which draws the interface over the world; returns the RenderSystem.
+  static RenderSystem& InstallDisplay(Engine& engine, std::unique_ptr<DisplayBackend> backend);
+
   /// Screen pixels a pointer must travel (on a 1080-pixel-high screen) before a press becomes a drag.
   static constexpr float DragThreshold = 10.f;
 
@@ -32,6 +41,7 @@ public:
   /// Draws every canvas, back to front.
   void Draw(RenderContext& context);
   using EngineSystem::Draw;
+  void DrawOverlay(RenderContext& context) override { Draw(context); }
 
   /// The object of the top-most interface piece that stops pointers at a screen point, or nullptr.
   Object* HitTest(Vector2 screenPoint) const;

@@ -119,7 +119,7 @@ TEST_F(InHouseAdsServer, ShowsTheLoadedAdAndRunsTheCallersActionOnceOnClose) {
   // The store opens only past the grown-ups' gate (here one that passes once asked).
   std::vector<MotivoEnlace> asked;
   std::function<void()> pass;
-  EnlaceExterno::Conectar([&](MotivoEnlace m, std::function<void()> alPasar) {
+  EnlaceExterno::ControlParental.Connect([&](MotivoEnlace m, std::function<void()> alPasar) {
     asked.push_back(m);
     pass = std::move(alPasar);
     return true;
@@ -131,7 +131,7 @@ TEST_F(InHouseAdsServer, ShowsTheLoadedAdAndRunsTheCallersActionOnceOnClose) {
   EXPECT_TRUE(platform::UrlOpener::Opened().empty());
   ASSERT_TRUE(pass);
   pass();
-  EnlaceExterno::Conectar(nullptr);
+  EnlaceExterno::ControlParental.Disconnect();
   ASSERT_EQ(platform::UrlOpener::Opened().size(), 1u);
   EXPECT_EQ(platform::UrlOpener::Opened()[0].rfind("https://", 0), 0u);
   // The next picture is on its way: the second ad, not the first again.

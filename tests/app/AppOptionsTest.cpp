@@ -8,7 +8,8 @@ using namespace kelvora;
 TEST(AppOptions, ReadsEveryFlag) {
   auto r = ParseAppOptions({"kelvora", "--headless", "--frames", "120", "--fixed-dt", "0.02",
                             "--scene", "Gameplay", "--level", "2-mj", "--autoplay", "--input",
-                            "in.txt", "--screenshot", "out.png", "--size", "800x600", "--touch-areas", "areas.json", "--seed", "42"});
+                            "in.txt", "--screenshot", "out.png", "--size", "800x600", "--touch-areas", "areas.json", "--seed", "42",
+                            "--frame-times", "times.csv"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
@@ -19,6 +20,7 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_EQ(r.options.inputFile, "in.txt");
   EXPECT_EQ(r.options.screenshot, "out.png");
   EXPECT_EQ(r.options.touchAreas, "areas.json");
+  EXPECT_EQ(r.options.frameTimes, "times.csv");
   EXPECT_EQ(r.options.width, 800);
   EXPECT_EQ(r.options.height, 600);
   EXPECT_EQ(r.options.seed, 42u);

@@ -49,7 +49,7 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
     EXPECT_NE(DataManager::KVProgressStatusJSON().find("\"stars\":" + std::to_string(estrellas)), std::string::npos);
   }
   EXPECT_EQ(KelvoraManager::Instance(), nullptr);
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
 }
 
 }  // namespace
@@ -57,6 +57,7 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
 #include "platform/render/Palette.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlOffscreenBackend.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(CompanySceneTest, FirstFrameShowsTheWordmark) {
   auto backend = platform::SdlOffscreenBackend::Create(480, 270, &error);
   ASSERT_TRUE(backend) << error;
   auto* screen = backend.get();
-  platform::RenderSystem::Install(engine, std::move(backend));
+  platform::UiSystem::InstallDisplay(engine, std::move(backend));
   ConnectLayers();
   RegisterGameScenes(engine);
   engine.LoadSceneNow("company");
@@ -83,7 +84,7 @@ TEST(CompanySceneTest, FirstFrameShowsTheWordmark) {
     }
   EXPECT_GT(dark, 200);
   EXPECT_GT(background, 240 * 135 / 2) << "the wordmark sits on the panel colour";
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
 }
 
 }  // namespace

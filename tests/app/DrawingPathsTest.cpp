@@ -83,7 +83,7 @@ protected:
     window_.reset();
     offscreen_.reset();
     if (setDriver_) unsetenv("SDL_VIDEODRIVER");
-    DataManager::SetProgressChangedHandler(nullptr);
+    DataManager::ProgresoCambiado.Disconnect();
   }
 
   // Steps `frames` frames, then compares the last one as both backends drew it.

@@ -50,7 +50,7 @@ protected:
   void TearDown() override {
     engine_.reset();
     Input::Reset();
-    DataManager::SetProgressChangedHandler(nullptr);
+    DataManager::ProgresoCambiado.Disconnect();
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine_->Step(kDt);

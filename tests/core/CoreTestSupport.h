@@ -26,17 +26,17 @@ protected:
     platform::Preferences::OpenAt(":memory:");
     platform::RemoteSettings::Clear();
     platform::Resources::UseSourceTree(SourceDir(), GeneratedDir());
-    DataManager::SetProgressChangedHandler(nullptr);
+    DataManager::ProgresoCambiado.Disconnect();
     UseDeviceLanguage("es");
   }
   void TearDown() override {
-    DataManager::SetProgressChangedHandler(nullptr);
-    DataManager::SetSystemLanguageSource(nullptr);
+    DataManager::ProgresoCambiado.Disconnect();
+    DataManager::IdiomaDelSistema.Disconnect();
     // The in-memory store stays open: closing it would send a stray read to the real file.
   }
   /// The device's language as the game's code ("jp", "ct").
   static void UseDeviceLanguage(std::string codigo) {
-    DataManager::SetSystemLanguageSource([codigo] { return codigo; });
+    DataManager::IdiomaDelSistema.Connect([codigo] { return codigo; });
   }
 };
 

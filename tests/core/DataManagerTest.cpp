@@ -31,7 +31,7 @@ class DataManagerTest : public kelvora::testing::CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    DataManager::SetProgressChangedHandler([this] { ++notifications; });
+    DataManager::ProgresoCambiado.Connect([this] { ++notifications; });
   }
   int notifications = 0;
 };
@@ -173,7 +173,7 @@ TEST_F(DataManagerTest, ProgressSettersReportLocalChangesOnly) {
 }
 
 TEST_F(DataManagerTest, WithoutAProgressListenerAChangeIsLoggedAsMissingInstance) {
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
   LogCapture log;
   DataManager::SetEstrellas(4, false);
   EXPECT_EQ(log.Count("ProgressManager: Instance is null"), 1);

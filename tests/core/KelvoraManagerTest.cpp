@@ -36,7 +36,9 @@ class KelvoraManagerTest : public kelvora::testing::CoreTest {
 protected:
   void SetUp() override {
     CoreTest::SetUp();
-    KelvoraManager::SetLocalizacion({});
+    KelvoraManager::CargarCadenas.Disconnect();
+    KelvoraManager::IdiomaLocalizacion.Disconnect();
+    KelvoraManager::CambiarIdiomaLocalizacion.Disconnect();
     engine = std::make_unique<Engine>();
     engine->RegisterScene("company", [](Scene& s) {
       auto& gm = s.CreateObject("GameManager").AddComponent<KelvoraManager>();
@@ -49,8 +51,10 @@ protected:
   }
   void TearDown() override {
     engine.reset();
-    KelvoraManager::SetLocalizacion({});
-    kelvora::Manager::SetInterstitialRequester(nullptr);
+    KelvoraManager::CargarCadenas.Disconnect();
+    KelvoraManager::IdiomaLocalizacion.Disconnect();
+    KelvoraManager::CambiarIdiomaLocalizacion.Disconnect();
+    kelvora::Manager::PedirIntersticial.Disconnect();
     CoreTest::TearDown();
   }
   KelvoraManager& Start() {
@@ -69,8 +73,9 @@ TEST_F(KelvoraManagerTest, StartUpRestoresTheSavedWitchAndLoadsTheMenuOneSecondL
   DataManager::SetPersonaje(2);
   DataManager::SetIdioma("fr");
   std::string idioma = "es", cargado;
-  KelvoraManager::SetLocalizacion({[&](const std::string& p) { cargado = p; }, [&] { return idioma; },
-                                   [&](const std::string& c) { idioma = c; }});
+  KelvoraManager::CargarCadenas.Connect([&](const std::string& p) { cargado = p; });
+  KelvoraManager::IdiomaLocalizacion.Connect([&] { return idioma; });
+  KelvoraManager::CambiarIdiomaLocalizacion.Connect([&](const std::string& c) { idioma = c; });
   KelvoraManager& gm = Start();
   EXPECT_EQ(cargado, "XML/cadenas");
   EXPECT_EQ(gm.Nivel, "3-2");
@@ -318,11 +323,11 @@ TEST_F(KelvoraManagerTest, LanguageWithoutAndWithALocalizationStore) {
   EXPECT_EQ(gm.ObtenerFuente(), "");
 
   std::string current = "es", loadedPath;
-  KelvoraManager::SetLocalizacion({[&](const std::string& p) { loadedPath = p; },
-                                   [&] { return current; },
-                                   [&](const std::string& c) {
-                                     if (c != "zz") current = c;
-                                   }});
+  KelvoraManager::CargarCadenas.Connect([&](const std::string& p) { loadedPath = p; });
+  KelvoraManager::IdiomaLocalizacion.Connect([&] { return current; });
+  KelvoraManager::CambiarIdiomaLocalizacion.Connect([&](const std::string& c) {
+    if (c != "zz") current = c;
+  });
   gm.SeleccionarIdioma("de");
   EXPECT_EQ(current, "de");
   EXPECT_EQ(DataManager::GetIdioma(), "de");
@@ -367,7 +372,7 @@ class ZoneScreen : public kelvora::Manager {};
 TEST_F(KelvoraManagerTest, ZoneLoadersReturnToTheHubOrTheMenu) {
   KelvoraManager& gm = Start();
   int requests = 0;
-  kelvora::Manager::SetInterstitialRequester([&](bool now) {
+  kelvora::Manager::PedirIntersticial.Connect([&](bool now) {
     EXPECT_TRUE(now);
     ++requests;
   });
@@ -396,7 +401,7 @@ TEST_F(KelvoraManagerTest, ZoneLoadersReturnToTheHubOrTheMenu) {
   EXPECT_EQ(requests, 0);
   EXPECT_EQ(run("_cargarGameplay"), "ZonaDidactica");
   EXPECT_EQ(requests, 1);
-  kelvora::Manager::SetInterstitialRequester(nullptr);
+  kelvora::Manager::PedirIntersticial.Disconnect();
   LogCapture log;
   run("_cargarGameplay");
   run("_cargarGameplay");

@@ -36,15 +36,19 @@ protected:
     platform::Resources::AddRoot(KELVORA_SOURCE_DIR);  // level files and pictures
     platform::Resources::AddRoot(std::filesystem::path(KELVORA_SOURCE_DIR) / "assets");
     platform::Preferences::OpenAt(":memory:");
-    DataManager::SetSystemLanguageSource([] { return std::string("es"); });
-    KelvoraManager::SetLocalizacion(LocalizationManager::Enlace());
+    DataManager::IdiomaDelSistema.Connect([] { return std::string("es"); });
+    KelvoraManager::CargarCadenas.Connect([](const std::string& path) { LocalizationManager::Load(path); });
+    KelvoraManager::IdiomaLocalizacion.Connect([] { return LocalizationManager::Language(); });
+    KelvoraManager::CambiarIdiomaLocalizacion.Connect([](const std::string& c) { LocalizationManager::SetLanguage(c); });
     engine.RegisterScene("Prueba", [this](Scene& scene) { Build(scene); });
     engine.LoadSceneNow("Prueba");
     engine.Step(0.02f);
   }
   void TearDown() override {
-    KelvoraManager::SetLocalizacion({});
-    DataManager::SetSystemLanguageSource(nullptr);
+    KelvoraManager::CargarCadenas.Disconnect();
+    KelvoraManager::IdiomaLocalizacion.Disconnect();
+    KelvoraManager::CambiarIdiomaLocalizacion.Disconnect();
+    DataManager::IdiomaDelSistema.Disconnect();
     StringsFixture::TearDown();
   }
 

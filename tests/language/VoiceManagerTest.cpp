@@ -30,7 +30,7 @@ protected:
   void SetUp() override {
     SoundFixture::SetUp();
     VoiceManager::ResetForTests();
-    DataManager::SetSystemLanguageSource([] { return std::string("es"); });
+    DataManager::IdiomaDelSistema.Connect([] { return std::string("es"); });
     formas = DefinicionesJuego::Formas();
     colores = DefinicionesJuego::Colores();
     numeros = DefinicionesJuego::Numeros();
@@ -44,7 +44,7 @@ protected:
   }
   void TearDown() override {
     VoiceManager::ResetForTests();
-    DataManager::SetSystemLanguageSource({});
+    DataManager::IdiomaDelSistema.Disconnect();
     SoundFixture::TearDown();
   }
 

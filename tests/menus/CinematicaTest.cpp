@@ -7,7 +7,7 @@
 #include "menus/TextoAjustado.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
-#include "tests/support/TextosUi.h"
+#include "tests/support/UiTexts.h"
 #include "platform/render/FadeQuad.h"
 #include "scenes/CinematicaSceneBuilder.h"
 

@@ -37,9 +37,9 @@ TEST_F(MenuTest, ScoreBeyondTheObjectiveFillsTheBarExactlyAndAdvancesTheWitch) {
   // is already in her next state, her points starting again.
   EXPECT_EQ(DataManager::GetEstadoBruja(1), 2);
   EXPECT_EQ(DataManager::GetPuntosBruja(1), 0);
-  EXPECT_FLOAT_EQ(menu->BarraDeProgreso->objetivo(), 1.f);
+  EXPECT_FLOAT_EQ(menu->def().BarraDeProgreso->objetivo(), 1.f);
   // The shapes bounce while the bar grows at its speed, and 2 s more.
-  const float t = (static_cast<float>(objetivo - 4) / menu->BarraDeProgreso->VelocidadCrecimiento) / static_cast<float>(objetivo);
+  const float t = (static_cast<float>(objetivo - 4) / menu->def().BarraDeProgreso->VelocidadCrecimiento) / static_cast<float>(objetivo);
   Segundos(t + 1.5f);
   EXPECT_EQ(estado(), Estado::EntregaFormas);
   Segundos(1.0f);
@@ -52,7 +52,7 @@ TEST_F(MenuTest, ScoreBeyondTheObjectiveFillsTheBarExactlyAndAdvancesTheWitch) {
 
 TEST_F(MenuTest, ShapesBounceUntilTheBarIsFullAndEachBounceBurstsAndSounds) {
   Volver(*this, 6, 0);
-  const float t = (6.f / menu->BarraDeProgreso->VelocidadCrecimiento) / static_cast<float>(Objetivo(*this));
+  const float t = (6.f / menu->def().BarraDeProgreso->VelocidadCrecimiento) / static_cast<float>(Objetivo(*this));
   const int aciertos = Sonidos("efectos/Acierto");
   Segundos(1.0f);
   std::vector<FormaEntregada*> formas;
@@ -100,8 +100,8 @@ TEST_F(MenuTest, EveryStarWonIsSavedThoughOnlySixFly) {
   EXPECT_EQ(volando, 6);
   Segundos(1.6f);
   EXPECT_EQ(DataManager::GetEstrellas(), 11);
-  EXPECT_EQ(menu->_contadorEstrellas->definitivas(), 11);
-  EXPECT_EQ(menu->_contadorEstrellasBosque->definitivas(), 11);
+  EXPECT_EQ(menu->def()._contadorEstrellas->definitivas(), 11);
+  EXPECT_EQ(menu->def()._contadorEstrellasBosque->definitivas(), 11);
   // The stars have reached the frame and gone.
   for (const auto& o : engine_->activeScene().objects()) {
     if (auto* e = o->GetComponent<EstrellaEntregada>()) {
@@ -114,12 +114,12 @@ TEST_F(MenuTest, LastStateFreesTheWitchAndOpensHerMinigame) {
   DataManager::SetEstadoBruja(1, 3, false);
   DataManager::SetPuntosBruja(1, 1, false);
   Volver(*this, 1000, 0);
-  Segundos(1 + 1 / menu->BarraDeProgreso->VelocidadCrecimiento + 2.5f);
+  Segundos(1 + 1 / menu->def().BarraDeProgreso->VelocidadCrecimiento + 2.5f);
   EXPECT_EQ(DataManager::GetEstadoBruja(1), 4);
   EXPECT_TRUE(DataManager::GetMinijuego(1));
   engine_.reset();
   Abrir(-2);
-  const PresentacionBruja& p = menu->PresentacionBrujas[0];
+  const PresentacionBruja& p = menu->def().PresentacionBrujas[0];
   EXPECT_FALSE(p.Carcel->activeSelf());
   EXPECT_TRUE(p.Minijuego->activeSelf());
   EXPECT_TRUE(p.BotonRepetir->activeSelf());
@@ -130,8 +130,8 @@ TEST_F(MenuTest, LastStateFreesTheWitchAndOpensHerMinigame) {
   EXPECT_TRUE(p.Bruja->transform().Find("Estado4")->gameObject().activeSelf());
   EXPECT_FALSE(p.Bruja->transform().Find("Estado1")->gameObject().activeSelf());
   // The others are still caged, with their play buttons.
-  EXPECT_TRUE(menu->PresentacionBrujas[1].Carcel->activeSelf());
-  EXPECT_TRUE(menu->PresentacionBrujas[1].BotonPlay->activeSelf());
+  EXPECT_TRUE(menu->def().PresentacionBrujas[1].Carcel->activeSelf());
+  EXPECT_TRUE(menu->def().PresentacionBrujas[1].BotonPlay->activeSelf());
 }
 
 TEST_F(MenuTest, BadSavedValuesFallBackWithOneLogLine) {
@@ -151,8 +151,8 @@ TEST_F(MenuTest, BadSavedValuesFallBackWithOneLogLine) {
   EXPECT_TRUE(menu->EntradaMenu("atras-seleccion"));
   EXPECT_TRUE(menu->EntradaMenu("play-titulo"));
   // Witch 2, brought down to her last state, shows her replay button instead of play.
-  EXPECT_FALSE(menu->PresentacionBrujas[1].BotonPlay->activeSelf());
-  EXPECT_TRUE(menu->PresentacionBrujas[1].BotonRepetir->activeSelf());
+  EXPECT_FALSE(menu->def().PresentacionBrujas[1].BotonPlay->activeSelf());
+  EXPECT_TRUE(menu->def().PresentacionBrujas[1].BotonRepetir->activeSelf());
   menu->CambiarIdioma("zz");
   EXPECT_TRUE(log.Contains("no flag for language \"zz\""));
 }
@@ -173,7 +173,7 @@ TEST_F(MenuTest, AMissingLevelFileFallsBackToTheFirstLevel) {
 
 TEST_F(MenuTest, StarCounterPulsesAndShowsProvisionalStarsInGreen) {
   Abrir();
-  ContadorEstrellas* c = menu->_contadorEstrellas.Get();
+  ContadorEstrellas* c = menu->def()._contadorEstrellas.Get();
   const float escala = c->transform().localScale().x;
   c->SetEstrellasDefinitivas(4);
   c->SetEstrellasProvisionales(2);

@@ -42,7 +42,7 @@ TEST_F(MenuTest, AFlagChangesTheLanguageAndTakesItsVoiceAlongOnlyWhileVoiceIsOn)
   EXPECT_GT(de->transform().localScale().x, en->transform().localScale().x * 1.3f);
   // German has no voice: the voice stays English; the language button wears the German flag.
   EXPECT_EQ(VoiceManager::VoiceLanguage(), "en");
-  EXPECT_EQ(menu->languageButton->picture()->name(), "menu/bandera-de");
+  EXPECT_EQ(menu->def().languageButton->picture()->name(), "menu/bandera-de");
   // With voice off, choosing Spanish leaves it off.
   menu->CambiarIdiomaVoz("");
   EXPECT_FALSE(VoiceManager::VoiceEnabled());
@@ -120,7 +120,7 @@ TEST_F(MenuTest, AccountClosesTheSettingsPanelAndOpensTheSignInWay) {
   Abrir();
   Asentar();
   int accesos = 0;
-  MenuEnlaces::AbrirAcceso = [&] { ++accesos; };
+  MenuEnlaces::AbrirAcceso.Connect([&] { ++accesos; });
   menu->EntradaMenu("config");
   Asentar();
   Tocar("BotonUsuario");
@@ -154,9 +154,9 @@ TEST_F(MenuTest, TheColourPatternsSwitchIsSavedAndTheWitchsOrderFollowsIt) {
     menu->EntradaSeleccion(1);
     Asentar();
     ASSERT_EQ(estado(), Estado::PedirForma);
-    const int color = PatronesColor::IndiceDe(menu->Muestras.front()->color());
+    const int color = PatronesColor::IndiceDe(menu->def().Muestras.front()->color());
     ASSERT_GE(color, 0);
-    for (auto& m : menu->Muestras) EXPECT_EQ(m->pattern(), activos ? PatronesColor::Patron(color) : -1);
+    for (auto& m : menu->def().Muestras) EXPECT_EQ(m->pattern(), activos ? PatronesColor::Patron(color) : -1);
     Atras();
     Asentar();
   }
@@ -209,7 +209,7 @@ TEST_F(MenuTest, AnAgeButtonFeedsTheAgeEntryAndShrinksOnlyOnAnEffect) {
 TEST_F(MenuTest, TheForestFollowsTheFirstFingerAndIgnoresASecondOne) {
   Abrir(-2);
   Asentar();
-  platform::Object* pivote = menu->selectionScreenPivot.Get();
+  platform::Object* pivote = menu->def().selectionScreenPivot.Get();
   const float x0 = pivote->transform().position().x;
   const float w = platform::Input::ScreenWidth(), h = platform::Input::ScreenHeight();
   platform::Input::FeedTouch(1, platform::TouchPhase::Began, {w * 0.6f, h * 0.5f});
@@ -220,7 +220,7 @@ TEST_F(MenuTest, TheForestFollowsTheFirstFingerAndIgnoresASecondOne) {
   platform::Input::FeedTouch(2, platform::TouchPhase::Moved, {w * 0.9f, h * 0.5f});
   Paso();
   const float porPixel = 2 * platform::Camera::Main()->halfExtents().x / w;
-  EXPECT_NEAR(pivote->transform().position().x, std::max(menu->_minPivote, x0 - 0.1f * w * porPixel), 0.01f);
+  EXPECT_NEAR(pivote->transform().position().x, std::max(menu->minPivote(), x0 - 0.1f * w * porPixel), 0.01f);
   platform::Input::FeedTouch(1, platform::TouchPhase::Ended, {w * 0.5f, h * 0.5f});
   platform::Input::FeedTouch(2, platform::TouchPhase::Ended, {w * 0.9f, h * 0.5f});
   Paso(2);

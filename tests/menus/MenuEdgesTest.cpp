@@ -22,7 +22,7 @@ TEST_F(MenuTest, TappingAnotherCharacterWhileTheLockedMessageShowsTakesItAtOnce)
   // Another locked one: its message, and the hide counts its 5 s from this tap.
   Tocar("BotonPersonaje3");
   EXPECT_EQ(estado(), Estado::MensajeBloqueoPeronaje);
-  EXPECT_EQ(menu->MensajesBloqueoPersonajes->GetInteger("Personaje"), 3);
+  EXPECT_EQ(menu->def().MensajesBloqueoPersonajes->GetInteger("Personaje"), 3);
   Segundos(4.5f);
   EXPECT_EQ(estado(), Estado::MensajeBloqueoPeronaje);
   // An open one: the message goes, the pending hide with it, and the mother walks in.

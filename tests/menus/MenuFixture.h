@@ -120,7 +120,7 @@ public:
   void Asentar() { Segundos(1.5f); }
 
   Estado estado() const { return menu->estado(); }
-  int EstadoAnimador() const { return menu->_animator->GetInteger("Estado"); }
+  int EstadoAnimador() const { return menu->gameObject().GetComponent<platform::Animator>()->GetInteger("Estado"); }
 
   /// The theme playing now, "" for none.
   std::string TemaSonando() const {

@@ -99,7 +99,7 @@ TEST_F(MenuTest, EveryTextOfTheMenuIsInTheStringsFile) {
 TEST_F(MenuTest, ForestDragStaysBetweenTheFirstAndLastWitchAndStaysWhereReleased) {
   Abrir(-2);
   Asentar();
-  platform::Object* pivote = menu->selectionScreenPivot.Get();
+  platform::Object* pivote = menu->def().selectionScreenPivot.Get();
   const float x0 = pivote->transform().position().x;
   const platform::Vector2 inicio = {platform::Input::ScreenWidth() * 0.5f, platform::Input::ScreenHeight() * 0.5f};
   // Far to the left: the forest stops at the last witch.
@@ -109,11 +109,11 @@ TEST_F(MenuTest, ForestDragStaysBetweenTheFirstAndLastWitchAndStaysWhereReleased
     platform::Input::FeedTouch(3, platform::TouchPhase::Moved, {inicio.x - 200.f * static_cast<float>(i), inicio.y});
     Paso();
   }
-  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->_minPivote);
+  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->minPivote());
   platform::Input::FeedTouch(3, platform::TouchPhase::Ended, {inicio.x - 6000, inicio.y});
   Paso(30);
-  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->_minPivote);
-  EXPECT_EQ(menu->_brujaFoco, 1);
+  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->minPivote());
+  EXPECT_EQ(menu->brujaFoco(), 1);
   // A mouse drag to the right stops at the first witch.
   platform::Input::FeedMouseButton(0, true, inicio);
   Paso();
@@ -123,8 +123,8 @@ TEST_F(MenuTest, ForestDragStaysBetweenTheFirstAndLastWitchAndStaysWhereReleased
   }
   platform::Input::FeedMouseButton(0, false, {inicio.x + 12000, inicio.y});
   Paso();
-  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->_maxPivote);
-  EXPECT_FLOAT_EQ(menu->_maxPivote, x0);
+  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->maxPivote());
+  EXPECT_FLOAT_EQ(menu->maxPivote(), x0);
   // Focusing a witch scrolls to her; a finger dragging during the scroll moves nothing.
   Paso();
   menu->EntradaFoco(3, false);
@@ -136,8 +136,8 @@ TEST_F(MenuTest, ForestDragStaysBetweenTheFirstAndLastWitchAndStaysWhereReleased
   }
   platform::Input::FeedTouch(4, platform::TouchPhase::Ended, inicio);
   Segundos(4);
-  EXPECT_FALSE(menu->_moviendoPivote);
-  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->PresentacionBrujas[2].PosicionPivote);
+  EXPECT_FALSE(menu->moviendoPivote());
+  EXPECT_FLOAT_EQ(pivote->transform().position().x, menu->def().PresentacionBrujas[2].PosicionPivote);
 }
 
 // The share of pixels that differ clearly between two rasters of the same size.
@@ -153,10 +153,10 @@ float Diferencia(const platform::Texture& a, const platform::Texture& b) {
 
 TEST_F(MenuTest, EachWitchLooksDifferentInEachOfHerStates) {
   Abrir();
-  for (const PresentacionBruja& p : menu->PresentacionBrujas) {
+  for (const PresentacionBruja& p : menu->def().PresentacionBrujas) {
     std::vector<platform::TexturePtr> estados;
     for (int s = 1; s <= p.UltimoEstado; ++s) {
-      const std::string nombre = "menu/bruja-" + std::to_string(&p - menu->PresentacionBrujas.data() + 1) + "-" + std::to_string(s);
+      const std::string nombre = "menu/bruja-" + std::to_string(&p - menu->def().PresentacionBrujas.data() + 1) + "-" + std::to_string(s);
       platform::PicturePtr pic = platform::PictureLibrary::Find(nombre);
       ASSERT_TRUE(pic) << nombre;
       estados.push_back(pic->Raster(128));

@@ -11,6 +11,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <set>
+#include <string>
+
 namespace kelvora::testing {
 namespace {
 
@@ -29,7 +32,7 @@ TEST_F(MenuTest, EntryStateFollowsTheHandover) {
     Abrir(e.puntuacion);
     EXPECT_EQ(estado(), e.esperado);
     EXPECT_EQ(EstadoAnimador(), static_cast<int>(e.esperado));
-    EXPECT_EQ(menu->_bloqueado, e.bloqueado);
+    EXPECT_EQ(menu->bloqueado(), e.bloqueado);
     // The handover is read once: the game manager holds nothing afterwards.
     EXPECT_EQ(gm->_puntuacion, -1);
     if (e.puntuacion == -9) {
@@ -37,7 +40,7 @@ TEST_F(MenuTest, EntryStateFollowsTheHandover) {
     }
     if (e.bloqueado) {
       Segundos(4.1f);
-      EXPECT_FALSE(menu->_bloqueado);
+      EXPECT_FALSE(menu->bloqueado());
     }
     engine_.reset();
   }
@@ -141,7 +144,7 @@ TEST_F(MenuTest, BackKeyStepsBackFromEachStateAndWaitsInTheOthers) {
   EXPECT_EQ(estado(), Estado::Bosque);
   // On the title the back key quits.
   bool salir = false;
-  MenuEnlaces::Salir = [&] { salir = true; };
+  MenuEnlaces::Salir.Connect([&] { salir = true; });
   menu->EntradaMenu("atras-seleccion");
   Atras();
   EXPECT_TRUE(salir);
@@ -171,10 +174,10 @@ TEST_F(MenuTest, ButtonsGiveFeedbackOnlyWhenTheirInputHadAnEffect) {
 
   // With the sign-in screen up, a button sends nothing.
   platform::Object& cerrar = Objeto("PantallaConfiguracion")->transform().Find("Contenido/BotonCerrar")->gameObject();
-  MenuEnlaces::LoginVisible = [] { return true; };
+  MenuEnlaces::LoginVisible.Connect([] { return true; });
   Tocar(cerrar);
   EXPECT_EQ(estado(), Estado::Configuracion);
-  MenuEnlaces::LoginVisible = nullptr;
+  MenuEnlaces::LoginVisible.Disconnect();
   Tocar(cerrar);
   EXPECT_EQ(estado(), Estado::Titulo);
 
@@ -201,8 +204,8 @@ TEST_F(MenuTest, CharacterChangeWalksOutAndInAndLockedOnesShowTheMessage) {
   // A locked one: the message, which hides itself after 5 s.
   EXPECT_TRUE(menu->EntradaMenu("selec-peque"));
   EXPECT_EQ(estado(), Estado::MensajeBloqueoPeronaje);
-  EXPECT_EQ(menu->MensajesBloqueoPersonajes->GetInteger("TipoMensaje"), 1);
-  EXPECT_EQ(menu->MensajesBloqueoPersonajes->GetInteger("Personaje"), 1);
+  EXPECT_EQ(menu->def().MensajesBloqueoPersonajes->GetInteger("TipoMensaje"), 1);
+  EXPECT_EQ(menu->def().MensajesBloqueoPersonajes->GetInteger("Personaje"), 1);
   Segundos(4.5f);
   EXPECT_EQ(estado(), Estado::MensajeBloqueoPeronaje);
   Segundos(0.6f);
@@ -214,7 +217,7 @@ TEST_F(MenuTest, CharacterChangeWalksOutAndInAndLockedOnesShowTheMessage) {
   EXPECT_TRUE(menu->EntradaMenu("selec-mama"));
   EXPECT_EQ(estado(), Estado::CambiandoPersonaje);
   EXPECT_EQ(DataManager::GetPersonaje(), 2);
-  EXPECT_EQ(menu->houseDinoAnimator->GetInteger("Personaje"), 2);
+  EXPECT_EQ(menu->def().houseDinoAnimator->GetInteger("Personaje"), 2);
   Segundos(2.3f);
   EXPECT_EQ(estado(), Estado::CambiandoPersonaje);
   Segundos(0.2f);
@@ -222,10 +225,10 @@ TEST_F(MenuTest, CharacterChangeWalksOutAndInAndLockedOnesShowTheMessage) {
   Segundos(5);
   EXPECT_EQ(estado(), Estado::PedirForma);
   // The button of the current character wears the active frame and its halo.
-  EXPECT_TRUE(menu->BotonesPersonaje[2].Halo->enabled());
-  EXPECT_FALSE(menu->BotonesPersonaje[0].Halo->enabled());
-  EXPECT_TRUE(menu->BotonesPersonaje[3].Candado->enabled());
-  EXPECT_FALSE(menu->BotonesPersonaje[2].Candado->enabled());
+  EXPECT_TRUE(menu->def().BotonesPersonaje[2].Halo->enabled());
+  EXPECT_FALSE(menu->def().BotonesPersonaje[0].Halo->enabled());
+  EXPECT_TRUE(menu->def().BotonesPersonaje[3].Candado->enabled());
+  EXPECT_FALSE(menu->def().BotonesPersonaje[2].Candado->enabled());
 }
 
 TEST_F(MenuTest, ResetConfirmedStartsTheWitchAgainAndCelebratesOnReturn) {
@@ -234,15 +237,15 @@ TEST_F(MenuTest, ResetConfirmedStartsTheWitchAgainAndCelebratesOnReturn) {
   Asentar();
   menu->EntradaReinicio(2);
   ASSERT_EQ(estado(), Estado::ConfirmarReinicio);
-  EXPECT_TRUE(menu->ConfirmacionReinicioBruja->GetBool("Visible"));
+  EXPECT_TRUE(menu->def().ConfirmacionReinicioBruja->GetBool("Visible"));
   EXPECT_TRUE(menu->EntradaMenu("confirma-reinicio"));
   Paso(2);
   EXPECT_EQ(DataManager::GetEstadoBruja(2), 1);
   menu = MenuManager::Instance();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(estado(), Estado::Bosque);
-  EXPECT_EQ(menu->_brujaFoco, 2);
-  EXPECT_TRUE(menu->_bloqueado);
+  EXPECT_EQ(menu->brujaFoco(), 2);
+  EXPECT_TRUE(menu->bloqueado());
   // Witch buttons wait for the celebration to end.
   menu->EntradaSeleccion(2);
   EXPECT_EQ(estado(), Estado::Bosque);
@@ -262,10 +265,10 @@ TEST_F(MenuTest, RateOfferComesAtTheThresholdAndAgainTwoEntriesAfterNo) {
   EXPECT_EQ(entrar(), Estado::Bosque);
   engine_.reset();
   EXPECT_EQ(entrar(), Estado::Varlorar);
-  EXPECT_TRUE(menu->PantallaValorar->activeSelf());
+  EXPECT_TRUE(menu->def().PantallaValorar->activeSelf());
   EXPECT_TRUE(menu->EntradaMenu("valorar-no"));
   EXPECT_EQ(estado(), Estado::Bosque);
-  EXPECT_FALSE(menu->PantallaValorar->activeSelf());
+  EXPECT_FALSE(menu->def().PantallaValorar->activeSelf());
   EXPECT_EQ(platform::AnalyticsSink::Recorded().back().name, "PantallaValorar4");
   engine_.reset();
   EXPECT_EQ(entrar(), Estado::Bosque);
@@ -295,6 +298,53 @@ TEST_F(MenuTest, AWayOutToASceneNotInTheBuildLeavesTheMenuInTheForest) {
   EXPECT_EQ(engine_->activeScene().name(), "Menu");
   EXPECT_TRUE(menu->EntradaMenu("seleccion-casa"));
   EXPECT_EQ(estado(), Estado::Bosque);
+}
+
+TEST(MenuInputs, EveryInputHasItsOwnText) {
+  std::set<std::string> textos;
+  for (int i = static_cast<int>(MenuManager::Entrada::PlayTitulo); i <= static_cast<int>(MenuManager::Entrada::AtrasConfig); ++i) {
+    const auto e = static_cast<MenuManager::Entrada>(i);
+    const std::string texto = MenuManager::Nombre(e);
+    EXPECT_TRUE(textos.insert(texto).second) << texto << " names two inputs";
+    EXPECT_EQ(MenuManager::EntradaDe(texto), e) << texto;
+  }
+  EXPECT_EQ(MenuManager::EntradaDe(""), MenuManager::Entrada::Ninguna);
+  EXPECT_EQ(MenuManager::EntradaDe("Play-Titulo"), MenuManager::Entrada::Desconocida);
+}
+
+TEST_F(MenuTest, AnUnknownInputIsLoggedAndTakenAsAnyOtherInput) {
+  platform::LogCapture log;
+  Abrir();
+  for (Estado en : {Estado::Titulo, Estado::Bosque}) {
+    if (en == Estado::Bosque) menu->EntradaMenu("play-titulo");
+    ASSERT_EQ(estado(), en);
+    EXPECT_FALSE(menu->EntradaMenu("abracadabra"));
+    EXPECT_EQ(estado(), en);
+  }
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "unknown input \"abracadabra\""));
+  EXPECT_TRUE(log.Contains("MenuManager.MaquinaEstados: estado Bosque, entrada abracadabra"));
+  // Over the settings, as any input but their own, it shuts them.
+  menu->EntradaMenu("atras-seleccion");
+  menu->EntradaMenu("config");
+  ASSERT_EQ(estado(), Estado::Configuracion);
+  EXPECT_TRUE(menu->EntradaMenu("abracadabra"));
+  EXPECT_EQ(estado(), Estado::Titulo);
+  // A button that sends nothing is no fault.
+  log.Clear();
+  EXPECT_FALSE(menu->EntradaMenu(""));
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "unknown input"));
+}
+
+TEST_F(MenuTest, RatingFromTheCharacterScreenKeepsTheScreenOpen) {
+  DataManager::OfrecerValorar(true);
+  Abrir();
+  menu->EntradaMenu("play-titulo");
+  menu->EntradaMinijuego(1);
+  ASSERT_EQ(estado(), Estado::SeleccionPersonaje);
+  menu->EntradaMenu("valorar");
+  EXPECT_EQ(estado(), Estado::SeleccionPersonaje);
+  EXPECT_TRUE(ParentalControlManager::Visible) << "the store waits for a grown-up";
+  EXPECT_FALSE(DataManager::OfrecerValorar());
 }
 
 TEST_F(MenuTest, ExerciseSceneFollowsModeAndPuzzleType) {

@@ -247,7 +247,7 @@ TEST_F(GateTest, BackingOutCancelsOnceAndTheBackKeyIsTheGatesAlone) {
   Abrir();
   Asentar();
   int salidas = 0;
-  MenuEnlaces::Salir = [&] { ++salidas; };
+  MenuEnlaces::Salir.Connect([&] { ++salidas; });
   Activar({2, 2, 2});
   Tecla(2);
   // Back twice: the second tap lands on the gate fading out.

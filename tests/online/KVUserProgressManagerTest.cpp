@@ -74,11 +74,11 @@ protected:
     server.Script("/filetime.php", 200, FileTimeText(kServerSeconds));
     server.Script("/kvuser/kv-login.php", 200, nlohmann::json{{"result", "ok"}, {"cs", Signed("ok" + Device())}}.dump());
     server.Script(kProgressPath, 200, R"({"result":"ok"})");
-    DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
+    DataManager::ProgresoCambiado.Connect([] { KVUserProgressManager::DataHasChange(); });
   }
   ~KVUserProgressManagerTest() override {
-    DataManager::SetProgressChangedHandler(nullptr);
-    KVUserProgressManager::SetForestRefresh(nullptr);
+    DataManager::ProgresoCambiado.Disconnect();
+    KVUserProgressManager::RefreshForest.Disconnect();
     platform::UtcClock::SetFixedNow(std::nullopt);
     platform::Preferences::OpenAt(":memory:");
     if (savedDataDir)
@@ -244,7 +244,7 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
       {"no reply (time-out)", {0, ""}, "ProgressManager: server error progress data (0", false},
   };
   int refreshes = 0;
-  KVUserProgressManager::SetForestRefresh([&] { ++refreshes; });
+  KVUserProgressManager::RefreshForest.Connect([&] { ++refreshes; });
   int requests = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,7 +292,7 @@ TEST_F(KVUserProgressManagerTest, EachReplyGivesOneLineAndOnlyAVerifiedCopyIsTak
       EXPECT_EQ(status["progress"]["witchStatus"][2], before.status[2]);
     }
   }
-  KVUserProgressManager::SetForestRefresh(nullptr);
+  KVUserProgressManager::RefreshForest.Disconnect();
   // After a time-out the next change goes out as usual.
   server.Script(kProgressPath, 200, R"({"result":"ok"})");
   DataManager::SetEstrellas(DataManager::GetEstrellas() + 1, false);
@@ -370,9 +370,9 @@ TEST_F(KVUserProgressManagerTest, ASavedRecordIsOfferedAtStartAndOneThatDoesNotR
 
   // A change the record missed (the game stopped between the two saves) goes out as a change.
   QuitGame();
-  DataManager::SetProgressChangedHandler(nullptr);
+  DataManager::ProgresoCambiado.Disconnect();
   DataManager::SetPuntosBruja(1, 12, false);
-  DataManager::SetProgressChangedHandler([] { KVUserProgressManager::DataHasChange(); });
+  DataManager::ProgresoCambiado.Connect([] { KVUserProgressManager::DataHasChange(); });
   StartGame();
   ASSERT_TRUE(AwaitRequests(3));
   EXPECT_EQ(nlohmann::json::parse(LastSent().Get("progress"))["witchScore"][0], 12);

@@ -17,6 +17,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiSystem.h"
 
 namespace kelvora::platform::testing {
 
@@ -40,7 +41,7 @@ protected:
     auto backend = SdlOffscreenBackend::Create(W, H);
     ASSERT_TRUE(backend);
     offscreen = backend.get();
-    render = &RenderSystem::Install(engine, std::move(backend));
+    render = &UiSystem::InstallDisplay(engine, std::move(backend));
     engine.RegisterScene("Test", [this](Scene& s) { scene = &s; });
     engine.LoadSceneNow("Test");
     Object& camObject = scene->CreateObject("Main Camera");

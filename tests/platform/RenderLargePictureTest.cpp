@@ -12,6 +12,7 @@
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/SvgRasterizer.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/platform/RenderFixture.h"
 
 using namespace kelvora::platform;
@@ -47,7 +48,7 @@ protected:
     auto backend = SdlOffscreenBackend::Create(W, H);
     ASSERT_TRUE(backend);
     offscreen = backend.get();
-    RenderSystem::Install(engine, std::move(backend));
+    UiSystem::InstallDisplay(engine, std::move(backend));
     engine.RegisterScene("Test", [this](Scene& s) { scene = &s; });
     engine.LoadSceneNow("Test");
     Object& cam = scene->CreateObject("Main Camera");

@@ -10,6 +10,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/platform/RenderFixture.h"
 
 using namespace kelvora::platform;
@@ -230,7 +231,7 @@ TEST(RenderVisibilityTest, ObjectsHearWhenTheyLeaveAndEnterEveryCamerasView) {
   Input::Reset();
   PictureLibrary::SetRoot(std::string(KELVORA_SOURCE_DIR) + "/assets/pictures");
   Engine engine;
-  auto& render = RenderSystem::Install(engine, std::make_unique<NullBackend>(1920, 1080));
+  auto& render = UiSystem::InstallDisplay(engine, std::make_unique<NullBackend>(1920, 1080));
   Object* thing = nullptr;
   engine.RegisterScene("S", [&](Scene& s) {
     s.CreateObject("cam").AddComponent<Camera>();

@@ -30,11 +30,11 @@ protected:
     engine.LoadSceneNow("Prueba");
     target = &scene->CreateObject("Objetivo");
     engine.Step(kDt);
-    AnimCurvePlayer::SetSoundPlayer([this](const std::string& s) {
+    AnimCurvePlayer::PlayCueSound.Connect([this](const std::string& s) {
       sounds.push_back(s + "@" + std::to_string(frame));
     });
   }
-  void TearDown() override { AnimCurvePlayer::SetSoundPlayer(nullptr); }
+  void TearDown() override { AnimCurvePlayer::PlayCueSound.Disconnect(); }
 
   AnimScalePlayer& Scaler(float seconds = 0.55f) {
     auto& p = target->AddComponent<AnimScalePlayer>();

@@ -45,14 +45,18 @@ protected:
     Preferences::OpenAt(":memory:");
     Input::Reset();
     Random::SeedForTests(5);
-    EdicionManager::SetAnuncios({});
+    EdicionManager::AnuncioPropioPendiente.Disconnect();
+    EdicionManager::MostrarAnuncioPropio.Disconnect();
+    EdicionManager::PedirIntersticial.Disconnect();
     engine_ = std::make_unique<Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<NullBackend>(1920, 1080), true);
     RegisterGameScenes(*engine_);
   }
   void TearDown() override {
-    EdicionManager::SetAnuncios({});
+    EdicionManager::AnuncioPropioPendiente.Disconnect();
+    EdicionManager::MostrarAnuncioPropio.Disconnect();
+    EdicionManager::PedirIntersticial.Disconnect();
     engine_.reset();
     Time::SetTimeScale(1);
     Input::Reset();
@@ -199,11 +203,12 @@ TEST_F(EdicionTest, ThePointingHandShowsAfterFiveSecondsWithoutAPartHeld) {
 
 TEST_F(EdicionTest, TheFirstWitchsFirstChangeEndsWithoutAnAdAndGoesBackWithMinusTwo) {
   int preguntas = 0;
-  EdicionManager::SetAnuncios({[&] {
-                                 ++preguntas;
-                                 return true;
-                               },
-                               [&](std::function<void()>) { ++preguntas; }, [&](bool) { ++preguntas; }});
+  EdicionManager::AnuncioPropioPendiente.Connect([&] {
+    ++preguntas;
+    return true;
+  });
+  EdicionManager::MostrarAnuncioPropio.Connect([&](std::function<void()>) { ++preguntas; });
+  EdicionManager::PedirIntersticial.Connect([&](bool) { ++preguntas; });
   Abrir("1-2");
   EXPECT_EQ(gm()._puntuacion, -2);
   Animator* carcel = Object::Find("Carcel1")->GetComponent<Animator>();
@@ -226,15 +231,15 @@ TEST_F(EdicionTest, LaterChangesShowTheAdFirstAndALastStateHandsOverMinusThree) 
   std::function<void()> cerrar;
   int mostradas = 0, intersticiales = 0;
   bool toca = true;
-  EdicionManager::SetAnuncios({[&] { return toca; },
-                               [&](std::function<void()> alCerrar) {
-                                 ++mostradas;
-                                 cerrar = std::move(alCerrar);
-                               },
-                               [&](bool inmediato) {
-                                 EXPECT_TRUE(inmediato);
-                                 ++intersticiales;
-                               }});
+  EdicionManager::AnuncioPropioPendiente.Connect([&] { return toca; });
+  EdicionManager::MostrarAnuncioPropio.Connect([&](std::function<void()> alCerrar) {
+    ++mostradas;
+    cerrar = std::move(alCerrar);
+  });
+  EdicionManager::PedirIntersticial.Connect([&](bool inmediato) {
+    EXPECT_TRUE(inmediato);
+    ++intersticiales;
+  });
   Abrir("1-4");
   EXPECT_EQ(gm()._puntuacion, -3) << "her last state";
   while (!em()->terminado()) ColocarUna();

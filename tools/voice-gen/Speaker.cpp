@@ -25,6 +25,8 @@ namespace {
 constexpr double kSonoridadLufs = -16;
 constexpr double kTechoDb = -1.3;
 constexpr double kLimitacionMaximaDb = 4;
+// Never softer than this, whatever one clip's peaks: speech has to be heard over the music.
+constexpr double kSonoridadMinimaLufs = -20;
 
 pid_t Lanzar(const std::vector<std::string>& argumentos) {
   std::vector<char*> argv;
@@ -117,20 +119,29 @@ std::vector<std::string> Igualar(const std::vector<Frase>& frases, const std::fi
                                  const std::filesystem::path& salida, double* objetivo) {
   std::vector<std::string> fallidos;
   std::vector<std::optional<Onda>> ondas;
-  std::vector<double> margenes;
+  std::vector<double> margenes;  // each clip's true peak over its loudness, dB
   for (const Frase& f : frases) {
     std::string error;
     ondas.push_back(LeerOnda(bruto / (f.clip + ".wav"), &error));
     if (!ondas.back()) {
       std::fprintf(stderr, "voice-gen: %s\n", error.c_str());
       fallidos.push_back(f.clip);
+      margenes.push_back(0);
       continue;
     }
     const Onda& o = *ondas.back();
     const double sonoridad = SonoridadLufs(o.muestras, o.canales, o.frecuencia);
-    if (sonoridad > -99) margenes.push_back(PicoVerdaderoDb(o.muestras, o.canales) - sonoridad);
+    margenes.push_back(sonoridad > -99 ? PicoVerdaderoDb(o.muestras, o.canales) - sonoridad : 0);
   }
-  const double comun = ObjetivoComun(margenes, kSonoridadLufs, kTechoDb, kLimitacionMaximaDb);
+  double comun = ObjetivoComun(margenes, kSonoridadLufs, kTechoDb, kLimitacionMaximaDb);
+  if (comun < kSonoridadMinimaLufs) {
+    // A clip with a click or a shout in it: it is limited harder rather than every word softened.
+    for (std::size_t i = 0; i < frases.size(); ++i)
+      if (ondas[i] && ObjetivoComun({margenes[i]}, kSonoridadLufs, kTechoDb, kLimitacionMaximaDb) < kSonoridadMinimaLufs)
+        std::fprintf(stderr, "voice-gen: warning: %s has peaks %.1f dB over its loudness; it is limited by more than %.0f dB\n",
+                     frases[i].clip.c_str(), margenes[i], kLimitacionMaximaDb);
+    comun = kSonoridadMinimaLufs;
+  }
   if (objetivo) *objetivo = comun;
   for (std::size_t i = 0; i < frases.size(); ++i) {
     if (!ondas[i]) continue;

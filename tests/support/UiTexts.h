@@ -35,10 +35,10 @@ inline platform::Rect CajaEnPantalla(const platform::Text& t) {
 }
 
 /// Checks every drawn text under `raiz` against its rectangle and the nearest of `paneles` it
-/// stands on (less `borde` canvas units all round); returns how many it looked at. A failure
-/// names `donde`, the text and its figures.
+/// stands on (less `borde` canvas units all round), and that it is drawn at `fraccion` of its
+/// size at least; returns how many it looked at. A failure names `donde`, the text and its figures.
 inline int RevisarTextosUi(const platform::Object& raiz, const std::vector<const platform::RectTransform*>& paneles,
-                           float borde, const std::string& donde) {
+                           float borde, const std::string& donde, float fraccion = 0.7f) {
   int vistos = 0;
   std::vector<const platform::Transform*> pila{&raiz.transform()};
   while (!pila.empty()) {
@@ -51,7 +51,7 @@ inline int RevisarTextosUi(const platform::Object& raiz, const std::vector<const
     ++vistos;
     const auto* rt = o.GetComponent<platform::RectTransform>();
     const std::string que = donde + ", " + o.name() + ": \"" + texto->shownText() + "\"";
-    EXPECT_GE(texto->drawnSize(), 0.7f * texto->fontSize() - 0.5f)
+    EXPECT_GE(texto->drawnSize(), fraccion * texto->fontSize() - 0.5f)
         << que << " drawn at " << texto->drawnSize() << " of " << texto->fontSize();
     const platform::Vector2 b = texto->drawnBlock(), room = rt->size();
     EXPECT_LE(b.x, room.x + 1) << que << " is " << b.x << " wide in " << room.x;

@@ -6,7 +6,7 @@
 #include "ZonaFixture.h"
 #include "language/Localizator.h"
 #include "platform/render/TextMesh.h"
-#include "tests/support/TextosUi.h"
+#include "tests/support/UiTexts.h"
 #include "zone/AjusteTexto.h"
 #include "zone/ZonaDidacticaManager.h"
 

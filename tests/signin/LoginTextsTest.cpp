@@ -5,7 +5,7 @@
 // room or crosses its panel's rim.
 #include "online/ParentalControlManager.h"
 #include "tests/signin/LoginFixture.h"
-#include "tests/support/TextosUi.h"
+#include "tests/support/UiTexts.h"
 
 namespace kelvora::testing {
 namespace {
@@ -63,6 +63,27 @@ TEST_F(LoginTest, EveryTextOfTheSignInScreensAndTheGateKeepsToItsPanelInEveryLan
     }
     EXPECT_GT(vistos, 6 * 3 + 8 * 2 + 5 * 16) << "every window, pop-up and gate was drawn";
     engine_.reset();
+  }
+}
+
+// An address far longer than most (80 characters; the mail field takes up to 254) is the parent's
+// own text, not a translation: it is drawn smaller rather than across the panel's rim, down to
+// 40 % of its size.
+TEST_F(LoginTest, AVeryLongAddressStaysWithinThePanel) {
+  const std::string largo = std::string(30, 'a') + ".familia.garcia.lopez@correo-de-la-familia.example";
+  DataManager::KVLoginUserMail(largo);
+  AbrirMenu();
+  AbrirPanel();
+  const std::vector<const platform::RectTransform*> panel = {En<platform::RectTransform>("LoginPanel"),
+                                                             En<platform::RectTransform>("LoginTeclado")};
+  for (W tipo : {W::REGISTER, W::CODE, W::UNLINK, W::CONGRATULATIONS}) {
+    ui().QuickActivateWindow(tipo);
+    Paso(2);
+    int vistos = 0;
+    for (auto& w : ui().windowsList)
+      if (w && w->windowType == tipo)
+        vistos += test_support::RevisarTextosUi(w->gameObject(), panel, 16, std::string(Name(tipo)), 0.4f);
+    EXPECT_GE(vistos, 2) << Name(tipo);
   }
 }
 
