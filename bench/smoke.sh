@@ -4,8 +4,9 @@
 # fails: CI's check that the benchmarks still run on today's code. Figures are not judged here.
 # Google Benchmark programs report errors in their JSON ("error_occurred"), not in their exit
 # status, so both are read. bench/first_frame.sh and bench/first_frame_bare.sh run with one run
-# each; the programs with their own drivers (bench_server_load, the window and server scripts)
-# are left to be run by hand.
+# each, and bench/server_fleet.sh in its quick mode (it skips, saying why, without nginx, wrk or
+# PostgreSQL); the programs with their own drivers (bench_server_load, the window scripts,
+# bench/server_http.sh) are left to be run by hand.
 # Usage: bench/smoke.sh [build dir]   (a tree with the benchmarks built; default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +45,12 @@ for script in first_frame.sh first_frame_bare.sh; do
     echo "$script: ran"
   fi
 done
+if ! bash bench/server_fleet.sh "$build" >"$out/server_fleet.log" 2>&1; then
+  echo "server_fleet.sh: failed"; tail -20 "$out/server_fleet.log"
+  failed+=("server_fleet.sh")
+else
+  echo "server_fleet.sh: $(tail -1 "$out/server_fleet.log" | grep -o 'skipped.*' || echo ran)"
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "benchmarks that failed: ${failed[*]}"
   exit 1

@@ -20,8 +20,10 @@
 #include "server/LogThrottle.h"
 #include "server/MailQueue.h"
 #include "server/OutboxMailer.h"
+#include "server/PostgresReader.h"
 #include "server/ServerRoutes.h"
 #include "server/SmtpMailer.h"
+#include "server/SqlStorage.h"
 #include "server/StorageFactory.h"
 #include "server/StorageHealth.h"
 #include "server/StoragePool.h"
@@ -171,6 +173,28 @@ std::optional<std::string> AccountServer::Start() {
                                    ? std::string()
                                    : (std::filesystem::path(settings_.adsFile).parent_path() / "network").string());
   routes_->SetAdServing(adServing_.get());
+  if (!ownsDatabase) {
+    // A login needs one read: it goes from the I/O thread itself, on a connection of its own.
+    for (std::size_t i = 0; i < http_->IoThreads(); ++i) {
+      readers_.push_back(std::make_unique<PostgresReader>(
+          http_->IoContext(i), settings_.databaseUrl, std::vector<std::string>{SqlStorage::kAuthenticateDeviceSql},
+          std::chrono::seconds(settings_.dbWaitSeconds)));
+      if (auto readerError = readers_.back()->Reconnect()) {
+        Shutdown();
+        return readerError;
+      }
+    }
+    routes_->SetLinkLookup([this](const AccountService::LoginWork& work, ServerRoutes::LinkFound found) {
+      int thread = HttpServer::ThisIoThread();
+      if (thread < 0 || static_cast<std::size_t>(thread) >= readers_.size()) return false;
+      return readers_[static_cast<std::size_t>(thread)]->Run(
+          0, {work.mailKey, work.device, std::to_string(work.app)},
+          [found = std::move(found), hash = work.passkeyHash](std::optional<SqlRows> rows) {
+            if (!rows) return found(std::nullopt);
+            found(std::optional<std::optional<std::int64_t>>(std::in_place, SqlStorage::LinkedAccount(*rows, hash)));
+          });
+    });
+  }
   prober_ = std::thread([this] { Probe(); });
   http_->Run();
   Log::Info("Server: listening on " + settings_.bind + ":" + std::to_string(http_->Port()) + " with " +
@@ -191,6 +215,12 @@ void AccountServer::Probe() {
     if (health_->Reachable() != reachable)
       Log::Warning(reachable ? "Server: the database answers again" : "Server: the database does not answer");
     health_->SetReachable(reachable);
+    // Readers that lost their connection get a new one (a blocking connect, kept off the I/O
+    // threads) once the database answers again.
+    if (reachable)
+      for (auto& reader : readers_)
+        if (!reader->Connected())
+          if (auto error = reader->Reconnect()) readerTrouble_.Warning("Server: " + *error);
     lock.lock();
     probeWake_.wait_for(lock, std::chrono::milliseconds(500), [this] { return probeStop_; });
   }
@@ -216,6 +246,7 @@ void AccountServer::Shutdown() {
   }
   probeWake_.notify_all();
   if (prober_.joinable()) prober_.join();
+  readers_.clear();
   http_.reset();
   routes_.reset();
   analytics_.reset();

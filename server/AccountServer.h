@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "server/LogThrottle.h"
 #include "server/ServerSettings.h"
 
 namespace kelvora::server {
@@ -18,6 +20,7 @@ class AdServing;
 class AnalyticsStore;
 class HttpServer;
 class MailQueue;
+class PostgresReader;
 class ServerRoutes;
 class Storage;
 class StorageHealth;
@@ -63,6 +66,9 @@ private:
   std::unique_ptr<ServerRoutes> routes_;
   std::unique_ptr<WebGameFiles> webGame_;
   std::unique_ptr<HttpServer> http_;
+  /// PostgreSQL: one per I/O thread, for the logins' reads (gone before the I/O threads' loops).
+  std::vector<std::unique_ptr<PostgresReader>> readers_;
+  LogThrottle readerTrouble_;
   std::unique_ptr<Storage> probeStorage_;
   std::thread prober_;
   std::mutex probeMutex_;

@@ -207,12 +207,6 @@ Identified Authenticate(Storage& storage, std::string_view mailKey, const std::s
   return {**account, std::nullopt};
 }
 
-Identified Identify(Storage& storage, const ServerSettings& settings, const std::string& mail,
-                    const std::string& device, std::int32_t app, const std::string& passkey) {
-  if (auto failure = CheckDeviceFields(settings, mail, device, app, passkey)) return {0, std::move(*failure)};
-  return Authenticate(storage, AccountService::MailKey(mail), device, app, AccountService::PasskeyHash(passkey));
-}
-
 // The reply of nearly every progress write, made once.
 const std::string& ProgressOkJson() {
   static const std::string json = ProgressReply::Ok().ToJson();
@@ -221,13 +215,20 @@ const std::string& ProgressOkJson() {
 
 }  // namespace
 
-HttpResponse AccountService::Login(Storage& storage, const Form& form) const {
+std::variant<HttpResponse, AccountService::LoginWork> AccountService::PrepareLogin(const Form& form) const {
   auto request = PasskeyRequest::FromForm(form);
   if (!request || !AllUtf8(form)) return No("malformed");
   if (!request->ChecksumMatches(settings_.salt)) return RefusedChecksum();
-  auto who = Identify(storage, settings_, request->mail, request->device, request->app, request->passkey);
-  if (who.failure) return *who.failure;
-  return HttpResponse::Json(200, AccountReply::LoginOk(request->device, settings_.salt).ToJson(), "ok");
+  if (auto failure = CheckDeviceFields(settings_, request->mail, request->device, request->app, request->passkey))
+    return std::move(*failure);
+  return LoginWork{request->device, request->app, MailKey(request->mail), PasskeyHash(request->passkey)};
+}
+
+HttpResponse AccountService::FinishLogin(const LoginWork& work,
+                                         const std::optional<std::optional<std::int64_t>>& account) const {
+  if (!account) return Failed();
+  if (!*account) return No("not-linked");
+  return HttpResponse::Json(200, AccountReply::LoginOk(work.device, settings_.salt).ToJson(), "ok");
 }
 
 HttpResponse AccountService::Unlink(Storage& storage, const Form& form, const std::string& client) const {

@@ -34,7 +34,6 @@ public:
   Answer Mail(Storage& storage, const protocol::Form& form, const std::string& client) const;
   Answer Register(Storage& storage, const protocol::Form& form, const std::string& client) const;
   HttpResponse Code(Storage& storage, const protocol::Form& form, const std::string& client) const;
-  HttpResponse Login(Storage& storage, const protocol::Form& form) const;
   HttpResponse Unlink(Storage& storage, const protocol::Form& form, const std::string& client) const;
   HttpResponse Progress(Storage& storage, const protocol::Form& form) const;
 
@@ -49,6 +48,17 @@ public:
   };
   std::variant<HttpResponse, ProgressWork> PrepareProgress(const protocol::Form& form) const;
   HttpResponse StoreProgress(Storage& storage, const ProgressWork& work) const;
+
+  /// A login split likewise: the checks that need no database, and the answer once the
+  /// device's link has been looked up (`account`: nothing when the database failed).
+  struct LoginWork {
+    std::string device;
+    std::int32_t app = 0;
+    std::string mailKey;      ///< MailKey of the request's address
+    std::string passkeyHash;  ///< PasskeyHash of its passkey
+  };
+  std::variant<HttpResponse, LoginWork> PrepareLogin(const protocol::Form& form) const;
+  HttpResponse FinishLogin(const LoginWork& work, const std::optional<std::optional<std::int64_t>>& account) const;
 
   /// The identity of an address: ASCII letters folded to lower case.
   static std::string MailKey(std::string_view mail);

@@ -65,6 +65,7 @@ public:
     return committed;
   }
   bool CommitsAfterItsTurn() const override { return inner_->CommitsAfterItsTurn(); }
+  bool TakeRetry() override { return inner_->TakeRetry(); }
   bool SyncBatch() override {
     bool durable = inner_->SyncBatch();
     if (!durable) cache_->Invalidate();

@@ -20,6 +20,8 @@ using platform::Log;
 
 namespace {
 
+thread_local int ioThread = -1;
+
 std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
   std::vector<std::unique_ptr<net::io_context>> contexts;
   for (int i = 0; i < std::max(count, 1); ++i) contexts.push_back(std::make_unique<net::io_context>(1));
@@ -108,8 +110,14 @@ void HttpServer::Run() {
   for (auto& c : contexts_) work_.push_back(net::make_work_guard(*c));
   Accept();
   ScheduleReport();
-  for (auto& c : contexts_) threads_.emplace_back([ctx = c.get()] { ctx->run(); });
+  for (std::size_t i = 0; i < contexts_.size(); ++i)
+    threads_.emplace_back([ctx = contexts_[i].get(), i] {
+      ioThread = static_cast<int>(i);
+      ctx->run();
+    });
 }
+
+int HttpServer::ThisIoThread() { return ioThread; }
 
 void HttpServer::Accept() {
   // Connections are dealt round the I/O threads.

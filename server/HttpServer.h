@@ -54,6 +54,12 @@ public:
   /// when they cannot be read (the old ones stay in use).
   std::optional<std::string> ReloadTls();
 
+  /// The I/O threads' event loops, for other work that must run on them (set it up before Run).
+  std::size_t IoThreads() const { return contexts_.size(); }
+  boost::asio::io_context& IoContext(std::size_t index) { return *contexts_[index]; }
+  /// The index of the I/O thread this is called on; -1 on any other thread.
+  static int ThisIoThread();
+
   const ServerSettings& Settings() const { return settings_; }
   const TrustedProxies& Proxies() const { return proxies_; }
   /// The header the trusted proxies name the client in.

@@ -25,8 +25,8 @@ std::string ErrorOf(PGresult* result, PGconn* conn) {
 
 }  // namespace
 
-std::string PostgresConnection::SessionSetup() const {
-  return "SET statement_timeout = " + std::to_string(statementTimeoutMs_) + "; SET client_min_messages = warning;";
+std::string PostgresConnection::SessionSetup(int statementTimeoutMs) {
+  return "SET statement_timeout = " + std::to_string(statementTimeoutMs) + "; SET client_min_messages = warning;";
 }
 
 std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& conninfo, std::string* error,
@@ -44,7 +44,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Open(const std::string& 
   std::unique_ptr<PostgresConnection> connection(new PostgresConnection(conn));
   connection->statementTimeoutMs_ = statementTimeoutMs;
   // A stuck query must not hold a worker for ever; notices stay out of the log.
-  if (!connection->ExecuteScript(connection->SessionSetup())) {
+  if (!connection->ExecuteScript(SessionSetup(statementTimeoutMs))) {
     if (error) *error = "cannot set up the PostgreSQL session";
     return nullptr;
   }
@@ -63,7 +63,7 @@ bool PostgresConnection::EnsureConnected() {
     Log::Error("Storage: PostgreSQL is unreachable");
     return false;
   }
-  return ExecuteScript(SessionSetup());
+  return ExecuteScript(SessionSetup(statementTimeoutMs_));
 }
 
 std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, std::span<const SqlValue> params) {
@@ -98,8 +98,15 @@ std::optional<SqlRows> PostgresConnection::Run(std::string_view sql, std::span<c
                                lengths.data(), nullptr, 0);
   auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    static LogThrottle failures;  // a full disk fails every write alike, at the clients' pace
-    failures.Error("Storage: statement failed: " + ErrorOf(r, conn_));
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string_view code = state ? state : "";
+    if (batch_ && (code == "55P03" || code == "40P01")) {
+      // Lost a lock race with another instance's batch: the job is run again after the batch.
+      lockConflict_ = true;
+    } else {
+      static LogThrottle failures;  // a full disk fails every write alike, at the clients' pace
+      failures.Error("Storage: statement failed: " + ErrorOf(r, conn_));
+    }
     PQclear(r);
     return std::nullopt;
   }
@@ -146,7 +153,9 @@ bool PostgresConnection::CommitNow() {
 
 bool PostgresConnection::BeginBatch() {
   batchCommitted_ = false;
-  if (!EnsureConnected() || !ExecuteScript("BEGIN")) {
+  jobChanged_ = lockConflict_ = false;
+  if (!EnsureConnected() ||
+      !ExecuteScript("BEGIN; SET LOCAL lock_timeout = " + std::to_string(kBatchLockWaitMs))) {
     if (health) health->RecordWrite(false);
     return false;
   }
@@ -172,8 +181,18 @@ bool PostgresConnection::Begin() {
   return inTransaction_;
 }
 
+bool PostgresConnection::TakeRetry() {
+  bool retry = lockConflict_ && !jobChanged_;
+  jobChanged_ = lockConflict_ = false;
+  return retry;
+}
+
 bool PostgresConnection::Commit() {
-  if (batch_) return ExecuteScript("RELEASE SAVEPOINT job");
+  if (batch_) {
+    bool released = ExecuteScript("RELEASE SAVEPOINT job");
+    jobChanged_ = jobChanged_ || released;
+    return released;
+  }
   inTransaction_ = false;
   bool ok = CommitNow();
   if (health) health->RecordWrite(ok);

@@ -19,6 +19,8 @@ public:
   static std::unique_ptr<PostgresConnection> Open(const std::string& conninfo, std::string* error,
                                                   int statementTimeoutMs = 10000);
   ~PostgresConnection() override;
+  /// What every session runs first: the statement time-out, and notices kept out of the log.
+  static std::string SessionSetup(int statementTimeoutMs);
 
   Dialect GetDialect() const override { return Dialect::Postgres; }
   using SqlConnection::Run;
@@ -33,13 +35,17 @@ public:
   bool EndBatch() override;
   bool SyncBatch() override { return batchCommitted_; }
   bool CommitsAfterItsTurn() const override { return true; }
+  /// A batch waits at most kBatchLockWaitMs for a row lock (another instance's batch that holds
+  /// it commits within that, unless the two wait for each other); a job that gave up before it
+  /// changed anything asks to be run again alone.
+  bool TakeRetry() override;
+  static constexpr int kBatchLockWaitMs = 100;
 
 private:
   explicit PostgresConnection(pg_conn* conn) : conn_(conn) {}
   /// Reconnects after a lost connection; prepared statements are made again afterwards.
   bool EnsureConnected();
 
-  std::string SessionSetup() const;
   /// COMMIT, true only when the server says it committed (an aborted transaction answers
   /// COMMIT with ROLLBACK).
   bool CommitNow();
@@ -49,6 +55,8 @@ private:
   bool inTransaction_ = false;
   bool batch_ = false;
   bool batchCommitted_ = false;
+  bool jobChanged_ = false;    ///< the batch's current job released a savepoint (its work stays)
+  bool lockConflict_ = false;  ///< a statement of the current job gave up waiting for a lock
   std::unordered_map<std::string, std::string> prepared_;  ///< statement text -> name
 };
 

@@ -31,7 +31,7 @@ ServerRoutes::ServerRoutes(const AccountService& accounts, const AdsCatalog& ads
                            const StorageHealth& health)
     : accounts_(accounts), ads_(ads), pool_(pool), mail_(mail), health_(health) {}
 
-void ServerRoutes::RunOnDatabase(const HttpRequest& request, AccountCall call, Done done, bool readOnly) {
+void ServerRoutes::RunOnDatabase(const HttpRequest& request, AccountCall call, Done done) {
   if (request.method != "POST") return done(WrongMethod());
   auto form = Form::Decode(request.body);
   if (!form) return done(BadForm());
@@ -49,8 +49,7 @@ void ServerRoutes::RunOnDatabase(const HttpRequest& request, AccountCall call, D
     });
   };
   auto reject = [done] { done(Busy()); };
-  bool queued = readOnly ? pool_.SubmitRead(std::move(run), reject) : pool_.Submit(std::move(run), reject);
-  if (!queued) done(Busy());
+  if (!pool_.Submit(std::move(run), reject)) done(Busy());
 }
 
 void ServerRoutes::Progress(const HttpRequest& request, Done done) {
@@ -67,6 +66,27 @@ void ServerRoutes::Progress(const HttpRequest& request, Done done) {
     StoragePool::Deliver([response, done](bool durable) { done(durable ? std::move(*response) : NotDurable()); });
   };
   if (!pool_.Submit(std::move(run), [done] { done(Busy()); })) done(Busy());
+}
+
+void ServerRoutes::Login(const HttpRequest& request, Done done) {
+  // Only the device's link needs the database; everything else is checked here.
+  if (request.method != "POST") return done(WrongMethod());
+  auto form = Form::Decode(request.body);
+  if (!form) return done(BadForm());
+  auto prepared = accounts_.PrepareLogin(*form);
+  if (auto* failure = std::get_if<HttpResponse>(&prepared)) return done(std::move(*failure));
+  auto work = std::make_shared<AccountService::LoginWork>(std::move(std::get<AccountService::LoginWork>(prepared)));
+  if (linkLookup_ &&
+      linkLookup_(*work, [this, work, done](std::optional<std::optional<std::int64_t>> account) {
+        done(accounts_.FinishLogin(*work, account));
+      }))
+    return;
+  auto run = [this, work, done](Storage& storage) {
+    auto response = std::make_shared<HttpResponse>(
+        accounts_.FinishLogin(*work, storage.AuthenticateDevice(work->mailKey, work->device, work->app, work->passkeyHash)));
+    StoragePool::Deliver([response, done](bool durable) { done(durable ? std::move(*response) : NotDurable()); });
+  };
+  if (!pool_.SubmitRead(std::move(run), [done] { done(Busy()); })) done(Busy());
 }
 
 HttpResponse ServerRoutes::Health() {
@@ -96,10 +116,7 @@ void ServerRoutes::Handle(HttpRequest request, Done done) {
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string& c) {
       return Answer(a.Code(s, f, c));
     }, std::move(done));
-  if (p == path::kLogin)
-    return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string&) {
-      return Answer(a.Login(s, f));
-    }, std::move(done), true);
+  if (p == path::kLogin) return Login(request, std::move(done));
   if (p == path::kUnlink)
     return RunOnDatabase(request, [](const AccountService& a, Storage& s, const Form& f, const std::string& c) {
       return Answer(a.Unlink(s, f, c));

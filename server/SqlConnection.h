@@ -61,6 +61,8 @@ public:
   virtual bool SyncBatch() { return false; }
   /// See Storage::CommitsAfterItsTurn.
   virtual bool CommitsAfterItsTurn() const { return false; }
+  /// See Storage::TakeRetry.
+  virtual bool TakeRetry() { return false; }
 
   /// Copies what the write-ahead log holds into the database (SQLite); nothing elsewhere.
   virtual void Checkpoint() {}

@@ -275,14 +275,19 @@ std::optional<CodeCheck> SqlStorage::RedeemCode(std::int64_t accountId, std::str
 std::optional<std::optional<std::int64_t>> SqlStorage::AuthenticateDevice(std::string_view mailKey,
                                                                           std::string_view device, std::int32_t app,
                                                                           std::string_view passkeyHash) {
-  auto rows = db_->Run(
-      "SELECT a.id, d.passkey_hash FROM accounts a JOIN devices d ON d.account_id = a.id "
-      "WHERE a.mail_key = $1 AND d.device = $2 AND d.app = $3",
-      {mailKey, device, static_cast<std::int64_t>(app)});
+  auto rows = db_->Run(kAuthenticateDeviceSql, {mailKey, device, static_cast<std::int64_t>(app)});
   if (!rows) return std::nullopt;
-  if (rows->empty() || !Hash::ConstantTimeEquals((*rows)[0][1].value_or(""), passkeyHash))
-    return std::optional<std::int64_t>();
-  return std::optional<std::int64_t>(ToInt((*rows)[0][0]));
+  return std::optional<std::optional<std::int64_t>>(std::in_place, LinkedAccount(*rows, passkeyHash));
+}
+
+const char* const SqlStorage::kAuthenticateDeviceSql =
+    "SELECT a.id, d.passkey_hash FROM accounts a JOIN devices d ON d.account_id = a.id "
+    "WHERE a.mail_key = $1 AND d.device = $2 AND d.app = $3";
+
+std::optional<std::int64_t> SqlStorage::LinkedAccount(const SqlRows& rows, std::string_view passkeyHash) {
+  if (rows.empty() || rows[0].size() < 2 || !Hash::ConstantTimeEquals(rows[0][1].value_or(""), passkeyHash))
+    return std::nullopt;
+  return ToInt(rows[0][0]);
 }
 
 std::optional<bool> SqlStorage::CheckDevice(std::int64_t accountId, std::string_view device, std::int32_t app,

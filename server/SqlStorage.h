@@ -46,6 +46,13 @@ public:
   bool EndBatch() override { return db_->EndBatch(); }
   bool SyncBatch() override { return db_->SyncBatch(); }
   bool CommitsAfterItsTurn() const override { return db_->CommitsAfterItsTurn(); }
+  bool TakeRetry() override { return db_->TakeRetry(); }
+
+  /// The read behind AuthenticateDevice, for readers of their own: parameters address key,
+  /// device, app; LinkedAccount reads its rows.
+  static const char* const kAuthenticateDeviceSql;
+  /// The account the rows of kAuthenticateDeviceSql name when the passkey hash matches.
+  static std::optional<std::int64_t> LinkedAccount(const SqlRows& rows, std::string_view passkeyHash);
 
 private:
   /// Serialises work on one account across connections (and server instances).

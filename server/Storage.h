@@ -116,6 +116,11 @@ public:
   /// for the disk, and a batch still committing waits for nothing, so batches cannot deadlock).
   /// False when EndBatch must finish first (SQLite: one writer; its sync is SyncBatch).
   virtual bool CommitsAfterItsTurn() const { return false; }
+  /// Inside a batch: true when the job just run lost a race for a row lock with another
+  /// instance's batch before it had changed anything (its work is undone): it must be run
+  /// again, alone, after the batch. Waiting on inside the batch could deadlock the two batches.
+  /// Asking clears it.
+  virtual bool TakeRetry() { return false; }
 };
 
 }  // namespace kelvora::server

@@ -137,7 +137,15 @@ void StoragePool::RunBatch(Storage& storage, Batch& batch) {
   bool committed = false;
   if (open) {
     heldReplies = &batch.replies;
-    for (auto& job : batch.jobs) RunOne(storage, job);
+    for (auto& job : batch.jobs) {
+      const std::size_t held = batch.replies.size();
+      RunOne(storage, job);
+      if (storage.TakeRetry()) {
+        // Its work was undone, so its answer does not hold: it runs again after the batch.
+        batch.replies.erase(batch.replies.begin() + static_cast<std::ptrdiff_t>(held), batch.replies.end());
+        batch.retries.push_back(std::move(job));
+      }
+    }
     heldReplies = nullptr;
     if (!commitAfterTurn) committed = storage.EndBatch();
   }
@@ -160,6 +168,10 @@ void StoragePool::RunBatch(Storage& storage, Batch& batch) {
   }
   batch.jobs.clear();
   batch.replies.clear();
+  // Alone, each in a transaction of its own: waiting for its row lock while holding no other
+  // cannot deadlock, and its answer goes out once it has committed.
+  for (auto& job : batch.retries) RunOne(storage, job);
+  batch.retries.clear();
 }
 
 void StoragePool::Sync(Storage& storage) {

@@ -75,6 +75,7 @@ private:
   struct Batch {
     std::vector<Job> jobs;
     std::vector<Reply> replies;
+    std::vector<Job> retries;  ///< jobs to run again alone after the batch (see Storage::TakeRetry)
   };
   void Work(Storage& storage);
   void RunOne(Storage& storage, Job& job);

@@ -23,12 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::string Stars(int n) {
-  ProgressRecord r;
-  r.stars = n;
-  return r.ToJson();
-}
-
 // Holds the database's write lock from outside, as another program might.
 class OutsideLock {
 public:
@@ -100,15 +94,22 @@ TEST(DatabaseTrouble, ShutdownKeepsToTheGraceTime) {
   ASSERT_TRUE(SignIn(server, client, tablet, data + "/outbox", salt));
   OutsideLock lock(data + "/kelvora.db");
   ASSERT_TRUE(lock.Locked());
+  // Writers come in until one waits in the queue behind the write that holds the turn (held up
+  // by the lock), however slowly they get going on a busy machine: then SIGTERM.
   std::vector<std::thread> writers;
-  std::atomic<int> answered{0};
-  for (int i = 0; i < 16; ++i)
+  TestClient probe(server.Port());
+  bool waiting = false;
+  for (int i = 0; i < 32 && !waiting; ++i) {
     writers.emplace_back([&, i] {
       TestClient c(server.Port());
-      if (c.PostForm(path::kProgress, ProgressForm(tablet, Stars(i), std::to_string(100 + i), false, salt)).status != 0)
-        ++answered;
+      c.PostForm(path::kProgress, ProgressForm(tablet, Stars(i), std::to_string(100 + i), false, salt));
     });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int poll = 0; poll < 10 && !waiting; ++poll) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      waiting = probe.Get(path::kHealth).body.find("\"queue\":0,") == std::string::npos;
+    }
+  }
+  EXPECT_TRUE(waiting) << "no write waited in the server";
   auto start = Clock::now();
   server.Send(SIGTERM);
   auto status = server.WaitExit(std::chrono::seconds(5));

@@ -32,16 +32,6 @@ using namespace kelvora::protocol;
 using namespace kelvora::server;
 using namespace kelvora::server::test;
 
-namespace {
-
-std::string Stars(int n) {
-  ProgressRecord r;
-  r.stars = n;
-  return r.ToJson();
-}
-
-}  // namespace
-
 TEST(Durability, DataSurvivesARestart) {
   TempFolder dir;
   Device tablet = Device::Named("tablet", "kid@example.org");

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "NginxProxy.h"
@@ -29,12 +30,6 @@ using namespace kelvora::server;
 using namespace kelvora::server::test;
 
 namespace {
-
-std::string Stars(int n) {
-  ProgressRecord r;
-  r.stars = n;
-  return r.ToJson();
-}
 
 std::optional<std::string> NewCode(const std::string& outbox, const std::string& mail, int before) {
   for (int i = 0; i < 500; ++i) {
@@ -175,4 +170,55 @@ TEST(Fleet, ThreeInstancesBehindNginxShareOneDatabase) {
     ASSERT_TRUE(record);
     EXPECT_GE(record->stars, acknowledged[d]) << "device " << d << " lost an acknowledged write";
   }
+}
+
+// Two instances write the same accounts at once, each in group commits that lock the accounts
+// in opposite orders: batches that wait for each other give way instead of deadlocking, and
+// every write is answered as if it had been alone.
+TEST(Fleet, GroupCommitsOfTwoInstancesOnTheSameAccountsNeverFail) {
+  PostgresCluster cluster;
+  if (!cluster.Available()) GTEST_SKIP() << "PostgreSQL tests skipped: " << cluster.Reason();
+  TempFolder dir;
+  const std::string salt(defaults::kSalt), outbox = dir.String() + "/outbox";
+  ProcessOptions options{.env = {{"KELVORA_SERVER_DATABASE_URL", cluster.FreshDatabase()},
+                                 {"KELVORA_SERVER_OUTBOX_DIR", outbox},
+                                 {"KELVORA_SERVER_CODE_KEY", kTestCodeKey}}};
+  ServerProcess first(dir.String() + "/a", options), second(dir.String() + "/b", options);
+  ASSERT_NE(first.Port(), 0) << first.Log();
+  ASSERT_NE(second.Port(), 0) << second.Log();
+  constexpr int kAccounts = 12, kWritersEach = 8;
+  std::vector<Device> devices;
+  for (int a = 0; a < kAccounts; ++a) {
+    devices.push_back(Device::Named("shared" + std::to_string(a), "shared" + std::to_string(a) + "@example.org"));
+    TestClient via(first.Port(), "127.0.0." + std::to_string(20 + a));
+    ASSERT_TRUE(SignIn(first, via, devices.back(), outbox, salt));
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0}, failed{0};
+  std::atomic<std::int64_t> stamp{1000};
+  std::string failure;
+  std::mutex failureMutex;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 2 * kWritersEach; ++w)
+    writers.emplace_back([&, w] {
+      const bool ascending = w < kWritersEach;
+      TestClient c(ascending ? first.Port() : second.Port());
+      for (int n = 0; !stop; ++n) {
+        int a = ascending ? (n + w) % kAccounts : kAccounts - 1 - (n + w) % kAccounts;
+        auto r = c.PostForm(path::kProgress, ProgressForm(devices[a], Stars(n % 500), std::to_string(++stamp), false, salt));
+        auto parsed = ProgressReply::Parse(r.body);
+        if (r.status == 200 && parsed && (parsed->result == "ok" || parsed->result == "update")) {
+          ++answered;
+        } else {
+          ++failed;
+          std::lock_guard lock(failureMutex);
+          failure = std::to_string(r.status) + " " + r.body;
+        }
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  stop = true;
+  for (auto& t : writers) t.join();
+  EXPECT_GT(answered, 200);
+  EXPECT_EQ(failed, 0) << "last failure: " << failure;
 }

@@ -21,6 +21,7 @@
 #include "online/protocol/CodeRequest.h"
 #include "online/protocol/MailRequest.h"
 #include "online/protocol/Paths.h"
+#include "online/protocol/ProgressRecord.h"
 #include "online/protocol/ProgressRequest.h"
 #include "online/protocol/RegisterRequest.h"
 #include "server/OutboxMailer.h"
@@ -296,6 +297,12 @@ bool SignIn(ServerProcess&, TestClient& client, Device& device, const std::strin
   if (!reply || reply->result != "ok" || reply->passkey.empty()) return false;
   device.passkey = reply->passkey;
   return true;
+}
+
+std::string Stars(int stars) {
+  protocol::ProgressRecord r;
+  r.stars = stars;
+  return r.ToJson();
 }
 
 protocol::Form ProgressForm(const Device& device, const std::string& progress, const std::string& timestamp,

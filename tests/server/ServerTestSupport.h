@@ -131,6 +131,10 @@ bool SignIn(RunningServer& server, TestClient& client, Device& device, const std
 bool SignIn(ServerProcess& server, TestClient& client, Device& device, const std::string& outbox,
             const std::string& salt);
 
+/// A progress record with `stars` stars and nothing else, as JSON: a write whose value says
+/// which one it was.
+std::string Stars(int stars);
+
 /// Progress request as the game builds it.
 protocol::Form ProgressForm(const Device& device, const std::string& progress, const std::string& timestamp,
                             bool setup, const std::string& salt, int app = 2);
