@@ -2,8 +2,10 @@
 #include "language/LineasTexto.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/render/TextMesh.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace kelvora {
 namespace {
@@ -21,11 +23,23 @@ float Cabe(platform::TextMesh& t, float tamanno, platform::Vector2 caja) {
 }  // namespace
 
 std::string LineasTexto::EnDosLineas(platform::TextMesh& medida, const std::string& texto) {
+  // Where the line may break: at a space (which the break replaces), or between two characters
+  // of a script written without spaces (Chinese, Japanese).
+  std::vector<std::string> partidos;
+  std::size_t n = 0;
+  char32_t anterior = 0;
+  for (std::size_t i = 0; i < texto.size(); i += n) {
+    const char32_t c = platform::TextRasterizer::CodePointAt(texto, i, &n);
+    if (c == ' ') {
+      partidos.push_back(texto.substr(0, i) + '\n' + texto.substr(i + 1));
+    } else if (i > 0 && anterior != ' ' && platform::TextRasterizer::MayBreakBetween(anterior, c)) {
+      partidos.push_back(texto.substr(0, i) + '\n' + texto.substr(i));
+    }
+    anterior = c;
+  }
   std::string mejor = texto;
   float ancho = -1;
-  for (std::size_t i = texto.find(' '); i != std::string::npos; i = texto.find(' ', i + 1)) {
-    std::string partido = texto;
-    partido[i] = '\n';
+  for (std::string& partido : partidos) {
     medida.SetText(partido);
     const float w = medida.blockSize().x;
     if (ancho < 0 || w < ancho) {

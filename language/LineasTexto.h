@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a translated text keeps to the room its scene gave it: drawn at its own size when it fits;
-// otherwise broken onto a second line (at the space that best balances the two lines) when
-// that lets it stay larger; only then drawn smaller until it fits. A text that already has
-// lines of its own is not broken again.
+// otherwise broken onto a second line (at the space, or between the characters of Chinese and
+// Japanese, that best balances the two lines) when that lets it stay larger; only then drawn
+// smaller until it fits. A text that already has lines of its own is not broken again.
 #include <string>
 
 #include "platform/math/Vector2.h"
@@ -19,8 +19,8 @@ struct LineasTexto {
   /// height of 0 means one line only, with no limit on its height) at `tamanno` em at most.
   /// Returns the size drawn.
   static float Ajustar(platform::TextMesh& texto, const std::string& original, float tamanno, platform::Vector2 caja);
-  /// `texto` broken at the space nearest the middle that makes its longer line the shortest, or
-  /// `texto` unchanged when it has no space.
+  /// `texto` broken where its longer line comes out the shortest: at a space, or between two
+  /// characters of Chinese or Japanese; `texto` unchanged when it has no such place.
   static std::string EnDosLineas(platform::TextMesh& medida, const std::string& texto);
 };
 

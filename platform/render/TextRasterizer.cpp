@@ -25,17 +25,6 @@ bool ParseHexColor(std::string_view v, Color& out) {
   return true;
 }
 
-// The code point starting at byte `i` of `t`, and its length in bytes.
-char32_t CodePointAt(const std::string& t, size_t i, size_t* length) {
-  const auto b = static_cast<unsigned char>(t[i]);
-  const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-  size_t k = 1;
-  for (; k < n && i + k < t.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
-  *length = k;
-  return c;
-}
-
 // Chinese and Japanese write words without spaces between them: a line may break before any of
 // their characters, except before the marks that close a phrase or the small kana and the long
 // vowel mark that belong to the character before, and not after an opening bracket.
@@ -45,17 +34,12 @@ bool Ideographic(char32_t c) {
 }
 bool StaysWithThePrevious(char32_t c) {
   static constexpr std::u32string_view kClosing =
-      U"、。，．・：；？！）」』】〕〉》〙〗ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々〻゛゜ヽヾゝゞ…‥！？）］｝，．：；";
+      U"、。，．・：；？！）」』】〕〉》〙〗ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々〻゛゜ヽヾゝゞ…‥）］｝";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 bool StaysWithTheNext(char32_t c) {
   static constexpr std::u32string_view kOpening = U"（「『【〔〈《〘〖［｛";
   return kOpening.find(c) != std::u32string_view::npos;
-}
-// Whether a line may break between the code points `before` and `after` (neither a space).
-bool BreakBetween(char32_t before, char32_t after) {
-  if (!Ideographic(before) && !Ideographic(after)) return false;
-  return !StaysWithThePrevious(after) && !StaysWithTheNext(before);
 }
 
 struct Segment {
@@ -129,6 +113,21 @@ std::vector<TextRun> TextRasterizer::Parse(std::string_view text, bool rich) {
   return runs;
 }
 
+char32_t TextRasterizer::CodePointAt(std::string_view t, size_t i, size_t* length) {
+  const auto b = static_cast<unsigned char>(t[i]);
+  const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  size_t k = 1;
+  for (; k < n && i + k < t.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+  *length = k;
+  return c;
+}
+
+bool TextRasterizer::MayBreakBetween(char32_t before, char32_t after) {
+  if (!Ideographic(before) && !Ideographic(after)) return false;
+  return !StaysWithThePrevious(after) && !StaysWithTheNext(before);
+}
+
 TextImage TextRasterizer::Render(std::string_view text, const TextStyle& style, bool draw) {
   TextImage img;
   if (text.empty() || style.pixelSize <= 0) return img;
@@ -171,11 +170,11 @@ TextImage TextRasterizer::Render(std::string_view text, const TextStyle& style, 
         // A word runs to the next space or line break, or to where an ideographic script lets
         // the line break.
         size_t n = 0;
-        char32_t previous = CodePointAt(r.text, j, &n);
+        char32_t previous = TextRasterizer::CodePointAt(r.text, j, &n);
         j += n;
         while (j < r.text.size() && r.text[j] != '\n' && r.text[j] != ' ') {
-          const char32_t next = CodePointAt(r.text, j, &n);
-          if (style.wrapWidth > 0 && BreakBetween(previous, next)) break;
+          const char32_t next = TextRasterizer::CodePointAt(r.text, j, &n);
+          if (style.wrapWidth > 0 && TextRasterizer::MayBreakBetween(previous, next)) break;
           previous = next;
           j += n;
         }

@@ -53,6 +53,12 @@ public:
   static TextImage Render(std::string_view text, const TextStyle& style, bool draw = true);
   /// The runs of a rich text (tags removed); a plain text is one run.
   static std::vector<TextRun> Parse(std::string_view text, bool rich);
+  /// Whether a wrapped line may break between two characters that are not spaces: between those of
+  /// Chinese and Japanese, which put no spaces between words, except before a closing mark, small
+  /// kana or the long vowel mark, and after an opening bracket.
+  static bool MayBreakBetween(char32_t before, char32_t after);
+  /// The code point that starts at byte `at` of UTF-8 `text`; its length in bytes in `length`.
+  static char32_t CodePointAt(std::string_view text, size_t at, size_t* length);
 };
 
 }  // namespace kelvora::platform
