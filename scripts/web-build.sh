@@ -41,13 +41,8 @@ cp XML/*.xml "$stage/XML/"
 cp -r assets/pictures/. "$stage/pictures/"
 rm -rf "$stage/pictures/test"
 cp -r "$native/generated/pictures/." "$stage/pictures/"
-# The browser has no Ogg Vorbis decoder of ours: the sounds go as the PCM they were rendered to
-# (the download's compression takes much of their size back).
-if [ -d "$native/generated-assets/sounds-pcm" ]; then
-  cp -r "$native/generated-assets/sounds-pcm/." "$stage/sounds/"
-else
-  cp -r "$native/generated-assets/sounds/." "$stage/sounds/"
-fi
+# The sounds as the desktop installs them (Ogg Vorbis, decoded by the same libvorbisfile).
+cp -r "$native/generated-assets/sounds/." "$stage/sounds/"
 find "$stage/sounds" -name .generado -delete
 # The settings of the page: the local server's address becomes the page's own origin.
 python3 - "$root/assets/settings.json" "$stage/settings.json" <<'PY'

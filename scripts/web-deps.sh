@@ -19,7 +19,7 @@ log() { echo "web-deps: $*" >&2; }
 
 # Source package -> the version apt would fetch (from the local package lists, no download).
 sources=(zlib libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d pugixml nlohmann-json3
-         utf8proc sqlite3 openssl)
+         utf8proc sqlite3 openssl libogg libvorbis)
 declare -A version
 for p in "${sources[@]}"; do
   v=$(apt-get source --print-uris -qq "$p" 2>/dev/null | sed -n "s/^'[^']*' \([^ ]*\.dsc\) .*/\1/p" | head -1)
@@ -76,6 +76,26 @@ s=$(src zlib)
 (cd "$s" && CFLAGS="$cflags" emconfigure ./configure --static --prefix="$stage" >web.log 2>&1 &&
   emmake make -j "$jobs" libz.a >>web.log 2>&1 && emmake make install >>web.log 2>&1) ||
   { tail -30 "$s/web.log" >&2; exit 1; }
+
+step "libogg and libvorbis (the decoder only: libvorbis with vorbisfile)"
+# A handful of C files each: compiled as they stand (their CMake checks fail under emcmake), with
+# the one header libogg's configure would write.
+o=$(src libogg)
+v=$(src libvorbis)
+mkdir -p "$stage/include/ogg" "$stage/include/vorbis"
+sed -e 's/@INCLUDE_INTTYPES_H@/0/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/0/' \
+    -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
+    -e 's/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' "$o/include/ogg/config_types.h.in" \
+    >"$stage/include/ogg/config_types.h"
+cp "$o/include/ogg/ogg.h" "$o/include/ogg/os_types.h" "$stage/include/ogg/"
+cp "$v/include/vorbis/codec.h" "$v/include/vorbis/vorbisfile.h" "$stage/include/vorbis/"
+vorbis_c=(mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1 floor0 res0
+          mapping0 registry codebook sharedbook lookup bitrate vorbisfile)
+{ printf '%s\n' "$o/src/framing.c" "$o/src/bitwise.c"; printf "$v/lib/%s.c\n" "${vorbis_c[@]}"; } |
+  xargs -P "$jobs" -I{} emcc $cflags -I"$stage/include" -I"$v/lib" -w -c {} -o {}.o
+emar rcs "$stage/lib/libogg.a" "$o/src/framing.c.o" "$o/src/bitwise.c.o"
+vorbis_o=("${vorbis_c[@]/#/$v/lib/}")
+emar rcs "$stage/lib/libvorbisfile.a" "${vorbis_o[@]/%/.c.o}"
 
 step "SDL2"
 cm "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF

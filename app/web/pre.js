@@ -78,3 +78,25 @@ Module['preRun'].push(function () {
     });
   }
 });
+
+// Sound starts with the first touch, click or key. Browsers let a page's sound run only from a
+// gesture, and a touch counts as one only when the finger lifts: SDL asks once, at touchstart,
+// which a tablet's browser refuses. Here every gesture asks again until the output runs.
+(function () {
+  if (typeof window === 'undefined') return;
+  var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  function stop() {
+    gestures.forEach(function (e) { window.removeEventListener(e, resume, true); });
+  }
+  function resume() {
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!context) return;  // the sound output is not open yet: a later gesture asks
+    if (context.state === 'running') return stop();
+    context.resume().then(function () {
+      if (context.state !== 'running') return;
+      console.log('Sound: started by the first touch');
+      stop();
+    }, function () {});
+  }
+  gestures.forEach(function (e) { window.addEventListener(e, resume, true); });
+})();

@@ -23,6 +23,22 @@ struct Vorbisfile {
   decltype(&ov_clear) clear = nullptr;
 };
 
+constexpr const char* kSoname = "libvorbisfile.so.3";
+
+#ifdef __EMSCRIPTEN__
+// The browser build links libvorbisfile (nothing can be loaded at run time there): the loader
+// finds its functions in this table.
+template <class F>
+DynamicLibrary::StaticSymbol Linked(const char* name, F* function) {
+  return {name, reinterpret_cast<void*>(function)};
+}
+const DynamicLibrary::StaticSymbol kLinked[] = {
+    Linked("ov_open_callbacks", &ov_open_callbacks), Linked("ov_info", &ov_info),
+    Linked("ov_read", &ov_read),                     Linked("ov_pcm_total", &ov_pcm_total),
+    Linked("ov_clear", &ov_clear),
+};
+#endif
+
 const Vorbisfile* Library(std::string* error) {
   static std::once_flag once;
   static DynamicLibrary library;
@@ -30,7 +46,10 @@ const Vorbisfile* Library(std::string* error) {
   static bool ok = false;
   static std::string failure;
   std::call_once(once, [] {
-    library = DynamicLibrary::Open("libvorbisfile.so.3", &failure, DynamicLibrary::Lifetime::Process);
+#ifdef __EMSCRIPTEN__
+    DynamicLibrary::AddStatic(kSoname, kLinked);
+#endif
+    library = DynamicLibrary::Open(kSoname, &failure, DynamicLibrary::Lifetime::Process);
     Vorbisfile& f = functions;
     ok = library.IsOpen() && library.Resolve(f.open, "ov_open_callbacks", &failure) &&
          library.Resolve(f.info, "ov_info", &failure) && library.Resolve(f.read, "ov_read", &failure) &&
@@ -159,3 +178,29 @@ bool DecodeVorbis(std::span<const std::byte> bytes, VorbisPcm& out, std::string*
 }
 
 }  // namespace kelvora::platform
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <fstream>
+#include <iterator>
+
+// For the browser checks (tests/web/): the page's JavaScript has sounds decoded here, to compare
+// their lengths with the desktop's.
+extern "C" {
+
+/// Decodes the Ogg Vorbis file at `path` into info: channels, rate, frames (samples per channel).
+/// False when it cannot be read or decoded.
+EMSCRIPTEN_KEEPALIVE bool kelvora_probe_ogg(const char* path, int* info) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  kelvora::platform::VorbisPcm pcm;
+  if (!kelvora::platform::DecodeVorbis(std::as_bytes(std::span(bytes.data(), bytes.size())), pcm, nullptr)) return false;
+  info[0] = pcm.channels;
+  info[1] = pcm.rate;
+  info[2] = static_cast<int>(pcm.samples.size() / static_cast<std::size_t>(pcm.channels));
+  return true;
+}
+
+}  // extern "C"
+#endif

@@ -3,7 +3,12 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -37,7 +42,41 @@ bool HasGraphicsCard() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The name of what draws the browser's WebGL (the unmasked one where the browser gives it), into
+// `out`; empty when the page has no WebGL. The context asked for is let go at once.
+EM_JS(void, WebGlRendererName, (char* out, int size), {
+  var name = "";
+  try {
+    var gl = document.createElement('canvas').getContext('webgl');
+    if (gl) {
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+    }
+  } catch (e) {
+    name = "";
+  }
+  stringToUTF8(name, out, size);
+});
+
+std::string WebGlRenderer() {
+  char name[256] = {};
+  WebGlRendererName(name, sizeof name);
+  return name;
+}
+#endif
+
 }  // namespace
+
+bool IsSoftwareRasterizer(std::string_view rendererName) {
+  std::string name(rendererName);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* software : {"swiftshader", "llvmpipe", "softpipe", "software rasterizer", "basic render driver"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindowBackend> {
@@ -60,9 +99,18 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std
     return fail(why);
   }
   SDL_Renderer* r = nullptr;
-  const bool card = HasGraphicsCard();
+  bool card = HasGraphicsCard();
   if (!o.software && !card)
     Log::Info("Display: no graphics card found (no /dev/dri or /dev/nvidia device); drawing in software");
+#ifdef __EMSCRIPTEN__
+  if (!o.software) {
+    const std::string gl = WebGlRenderer();
+    if (IsSoftwareRasterizer(gl)) {
+      card = false;
+      Log::Info("Display: the browser's WebGL runs on the processor (" + gl + "); drawing with the software renderer");
+    }
+  }
+#endif
   if (!o.software && card)
     r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   // The software renderer draws into the window's own surface. Left to itself SDL would back

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/render/SdlRendererBackend.h"
 
@@ -51,6 +52,11 @@ private:
   bool softwareSurface_ = false;  // SDL's software renderer, drawing into the window's surface
   std::map<long long, int> fingers_;
 };
+
+/// Whether a graphics driver's name for itself (OpenGL's or WebGL's renderer string) is a
+/// rasterizer running on the processor (SwiftShader, llvmpipe, softpipe ...): drawing through it
+/// is slower than SDL's own software renderer, which the browser build then takes.
+bool IsSoftwareRasterizer(std::string_view rendererName);
 
 /// A window backend, or nullptr with the reason in `error` (callers then fall back to headless).
 /// `software` forces SDL's software renderer.

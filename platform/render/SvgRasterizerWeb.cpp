@@ -3,11 +3,18 @@
 // cairo and GLib are not there). It draws the same pictures with nearly the same pixels.
 #include "platform/render/SvgRasterizer.h"
 
+#include <emscripten.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -90,3 +97,28 @@ SDL_Surface* SvgRasterizer::Rasterize(std::string_view svgText, int width, int h
 }
 
 }  // namespace kelvora::platform
+
+// For the browser checks (tests/web/): the page's JavaScript has pictures drawn here, to compare
+// them with the desktop's.
+extern "C" {
+
+/// The SVG file at `path` drawn at width x height: RGBA, straight alpha, row after row, in memory
+/// the page frees (free); null when it cannot be read or drawn.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* kelvora_probe_svg(const char* path, int width, int height) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (svg.empty() || width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* s = kelvora::platform::SvgRasterizer::Rasterize(svg, width, height);
+  if (!s) return nullptr;
+  auto* out = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(width) * height * 4));
+  if (out) {
+    for (int y = 0; y < height; ++y)
+      std::memcpy(out + static_cast<std::size_t>(y) * width * 4,
+                  static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                  static_cast<std::size_t>(width) * 4);
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+}  // extern "C"

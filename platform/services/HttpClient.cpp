@@ -114,23 +114,15 @@ CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
 
 }  // namespace
 
-struct HttpClient::Request {
-  HttpRequestId id = 0;
+struct HttpClient::Request : RequestState {
   const Curl* curl = nullptr;
   CURL* easy = nullptr;
-  HttpCallback callback;
-  std::string url;
-  std::optional<int> timeoutSeconds;
-  bool post = false;
   std::string body;
-  std::string postBody;
-  std::size_t maxBody = 0;
   bool tooLarge = false;
   bool inMulti = false;
-  std::optional<HttpResult> result;  // set once finished
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  ~Request() {
+  ~Request() override {
     if (easy) curl->easy_cleanup(easy);
   }
 
@@ -154,8 +146,7 @@ HttpClient::HttpClient() : HttpClient(kCurlLibrary) {}
 HttpClient::HttpClient(std::string_view curlLibrary) : loader_(&Loader::For(curlLibrary)) {}
 
 HttpClient::~HttpClient() {
-  for (auto& [id, r] : requests_)
-    if (r->inMulti) curl_->multi_remove_handle(Multi(multi_), r->easy);
+  for (auto& [id, r] : requests_) Release(*r);
   requests_.clear();
   if (multi_) curl_->multi_cleanup(Multi(multi_));
 }
@@ -194,10 +185,11 @@ void HttpClient::CheckLoaded() {
     }
   }
   if (!multi_) unavailable_ = error;
-  for (auto& [id, r] : requests_) {
-    if (!r->Waiting()) continue;
-    if (multi_) Begin(*r);
-    else r->result = HttpResult{0, {}, unavailable_};
+  for (auto& [id, state] : requests_) {
+    auto& r = static_cast<Request&>(*state);
+    if (!r.Waiting()) continue;
+    if (multi_) Begin(r);
+    else r.result = HttpResult{0, {}, unavailable_};
   }
 }
 
@@ -242,74 +234,36 @@ void HttpClient::Begin(Request& r) {
   r.inMulti = true;
 }
 
-bool HttpClient::Cancel(HttpRequestId id) {
-  if (dispatching_) {
-    for (auto& r : *dispatching_)
-      if (r && r->id == id && r->callback) {
-        r->callback = nullptr;
-        return true;
-      }
-  }
-  auto it = requests_.find(id);
-  if (it == requests_.end()) return false;
-  if (it->second->inMulti) curl_->multi_remove_handle(Multi(multi_), it->second->easy);
-  requests_.erase(it);
-  return true;
+void HttpClient::Release(RequestState& state) {
+  auto& r = static_cast<Request&>(state);
+  if (r.inMulti) curl_->multi_remove_handle(Multi(multi_), r.easy);
+  r.inMulti = false;
 }
 
-void HttpClient::Poll() {
-  if (polling_) return;
-  polling_ = true;
-  // Cleared however this ends, so that one bad moment never stops every later request.
-  struct PollingFlag {
-    HttpClient& client;
-    ~PollingFlag() {
-      client.dispatching_ = nullptr;
-      client.polling_ = false;
-    }
-  } flag{*this};
+void HttpClient::Advance() {
   if (!curl_ && unavailable_.empty()) CheckLoaded();
-  if (multi_) {
-    int running = 0;
-    curl_->multi_perform(Multi(multi_), &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_->multi_info_read(Multi(multi_), &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Request* r = nullptr;
-      curl_->getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
-      HttpResult result;
-      CURLcode code = msg->data.result;
-      if (code == CURLE_OK) {
-        long status = 0;
-        curl_->getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
-        result.status = static_cast<int>(status);
-        result.body = std::move(r->body);
-        if (status >= 400) result.error = "HTTP status " + std::to_string(status);
-      } else if (r->tooLarge) {
-        result.error = "reply larger than " + std::to_string(r->maxBody) + " bytes";
-      } else {
-        result.error = r->errorBuffer[0] ? r->errorBuffer : curl_->easy_strerror(code);
-      }
-      r->result = std::move(result);
-    }
-  }
-  // Finished requests leave the map before any callback runs, so callbacks see a settled client.
-  std::vector<std::unique_ptr<Request>> finished;
-  for (auto it = requests_.begin(); it != requests_.end();) {
-    if (it->second->result) {
-      if (it->second->inMulti) curl_->multi_remove_handle(Multi(multi_), it->second->easy);
-      it->second->inMulti = false;
-      finished.push_back(std::move(it->second));
-      it = requests_.erase(it);
+  if (!multi_) return;
+  int running = 0;
+  curl_->multi_perform(Multi(multi_), &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_->multi_info_read(Multi(multi_), &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    Request* r = nullptr;
+    curl_->getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+    HttpResult result;
+    CURLcode code = msg->data.result;
+    if (code == CURLE_OK) {
+      long status = 0;
+      curl_->getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
+      result.status = static_cast<int>(status);
+      result.body = std::move(r->body);
+      if (status >= 400) result.error = "HTTP status " + std::to_string(status);
+    } else if (r->tooLarge) {
+      result.error = "reply larger than " + std::to_string(r->maxBody) + " bytes";
     } else {
-      ++it;
+      result.error = r->errorBuffer[0] ? r->errorBuffer : curl_->easy_strerror(code);
     }
-  }
-  dispatching_ = &finished;
-  for (auto& r : finished) {
-    HttpCallback callback = std::move(r->callback);
-    r->callback = nullptr;
-    if (callback) RunCallback(callback, *r->result);
+    r->result = std::move(result);
   }
 }
 

@@ -87,6 +87,19 @@ public:
   static std::string EncodeForm(const FormFields& fields);
 
 private:
+  /// What a request is, however it travels: the queue, Cancel and Poll's dispatch see only this.
+  struct RequestState {
+    HttpRequestId id = 0;
+    HttpCallback callback;
+    std::string url;
+    std::optional<int> timeoutSeconds;
+    bool post = false;
+    std::string postBody;
+    std::size_t maxBody = 0;
+    std::optional<HttpResult> result;  // set once finished
+    virtual ~RequestState() = default;
+  };
+  /// The transport's request (HttpClient.cpp: curl's; HttpClientWeb.cpp: the browser's).
   struct Request;
   struct Curl;
   class Loader;
@@ -96,6 +109,10 @@ private:
   void CheckLoaded();
   /// Hands a request to curl; on failure sets its result.
   void Begin(Request& r);
+  /// Moves the transfers on, setting the result of each one that has ended.
+  void Advance();
+  /// Takes a request out of the transport before it is dropped (finished or cancelled).
+  void Release(RequestState& r);
   static void RunCallback(const HttpCallback& callback, const HttpResult& result);
 
   Loader* loader_ = nullptr;
@@ -103,8 +120,8 @@ private:
   std::string unavailable_;     // why no request can run; empty while loading or once loaded
   void* multi_ = nullptr;
   HttpRequestId nextId_ = 1;
-  std::map<HttpRequestId, std::unique_ptr<Request>> requests_;
-  std::vector<std::unique_ptr<Request>>* dispatching_ = nullptr;
+  std::map<HttpRequestId, std::unique_ptr<RequestState>> requests_;
+  std::vector<std::unique_ptr<RequestState>>* dispatching_ = nullptr;
   bool polling_ = false;
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of HttpClient that do not depend on how a request travels: the calls that start
-// one, the form encoding and the running of a reply's handler. HttpClient.cpp carries requests on
+// one, the form encoding, cancelling, and Poll's running of the replies' handlers. HttpClient.cpp carries requests on
 // curl, HttpClientWeb.cpp on the browser's own.
 #include "platform/services/HttpClient.h"
 
@@ -54,6 +54,52 @@ void HttpClient::RunCallback(const HttpCallback& callback, const HttpResult& res
     Log::Error(std::string("HttpClient: a reply's handler failed: ") + e.what());
   } catch (...) {
     Log::Error("HttpClient: a reply's handler failed");
+  }
+}
+
+bool HttpClient::Cancel(HttpRequestId id) {
+  if (dispatching_) {
+    for (auto& r : *dispatching_)
+      if (r && r->id == id && r->callback) {
+        r->callback = nullptr;
+        return true;
+      }
+  }
+  auto it = requests_.find(id);
+  if (it == requests_.end()) return false;
+  Release(*it->second);
+  requests_.erase(it);
+  return true;
+}
+
+void HttpClient::Poll() {
+  if (polling_) return;
+  polling_ = true;
+  // Cleared however this ends, so that one bad moment never stops every later request.
+  struct PollingFlag {
+    HttpClient& client;
+    ~PollingFlag() {
+      client.dispatching_ = nullptr;
+      client.polling_ = false;
+    }
+  } flag{*this};
+  Advance();
+  // Finished requests leave the map before any callback runs, so callbacks see a settled client.
+  std::vector<std::unique_ptr<RequestState>> finished;
+  for (auto it = requests_.begin(); it != requests_.end();) {
+    if (it->second->result) {
+      Release(*it->second);
+      finished.push_back(std::move(it->second));
+      it = requests_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  dispatching_ = &finished;
+  for (auto& r : finished) {
+    HttpCallback callback = std::move(r->callback);
+    r->callback = nullptr;
+    if (callback) RunCallback(callback, *r->result);
   }
 }
 

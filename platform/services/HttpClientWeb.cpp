@@ -20,19 +20,11 @@
 
 namespace kelvora::platform {
 
-struct HttpClient::Request {
-  HttpRequestId id = 0;
-  HttpCallback callback;
-  std::string url;
-  std::optional<int> timeoutSeconds;
-  bool post = false;
-  std::string postBody;
-  std::size_t maxBody = 0;
+struct HttpClient::Request : RequestState {
   emscripten_fetch_t* fetch = nullptr;  // in flight
   double startedMs = 0;
-  std::optional<HttpResult> result;     // set once finished
 
-  ~Request() { Abort(); }
+  ~Request() override { Abort(); }
 
   // Stops a transfer still running. emscripten_fetch_close alone frees the request but leaves
   // the browser's transfer going, which would later write into the freed memory: the transfer is
@@ -139,47 +131,10 @@ void HttpClient::Begin(Request& r) {
   if (!r.fetch && !r.result) r.result = HttpResult{0, {}, "HttpClient: cannot start the request"};
 }
 
-bool HttpClient::Cancel(HttpRequestId id) {
-  if (dispatching_) {
-    for (auto& r : *dispatching_)
-      if (r && r->id == id && r->callback) {
-        r->callback = nullptr;
-        return true;
-      }
-  }
-  auto it = requests_.find(id);
-  if (it == requests_.end()) return false;
-  requests_.erase(it);  // aborts a transfer still running
-  return true;
-}
+// The browser's callbacks set the results as transfers end; a request dropped while still running
+// is aborted by its destructor.
+void HttpClient::Advance() {}
 
-void HttpClient::Poll() {
-  if (polling_) return;
-  polling_ = true;
-  // Cleared however this ends, so that one bad moment never stops every later request.
-  struct PollingFlag {
-    HttpClient& client;
-    ~PollingFlag() {
-      client.dispatching_ = nullptr;
-      client.polling_ = false;
-    }
-  } flag{*this};
-  // Finished requests leave the map before any callback runs, so callbacks see a settled client.
-  std::vector<std::unique_ptr<Request>> finished;
-  for (auto it = requests_.begin(); it != requests_.end();) {
-    if (it->second->result) {
-      finished.push_back(std::move(it->second));
-      it = requests_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  dispatching_ = &finished;
-  for (auto& r : finished) {
-    HttpCallback callback = std::move(r->callback);
-    r->callback = nullptr;
-    if (callback) RunCallback(callback, *r->result);
-  }
-}
+void HttpClient::Release(RequestState&) {}
 
 }  // namespace kelvora::platform

@@ -94,3 +94,25 @@ TEST_F(RenderWindowTest, SystemEventsReachInput) {
 }
 
 }  // namespace
+
+// The browser build draws in software when WebGL itself runs on the processor; real graphics
+// chips, named however their drivers name them, keep WebGL.
+TEST(SoftwareRasterizer, TellsProcessorDriversFromGraphicsChips) {
+  const struct {
+    const char* name;
+    bool software;
+  } cases[] = {
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"Google SwiftShader", true},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Microsoft Basic Render Driver", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"ANGLE (NVIDIA, NVIDIA GeForce GTX 1060 Direct3D11 vs_5_0 ps_5_0, D3D11)", false},
+      {"Apple GPU", false},
+      {"Adreno (TM) 640", false},
+      {"Mali-G78", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSoftwareRasterizer(c.name), c.software) << c.name;
+}

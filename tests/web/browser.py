@@ -7,6 +7,8 @@ its session. The standard library only.
 """
 
 import base64
+import http.client
+import http.server
 import json
 import os
 import shutil
@@ -36,7 +38,9 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, log_path=None, timeout=30):
+    def __init__(self, log_path=None, timeout=30, sound_needs_gesture=False):
+        """sound_needs_gesture: the browser's own rule (sound only after a touch, click or key)
+        instead of sound allowed from the start."""
         binary = find_chromium()
         if not binary:
             raise CannotStart("no chromium on PATH (apt-get install chromium)")
@@ -45,8 +49,9 @@ class Browser:
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-extensions", "--disable-default-apps", "--mute-audio", "--disable-dev-shm-usage",
-                 "--autoplay-policy=no-user-gesture-required",
                  f"--user-data-dir={self.profile}", "--remote-debugging-pipe", "about:blank"]
+        if not sound_needs_gesture:
+            flags.insert(0, "--autoplay-policy=no-user-gesture-required")
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")  # the sandbox refuses to run as root
         to_browser_r, to_browser_w = os.pipe()
@@ -169,6 +174,11 @@ class Browser:
             self.send(domain + ".enable")
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.set_viewport(width, height)
+
+    def set_language(self, language):
+        """The language the page reads from navigator.languages (and the requests announce)."""
+        version = self.send("Browser.getVersion", session=False)
+        self.send("Network.setUserAgentOverride", {"userAgent": version["userAgent"], "acceptLanguage": language})
 
     def set_viewport(self, width, height):
         self.send("Emulation.setDeviceMetricsOverride",
@@ -389,3 +399,64 @@ class Server:
 
     def url(self, path="/play/"):
         return f"http://127.0.0.1:{self.port}{path}"
+
+
+class StallingProxy:
+    """Passes requests to a server on `port`, except those whose path starts with `stall`: they are
+    read and never answered, as a server that has hung would do. Serves on its own free port."""
+
+    def __init__(self, port, stall):
+        self.released = threading.Event()
+        self.stalled = []
+        proxy = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def forward(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                body = self.rfile.read(length) if length else None
+                if self.path.startswith(stall):
+                    proxy.stalled.append(self.path)
+                    proxy.released.wait()
+                    self.close_connection = True
+                    return
+                upstream = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+                headers = {k: v for k, v in self.headers.items() if k.lower() not in ("connection", "keep-alive")}
+                upstream.request(self.command, self.path, body=body, headers=headers)
+                reply = upstream.getresponse()
+                data = reply.read()
+                self.send_response(reply.status, reply.reason)
+                for k, v in reply.getheaders():
+                    if k.lower() not in ("connection", "keep-alive", "transfer-encoding", "content-length"):
+                        self.send_header(k, v)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                if self.command != "HEAD":
+                    self.wfile.write(data)
+                upstream.close()
+
+            do_GET = do_POST = do_HEAD = forward
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path="/play/"):
+        return f"http://127.0.0.1:{self.port}{path}"
+
+    def close(self):
+        self.released.set()
+        self.server.shutdown()
+        self.server.server_close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

@@ -25,7 +25,8 @@ import urllib.parse
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, BrowserError, CannotStart, Server, frame_is_drawn  # noqa: E402
+from browser import Browser, BrowserError, CannotStart, Server, StallingProxy, frame_is_drawn  # noqa: E402
+import checks  # noqa: E402
 
 failures = []
 OUTBOX_IN_PAGE = "/outbox"
@@ -104,6 +105,7 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--web", required=True, help="the packaged web game (scripts/web-package.sh)")
     parser.add_argument("--keep", help="write screenshots, the console and logs here")
+    parser.add_argument("--desktop", help="what the desktop makes of the data (web-desktop-reference), to compare with")
     parser.add_argument("--frames", type=int, default=7000, help="frames of the whole-game run (the browser runs them at real speed: 3000 end before a level)")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="kelvora-web-game-")
@@ -145,8 +147,10 @@ def main():
 
             # 3. A level played by its bot.
             level = run_bot(browser, game_url(server, scene="Gameplay", level="1-1", mode="F", autoplay=True), 240, "level")
-            # The bot's catches are random: it reaches the end marker, with or without the objective.
-            check(level.get("level") == "1-1" and level.get("result") in ("completed", "ended") and level.get("points", 0) > 0,
+            # The bot's catches are random: it reaches the end marker, with or without the objective
+            # (a run the game turns into a mini-game ends "completed", maybe with no points).
+            result = level.get("result")
+            check(level.get("level") == "1-1" and (result == "completed" or (result == "ended" and level.get("points", 0) > 0)),
                   f"a level is played to its end: {json.dumps(level)}")
 
             # 4. The title takes a touch (the film was seen in the first run, so the title comes).
@@ -173,7 +177,14 @@ def main():
                 check(ok, f"the forest at {w}x{h} is drawn ({colours} colours, the commonest on {share:.0%})")
             browser.set_viewport(1280, 720)
 
-            # 5. With the server gone the game still starts, from the service worker.
+            # 5. The pictures as the browser draws them and the sounds as it decodes them, against
+            # the desktop's.
+            if args.desktop:
+                checks.compare_pictures(browser, os.path.join(args.desktop, "pictures"), check,
+                                        os.path.join(out, "pictures"))
+                checks.compare_sound_lengths(browser, os.path.join(args.desktop, "sounds.txt"), check)
+
+            # 6. With the server gone the game still starts, from the service worker.
             server.stop()
             browser.reload(timeout=60)
             check(bool(browser.wait_for("window.kelvoraFirstFrame", 60)),
@@ -181,6 +192,21 @@ def main():
             browser.events_cut()
             with open(os.path.join(out, "console.txt"), "w") as f:
                 f.write("\n".join(browser.console))
+        server.start()
+
+        # 7. A tablet in Japanese whose browser plays sound only after a gesture, as browsers do:
+        # sound waits for the first touch; the language panel draws CJK text; a request the
+        # server never answers fails as on the desktop.
+        with Browser(os.path.join(out, "chromium-ja.log"), timeout=60, sound_needs_gesture=True) as tablet:
+            tablet.open_page(1280, 720)
+            tablet.set_language("ja")
+            run_bot(tablet, game_url(server, autoplay=True, frames=640), 120)  # past the film and the age
+            checks.sound_waits_for_a_touch(tablet, game_url(server), check)
+            checks.cjk_on_the_language_panel(tablet, game_url(server), os.path.join(out, "languages-ja-1280x720.png"), check)
+            with StallingProxy(server.port, "/ads/") as proxy:
+                checks.stalled_request_fails_as_on_the_desktop(tablet, proxy, proxy.url("/play/?scene=Menu"), check)
+            with open(os.path.join(out, "console-ja.txt"), "w") as f:
+                f.write("\n".join(tablet.console))
     except BrowserError as e:
         check(False, f"browser: {e}")
     finally:
