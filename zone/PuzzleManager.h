@@ -10,13 +10,8 @@
 #include "core/Manager.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/scene/EngineClasses.h"
 #include "zone/ElementoPuzzle.h"
-
-namespace kelvora::platform {
-class Animator;
-class Object;
-class SpriteRenderer;
-}  // namespace kelvora::platform
 
 namespace kelvora {
 

@@ -41,20 +41,10 @@ TEST_F(MenuTest, BotHasNothingLeftOnceEveryWitchIsFreeAndHerMinigamePlayed) {
 namespace kelvora::testing {
 namespace {
 
-// A stand-in scene that goes straight back to the menu.
-class VuelveAlMenu : public platform::Component {
-protected:
-  void Start() override { LoadScene("Menu"); }
-};
-
 TEST_F(MenuTest, BotVisitsTheCreditsAndTheAgeEntryOnceWhenTheyAreBuilt) {
   MenuBot::Reiniciar();
   Abrir();
-  std::vector<std::string> escenas;
-  for (const char* nombre : {"creditos", "EleccionNivel"})
-    engine_->RegisterScene(nombre, [](platform::Scene& s) { s.CreateObject("Vuelta").AddComponent<VuelveAlMenu>(); });
-  engine_->OnSceneLoaded([&](platform::Scene& s) { escenas.push_back(s.name()); });
-  EnableSceneBots(*engine_);
+  const std::vector<std::string>& escenas = JugarConBots();
   for (int i = 0; i < 60 * 20 && std::count(escenas.begin(), escenas.end(), "Gameplay") == 0; ++i) Paso();
   EXPECT_EQ(std::count(escenas.begin(), escenas.end(), "creditos"), 1);
   EXPECT_EQ(std::count(escenas.begin(), escenas.end(), "EleccionNivel"), 1);
