@@ -82,9 +82,11 @@ void BM_LevelEndFrames(benchmark::State& state) {
     run.level = "1-1";
     run.mode = 0;
     run.prepare = [](KelvoraManager& gm) {
-      if (!gm.DefinicionNivel) return;
-      if (gm.DefinicionNivel->Grupos.size() > 3) gm.DefinicionNivel->Grupos.resize(3);
-      gm.DefinicionNivel->ObjetivoFacil = gm.DefinicionNivel->ObjetivoNormal = 1;
+      if (!gm.DefinicionNivel()) return;
+      ContenedorGrupos nivel = *gm.DefinicionNivel();
+      if (nivel.Grupos.size() > 3) nivel.Grupos.resize(3);
+      nivel.ObjetivoFacil = nivel.ObjetivoNormal = 1;
+      gm.SetDefinicionNivel(std::move(nivel));
     };
     EnableAutoplay(*engine);
     std::string error;

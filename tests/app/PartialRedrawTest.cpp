@@ -154,9 +154,11 @@ TEST_F(PartialRedrawTest, LevelEndWithBalloonsAndTheEndPanel) {
   run.level = "1-1";
   run.mode = 0;
   run.prepare = [](KelvoraManager& gm) {
-    ASSERT_TRUE(gm.DefinicionNivel.has_value());
-    if (gm.DefinicionNivel->Grupos.size() > 3) gm.DefinicionNivel->Grupos.resize(3);
-    gm.DefinicionNivel->ObjetivoFacil = gm.DefinicionNivel->ObjetivoNormal = 1;
+    ASSERT_TRUE(gm.DefinicionNivel().has_value());
+    ContenedorGrupos nivel = *gm.DefinicionNivel();
+    if (nivel.Grupos.size() > 3) nivel.Grupos.resize(3);
+    nivel.ObjetivoFacil = nivel.ObjetivoNormal = 1;
+    gm.SetDefinicionNivel(std::move(nivel));
   };
   EnableAutoplay(*engine_);
   std::string error;
