@@ -3,8 +3,8 @@
 // The kinds of run the program makes, one small object each: the run the command line asks for
 // starts on the engine, hears of every frame played, says when it is over and prints its result
 // line. The program's frame loop (app/App.cpp) knows none of them by name; ChooseRunMode picks
-// one from a table, the first whose condition the options meet. Each is named after its flag
-// (`--level` is LevelRun) and does its work with the functions of the file of that name
+// one from a table, the first whose condition the options meet. Each is named after what it
+// plays (LevelRun a level) and does its work with the functions of the file of that name
 // (app/LevelRun.h).
 #include <memory>
 #include <string>

@@ -2,22 +2,15 @@
 #pragma once
 // Changes a UI image's colour, all four channels or (onlyTransparency) the alpha alone.
 // A curve player (see AnimCurvePlayer.h).
-#include "platform/math/Color.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"
-#include "uianim/AnimCurvePlayer.h"
+#include "uianim/AnimColorPlayer.h"
 
 namespace kelvora {
 
-class AnimImageColorPlayer : public AnimCurvePlayer {
+class AnimImageColorPlayer : public AnimColorPlayer {
 public:
   platform::Ref<platform::Image> targetImage;
-  platform::Color startValue = platform::Color::White();
-  platform::Color endValue = platform::Color::White();
-  bool onlyTransparency = false;
-
-  platform::Color GetStartValue() const { return reverseStartEnd ? endValue : startValue; }
-  platform::Color GetEndValue() const { return reverseStartEnd ? startValue : endValue; }
 
   void SetValueFromProgress(float progress) override;
 };

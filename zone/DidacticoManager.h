@@ -8,11 +8,7 @@
 
 #include "core/Manager.h"
 #include "platform/math/Color.h"
-
-namespace kelvora::platform {
-class Animator;
-class SpriteRenderer;
-}  // namespace kelvora::platform
+#include "platform/scene/EngineClasses.h"
 
 namespace kelvora {
 

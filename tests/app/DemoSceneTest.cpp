@@ -24,6 +24,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/Program.h"
 #include "tests/support/TempFolder.h"
 
 using namespace kelvora;
@@ -79,15 +80,10 @@ TEST(Program, RunsHeadlessAndRejectsBadFlags) {
 
 TEST(Program, AutoplaysALevelToItsEndAndPrintsItsResult) {
   std::string exe = std::string(KELVORA_BINARY_DIR) + "/app/kelvora";
-  const kelvora::testing::TempFolder data;
-  std::string cmd = "KELVORA_DATA_DIR=" + data.String() + " " + exe +
-                    " --headless --scene Gameplay --level 1-1 --mode F --autoplay 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0);
+  int status = -1;
+  const std::string out =
+      kelvora::test_support::KelvoraOutput("--headless --scene Gameplay --level 1-1 --mode F --autoplay", &status);
+  EXPECT_EQ(status, 0);
   // One JSON line, and the level reached its end.
   EXPECT_NE(out.find("\"level\":\"1-1\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"mode\":\"F\""), std::string::npos) << out;

@@ -12,12 +12,12 @@ TEST_F(MenuTest, BotDragsTheForestToTheNextWitchOutOfViewAndEntersHerHouse) {
   MenuBot::Reiniciar();
   const int ultimos[] = {4, 5, 6};
   for (int n = 1; n <= 3; ++n) DataManager::SetEstadoBruja(n, ultimos[n - 1], false);
-  Abrir(-2, [](KelvoraManager& gm) { gm.BrujaSeleccionada = 1; });
+  Abrir(ResultadoEscena::Regreso::Bosque, [](KelvoraManager& gm) { gm.SetBruja(1, gm.EstadoBruja()); });
   ASSERT_EQ(estado(), Estado::Bosque);
   engine_->activeScene().CreateObject("AutoplayBot").AddComponent<MenuBot>();
   for (int i = 0; i < 60 * 15 && estado() != Estado::PedirForma; ++i) Paso();
   EXPECT_EQ(estado(), Estado::PedirForma);
-  EXPECT_EQ(gm->BrujaSeleccionada, 4);
+  EXPECT_EQ(gm->BrujaSeleccionada(), 4);
   EXPECT_FALSE(MenuBot::terminado());
 }
 
@@ -25,7 +25,7 @@ TEST_F(MenuTest, BotHasNothingLeftOnceEveryWitchIsFreeAndHerMinigamePlayed) {
   MenuBot::Reiniciar();
   const int ultimos[] = {4, 5, 6, 5, 5, 5};
   for (int n = 1; n <= 6; ++n) DataManager::SetEstadoBruja(n, ultimos[n - 1], false);
-  Abrir(-2);
+  Abrir(ResultadoEscena::Regreso::Bosque);
   engine_->activeScene().CreateObject("AutoplayBot").AddComponent<MenuBot>();
   Segundos(5);
   EXPECT_TRUE(MenuBot::terminado());
@@ -41,20 +41,10 @@ TEST_F(MenuTest, BotHasNothingLeftOnceEveryWitchIsFreeAndHerMinigamePlayed) {
 namespace kelvora::testing {
 namespace {
 
-// A stand-in scene that goes straight back to the menu.
-class VuelveAlMenu : public platform::Component {
-protected:
-  void Start() override { LoadScene("Menu"); }
-};
-
 TEST_F(MenuTest, BotVisitsTheCreditsAndTheAgeEntryOnceWhenTheyAreBuilt) {
   MenuBot::Reiniciar();
   Abrir();
-  std::vector<std::string> escenas;
-  for (const char* nombre : {"creditos", "EleccionNivel"})
-    engine_->RegisterScene(nombre, [](platform::Scene& s) { s.CreateObject("Vuelta").AddComponent<VuelveAlMenu>(); });
-  engine_->OnSceneLoaded([&](platform::Scene& s) { escenas.push_back(s.name()); });
-  EnableSceneBots(*engine_);
+  const std::vector<std::string>& escenas = JugarConBots();
   for (int i = 0; i < 60 * 20 && std::count(escenas.begin(), escenas.end(), "Gameplay") == 0; ++i) Paso();
   EXPECT_EQ(std::count(escenas.begin(), escenas.end(), "creditos"), 1);
   EXPECT_EQ(std::count(escenas.begin(), escenas.end(), "EleccionNivel"), 1);

@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/CompositionRoot.h"
+#include "app/SceneBots.h"
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
 #include "language/MusicManager.h"
@@ -40,6 +42,12 @@ namespace kelvora::testing {
 inline constexpr float kDt = 1.f / 60.f;
 using Estado = MenuManager::EstadosMenu;
 
+// A stand-in scene that goes straight back to the menu.
+class VuelveAlMenu : public platform::Component {
+protected:
+  void Start() override { LoadScene("Menu"); }
+};
+
 class MenuTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -67,7 +75,8 @@ protected:
 
 public:
   /// Brings up the game manager, lets `antes` shape it, then opens the menu at `ancho` x `alto`.
-  void Abrir(int puntuacion = -1, std::function<void(KelvoraManager&)> antes = nullptr, int ancho = 1920, int alto = 1080) {
+  void Abrir(ResultadoEscena puntuacion = {}, std::function<void(KelvoraManager&)> antes = nullptr, int ancho = 1920,
+             int alto = 1080) {
     engine_ = std::make_unique<platform::Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(ancho, alto), true);
@@ -141,9 +150,23 @@ public:
     return n;
   }
 
+  /// Turns the bots of every scene on, with stand-ins for the credits and the age entry that go
+  /// straight back to the menu; the names of the scenes loaded from then on, in order.
+  const std::vector<std::string>& JugarConBots() {
+    for (const char* nombre : {"creditos", "EleccionNivel"})
+      engine_->RegisterScene(nombre, [](platform::Scene& s) { s.CreateObject("Vuelta").AddComponent<VuelveAlMenu>(); });
+    escenas_.clear();
+    engine_->OnSceneLoaded([this](platform::Scene& s) { escenas_.push_back(s.name()); });
+    EnableSceneBots(*engine_);
+    return escenas_;
+  }
+
   std::unique_ptr<platform::Engine> engine_;
   KelvoraManager* gm = nullptr;
   MenuManager* menu = nullptr;
+
+private:
+  std::vector<std::string> escenas_;
 };
 
 }  // namespace kelvora::testing

@@ -431,7 +431,7 @@ TEST_F(GateTest, KeysAndTheBackButtonAreLargeEnoughAndOnScreenOnEveryShape) {
   const std::pair<int, int> pantallas[] = {{1024, 768}, {1920, 1080}, {2400, 1080}};
   for (auto [ancho, alto] : pantallas) {
     SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
-    Abrir(-1, nullptr, ancho, alto);
+    Abrir({}, nullptr, ancho, alto);
     Activar({1, 1, 1});
     platform::Camera* cam = platform::Camera::Main();
     const float unidad = cam->WorldToScreen({1, 0, 0}).x - cam->WorldToScreen({0, 0, 0}).x;
@@ -522,23 +522,13 @@ TEST_F(GateTest, TheBotBacksOutOfAGateWhoseWordsItCannotReadOrWhoseCodeDoesNotOp
   EXPECT_EQ(GateBot::Passed(), 0);
 }
 
-// A stand-in scene that goes straight back to the menu.
-class VuelveAlMenu : public platform::Component {
-protected:
-  void Start() override { LoadScene("Menu"); }
-};
-
 TEST_F(GateTest, TheWholeGameBotVisitsTheGateOnceAndPlaysOnPastIt) {
   for (GateBot::Plan plan : {GateBot::Plan::Back, GateBot::Plan::Pass}) {
     MenuBot::Reiniciar();
     GateBot::Reset();
     GateBot::SetPlan(plan);
     Abrir();
-    std::vector<std::string> escenas;
-    for (const char* nombre : {"creditos", "EleccionNivel"})
-      engine_->RegisterScene(nombre, [](platform::Scene& s) { s.CreateObject("Vuelta").AddComponent<VuelveAlMenu>(); });
-    engine_->OnSceneLoaded([&](platform::Scene& s) { escenas.push_back(s.name()); });
-    EnableSceneBots(*engine_);
+    const std::vector<std::string>& escenas = JugarConBots();
     bool acceso = false;
     for (int i = 0; i < 60 * 30 && std::count(escenas.begin(), escenas.end(), "Gameplay") == 0; ++i) {
       Paso();

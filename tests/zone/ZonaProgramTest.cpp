@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/Program.h"
 
 namespace {
 
@@ -25,17 +25,11 @@ TEST(ZonaProgram, EachKindAutoplayedFromAFreshDataFolderCompletesAndPrintsOneLin
   for (Corrida c : {Corrida{"Didactico", 1}, Corrida{"Didactico2", 2}, Corrida{"Didactico2", 3}, Corrida{"Didactico2", 4},
                     Corrida{"Didactico3", 3}, Corrida{"Didactico3", 4}, Corrida{"Didactico3", 5}, Corrida{"ZonaDidactica", 0}}) {
     SCOPED_TRACE(std::string(c.escena) + " kind " + std::to_string(c.tipo));
-    const kelvora::testing::TempFolder carpeta;
-    const std::string datos = carpeta.String();
-    std::string cmd = "KELVORA_DATA_DIR=" + datos + " " + exe + " --headless --scene " + c.escena + " --autoplay";
-    if (c.tipo) cmd += " --kind " + std::to_string(c.tipo);
-    cmd += " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(pclose(p), 0);
+    std::string args = std::string("--headless --scene ") + c.escena + " --autoplay";
+    if (c.tipo) args += " --kind " + std::to_string(c.tipo);
+    int estado = -1;
+    const std::string out = kelvora::test_support::KelvoraOutput(args, &estado);
+    EXPECT_EQ(estado, 0);
     ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     const auto j = nlohmann::json::parse(out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << out;

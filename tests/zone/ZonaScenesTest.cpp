@@ -93,7 +93,11 @@ TEST_F(ZonaTest, BadDifficultyKindOrSavedLevelIsLoggedAndStillPlaysToTheEnd) {
     DataManager::Guardar("NivelResta", c.nivelGuardado);
     LogCapture log;
     const int dificultad = c.dificultad;
-    Abrir(c.escena, c.tipo, 1, [dificultad](KelvoraManager& gm) { gm.DefinicionNivel->DificultadPuzle = dificultad; });
+    Abrir(c.escena, c.tipo, 1, [dificultad](KelvoraManager& gm) {
+      ContenedorGrupos nivel = *gm.DefinicionNivel();
+      nivel.DificultadPuzle = dificultad;
+      gm.SetDefinicionNivel(std::move(nivel));
+    });
     ConBot();
     ASSERT_TRUE(Hasta([] { return ZoneRunLeft(); }, 60));
     EXPECT_TRUE(ResultadoEjercicio::Ultimo().resuelto);
@@ -113,7 +117,9 @@ TEST_F(ZonaTest, TilesFromTheMenuTakeTheirCountFromTheLevelFile) {
     Motor(1920, 1080);
     Abrir("Didactico", 1, c.modo, [c](KelvoraManager& gm) {
       gm.SetZonaDidactica(false, 1, 0);
-      gm.DefinicionNivel->DificultadPuzle = c.dificultad;
+      ContenedorGrupos nivel = *gm.DefinicionNivel();
+      nivel.DificultadPuzle = c.dificultad;
+      gm.SetDefinicionNivel(std::move(nivel));
     });
     Pasos(3);
     auto* dm = Controlador<DidacticoManager>("DidacticoManager");
@@ -171,7 +177,7 @@ TEST_F(ZonaTest, PieceLetGoOnAWrongSlotWaitsTwoSecondsThenFliesHome) {
   EXPECT_LT(Vector3::Distance(pieza->transform().position(), otro), 0.2f) << "left too early";
   Segundos(1.2f);
   EXPECT_LT(platform::Vector2::Distance(pieza->transform().position().xy(), casa.xy()), 0.02f);
-  EXPECT_EQ(pm->PiezasColocadas, 0);
+  EXPECT_EQ(pm->PiezasColocadas(), 0);
   EXPECT_EQ(pm->Fallos(), 1);
 
   // Held still under the finger it stays, however long.
@@ -240,13 +246,13 @@ TEST_F(ZonaTest, AWrongAnswerRestsOnTheBoxWithTheErrorIconThenGoesHomeCountingOn
   EXPECT_TRUE(icono->enabled());
   Segundos(0.5f);
   EXPECT_LT(platform::Vector2::Distance(mala->transform().position().xy(), caja.xy()), 0.05f);
-  EXPECT_EQ(d3->_fallos, 1);
+  EXPECT_EQ(d3->Fallos(), 1);
   Segundos(1.5f);
   EXPECT_FALSE(icono->enabled());
   EXPECT_LT(platform::Vector2::Distance(mala->transform().position().xy(), casa.xy()), 0.02f);
-  EXPECT_EQ(d3->_fallos, 1);
-  EXPECT_TRUE(d3->fallo);
-  EXPECT_EQ(d3->PiezasColocadas, 0);
+  EXPECT_EQ(d3->Fallos(), 1);
+  EXPECT_TRUE(d3->fallo());
+  EXPECT_EQ(d3->PiezasColocadas(), 0);
 }
 
 // ---------------------------------------------------------------- hub
@@ -268,7 +274,7 @@ TEST_F(ZonaTest, HubEntriesLeadToTheirSceneWithTheirKind) {
     ASSERT_TRUE(Hasta([&] { return Escena() == c.escena; }, 3));
     EXPECT_EQ(KelvoraManager::Instance()->GetPuzzleDesdeZonaDidactica(), c.tipo);
     EXPECT_TRUE(KelvoraManager::Instance()->GetZonaDidactica());
-    EXPECT_EQ(KelvoraManager::Instance()->_puntuacion, -2);
+    EXPECT_EQ(KelvoraManager::Instance()->puntuacion().Numero(), -2);
     Pasos(3);
     EXPECT_EQ(ResultadoEjercicio::Ultimo().tipo, c.tipo);
   }
@@ -290,7 +296,7 @@ TEST_F(ZonaTest, HubRefusesUnknownEntriesAndItsBackButtonLeavesForTheForest) {
   // Back during the closing animation still leaves for the forest, not for the exercise.
   Tocar(platform::Object::Find("BotonAtras")->transform().position());
   ASSERT_TRUE(Hasta([&] { return Escena() == "Menu"; }, 3));
-  EXPECT_EQ(KelvoraManager::Instance()->_puntuacion, -2);
+  EXPECT_EQ(KelvoraManager::Instance()->puntuacion().Numero(), -2);
 }
 
 TEST_F(ZonaTest, ZoneScenesWithoutTheGameManagerGoToTheStartUpScene) {
@@ -314,7 +320,7 @@ TEST_F(ZonaTest, EveryTouchTargetIsAtLeastFourAndAHalfPercentOfTheScreenWidth) {
       SCOPED_TRACE(std::string(e.escena) + " at " + std::to_string(p.w) + "x" + std::to_string(p.h));
       Motor(p.w, p.h);
       platform::Input::SetScreenSize(static_cast<float>(p.w), static_cast<float>(p.h));
-      Abrir(e.escena, e.tipo, 1, [](KelvoraManager& gm) { gm._piezasDesdeZona = 6; });
+      Abrir(e.escena, e.tipo, 1, [](KelvoraManager& gm) { gm.SetPiezasZonaDidactica(6); });
       Segundos(2);
       const auto areas = platform::CollectTouchAreas();
       EXPECT_GE(areas.size(), 3u);
@@ -347,7 +353,7 @@ TEST_F(ZonaTest, TheBackKeyInAnExerciseGoesBackToTheHubEvenAsItEnds) {
     platform::Input::FeedKey(platform::Key::Escape, false);
     ASSERT_TRUE(Hasta([&] { return Escena() != "Didactico3"; }, 3)) << (alFinal ? "at the end" : "while playing");
     EXPECT_EQ(Escena(), "ZonaDidactica");
-    EXPECT_EQ(KelvoraManager::Instance()->_puntuacion, 0);
+    EXPECT_EQ(KelvoraManager::Instance()->puntuacion().Numero(), 0);
   }
 }
 
@@ -365,17 +371,17 @@ TEST_F(ZonaTest, SumOperandsShowAsManyDotsAsTheirNumberInEveryExercise) {
   ConBot();
   auto* d3 = Controlador<Didactico3Manager>("Didactico3Manager");
   for (int ejercicio = 0; ejercicio < 3; ++ejercicio) {
-    const int hechas = d3->PiezasColocadas;
+    const int hechas = d3->PiezasColocadas();
     Segundos(0.5f);
-    for (size_t i = 0; i < d3->Operandos.size(); ++i) {
+    for (size_t i = 0; i < d3->def().Operandos.size(); ++i) {
       platform::Object* puntos = platform::Object::Find("Puntos" + std::to_string(i + 1));
       ASSERT_NE(puntos, nullptr);
       int activos = 0;
       for (platform::Object* p : puntos->GetComponent<PuntosCantidad>()->Puntos) activos += p->activeSelf() ? 1 : 0;
-      EXPECT_EQ(std::to_string(activos), d3->Operandos[i].Cantidad->text());
+      EXPECT_EQ(std::to_string(activos), d3->def().Operandos[i].Cantidad->text());
       EXPECT_EQ(d3->ejercicio().terminos[i], activos);
     }
-    ASSERT_TRUE(Hasta([&] { return d3->PiezasColocadas > hechas; }, 20));
+    ASSERT_TRUE(Hasta([&] { return d3->PiezasColocadas() > hechas; }, 20));
     ASSERT_TRUE(Hasta([&] { return d3->Pieza(0)->activa(); }, 5));
   }
 }
@@ -401,7 +407,7 @@ TEST_F(ZonaTest, TheMouseDragsAPieceIntoItsSlotAndTapsTiles) {
   }
   platform::Input::FeedMouseButton(0, false, Pantalla(hueco));
   Pasos(2);
-  EXPECT_EQ(pm->PiezasColocadas, 1);
+  EXPECT_EQ(pm->PiezasColocadas(), 1);
   EXPECT_FALSE(pieza->activa()) << "a placed piece can no longer be taken";
 
   Motor(1920, 1080);
