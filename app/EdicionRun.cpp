@@ -47,8 +47,7 @@ bool StartEdicion(platform::Engine& engine, const std::string& level, float dt, 
     witch = DataManager::GetBrujaSeleccionada();
     state = DataManager::GetEstadoBruja(witch);
   }
-  gm->BrujaSeleccionada = witch;
-  gm->EstadoBruja = state;
+  gm->SetBruja(witch, state);
   Run() = {witch, state, false, 0};
   engine.OnSceneLoaded([](platform::Scene& s) {
     if (s.name() == "Menu") Run().ended = true;
@@ -56,7 +55,7 @@ bool StartEdicion(platform::Engine& engine, const std::string& level, float dt, 
   engine.LoadSceneNow("Edicion");
   // Its first frame writes the handover value the menu will read.
   engine.Step(dt);
-  Run().handover = gm->_puntuacion;
+  Run().handover = gm->puntuacion().Numero();
   return true;
 }
 

@@ -50,10 +50,11 @@ void Saltar(const std::string& escena) {
   platform::Log::Info("Autoplay: scene \"" + escena + "\" has no bot; skipped, back to the menu");
   if (KelvoraManager* gm = KelvoraManager::Instance()) {
     if (escena == "Cinematica") DataManager::SetCinematica(1);
-    const int bruja = gm->BrujaSeleccionada;
-    gm->GuardarPuntuacion(escena == "Edicion" ? (DataManager::GetMinijuego(bruja) ? -3 : -2)
-                          : escena == "ZonaDidactica" || escena.rfind("Didactico", 0) == 0 ? -2
-                                                                                            : -1);
+    using R = ResultadoEscena::Regreso;
+    const int bruja = gm->BrujaSeleccionada();
+    gm->GuardarPuntuacion(escena == "Edicion" ? (DataManager::GetMinijuego(bruja) ? R::BrujaCompleta : R::Bosque)
+                          : escena == "ZonaDidactica" || escena.rfind("Didactico", 0) == 0 ? R::Bosque
+                                                                                            : R::Ninguno);
   }
   P().engine->LoadScene("Menu");
 }

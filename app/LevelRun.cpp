@@ -42,10 +42,9 @@ bool StartLevel(platform::Engine& engine, const LevelRunOptions& o, float dt, st
   KelvoraManager* gm = BringUpGameManager(engine, dt, error);
   if (!gm) return false;
   gm->GetPersonaje(true);
-  gm->BrujaSeleccionada = id->bruja;
+  gm->SetBruja(id->bruja, id->estado);
   DataManager::SetBrujaSeleccionada(id->bruja);
-  gm->EstadoBruja = id->estado;
-  gm->Nivel = id->Texto();
+  gm->SetNivel(id->Texto());
   gm->LeerNivel(false);
   if (o.prepare) o.prepare(*gm);
   engine.LoadSceneNow("Gameplay");
@@ -56,7 +55,7 @@ bool StartDelivery(platform::Engine& engine, int points, int stars, float dt, st
   KelvoraManager* gm = BringUpGameManager(engine, dt, error);
   if (!gm) return false;
   gm->SeleccionarBruja(DataManager::GetBrujaSeleccionada(), false);
-  gm->GuardarPuntuacion(points);
+  gm->GuardarPuntuacion(ResultadoEscena::DeNumero(points));
   gm->GuardarEstrellas(stars);
   engine.LoadSceneNow("Menu");
   return true;
@@ -73,7 +72,7 @@ std::string LevelResultJson(long long frames) {
   nlohmann::ordered_json j;
   KelvoraManager* gm = KelvoraManager::Instance();
   LevelManager* lm = LevelManager::Instance();
-  j["level"] = gm ? gm->Nivel : "";
+  j["level"] = gm ? gm->Nivel() : "";
   j["mode"] = gm ? gm->ModoJuegoTexto() : "";
   j["points"] = lm ? lm->Reglas().puntuacion() : 0;
   j["stars"] = lm ? lm->Reglas().estrellas() : 0;

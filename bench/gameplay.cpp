@@ -46,7 +46,12 @@ double Cargar(Engine& engine, bool vacio) {
   LevelRunOptions o;
   o.level = kNivel;
   o.mode = 0;
-  if (vacio) o.prepare = [](KelvoraManager& gm) { gm.DefinicionNivel->Grupos.clear(); };
+  if (vacio)
+    o.prepare = [](KelvoraManager& gm) {
+      ContenedorGrupos nivel = *gm.DefinicionNivel();
+      nivel.Grupos.clear();
+      gm.SetDefinicionNivel(std::move(nivel));
+    };
   std::string error;
   if (!StartLevel(engine, o, kDt, &error)) return 0;
   const auto t0 = std::chrono::steady_clock::now();

@@ -39,7 +39,7 @@ struct Title {
     engine->LoadSceneNow("company");
     engine->Step(kDt);
     KelvoraManager::Instance()->CancelInvoke("cargarMenu");
-    KelvoraManager::Instance()->GuardarPuntuacion(-1);
+    KelvoraManager::Instance()->GuardarPuntuacion(ResultadoEscena::Regreso::Ninguno);
     engine->LoadSceneNow("Menu");
     // Every picture rasterized once, the title at rest.
     for (int i = 0; i < 120; ++i) engine->Step(kDt);

@@ -47,7 +47,8 @@ double Cargar(Engine& engine, int copias) {
   o.level = kNivel;
   o.mode = 0;
   o.prepare = [copias](KelvoraManager& gm) {
-    auto& grupos = gm.DefinicionNivel->Grupos;
+    ContenedorGrupos nivel = *gm.DefinicionNivel();
+    auto& grupos = nivel.Grupos;
     const auto una = grupos;
     grupos.clear();
     for (int i = 0; i < copias; ++i) grupos.insert(grupos.end(), una.begin(), una.end());
@@ -56,6 +57,7 @@ double Cargar(Engine& engine, int copias) {
       const bool peligro = g.forma == "Gato" || g.forma == "Pajaro" || g.forma == "Bruja";
       g_piezas += std::max(0, g.cantidad) * (peligro ? 1 : std::max(1, g.tamanno));
     }
+    gm.SetDefinicionNivel(std::move(nivel));
   };
   std::string error;
   if (!StartLevel(engine, o, kDt, &error)) return 0;

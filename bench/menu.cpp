@@ -49,8 +49,8 @@ void AbrirBosque(Engine& engine) {
   engine.LoadSceneNow("company");
   engine.Step(kDt);
   KelvoraManager::Instance()->CancelInvoke("cargarMenu");
-  KelvoraManager::Instance()->BrujaSeleccionada = 3;
-  KelvoraManager::Instance()->GuardarPuntuacion(-2);
+  KelvoraManager::Instance()->SetBruja(3, KelvoraManager::Instance()->EstadoBruja());
+  KelvoraManager::Instance()->GuardarPuntuacion(ResultadoEscena::Regreso::Bosque);
   engine.LoadSceneNow("Menu");
   for (int i = 0; i < 120; ++i) engine.Step(kDt);
 }
@@ -99,7 +99,7 @@ void BM_LoadMenuFromGameplay(benchmark::State& state) {
     state.PauseTiming();
     engine->LoadSceneNow("Gameplay");
     engine->Step(kDt);
-    KelvoraManager::Instance()->GuardarPuntuacion(-2);
+    KelvoraManager::Instance()->GuardarPuntuacion(ResultadoEscena::Regreso::Bosque);
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     engine->LoadSceneNow("Menu");

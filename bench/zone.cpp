@@ -61,7 +61,7 @@ void Ejercicio(benchmark::State& state, const std::string& escena, int tipo) {
     state.SkipWithError(error.c_str());
     return;
   }
-  if (KelvoraManager* gm = KelvoraManager::Instance()) gm->_piezasDesdeZona = 6;
+  if (KelvoraManager* gm = KelvoraManager::Instance()) gm->SetPiezasZonaDidactica(6);
   for (int i = 0; i < 120; ++i) engine->Step(kDt);  // past the opening
   Object* pieza = Pieza(escena);
   const Vector3 casa = pieza->transform().position();

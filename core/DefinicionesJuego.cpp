@@ -158,7 +158,7 @@ std::vector<std::string> DefinicionesJuego::Piezas(int piezas) {
   return out;
 }
 
-void DefinicionesJuego::Asignar(KelvoraManager& gm) {
+void DefinicionesJuego::Asignar(KelvoraManagerDef& gm) {
   gm.DefinicionColores = Colores();
   gm.DefinicionFormas = Formas();
   gm.DefinicionFormasAnimal = Animales();

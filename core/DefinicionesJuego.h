@@ -22,7 +22,7 @@ struct FraseVoz {
   std::string texto;
 };
 
-class KelvoraManager;
+struct KelvoraManagerDef;
 
 class DefinicionesJuego {
 public:
@@ -38,9 +38,9 @@ public:
   static std::string NombrePieza(const std::string& forma, int piezas, int pieza);
   /// The file-name slugs of the shapes, by shape index ("cuadrado", ...).
   static std::vector<std::string> NombresFormas();
-  /// Hands every table above to the game manager (the fonts per language come from the
-  /// language layer).
-  static void Asignar(KelvoraManager& gm);
+  /// Puts every table above into the game manager's definition (the fonts per language come
+  /// from the language layer).
+  static void Asignar(KelvoraManagerDef& gm);
   /// The display key naming shape `forma` in colour `color`, in the Spanish word order and
   /// gender ("Cuadrado azul", "Elipse roja"); "" for an index outside the tables.
   static std::string ClaveFormaYColor(int forma, int color);

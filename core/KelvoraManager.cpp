@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/Formas.h"
@@ -32,7 +33,7 @@ constexpr const char* kIdiomaSinLocalizacion = "es";
 
 platform::Ref<KelvoraManager> KelvoraManager::s_gameManager;
 
-KelvoraManager::KelvoraManager() {
+KelvoraManager::KelvoraManager(KelvoraManagerDef def) : _def(std::move(def)) {
   DefineOperation("cargarMenu", [this] { cargarMenu(); });
 }
 
@@ -84,47 +85,47 @@ void KelvoraManager::cargarMenu() { LoadScene("Menu"); }
 // ---------------------------------------------------------------- witch, level and target
 
 void KelvoraManager::SeleccionarBruja(int seleccion, bool minijuego) {
-  BrujaSeleccionada = seleccion;
+  _brujaSeleccionada = seleccion;
   DataManager::SetBrujaSeleccionada(seleccion);
-  EstadoBruja = DataManager::GetEstadoBruja(seleccion);
-  Nivel = (minijuego ? NivelId::Minijuego(seleccion) : NivelId::Nivel(seleccion, EstadoBruja)).Texto();
+  _estadoBruja = DataManager::GetEstadoBruja(seleccion);
+  _nivel = (minijuego ? NivelId::Minijuego(seleccion) : NivelId::Nivel(seleccion, _estadoBruja)).Texto();
   LeerNivel(false);
 }
 
 void KelvoraManager::LeerNivel(bool repetirForma) {
   std::string error;
-  DefinicionNivel = ContenedorGrupos::Load(Nivel, &error);
-  if (!DefinicionNivel) {
+  _definicionNivel = ContenedorGrupos::Load(_nivel, &error);
+  if (!_definicionNivel) {
     if (error.empty()) {
-      Log::Warning("Fallo al leer el nivel (" + Nivel + "), se carga 1-1");
+      Log::Warning("Fallo al leer el nivel (" + _nivel + "), se carga 1-1");
     } else {
       // A broken file must not stop the game: it is reported and the first level stands in.
-      Log::Error("Fallo al leer el nivel (" + Nivel + "): " + error + "; se carga 1-1");
+      Log::Error("Fallo al leer el nivel (" + _nivel + "): " + error + "; se carga 1-1");
     }
-    if (Nivel != kNivelPorDefecto) {
-      DefinicionNivel = ContenedorGrupos::Load(kNivelPorDefecto, &error);
-      if (!DefinicionNivel)
+    if (_nivel != kNivelPorDefecto) {
+      _definicionNivel = ContenedorGrupos::Load(kNivelPorDefecto, &error);
+      if (!_definicionNivel)
         Log::Error(std::string("KelvoraManager: level 1-1 cannot be read either") +
                    (error.empty() ? "" : " (" + error + ")"));
     }
   }
-  tipoPuzle = DataManager::GetTipoPuzle();
+  _tipoPuzle = DataManager::GetTipoPuzle();
   if (!repetirForma) sortearForma();
 }
 
 void KelvoraManager::sortearForma() {
-  ColorCorrecto = Random::RangeInclusive(0, kNumeroColores - 1);
+  _colorCorrecto = Random::RangeInclusive(0, kNumeroColores - 1);
   if (esNumeros()) {
-    FormaCorrecta = Random::RangeInclusive(0, kNumeroNumeros - 1);
+    _formaCorrecta = Random::RangeInclusive(0, kNumeroNumeros - 1);
   } else {
     // Every shape but the one never asked for, each as likely.
     const int r = Random::RangeInclusive(0, kNumeroFormas - 2);
-    FormaCorrecta = r < Indice(kFormaNuncaObjetivo) ? r : r + 1;
+    _formaCorrecta = r < Indice(kFormaNuncaObjetivo) ? r : r + 1;
   }
 }
 
 bool KelvoraManager::esNumeros() const {
-  return tipoPuzle == 4 || (tipoPuzle == 3 && ModoJuego() == 1);
+  return _tipoPuzle == 4 || (_tipoPuzle == 3 && ModoJuego() == 1);
 }
 
 int KelvoraManager::ModoJuego() const { return DataManager::GetModo(); }
@@ -133,7 +134,7 @@ std::string KelvoraManager::ModoJuegoTexto() const { return ModoJuego() != 0 ? "
 
 void KelvoraManager::AvanzarTipoPuzle() {
   DataManager::AvanzarTipoPuzle();
-  tipoPuzle = DataManager::GetTipoPuzle();
+  _tipoPuzle = DataManager::GetTipoPuzle();
 }
 
 void KelvoraManager::SetZonaDidactica(bool _enDidactica, int _puzzle, int _piezas) {
@@ -141,7 +142,7 @@ void KelvoraManager::SetZonaDidactica(bool _enDidactica, int _puzzle, int _pieza
   _puzzleDesdeZona = _puzzle;
   _piezasDesdeZona = _piezas;
   if (_enDidactica) {
-    tipoPuzle = _puzzle;
+    _tipoPuzle = _puzzle;
     sortearForma();
   }
 }
@@ -149,36 +150,36 @@ void KelvoraManager::SetZonaDidactica(bool _enDidactica, int _puzzle, int _pieza
 // ---------------------------------------------------------------- pictures, colours and names
 
 std::string KelvoraManager::ObtenerFormaN(int n, bool animales, bool numeros) const {
-  const auto& tabla = animales ? DefinicionFormasAnimal : numeros ? DefinicionNumeros : DefinicionFormas;
+  const auto& tabla = animales ? _def.DefinicionFormasAnimal : numeros ? _def.DefinicionNumeros : _def.DefinicionFormas;
   if (tabla.empty()) return {};
   return tabla[static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(tabla.size()) - 1))]._sprite;
 }
 
 platform::Color KelvoraManager::ObtenerColorN(int n) const {
-  if (DefinicionColores.empty()) return platform::Color::White();
-  const int i = std::clamp(n, 0, static_cast<int>(DefinicionColores.size()) - 1);
-  return DefinicionColores[static_cast<std::size_t>(i)]._color;
+  if (_def.DefinicionColores.empty()) return platform::Color::White();
+  const int i = std::clamp(n, 0, static_cast<int>(_def.DefinicionColores.size()) - 1);
+  return _def.DefinicionColores[static_cast<std::size_t>(i)]._color;
 }
 
 platform::Color KelvoraManager::ObtenerColor(bool correcto) const {
-  const int total = static_cast<int>(DefinicionColores.size());
-  if (correcto || total < 2) return ObtenerColorN(ColorCorrecto);
+  const int total = static_cast<int>(_def.DefinicionColores.size());
+  if (correcto || total < 2) return ObtenerColorN(_colorCorrecto);
   int r = Random::RangeInclusive(0, total - 2);
-  if (r == ColorCorrecto) r += 1;
+  if (r == _colorCorrecto) r += 1;
   return ObtenerColorN(r);
 }
 
 std::string KelvoraManager::ObtenerForma(bool correcta, int puzzle, int pieza) {
   const bool numeros = esNumeros();
-  const int numNumeros = static_cast<int>(DefinicionNumeros.size());
-  const int numFormas = static_cast<int>(DefinicionFormas.size());
-  int f = FormaCorrecta;
+  const int numNumeros = static_cast<int>(_def.DefinicionNumeros.size());
+  const int numFormas = static_cast<int>(_def.DefinicionFormas.size());
+  int f = _formaCorrecta;
   if (!correcta) {
     if (numeros) {
       f = Random::RangeInclusive(0, std::max(0, numNumeros - 2));
     } else {
       const int r = Random::RangeInclusive(0, std::max(0, numFormas - 2));
-      f = r == FormaCorrecta ? r + 1 : r;
+      f = r == _formaCorrecta ? r + 1 : r;
     }
   }
   if (numeros) {
@@ -187,7 +188,7 @@ std::string KelvoraManager::ObtenerForma(bool correcta, int puzzle, int pieza) {
       f = 0;
     }
     if (numNumeros == 0) return {};
-    return DefinicionNumeros[static_cast<std::size_t>(f)]._sprite;
+    return _def.DefinicionNumeros[static_cast<std::size_t>(f)]._sprite;
   }
   const std::vector<std::string>* piezas = nullptr;
   switch (puzzle) {
@@ -196,10 +197,10 @@ std::string KelvoraManager::ObtenerForma(bool correcta, int puzzle, int pieza) {
         Log::Warning("KelvoraManager: shape " + std::to_string(f) + " outside the shapes table");
         return {};
       }
-      return DefinicionFormas[static_cast<std::size_t>(f)]._sprite;
-    case 2: piezas = &Piezas2; break;
-    case 4: piezas = &Piezas4; break;
-    case 6: piezas = &Piezas6; break;
+      return _def.DefinicionFormas[static_cast<std::size_t>(f)]._sprite;
+    case 2: piezas = &_def.Piezas2; break;
+    case 4: piezas = &_def.Piezas4; break;
+    case 6: piezas = &_def.Piezas6; break;
     default: return {};
   }
   const long long i = static_cast<long long>(pieza) + static_cast<long long>(puzzle) * f;
@@ -212,28 +213,28 @@ std::string KelvoraManager::ObtenerForma(bool correcta, int puzzle, int pieza) {
 }
 
 std::string KelvoraManager::ObtenerNombreForma() const {
-  if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionFormas.size())) return {};
-  return DefinicionFormas[static_cast<std::size_t>(FormaCorrecta)]._name;
+  if (_formaCorrecta < 0 || _formaCorrecta >= static_cast<int>(_def.DefinicionFormas.size())) return {};
+  return _def.DefinicionFormas[static_cast<std::size_t>(_formaCorrecta)]._name;
 }
 
 std::string KelvoraManager::ObtenerNombreAnimal() const {
-  if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionFormasAnimal.size())) return {};
-  return DefinicionFormasAnimal[static_cast<std::size_t>(FormaCorrecta)]._name;
+  if (_formaCorrecta < 0 || _formaCorrecta >= static_cast<int>(_def.DefinicionFormasAnimal.size())) return {};
+  return _def.DefinicionFormasAnimal[static_cast<std::size_t>(_formaCorrecta)]._name;
 }
 
 std::string KelvoraManager::ObtenerNombreNumero() const {
-  if (FormaCorrecta < 0 || FormaCorrecta >= static_cast<int>(DefinicionNumeros.size())) return {};
-  return DefinicionNumeros[static_cast<std::size_t>(FormaCorrecta)]._name;
+  if (_formaCorrecta < 0 || _formaCorrecta >= static_cast<int>(_def.DefinicionNumeros.size())) return {};
+  return _def.DefinicionNumeros[static_cast<std::size_t>(_formaCorrecta)]._name;
 }
 
 std::string KelvoraManager::ObtenerNombreColor() const {
-  if (ColorCorrecto < 0 || ColorCorrecto >= static_cast<int>(DefinicionColores.size())) return {};
-  return DefinicionColores[static_cast<std::size_t>(ColorCorrecto)].nombre;
+  if (_colorCorrecto < 0 || _colorCorrecto >= static_cast<int>(_def.DefinicionColores.size())) return {};
+  return _def.DefinicionColores[static_cast<std::size_t>(_colorCorrecto)].nombre;
 }
 
 std::string KelvoraManager::ObtenerFuente() const {
   const std::string actual = Idioma();
-  for (const FuenteIdioma& f : FuentesIdioma)
+  for (const FuenteIdioma& f : _def.FuentesIdioma)
     if (f.Idioma == actual) return f.Fuente;
   return {};
 }
@@ -258,11 +259,35 @@ void KelvoraManager::SeleccionarIdioma(const std::string& idioma) {
   DataManager::SetIdioma(Idioma());
 }
 
+void KelvoraManager::SetBruja(int bruja, int estado) {
+  _brujaSeleccionada = bruja;
+  _estadoBruja = estado;
+}
+
+void KelvoraManager::SetNivel(std::string nivel) { _nivel = std::move(nivel); }
+
+std::vector<Grupo> KelvoraManager::TomarGrupos() {
+  if (!_definicionNivel) return {};
+  std::vector<Grupo> grupos = std::move(_definicionNivel->Grupos);
+  _definicionNivel->Grupos.clear();
+  return grupos;
+}
+
+void KelvoraManager::SetObjetivo(int forma, int color) {
+  _formaCorrecta = forma;
+  _colorCorrecto = color;
+}
+
+void KelvoraManager::GuardarEntregada(std::string forma, platform::Color color) {
+  _formaEntregada = std::move(forma);
+  _colorEntregado = color;
+}
+
 // ---------------------------------------------------------------- results, character and age
 
-int KelvoraManager::LeerPuntuacion() {
-  const int p = _puntuacion;
-  _puntuacion = -1;
+ResultadoEscena KelvoraManager::LeerPuntuacion() {
+  const ResultadoEscena p = _puntuacion;
+  _puntuacion = {};
   return p;
 }
 

@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/ColorDefinition.h"
 #include "core/ContenedorGrupos.h"
 #include "platform/base/Hook.h"
 #include "core/FuenteIdioma.h"
+#include "core/ResultadoEscena.h"
 #include "core/ShapeDefinition.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
@@ -22,9 +24,23 @@
 
 namespace kelvora {
 
+/// The tables the start-up scene gives the game manager: filled once, handed over when it is
+/// made, and read-only from then on.
+struct KelvoraManagerDef {
+  std::vector<ColorDefinition> DefinicionColores;
+  std::vector<ShapeDefinition> DefinicionFormas;
+  std::vector<ShapeDefinition> DefinicionFormasAnimal;
+  std::vector<ShapeDefinition> DefinicionNumeros;
+  /// Picture names; piece p of shape f in a puzzle of k pieces is element p + k * f.
+  std::vector<std::string> Piezas2;
+  std::vector<std::string> Piezas4;
+  std::vector<std::string> Piezas6;
+  std::vector<FuenteIdioma> FuentesIdioma;
+};
+
 class KelvoraManager : public platform::Component {
 public:
-  KelvoraManager();
+  explicit KelvoraManager(KelvoraManagerDef def = {});
   ~KelvoraManager() override;
 
   /// The single instance, or nullptr (not yet created, or gone with its engine).
@@ -37,35 +53,44 @@ public:
   /// Hook: asks the store to switch; it ignores codes outside its language list.
   static platform::Hook<void(const std::string& codigo)> CambiarIdiomaLocalizacion;
 
-  // ---- Fields, in declaration order; the tables are set by the start-up scene ----
-  std::string Nivel = "1-1";
-  int tipoPuzle = -1;
-  std::vector<ColorDefinition> DefinicionColores;
-  std::vector<ShapeDefinition> DefinicionFormas;
-  std::vector<ShapeDefinition> DefinicionFormasAnimal;
-  std::vector<ShapeDefinition> DefinicionNumeros;
-  /// Picture names; piece p of shape f in a puzzle of k pieces is element p + k * f.
-  std::vector<std::string> Piezas2;
-  std::vector<std::string> Piezas4;
-  std::vector<std::string> Piezas6;
-  std::vector<FuenteIdioma> FuentesIdioma;
-  int FormaCorrecta = 0;
-  int ColorCorrecto = 0;
-  int _personaje = 0;
-  int BrujaSeleccionada = 1;
-  int EstadoBruja = 1;
-  /// Result slot: points of the last level (0 or more), -1 nothing, -2/-3/-4 returns.
-  int _puntuacion = -1;
-  int _estrellas = 0;
-  /// Empty when neither the level nor "1-1" could be read.
-  std::optional<ContenedorGrupos> DefinicionNivel;
-  int _edad = 0;
-  bool _enZonaDidactica = false;
-  int _puzzleDesdeZona = 1;
-  int _piezasDesdeZona = 0;
-  std::string FormaEntregada;
-  platform::Color ColorEntregado;
-  int _cuentaIntersticial = 1;
+  // ---- The tables, and what one scene hands to the next ----
+  const KelvoraManagerDef& def() const { return _def; }
+  const std::vector<ColorDefinition>& DefinicionColores() const { return _def.DefinicionColores; }
+  const std::vector<ShapeDefinition>& DefinicionFormas() const { return _def.DefinicionFormas; }
+  const std::vector<ShapeDefinition>& DefinicionFormasAnimal() const { return _def.DefinicionFormasAnimal; }
+  const std::vector<ShapeDefinition>& DefinicionNumeros() const { return _def.DefinicionNumeros; }
+  const std::vector<FuenteIdioma>& FuentesIdioma() const { return _def.FuentesIdioma; }
+  /// The level id, "1-1" until one is chosen.
+  const std::string& Nivel() const { return _nivel; }
+  /// The loaded definition of `Nivel`; empty when neither it nor "1-1" could be read.
+  const std::optional<ContenedorGrupos>& DefinicionNivel() const { return _definicionNivel; }
+  int BrujaSeleccionada() const { return _brujaSeleccionada; }
+  int EstadoBruja() const { return _estadoBruja; }
+  /// The target of the level: an index into the shape (or number, or animal) table and one
+  /// into the colour table.
+  int FormaCorrecta() const { return _formaCorrecta; }
+  int ColorCorrecto() const { return _colorCorrecto; }
+  /// The picture and tint of the shape caught in the last level, for the delivery.
+  const std::string& FormaEntregada() const { return _formaEntregada; }
+  platform::Color ColorEntregado() const { return _colorEntregado; }
+  /// The result slot as it stands (LeerPuntuacion reads and clears it).
+  ResultadoEscena puntuacion() const { return _puntuacion; }
+  int estrellas() const { return _estrellas; }
+
+  /// The witch to play and her state, as chosen outside the forest (a run of one level or one
+  /// witch-building scene); SeleccionarBruja reads both from the saved data instead.
+  void SetBruja(int bruja, int estado);
+  /// The level id; LeerNivel reads its file.
+  void SetNivel(std::string nivel);
+  /// The group list of the level definition, for the level engine to lay out and use up: the
+  /// definition keeps none, and is read again before every play.
+  std::vector<Grupo> TomarGrupos();
+  /// A level definition made elsewhere (a run of a level built for it); LeerNivel reads one
+  /// from its file instead.
+  void SetDefinicionNivel(ContenedorGrupos definicion) { _definicionNivel = std::move(definicion); }
+  /// A new target (a minigame changes it as it goes).
+  void SetObjetivo(int forma, int color);
+  void GuardarEntregada(std::string forma, platform::Color color);
 
   // ---- Lifetime ----
   void cargarMenu();
@@ -79,13 +104,14 @@ public:
   bool esNumeros() const;
   int ModoJuego() const;
   std::string ModoJuegoTexto() const;
-  int GetTipoPuzle() const { return tipoPuzle; }
-  void SetTipoPuzle(int valor) { tipoPuzle = valor; }
+  int GetTipoPuzle() const { return _tipoPuzle; }
+  void SetTipoPuzle(int valor) { _tipoPuzle = valor; }
   void AvanzarTipoPuzle();
   void SetZonaDidactica(bool _enDidactica, int _puzzle, int _piezas);
   bool GetZonaDidactica() const { return _enZonaDidactica; }
   int GetPuzzleDesdeZonaDidactica() const { return _puzzleDesdeZona; }
   int GetPiezasZonaDidactica() const { return _piezasDesdeZona; }
+  void SetPiezasZonaDidactica(int piezas) { _piezasDesdeZona = piezas; }
 
   // ---- Pictures, colours and names; pictures are resource names, "" for none ----
   std::string ObtenerFormaN(int n, bool animales, bool numeros) const;
@@ -110,8 +136,9 @@ public:
   void SeleccionarIdioma(const std::string& idioma);
 
   // ---- Results, character and age ----
-  int LeerPuntuacion();
-  void GuardarPuntuacion(int puntuacion) { _puntuacion = puntuacion; }
+  /// The result slot, cleared by the reading (to nothing to report).
+  ResultadoEscena LeerPuntuacion();
+  void GuardarPuntuacion(ResultadoEscena puntuacion) { _puntuacion = puntuacion; }
   int LeerEstrellas();
   void GuardarEstrellas(int estrellas) { _estrellas = estrellas; }
   void SetPersonaje(int valor);
@@ -137,6 +164,26 @@ protected:
 
 private:
   static platform::Ref<KelvoraManager> s_gameManager;
+
+  // ---- Fields, in declaration order ----
+  KelvoraManagerDef _def;
+  std::string _nivel = "1-1";
+  int _tipoPuzle = -1;
+  int _formaCorrecta = 0;
+  int _colorCorrecto = 0;
+  int _personaje = 0;
+  int _brujaSeleccionada = 1;
+  int _estadoBruja = 1;
+  ResultadoEscena _puntuacion;
+  int _estrellas = 0;
+  std::optional<ContenedorGrupos> _definicionNivel;
+  int _edad = 0;
+  bool _enZonaDidactica = false;
+  int _puzzleDesdeZona = 1;
+  int _piezasDesdeZona = 0;
+  std::string _formaEntregada;
+  platform::Color _colorEntregado;
+  int _cuentaIntersticial = 1;
 };
 
 }  // namespace kelvora

@@ -15,8 +15,8 @@ platform::Hook<void(bool)> Manager::PedirIntersticial{"Manager::PedirIntersticia
 void Manager::_cargarMenu() {
   KelvoraManager* gm = KelvoraManager::Instance();
   if (gm) {
-    gm->_puntuacion = 0;
-    gm->_estrellas = 0;
+    gm->GuardarPuntuacion(ResultadoEscena::Puntos(0));
+    gm->GuardarEstrellas(0);
   }
   CancelInvoke();
   LoadScene(gm && gm->GetZonaDidactica() ? "ZonaDidactica" : "Menu");

@@ -135,10 +135,10 @@ void LevelManager::Start() {
   if (_animator) _animator->SetInteger("Personaje", _avatar);
 
   const std::string dificultad = _gm->ModoJuegoTexto();
-  _minijuego = _gm->DefinicionNivel ? _gm->DefinicionNivel->Minijuego : 0;
+  _minijuego = _gm->DefinicionNivel() ? _gm->DefinicionNivel()->Minijuego : 0;
   if (_animator) _animator->SetInteger("Minijuego", _minijuego);
   if (_minijuego == kNivelNormal) {
-    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "inicio", 0, 0);
+    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel(), dificultad, "inicio", 0, 0);
   } else {
     AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "inicio", 0);
     if (_barraProgresoVida) _barraProgresoVida->DesaparecerPorBonus();
@@ -146,25 +146,24 @@ void LevelManager::Start() {
   Invoke("_inicioDiferido", 5.f);
 
   _cambiarModeloInicio();
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
+  _actualizaModeloHUD(_gm->FormaCorrecta(), _gm->ColorCorrecto(), _minijuego == kMinijuegoAnimales);
   if (_def.TituloModelo) {
     const std::string nombre = _minijuego == kMinijuegoFormasVarias ? _gm->ObtenerNombreColor()
                                : _minijuego == kMinijuegoAnimales   ? _gm->ObtenerNombreAnimal()
                                : (_minijuego == kNivelNormal && tipoNumeros) ? _gm->ObtenerNombreNumero()
                                // Wrong pieces of the wanted shape in another colour: the caption says the colour.
-                               : (_minijuego == kNivelNormal && _gm->DefinicionNivel && _gm->DefinicionNivel->ImportaElColor())
-                                   ? DefinicionesJuego::ClaveFormaYColor(_gm->FormaCorrecta, _gm->ColorCorrecto)
+                               : (_minijuego == kNivelNormal && _gm->DefinicionNivel() && _gm->DefinicionNivel()->ImportaElColor())
+                                   ? DefinicionesJuego::ClaveFormaYColor(_gm->FormaCorrecta(), _gm->ColorCorrecto())
                                    : _gm->ObtenerNombreForma();
     _def.TituloModelo->Localizar(nombre);
   }
-  _gm->FormaEntregada = ObtenerFormaCorrecta(false);
-  _gm->ColorEntregado = ObtenerColorCorrecto();
+  _gm->GuardarEntregada(ObtenerFormaCorrecta(false), ObtenerColorCorrecto());
   if (_contadorBonus) _contadorBonus->InicializarFormas(false, false, false);
 
   ReglasNivel::Nivel nivel;
   nivel.minijuego = _minijuego;
   nivel.modoNormal = _gm->ModoJuego() == 1;
-  if (_gm->DefinicionNivel) nivel.objetivo = _gm->DefinicionNivel->Objetivo();
+  if (_gm->DefinicionNivel()) nivel.objetivo = _gm->DefinicionNivel()->Objetivo();
   nivel.puntosAntes = nivel.modoNormal ? 0 : DataManager::GetPuntosBruja(DataManager::GetBrujaSeleccionada());
   _reglas.Empezar(nivel);
   if (nivel.objetivo > 0) {
@@ -175,7 +174,7 @@ void LevelManager::Start() {
   if (_def.BrujaBuena) _animBrujaBuena = _def.BrujaBuena->GetComponent<platform::Animator>();
 
   if (!_def.FondosBruja.empty()) {
-    const int i = std::clamp(_gm->BrujaSeleccionada, 1, static_cast<int>(_def.FondosBruja.size())) - 1;
+    const int i = std::clamp(_gm->BrujaSeleccionada(), 1, static_cast<int>(_def.FondosBruja.size())) - 1;
     Log::Info("Background and sky index: " + std::to_string(i));
     if (_def.FondosBruja[static_cast<std::size_t>(i)]) _def.FondosBruja[static_cast<std::size_t>(i)]->SetActive(true);
     if (_def.Cielo && i < static_cast<int>(_def.Cielos.size())) _def.Cielo->SetPicture(_def.Cielos[static_cast<std::size_t>(i)]);
@@ -248,7 +247,7 @@ platform::Transform* LevelManager::GetContadorDestino() const {
 std::string LevelManager::FormaSeleccionada(int f, bool animal, bool /*minijuego*/) const {
   if (!_gm) return {};
   if (f == -1) {
-    const auto& tabla = tipoNumeros ? _gm->DefinicionNumeros : _gm->DefinicionFormas;
+    const auto& tabla = tipoNumeros ? _gm->DefinicionNumeros() : _gm->DefinicionFormas();
     f = Random::RangeInclusive(0, std::max(0, static_cast<int>(tabla.size()) - 2));
   }
   return _gm->ObtenerFormaN(f, animal, tipoNumeros && _minijuego == kNivelNormal);
@@ -256,12 +255,12 @@ std::string LevelManager::FormaSeleccionada(int f, bool animal, bool /*minijuego
 
 platform::Color LevelManager::ColorSeleccionado(int c) const {
   if (!_gm) return platform::Color::Black();
-  if (c == -1) c = Random::RangeInclusive(0, std::max(0, static_cast<int>(_gm->DefinicionColores.size()) - 1));
+  if (c == -1) c = Random::RangeInclusive(0, std::max(0, static_cast<int>(_gm->DefinicionColores().size()) - 1));
   return _gm->ObtenerColorN(c);
 }
 
 std::string LevelManager::ObtenerFormaCorrecta(bool animal) const {
-  return _gm ? FormaSeleccionada(_gm->FormaCorrecta, animal, false) : std::string();
+  return _gm ? FormaSeleccionada(_gm->FormaCorrecta(), animal, false) : std::string();
 }
 
 platform::Color LevelManager::ObtenerColorCorrecto() const {
@@ -327,12 +326,12 @@ float LevelManager::_colocarPowerUPs(const std::string& tipo, float x) {
 }
 
 void LevelManager::_colocarFormas() {
-  std::vector<Grupo> vacia;
-  std::vector<Grupo>& lista = _gm->DefinicionNivel ? _gm->DefinicionNivel->Grupos : vacia;
-  const int m = _gm->DefinicionNivel ? _gm->DefinicionNivel->MovimientoVertical : 0;
-  const int colores = static_cast<int>(_gm->DefinicionColores.size());
-  const int objetivoForma = _gm->FormaCorrecta;
-  const int objetivoColor = _gm->ColorCorrecto;
+  // The level's entries are used up as they are placed.
+  std::vector<Grupo> lista = _gm->TomarGrupos();
+  const int m = _gm->DefinicionNivel() ? _gm->DefinicionNivel()->MovimientoVertical : 0;
+  const int colores = static_cast<int>(_gm->DefinicionColores().size());
+  const int objetivoForma = _gm->FormaCorrecta();
+  const int objetivoColor = _gm->ColorCorrecto();
   int n = 0;
   for (const Grupo& g : lista) n += std::max(0, g.cantidad);
   // Entries that place nothing would never be consumed.
@@ -363,8 +362,8 @@ void LevelManager::_colocarFormas() {
         bool estrella = false;
         bool movimiento = Random::RangeInclusive(0, 99) < m;
         if (entrada.forma == "Diferente") {
-          const int total = tipoNumeros ? static_cast<int>(_gm->DefinicionNumeros.size())
-                                        : static_cast<int>(_gm->DefinicionFormas.size());
+          const int total = tipoNumeros ? static_cast<int>(_gm->DefinicionNumeros().size())
+                                        : static_cast<int>(_gm->DefinicionFormas().size());
           do forma = OtroQue(objetivoForma, total);
           while (!tipoNumeros && forma == 4 && total > 2);
           correcto = false;
@@ -420,14 +419,14 @@ void LevelManager::_colocarMinijuego() {
 }
 
 void LevelManager::_vestirGrupoMinijuego(GroupController& g) {
-  const int formas = static_cast<int>(_gm->DefinicionFormas.size());
-  const int colores = static_cast<int>(_gm->DefinicionColores.size());
+  const int formas = static_cast<int>(_gm->DefinicionFormas().size());
+  const int colores = static_cast<int>(_gm->DefinicionColores().size());
   if (_minijuego == kMinijuegoColoresVarios)
-    g.SetForma(_gm->FormaCorrecta, Random::RangeInclusive(0, std::max(0, colores - 1)), true, false, false, false);
+    g.SetForma(_gm->FormaCorrecta(), Random::RangeInclusive(0, std::max(0, colores - 1)), true, false, false, false);
   else if (_minijuego == kMinijuegoFormasVarias)
-    g.SetForma(Random::RangeInclusive(0, std::max(0, formas - 1)), _gm->ColorCorrecto, true, false, false, false);
+    g.SetForma(Random::RangeInclusive(0, std::max(0, formas - 1)), _gm->ColorCorrecto(), true, false, false, false);
   else
-    g.SetForma(_gm->FormaCorrecta, _gm->ColorCorrecto, true, false, false, true);
+    g.SetForma(_gm->FormaCorrecta(), _gm->ColorCorrecto(), true, false, false, true);
 }
 
 void LevelManager::_alimentarMinijuego() {
@@ -484,13 +483,13 @@ void LevelManager::SayAreYouReady() {
 void LevelManager::NombrarItemBuscado() {
   if (!_vm || !_gm) return;
   if (_minijuego == kMinijuegoColoresVarios)
-    _vm->NameShape(_gm->FormaCorrecta);
+    _vm->NameShape(_gm->FormaCorrecta());
   else if (_minijuego == kMinijuegoAnimales)
-    _vm->NameAnimal(_gm->FormaCorrecta);  // the pieces are animals: a shape word would not fit
+    _vm->NameAnimal(_gm->FormaCorrecta());  // the pieces are animals: a shape word would not fit
   else if (_minijuego == kMinijuegoFormasVarias)
-    _vm->NameColor(_gm->ColorCorrecto);
+    _vm->NameColor(_gm->ColorCorrecto());
   else if (_minijuego == kNivelNormal && tipoNumeros)
-    _vm->NameNumber(_gm->FormaCorrecta);
+    _vm->NameNumber(_gm->FormaCorrecta());
   else
     _vm->NameShapeAndColor();
 }
@@ -534,9 +533,9 @@ void LevelManager::AbortLevel() {
     if (_minijuego != kNivelNormal)
       AnaliticaNivel::EnviarResultadoMinijuego(std::to_string(_minijuego), dificultad, "abandona", _reglas.estrellas());
     else if (_juegoEnPausa)
-      AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, "abandona", _reglas.puntuacion(), _reglas.estrellas());
-    _gm->GuardarPuntuacion(0);
-    _gm->_estrellas = 0;
+      AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel(), dificultad, "abandona", _reglas.puntuacion(), _reglas.estrellas());
+    _gm->GuardarPuntuacion(ResultadoEscena::Puntos(0));
+    _gm->GuardarEstrellas(0);
   }
   _bonusSpeed = 0;
   Time::SetTimeScale(1);
@@ -647,11 +646,11 @@ void LevelManager::_escucharReglas() {
   }));
   _reglas.Entrega.Escuchar(en([](LevelManager& lm, int puntos, int estrellas) {
     if (!lm._gm) return;
-    lm._gm->GuardarPuntuacion(puntos);
-    lm._gm->_estrellas = estrellas;
+    lm._gm->GuardarPuntuacion(ResultadoEscena::Puntos(puntos));
+    lm._gm->GuardarEstrellas(estrellas);
   }));
   _reglas.EstrellasEntregadas.Escuchar(en([](LevelManager& lm, int estrellas) {
-    if (lm._gm) lm._gm->_estrellas = estrellas;
+    if (lm._gm) lm._gm->GuardarEstrellas(estrellas);
   }));
   _reglas.MinijuegoTerminado.Escuchar(en([](LevelManager& lm) { lm._alTerminarMinijuego(); }));
   _reglas.Perdido.Escuchar(en([](LevelManager& lm) { lm._alPerder(); }));
@@ -687,7 +686,7 @@ void LevelManager::_alPerder() {
     if (auto* a = _def.PantallaFinJuegoPerdido->GetComponent<platform::Animator>()) a->SetTrigger("GameplayNoSuperado");
   }
   if (_playerController) _playerController->Bomba(true);
-  if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, _gm->ModoJuegoTexto(), "fracaso", 0, _reglas.estrellas());
+  if (_gm) AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel(), _gm->ModoJuegoTexto(), "fracaso", 0, _reglas.estrellas());
   if (_animator) _animator->SetTrigger("EndLose");
   _quitarPausa();
 }
@@ -703,7 +702,7 @@ void LevelManager::_alTerminar() {
     _gm->AvanzarTipoPuzle();
     // Balloons only for what the child achieved (see ResultadoNivel).
     if (_def.Globos && ResultadoNivel::HayQueCelebrar()) _def.Globos->SetActive(true);
-    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel, dificultad, _reglas.ObjetivoAlcanzado() ? "exito" : "fracaso",
+    AnaliticaNivel::EnviarResultadoNivel(_gm->Nivel(), dificultad, _reglas.ObjetivoAlcanzado() ? "exito" : "fracaso",
                                          _reglas.puntuacion(), _reglas.estrellas());
   } else {
     if (_playerController) _playerController->Bomba(true);
@@ -715,14 +714,14 @@ void LevelManager::_alTerminar() {
 
 void LevelManager::_cambiarFormasMJ() {
   if (!_gm) return;
-  _gm->FormaCorrecta = OtroQue(_gm->FormaCorrecta, static_cast<int>(_gm->DefinicionFormas.size()));
-  _gm->ColorCorrecto = OtroQue(_gm->ColorCorrecto, static_cast<int>(_gm->DefinicionColores.size()));
+  _gm->SetObjetivo(OtroQue(_gm->FormaCorrecta(), static_cast<int>(_gm->DefinicionFormas().size())),
+                   OtroQue(_gm->ColorCorrecto(), static_cast<int>(_gm->DefinicionColores().size())));
   NombrarItemBuscado();
   for (auto& o : _formasMinijuego)
     if (o)
       if (auto* g = o->GetComponent<GroupController>()) _vestirGrupoMinijuego(*g);
   if (_contadorBonus) _contadorBonus->InicializarFormas(_minijuego == kMinijuegoAnimales, _minijuego == kMinijuegoFormasVarias, _minijuego == kMinijuegoColoresVarios);
-  _actualizaModeloHUD(_gm->FormaCorrecta, _gm->ColorCorrecto, _minijuego == kMinijuegoAnimales);
+  _actualizaModeloHUD(_gm->FormaCorrecta(), _gm->ColorCorrecto(), _minijuego == kMinijuegoAnimales);
 }
 
 }  // namespace kelvora

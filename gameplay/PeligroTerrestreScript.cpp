@@ -24,8 +24,8 @@ void PeligroTerrestreScript::Start() {
   KelvoraManager* gm = KelvoraManager::Instance();
   auto* anim = gameObject().GetComponent<platform::Animator>();
   if (!gm || !anim) return;
-  const int minijuego = gm->DefinicionNivel ? gm->DefinicionNivel->Minijuego : 0;
-  anim->SetInteger("NumeroBruja", AnimalPara(gm->BrujaSeleccionada, minijuego));
+  const int minijuego = gm->DefinicionNivel() ? gm->DefinicionNivel()->Minijuego : 0;
+  anim->SetInteger("NumeroBruja", AnimalPara(gm->BrujaSeleccionada(), minijuego));
 }
 
 }  // namespace kelvora

@@ -36,7 +36,7 @@ void ResultadoNivel::OnEnable() {
   }
   if (Cinta) {
     const KelvoraManager* gm = KelvoraManager::Instance();
-    const std::string nivel = gm ? gm->Nivel : std::string();
+    const std::string nivel = gm ? gm->Nivel() : std::string();
     Cinta->SetText(nivel.empty() ? LocalizationManager::Localize(ClaveNivel, "")
                                  : LocalizationManager::Localize(ClaveNivel, "") + " " + nivel);
   }

@@ -121,22 +121,22 @@ void VoiceManager::GiveCompliment() {
 
 void VoiceManager::NameShape(int shape) {
   if (!_voiceEnabled || !_gm) return;
-  if (auto* d = Elemento(_gm->DefinicionFormas, shape, "shape")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
+  if (auto* d = Elemento(_gm->DefinicionFormas(), shape, "shape")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
 }
 
 void VoiceManager::NameColor(int color) {
   if (!_voiceEnabled || !_gm) return;
-  if (auto* d = Elemento(_gm->DefinicionColores, color, "colour")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
+  if (auto* d = Elemento(_gm->DefinicionColores(), color, "colour")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
 }
 
 void VoiceManager::NameNumber(int number) {
   if (!_voiceEnabled || !_gm) return;
-  if (auto* d = Elemento(_gm->DefinicionNumeros, number, "number")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
+  if (auto* d = Elemento(_gm->DefinicionNumeros(), number, "number")) DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
 }
 
 void VoiceManager::NameAnimal(int animal) {
   if (!_voiceEnabled || !_gm) return;
-  if (auto* d = Elemento(_gm->DefinicionFormasAnimal, animal, "animal"))
+  if (auto* d = Elemento(_gm->DefinicionFormasAnimal(), animal, "animal"))
     DecirPalabra(d->_clips[static_cast<std::size_t>(_voiceIndex)]);
 }
 
@@ -152,8 +152,8 @@ std::array<std::string, 2> VoiceManager::PalabrasFormaYColor(const ShapeDefiniti
 
 void VoiceManager::NameShapeAndColor(int shape, int color) {
   if (!_voiceEnabled || !_gm) return;
-  const ShapeDefinition* forma = Elemento(_gm->DefinicionFormas, shape, "shape");
-  const ColorDefinition* colorDef = Elemento(_gm->DefinicionColores, color, "colour");
+  const ShapeDefinition* forma = Elemento(_gm->DefinicionFormas(), shape, "shape");
+  const ColorDefinition* colorDef = Elemento(_gm->DefinicionColores(), color, "colour");
   if (!forma || !colorDef) return;
   auto palabras = PalabrasFormaYColor(*forma, *colorDef, _voiceIndex);
   StartRoutine(C_NameShapeAndColor(BibliotecaSonidos::Clip(palabras[0]), BibliotecaSonidos::Clip(palabras[1])));
@@ -161,7 +161,7 @@ void VoiceManager::NameShapeAndColor(int shape, int color) {
 
 void VoiceManager::NameShapeAndColor() {
   if (!_voiceEnabled || !_gm) return;
-  NameShapeAndColor(_gm->FormaCorrecta, _gm->ColorCorrecto);
+  NameShapeAndColor(_gm->FormaCorrecta(), _gm->ColorCorrecto());
 }
 
 platform::Routine VoiceManager::C_NameShapeAndColor(std::shared_ptr<const platform::AudioClip> primera,

@@ -145,7 +145,7 @@ bool EleccionNivelManager::MaquinaEstados(std::string_view entrada) {
       if (SeleccionadoDificil) SeleccionadoDificil->SetActive(true);
       DataManager::SetModo(1, false);
       if (_gm) {
-        _gm->GuardarPuntuacion(-1);
+        _gm->GuardarPuntuacion(ResultadoEscena::Regreso::Ninguno);
         _gm->GuardarEstrellas(0);
       }
       for (int n = 1; n <= 3; ++n) DataManager::SetPuntosBruja(n, 0, false);

@@ -20,9 +20,9 @@ FormaEntregada::FormaEntregada() {
 void FormaEntregada::Awake() {
   if (platform::Object* o = platform::Object::Find("MusicManager")) _mm = o->GetComponent<MusicManager>();
   _sr = gameObject().GetComponentInChildren<platform::SpriteRenderer>(true);
-  if (KelvoraManager* gm = KelvoraManager::Instance(); gm && _sr && !gm->FormaEntregada.empty()) {
-    _sr->SetPicture(gm->FormaEntregada);
-    _sr->SetColor(gm->ColorEntregado);
+  if (KelvoraManager* gm = KelvoraManager::Instance(); gm && _sr && !gm->FormaEntregada().empty()) {
+    _sr->SetPicture(gm->FormaEntregada());
+    _sr->SetColor(gm->ColorEntregado());
   }
   if (_sr) _sr->SetSortingLayerName("FX");
   if (ParticulasLlegada) ParticulasLlegada->SetSortingLayerName("FX");

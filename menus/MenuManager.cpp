@@ -178,9 +178,9 @@ void MenuManager::Start() {
   }
   // A minigame's character was for that run only: the house shows the saved one.
   if (_def.houseDinoAnimator) _def.houseDinoAnimator->SetInteger("Personaje", _gm->GetPersonaje(true));
-  _brujaFoco = std::clamp(_gm->BrujaSeleccionada, 1, std::max(1, static_cast<int>(_def.PresentacionBrujas.size())));
-  if (_brujaFoco != _gm->BrujaSeleccionada)
-    Log::Warning("MenuManager: selected witch " + std::to_string(_gm->BrujaSeleccionada) + " is not in the forest; witch " +
+  _brujaFoco = std::clamp(_gm->BrujaSeleccionada(), 1, std::max(1, static_cast<int>(_def.PresentacionBrujas.size())));
+  if (_brujaFoco != _gm->BrujaSeleccionada())
+    Log::Warning("MenuManager: selected witch " + std::to_string(_gm->BrujaSeleccionada()) + " is not in the forest; witch " +
                  std::to_string(_brujaFoco) + " is focused");
   _actualizarHUD();
   if (!_def.PresentacionBrujas.empty()) {
@@ -188,22 +188,23 @@ void MenuManager::Start() {
     _minPivote = _def.PresentacionBrujas.back().PosicionPivote;
   }
 
-  if (_puntuacion >= 0) {
+  using R = ResultadoEscena::Regreso;
+  if (_puntuacion.SonPuntos()) {
     _estado = E::EntregaFormas;
     const int objetivo = ObjetivoNivel();
     if (objetivo > 0 && _def.BarraDeProgreso2)
-      _def.BarraDeProgreso2->ActualizaBarra(static_cast<float>(_puntuacion + std::max(0, DataManager::GetPuntosBruja(_brujaFoco))) /
-                                           static_cast<float>(objetivo),
-                                       true);
-  } else if (_puntuacion <= -2 && _puntuacion >= -4) {
+      _def.BarraDeProgreso2->ActualizaBarra(
+          static_cast<float>(_puntuacion.puntos() + std::max(0, DataManager::GetPuntosBruja(_brujaFoco))) / static_cast<float>(objetivo),
+          true);
+  } else if (_puntuacion.regreso() != R::Ninguno) {
     EntradaFoco(_brujaFoco, true);
     _estado = E::Bosque;
     OfertaValorar();
-    if (_puntuacion != -2) {
+    if (_puntuacion.regreso() != R::Bosque) {
       _bloqueado = true;
       Invoke("_desbloqueo", 4);
       const PresentacionBruja* p = Presentacion(_brujaFoco);
-      if (_puntuacion == -4) {
+      if (_puntuacion.regreso() == R::BrujaReiniciada) {
         if (p && p->Bruja) LanzarFXMinijuego(p->Bruja->transform().position());
       } else if (_brujaFoco > 5) {
         CargarEscena("creditos");
@@ -211,8 +212,6 @@ void MenuManager::Start() {
         LanzarFXMinijuego(p->Minijuego->transform().position());
       }
     }
-  } else if (_puntuacion != -1) {
-    Log::Warning("MenuManager: unknown handover value " + std::to_string(_puntuacion) + "; title screen");
   }
   EntradaFoco(_brujaFoco, true);
   visualizacionBrujas(1);
@@ -548,7 +547,7 @@ const MenuManager::Fila* MenuManager::Buscar(bool previa, EstadosMenu estado, En
       {E::ConfirmarReinicio, I::ConfirmaReinicio,
        [](M& m) {
          DataManager::SetEstadoBruja(m._brujaFoco, 1, false);
-         if (m._gm) m._gm->GuardarPuntuacion(-4);
+         if (m._gm) m._gm->GuardarPuntuacion(ResultadoEscena::Regreso::BrujaReiniciada);
          m.CargarEscena("Menu");
        },
        std::nullopt, true},
@@ -750,7 +749,7 @@ void MenuManager::cambiarBandera(std::string_view idioma) {
 void MenuManager::CargarEscena(std::string_view nombre) {
   std::string escena(nombre);
   if (escena == "Didactico") {
-    const int tipo = _gm ? _gm->tipoPuzle : 1;
+    const int tipo = _gm ? _gm->GetTipoPuzle() : 1;
     if (DataManager::GetModo() == 1)
       escena = tipo > 2 ? "Didactico3" : tipo == 2 ? "Didactico2" : "Didactico";
     else
@@ -850,11 +849,11 @@ int MenuManager::EstadoGuardado(int bruja) const {
 }
 
 int MenuManager::ObjetivoNivel() const {
-  return _gm && _gm->DefinicionNivel ? _gm->DefinicionNivel->Objetivo() : 0;
+  return _gm && _gm->DefinicionNivel() ? _gm->DefinicionNivel()->Objetivo() : 0;
 }
 
 bool MenuManager::NivelMinijuego() const {
-  return _gm && _gm->DefinicionNivel && _gm->DefinicionNivel->Minijuego > 0;
+  return _gm && _gm->DefinicionNivel() && _gm->DefinicionNivel()->Minijuego > 0;
 }
 
 void MenuManager::visualizacionBrujas(int actualizarAnimaciones) {
@@ -916,7 +915,7 @@ void MenuManager::mostrarFormas() {
 void MenuManager::_actualizarHUD() {
   if (SeleccionjugadorManager* seleccion = SeleccionjugadorManager::Instance()) seleccion->ActualizarBloqueos();
   const int objetivo = ObjetivoNivel();
-  const int bruja = _gm ? _gm->BrujaSeleccionada : _brujaFoco;
+  const int bruja = _gm ? _gm->BrujaSeleccionada() : _brujaFoco;
   int puntos = DataManager::GetPuntosBruja(bruja);
   if (puntos < 0) {
     Log::Warning("MenuManager: saved points " + std::to_string(puntos) + " of witch " + std::to_string(bruja) + " are negative; 0 is used");
@@ -938,10 +937,10 @@ void MenuManager::_actualizarHUD() {
 
 void MenuManager::entregarFormas() {
   if (!_gm) return;
-  const int bruja = _gm->BrujaSeleccionada;
+  const int bruja = _gm->BrujaSeleccionada();
   const int objetivo = ObjetivoNivel();
   const int guardados = std::max(0, DataManager::GetPuntosBruja(bruja));
-  const int p = std::max(0, std::min(std::max(0, _puntuacion), objetivo - guardados));
+  const int p = std::max(0, std::min(_puntuacion.puntos(), objetivo - guardados));
   const float velocidad = _def.BarraDeProgreso ? _def.BarraDeProgreso->VelocidadCrecimiento : 0.1f;
   const float t = objetivo > 0 && velocidad > 0 ? (static_cast<float>(p) / velocidad) / static_cast<float>(objetivo) : 0.f;
   const int puntos = t > 0 ? p + guardados : guardados;
@@ -957,7 +956,7 @@ void MenuManager::entregarFormas() {
     if (t > 0) DataManager::SetPuntosBruja(bruja, puntos, false);
     if (_estrellas > 0) DataManager::SetEstrellas(_estrellasTotales, false);
     if (_objetivoEntregado) {
-      const int estado = _gm->EstadoBruja + 1;
+      const int estado = _gm->EstadoBruja() + 1;
       DataManager::SetEstadoBruja(bruja, estado, false);
       DataManager::SetPuntosBruja(bruja, 0, false);
       if (const PresentacionBruja* pb = Presentacion(bruja); pb && estado >= pb->UltimoEstado)
@@ -990,7 +989,7 @@ void MenuManager::finEntregarFormas() {
   if (!_gm) return;
   _gm->LeerNivel(false);
   mostrarFormas();
-  const int bruja = _gm->BrujaSeleccionada;
+  const int bruja = _gm->BrujaSeleccionada();
   if (NivelMinijuego()) {
     if (_mm) _mm->CambiaA("AmbienteBosque");
     MaquinaEstados(Entrada::RecogeFinMinijuego);
@@ -1004,10 +1003,10 @@ void MenuManager::finEntregarFormas() {
   // The witch's new state was saved when the delivery began.
   if (_mm) _mm->CambiaA("VictoriaCoro");
   if (const PresentacionBruja* p = Presentacion(bruja)) {
-    const int i = _gm->EstadoBruja - 1;
+    const int i = _gm->EstadoBruja() - 1;
     if (_def.Hechizo && i >= 0 && i < static_cast<int>(p->Hechizos.size())) _def.Hechizo->SetPicture(p->Hechizos[static_cast<std::size_t>(i)]);
   }
-  _gm->EstadoBruja += 1;
+  _gm->SetBruja(_gm->BrujaSeleccionada(), _gm->EstadoBruja() + 1);
   MaquinaEstados(Entrada::RecogeFin);
 }
 

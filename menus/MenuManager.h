@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ResultadoEscena.h"
 #include "menus/Bandera.h"
 #include "menus/BotonPersonaje.h"
 #include "menus/PresentacionBruja.h"
@@ -225,7 +226,8 @@ private:
   platform::Ref<KelvoraManager> _gm;
   platform::Ref<MusicManager> _mm;
   int _brujaFoco = 1;
-  int _puntuacion = -1;
+  /// What the scene just left handed over: points to deliver, or a way back.
+  ResultadoEscena _puntuacion;
   int _estrellas = 0;
   /// The delivery under way reached its witch's objective (saved with the rest at its start).
   bool _objetivoEntregado = false;

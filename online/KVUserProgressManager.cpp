@@ -126,7 +126,12 @@ bool KVUserProgressManager::SignedIn() const {
 }
 
 void KVUserProgressManager::Update() {
-  if (bSendingInfo || !progressStatus.bHasBeenAChange || !SignedIn()) return;
+  if (bSendingInfo || !progressStatus.bHasBeenAChange) return;
+  // Whether someone is signed in is read from the saved login once a wait, not every frame.
+  if (currentTimer >= timeBetweenChecks && !SignedIn()) {
+    currentTimer = 0;
+    return;
+  }
   if (currentTimer >= timeBetweenChecks) {
     Log::Info(progressStatus.setup ? "ProgressManager: Setting up progress"
                                    : "ProgressManager: Has been a change, send progress");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenes/CompanySceneBuilder.h"
 
+#include <utility>
+
 #include "core/DefinicionesJuego.h"
 #include "core/KelvoraManager.h"
 #include "language/Idiomas.h"
@@ -15,9 +17,10 @@ namespace kelvora {
 
 void CompanySceneBuilder::Build(platform::Scene& scene) {
   platform::Object& gameManager = scene.CreateObject("GameManager");
-  auto& gm = gameManager.AddComponent<KelvoraManager>();
+  KelvoraManagerDef gm;
   DefinicionesJuego::Asignar(gm);
   gm.FuentesIdioma = Idiomas::Fuentes();
+  gameManager.AddComponent<KelvoraManager>(std::move(gm));
 
   MusicManagerTemplate::Create(scene);
   // Something on screen from the very first frame: the camera and the wordmark on the panel

@@ -63,7 +63,7 @@ void Didactico3Manager::Start() {
   for (size_t j = 0; j < 3; ++j)
     if (Resultados[j].Elemento) PuzzleResultados[j] = Resultados[j].Elemento->transform().position();
   _anim = gameObject().GetComponent<platform::Animator>();
-  const int tipo = _gm ? (_gm->GetZonaDidactica() ? _gm->GetPuzzleDesdeZonaDidactica() : _gm->tipoPuzle) : 3;
+  const int tipo = _gm ? (_gm->GetZonaDidactica() ? _gm->GetPuzzleDesdeZonaDidactica() : _gm->GetTipoPuzle()) : 3;
   _tipoPuzzle = zona::EnRango(tipo, 3, 5, kQuien, "exercise kind");
   ResultadoEjercicio::Empezar("Didactico3", _tipoPuzzle);
   NuevoEjercicio();

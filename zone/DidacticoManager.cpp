@@ -51,7 +51,7 @@ void DidacticoManager::Start() {
     } else {
       // The tile count takes the file's value as it stands (capped at 6 tiles); only a value
       // that gives no tiles at all is out of range here.
-      const int dificultad = _gm->DefinicionNivel ? _gm->DefinicionNivel->DificultadPuzle : 1;
+      const int dificultad = _gm->DefinicionNivel() ? _gm->DefinicionNivel()->DificultadPuzle : 1;
       if (dificultad < 1)
         platform::Log::Warning(std::string(kQuien) + ": dificultadpuzle " + std::to_string(dificultad) +
                                " gives no tiles, using 2");
@@ -101,7 +101,7 @@ std::string DidacticoManager::ObtenerForma(bool correcta, int puzzle, int pieza)
 
 void DidacticoManager::NombrarForma() {
   if (VoiceManager* vm = VoiceManager::Instance()) {
-    if (_gm) vm->NameShapeAndColor(_gm->FormaCorrecta, _gm->ColorCorrecto);
+    if (_gm) vm->NameShapeAndColor(_gm->FormaCorrecta(), _gm->ColorCorrecto());
   }
 }
 

@@ -47,10 +47,11 @@ void EdicionManager::Start() {
   _gm = gm;
   _mm = MusicManager::Instance();
   // A witch number from bad saved data is brought into 1..6 before anything is looked up by it.
-  BrujaSeleccionada = std::clamp(gm->BrujaSeleccionada, 1, NUMERO_DE_BRUJAS);
-  EstadoBruja = gm->EstadoBruja - 1;
+  BrujaSeleccionada = std::clamp(gm->BrujaSeleccionada(), 1, NUMERO_DE_BRUJAS);
+  EstadoBruja = gm->EstadoBruja() - 1;
   const size_t w = static_cast<size_t>(BrujaSeleccionada - 1);
-  gm->_puntuacion = gm->EstadoBruja < _ultimoEstado[w] ? -2 : -3;
+  gm->GuardarPuntuacion(gm->EstadoBruja() < _ultimoEstado[w] ? ResultadoEscena::Regreso::Bosque
+                                                              : ResultadoEscena::Regreso::BrujaCompleta);
 
   if (platform::Animator* bruja = AnimadoresBrujas[w].Get()) {
     const platform::Vector3 W = bruja->transform().position();

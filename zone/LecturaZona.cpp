@@ -17,8 +17,8 @@ int EnRango(int valor, int min, int max, const std::string& quien, const std::st
 }
 
 int DificultadPuzle(const KelvoraManager* gm, const std::string& quien) {
-  if (!gm || !gm->DefinicionNivel) return 0;
-  return EnRango(gm->DefinicionNivel->DificultadPuzle, 0, 2, quien, "dificultadpuzle");
+  if (!gm || !gm->DefinicionNivel()) return 0;
+  return EnRango(gm->DefinicionNivel()->DificultadPuzle, 0, 2, quien, "dificultadpuzle");
 }
 
 }  // namespace kelvora::zona

@@ -89,15 +89,15 @@ void PuzzleManager::Start() {
     _vm = VoiceManager::Instance();
     _mm = MusicManager::Instance();
     _dificultadPuzzle = zona::DificultadPuzle(_gm, kQuien);
-    _tipoPuzzle = zona::EnRango(_gm->tipoPuzle, 2, 4, kQuien, "exercise kind");
+    _tipoPuzzle = zona::EnRango(_gm->GetTipoPuzle(), 2, 4, kQuien, "exercise kind");
     // The numbers puzzle has no wanted shape to name: its title says what it is. The animal
     // puzzle names its animal.
     if (Titulo)
       Titulo->Localizar(_tipoPuzzle == 4   ? std::string("Números")
                         : _tipoPuzzle == 3 ? _gm->ObtenerNombreAnimal()
                                            : _gm->ObtenerNombreForma());
-    formaseleccionada = _gm->FormaCorrecta;
-    colorseleccionado = _gm->ColorCorrecto;
+    formaseleccionada = _gm->FormaCorrecta();
+    colorseleccionado = _gm->ColorCorrecto();
   } else {
     LoadScene("company");
   }
@@ -119,8 +119,8 @@ void PuzzleManager::VestirFormas() {
   if (ContenedorPuzleNumeros) ContenedorPuzleNumeros->SetActive(false);
   if (ContenedorPuzleFormas) ContenedorPuzleFormas->SetActive(true);
   const bool animales = _tipoPuzzle == 3;
-  const int formas = _gm ? static_cast<int>(animales ? _gm->DefinicionFormasAnimal.size() : _gm->DefinicionFormas.size()) : 8;
-  const int colores = _gm ? static_cast<int>(_gm->DefinicionColores.size()) : 8;
+  const int formas = _gm ? static_cast<int>(animales ? _gm->DefinicionFormasAnimal().size() : _gm->DefinicionFormas().size()) : 8;
+  const int colores = _gm ? static_cast<int>(_gm->DefinicionColores().size()) : 8;
   const Sorteo sorteo = Sortear(formaseleccionada, colorseleccionado, formas, colores);
   const std::array<int, 5>& orden = sorteo.orden;
   for (size_t i = 0; i < 5; ++i) {

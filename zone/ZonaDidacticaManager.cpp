@@ -106,7 +106,7 @@ void ZonaDidacticaManager::CargarEscena() {
   CancelInvoke();
   // The forest menu's scene is "Menu"; "menu" is the hub's name for it before a choice.
   LoadScene(_escena == "menu" ? "Menu" : _escena);
-  if (_gm) _gm->_puntuacion = -2;
+  if (_gm) _gm->GuardarPuntuacion(ResultadoEscena::Regreso::Bosque);
 }
 
 void ZonaDidacticaManager::_volverAlMenu() {

@@ -53,7 +53,7 @@ SdlOffscreenBackend::~SdlOffscreenBackend() {
   SDL_FreeSurface(surface_);
 }
 
-void SdlOffscreenBackend::Present() { SDL_RenderFlush(renderer()); }
+void SdlOffscreenBackend::Present(const SDL_Rect*, int) { SDL_RenderFlush(renderer()); }
 
 Color SdlOffscreenBackend::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();

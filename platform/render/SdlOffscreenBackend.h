@@ -25,11 +25,13 @@ public:
   Color PixelAt(int x, int y) const;
   /// Colour at a point given with Input's coordinates (origin bottom-left).
   Color PixelAtScreen(float x, float y) const;
+  /// The pixels of the last frame drawn (ARGB8888), for tests that compare frames whole.
+  const SDL_Surface* surface() const { return surface_; }
   /// Writes the last frame as PNG; false (logged) on failure.
   bool SavePng(const std::string& path) const;
 
 protected:
-  void Present() override;
+  void Present(const SDL_Rect* parts, int count) override;
   SDL_Surface* DirectTarget() const override { return surface_; }
 
 private:

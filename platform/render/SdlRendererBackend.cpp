@@ -132,6 +132,34 @@ SDL_Surface* ForPlainBlits(SDL_Surface* pixels) {
   return pixels;
 }
 
+using Box = SdlRendererBackend::Box;
+
+SDL_Rect ToSdl(const Box& b) { return {b.x, b.y, b.w, b.h}; }
+
+Box Intersect(const Box& a, const Box& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Box Union(const Box& a, const Box& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long long PixelsOf(const Box& b) { return static_cast<long long>(b.w) * b.h; }
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
+}
+
+std::uint64_t ClearKey(Color c) {
+  return (static_cast<std::uint64_t>(Color::ToByte(c.r)) << 16) | (Color::ToByte(c.g) << 8) | Color::ToByte(c.b);
+}
+
 }  // namespace
 
 SdlRendererBackend::~SdlRendererBackend() {
@@ -151,7 +179,9 @@ void SdlRendererBackend::DropTextures() {
 
 void SdlRendererBackend::Destroy(SDL_Texture* texture) {
   if (!texture) return;
+  gone_.push_back(texture);
   if (auto it = plain_.find(texture); it != plain_.end()) {
+    gone_.push_back(it->second);
     SDL_FreeSurface(it->second);
     plain_.erase(it);
   }
@@ -242,8 +272,7 @@ void SdlRendererBackend::BeginFrame(Color clear) {
   commands_.clear();
   vertices_.clear();
   indices_.clear();
-  signature_ = Mix(0xcbf29ce484222325ULL, (static_cast<std::uint64_t>(Color::ToByte(clear.r)) << 16) |
-                                             (Color::ToByte(clear.g) << 8) | Color::ToByte(clear.b));
+  signature_ = Mix(0xcbf29ce484222325ULL, ClearKey(clear));
 }
 
 void SdlRendererBackend::Draw(const DrawCall& call) {
@@ -258,14 +287,15 @@ void SdlRendererBackend::Draw(const DrawCall& call) {
   c.indexCount = static_cast<std::uint32_t>(call.indices.size());
   vertices_.insert(vertices_.end(), call.vertices.begin(), call.vertices.end());
   indices_.insert(indices_.end(), call.indices.begin(), call.indices.end());
-  commands_.push_back(std::move(c));
 
-  std::uint64_t h = Mix(signature_, call.texture ? call.texture->id() : 0);
+  std::uint64_t h = Mix(0x84222325cbf29ce4ULL, call.texture ? call.texture->id() : 0);
   h = Mix(h, static_cast<std::uint64_t>(call.blend));
   if (call.material)
     h = Mix(Mix(h, reinterpret_cast<std::uintptr_t>(call.material)), call.material->version());
   h = HashBytes(h, call.vertices.data(), call.vertices.size_bytes());
-  signature_ = HashBytes(h, call.indices.data(), call.indices.size_bytes());
+  c.hash = HashBytes(h, call.indices.data(), call.indices.size_bytes());
+  signature_ = Mix(signature_, c.hash);
+  commands_.push_back(std::move(c));
 }
 
 void SdlRendererBackend::EndFrame() {
@@ -277,28 +307,53 @@ void SdlRendererBackend::EndFrame() {
   } else {
     rectCalls_ = triangleCalls_ = 0;
     areas_.clear();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Color::ToByte(clear_.r), Color::ToByte(clear_.g),
-                           Color::ToByte(clear_.b), 255);
-    SDL_RenderClear(renderer_);
+    // Every call's way is chosen first, whether or not it is drawn: a frame drawn in part then
+    // makes the same textures and copies, and takes the same ways, as one drawn whole.
+    plans_.resize(commands_.size());
     bool pictures = false;
-    for (const Command& c : commands_) {
-      Execute(c);
-      pictures = pictures || c.texture != nullptr;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      PlanCall(commands_[i], plans_[i]);
+      pictures = pictures || commands_[i].texture != nullptr;
     }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* own = OwnSurface();
+    const std::uint64_t clearKey = ClearKey(clear_);
+    const bool inPart = partialRedraw_ && own && !forceRedraw_ && !capture_ && own == lastTarget_ && w == lastW_ &&
+                        h == lastH_ && clearKey == lastClear_ && FindDamage(w, h);
+    if (inPart) DrawDamage(own);
+    else DrawWhole(own);
     if (capture_) {
       capture_ = false;
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(renderer_, &w, &h);
       captured_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
       if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_.data(), w * 4) != 0)
         captured_.clear();
     }
-    Present();
+    lastRedrawn_.clear();
+    if (inPart) {
+      static thread_local std::vector<SDL_Rect> presented;
+      presented.clear();
+      for (const Box& d : damage_) {
+        presented.push_back(ToSdl(d));
+        lastRedrawn_.push_back({d.x, d.y, d.w, d.h});
+      }
+      if (!presented.empty()) Present(presented.data(), static_cast<int>(presented.size()));
+      else SDL_RenderFlush(renderer_);
+      ++framesInPart_;
+    } else {
+      Present(nullptr, 0);
+      lastRedrawn_.push_back({0, 0, w, h});
+    }
     if (pictures && !firstPictureShown_) {
       firstPictureShown_ = true;
       OnFirstPicture();
     }
+    drawn_.resize(plans_.size());
+    for (std::size_t i = 0; i < plans_.size(); ++i) drawn_[i] = {plans_[i].key, plans_[i].bounds};
+    gone_.clear();
+    lastTarget_ = own;
+    lastW_ = w, lastH_ = h;
+    lastClear_ = clearKey;
     lastRectCalls_ = rectCalls_;
     areas_.swap(lastAreas_);
     lastTriangleCalls_ = triangleCalls_;
@@ -310,7 +365,7 @@ void SdlRendererBackend::EndFrame() {
   commands_.clear();
   if (frame_ % 30 == 0) {
     DropScaled(false);
-    std::erase_if(wanted_, [this](auto& e) { return e.second.last < frame_ - 2; });
+    std::erase_if(wanted_, [this](auto& e) { return e.second.last < frame_ - 3; });
   }
   if (frame_ % 30 == 0)
     for (auto it = textures_.begin(); it != textures_.end();) {
@@ -321,6 +376,106 @@ void SdlRendererBackend::EndFrame() {
       Release(it->second);
       it = textures_.erase(it);
     }
+}
+
+void SdlRendererBackend::DrawWhole(SDL_Surface* own) {
+  SDL_RenderFlush(renderer_);
+  if (own) SDL_SetClipRect(own, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Color::ToByte(clear_.r), Color::ToByte(clear_.g), Color::ToByte(clear_.b), 255);
+  SDL_RenderClear(renderer_);
+  for (std::size_t i = 0; i < commands_.size(); ++i) Run(commands_[i], plans_[i], nullptr);
+}
+
+// Each changed part on its own: cleared, then every call that reaches into it drawn again, cut
+// to it. The surface's own clip keeps SDL's blits and the renderer's draws inside it too.
+void SdlRendererBackend::DrawDamage(SDL_Surface* own) {
+  const Uint32 clear = SDL_MapRGBA(own->format, Color::ToByte(clear_.r), Color::ToByte(clear_.g),
+                                   Color::ToByte(clear_.b), 255);
+  for (const Box& d : damage_) {
+    const SDL_Rect part{d.x, d.y, d.w, d.h};
+    SDL_RenderFlush(renderer_);
+    SDL_RenderSetClipRect(renderer_, &part);
+    SDL_SetClipRect(own, &part);
+    SDL_FillRect(own, &part, clear);
+    for (std::size_t i = 0; i < commands_.size(); ++i)
+      if (Overlap(plans_[i].bounds, d)) Run(commands_[i], plans_[i], &part);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  SDL_SetClipRect(own, nullptr);
+}
+
+// What changed since the frame before: the calls of either frame not in the other (matched in
+// order, by their key), as a few rectangles of the screen. False when the frame is better drawn
+// whole: most of it changed, or a call drawn in a way that cannot be cut exactly reaches in.
+bool SdlRendererBackend::FindDamage(int w, int h) {
+  damage_.clear();
+  constexpr std::size_t kLookAhead = 64;  // calls gone before the next one still there
+  const std::size_t n = drawn_.size();
+  std::size_t next = 0;
+  for (const Plan& plan : plans_) {
+    const std::size_t end = std::min(n, next + kLookAhead);
+    std::size_t k = next;
+    while (k < end && drawn_[k].key != plan.key) ++k;
+    if (k < end) {
+      for (; next < k; ++next) AddDamage(drawn_[next].bounds);
+      next = k + 1;
+    } else {
+      AddDamage(plan.bounds);
+    }
+  }
+  for (; next < n; ++next) AddDamage(drawn_[next].bounds);
+  // A few rectangles at most: the pair whose union adds least is joined until few are left.
+  constexpr std::size_t kMostParts = 8;
+  while (damage_.size() > kMostParts) {
+    std::size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (std::size_t i = 0; i < damage_.size(); ++i)
+      for (std::size_t j = i + 1; j < damage_.size(); ++j) {
+        const Box u = Union(damage_[i], damage_[j]);
+        const long long added = PixelsOf(u) - PixelsOf(damage_[i]) - PixelsOf(damage_[j]);
+        if (best < 0 || added < best) best = added, bi = i, bj = j;
+      }
+    damage_[bi] = Union(damage_[bi], damage_[bj]);
+    damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(bj));
+    MergeTouching(bi);
+  }
+  long long area = 0;
+  for (const Box& d : damage_) area += PixelsOf(d);
+  if (area * 2 > static_cast<long long>(w) * h) return false;
+  for (const Plan& plan : plans_)
+    if (!plan.exact)
+      for (const Box& d : damage_)
+        if (Overlap(plan.bounds, d)) return false;
+  return true;
+}
+
+void SdlRendererBackend::AddDamage(const Box& b) {
+  if (b.w <= 0 || b.h <= 0) return;
+  damage_.push_back(b);
+  MergeTouching(damage_.size() - 1);
+}
+
+// Joins rectangle `i` with every other it overlaps or nearly touches (then they are cheaper
+// drawn as one), until it meets none.
+void SdlRendererBackend::MergeTouching(std::size_t i) {
+  constexpr int kNear = 8;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t j = 0; j < damage_.size(); ++j) {
+      if (j == i) continue;
+      const Box& a = damage_[i];
+      const Box& b = damage_[j];
+      if (a.x - kNear < b.x + b.w && b.x - kNear < a.x + a.w && a.y - kNear < b.y + b.h && b.y - kNear < a.y + a.h) {
+        damage_[i] = Union(a, b);
+        damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+        if (j < i) --i;
+        joined = true;
+        break;
+      }
+    }
+  }
 }
 
 void SdlRendererBackend::DropScaled(bool all) {
@@ -358,11 +513,13 @@ SDL_Texture* SdlRendererBackend::ScaledCopy(const Command& c, int flip, const in
         return it->second.texture;
       }
   // Only a size held for a while is worth a copy; a picture changing size (a pulse, a zoom) is
-  // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run.
-  constexpr long long kHeldFrames = 8;
+  // scaled as it is drawn. `wanted_` holds, per size, the first frame of its current run; a run
+  // goes on over a frame or two without it, so a size flickering between two on the edge of
+  // rounding (a picture bobbing up and down) gets a copy of each.
+  constexpr long long kHeldFrames = 8, kGap = 2;
   auto [wit, fresh] = wanted_.emplace(key, WantedRun{frame_, frame_});
   WantedRun& run = wit->second;
-  if (!fresh && run.last < frame_ - 1) run.first = frame_;
+  if (!fresh && run.last < frame_ - 1 - kGap) run.first = frame_;
   run.last = frame_;
   if (frame_ - run.first < kHeldFrames) return nullptr;
   // On the software target a translucent copy keeps its pixels too, counted with it.
@@ -404,134 +561,146 @@ bool SdlRendererBackend::Opaque(const Texture& t) const {
   return t.knownOpacity() == 1;
 }
 
-void SdlRendererBackend::Execute(const Command& c) {
-  if (DrawAsRect(c)) {
+void SdlRendererBackend::PlanCall(const Command& c, Plan& p) {
+  p = Plan{};
+  RectShape shape;
+  if (ReadRect(c, shape)) {
     ++rectCalls_;
-    return;
-  }
-  if (c.texture && OwnSurface() && DrawQuadsDirect(c)) {
+    if (shape.dst.w > 0 && shape.dst.h > 0 && shape.a > 0) {
+      if (c.texture) PlanPicture(c, shape, p);
+      else PlanFill(c, shape, p);
+    }
+  } else if (c.texture && OwnSurface() && PlanQuads(c, p)) {
     ++triangleCalls_;
-    return;
+  } else {
+    PlanTriangles(c, p);
   }
-  SDL_Texture* tex = nullptr;
-  if (c.texture) {
-    tex = Upload(c.texture, NoFlip);
-    if (!tex) return;
-  }
-  ++triangleCalls_;
-  if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  DrawTrianglesCut(c, tex);
+  // The key: what decides the pixels drawn. A rectangle's are decided by its plan alone (its
+  // picture, the texels taken, where they land, colour and blending), so a picture moved by less
+  // than rounds to a pixel is not drawn again; triangles by their vertices.
+  const bool rect = p.way != Way::Quads && p.way != Way::Triangles;
+  std::uint64_t k = rect ? Mix(Mix(0x6a09e667f3bcc908ULL, c.texture ? c.texture->id() : 0), static_cast<std::uint64_t>(c.blend))
+                         : c.hash;
+  k = Mix(Mix(k, static_cast<std::uint64_t>(p.way)), reinterpret_cast<std::uintptr_t>(p.surface));
+  k = Mix(Mix(k, reinterpret_cast<std::uintptr_t>(p.texture)), static_cast<std::uint64_t>(p.mode) << 8 | p.flip);
+  k = Mix(k, static_cast<std::uint64_t>(p.r) << 24 | static_cast<std::uint64_t>(p.g) << 16 | p.b << 8 | p.a);
+  for (const Box& b : {p.cut, p.src})
+    k = Mix(k, static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.x)) << 48 |
+                   static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.y)) << 32 |
+                   static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.w)) << 16 | static_cast<std::uint16_t>(b.h));
+  if (p.way == Way::Stretch) k = HashBytes(k, &vertices_[c.firstVertex].color, sizeof(Color));
+  // A texture or surface freed since the last frame may have come back at the same address
+  // holding other pixels: such a call matches nothing drawn before.
+  for (const void* gone : gone_)
+    if (gone && (gone == p.texture || gone == p.surface)) k = Mix(k, ++fresh_);
+  p.key = k;
 }
 
-// Part `src` of a picture (of its mirrored copy, with `flip`) stretched over `cut`, drawn straight
-// into our own surface: each pixel takes the texel under its centre, as SDL's scaled copies do,
-// at a fraction of their cost with blending.
-bool SdlRendererBackend::DrawScaledDirect(const Command& c, int flip, const SDL_Rect& src, const SDL_Rect& cut) {
-  // `src` lies in the mirrored copy: the same texels of the picture itself, counted from its
-  // other side.
-  const int tw = c.texture->width(), th = c.texture->height();
-  const SDL_Rect own{(flip & FlipX) ? tw - src.x - src.w : src.x, (flip & FlipY) ? th - src.y - src.h : src.y, src.w,
-                     src.h};
-  SDL_Surface* target = OwnSurface();
-  SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
-  if (!DrawSoftwareStretch(target, c.texture->surface(), own, flip & FlipX, flip & FlipY, cut,
-                           vertices_[c.firstVertex].color, c.blend))
-    return false;
-  areas_.push_back({cut.x, cut.y, cut.w, cut.h});
-  return true;
-}
-
-// Pictures turned or skewed as a whole (four corners, two triangles), one or many in a call (a
-// particle effect's), drawn straight into our own surface; a quad that is not such a picture is
-// drawn by the renderer in its turn. False, with nothing drawn, when the call is not made of quads.
-bool SdlRendererBackend::DrawQuadsDirect(const Command& c) {
-  if (c.indexCount == 0 || c.indexCount % 6 != 0) return false;
-  const int* indices = indices_.data() + c.firstIndex;
-  for (std::uint32_t i = 0; i < c.indexCount; ++i)
-    if (indices[i] < 0 || indices[i] >= static_cast<int>(c.vertexCount)) return false;
-  const DisplayVertex* v = vertices_.data() + c.firstVertex;
-  SDL_Surface* target = OwnSurface();
-  const SDL_Rect screen{0, 0, target->w, target->h};
-  SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
-  SDL_Texture* uploaded = nullptr;
-  for (std::uint32_t first = 0; first < c.indexCount; first += 6) {
-    const int* ix = indices + first;
-    // The group's four corners, in order round the quad.
-    int ids[4] = {}, local[6] = {}, count = 0;
-    bool four = true;
-    for (int i = 0; i < 6 && four; ++i) {
-      int k = 0;
-      while (k < count && ids[k] != ix[i]) ++k;
-      if (k == count) {
-        if (count == 4) four = false;
-        else ids[count++] = ix[i];
+void SdlRendererBackend::Run(const Command& c, const Plan& p, const SDL_Rect* part) {
+  SDL_Surface* own = OwnSurface();
+  const SDL_Rect cut = ToSdl(p.cut), src = ToSdl(p.src);
+  // A blit of as many texels as pixels, cut to `part`: the texels under what is left.
+  auto clipped = [&](SDL_Rect& to, SDL_Rect& from) {
+    to = cut, from = src;
+    if (!part) return true;
+    if (!SDL_IntersectRect(&cut, part, &to)) return false;
+    from = {src.x + (to.x - cut.x), src.y + (to.y - cut.y), to.w, to.h};
+    return true;
+  };
+  SDL_Rect to, from;
+  switch (p.way) {
+    case Way::Nothing:
+      return;
+    case Way::Fill:
+      if (!clipped(to, from)) return;
+      SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(p.mode));
+      SDL_SetRenderDrawColor(renderer_, p.r, p.g, p.b, p.a);
+      SDL_RenderFillRect(renderer_, &to);
+      return;
+    case Way::SurfaceBlit:
+    case Way::SurfaceStretch:
+      SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
+      SDL_SetSurfaceBlendMode(p.surface, static_cast<SDL_BlendMode>(p.mode));
+      SDL_SetSurfaceColorMod(p.surface, p.r, p.g, p.b);
+      SDL_SetSurfaceAlphaMod(p.surface, p.a);
+      if (p.way == Way::SurfaceStretch) {
+        to = cut, from = src;
+        SDL_BlitScaled(p.surface, &from, own, &to);
+      } else if (clipped(to, from)) {
+        SDL_BlitSurface(p.surface, &from, own, &to);
       }
-      local[i] = k;
-    }
-    int shared[2], alone[2];
-    bool drawn = false;
-    if (four && count == 4 && TwoTrianglesOfFour(local, shared, alone)) {
-      const DisplayVertex &a = v[ids[shared[0]]], &b = v[ids[shared[1]]];
-      // The two triangles meet along a diagonal: the corners they do not share lie either side of it.
-      auto side = [&](const DisplayVertex& k) { return (b.x - a.x) * (k.y - a.y) - (b.y - a.y) * (k.x - a.x); };
-      const DisplayVertex &p = v[ids[alone[0]]], &q = v[ids[alone[1]]];
-      SDL_Rect area;
-      const DisplayVertex corner[4] = {a, p, b, q};
-      if (side(p) * side(q) < 0 && DrawSoftwareQuad(target, screen, c.texture->surface(), corner, c.blend, area)) {
-        if (area.w > 0 && area.h > 0) areas_.push_back({area.x, area.y, area.w, area.h});
-        drawn = true;
-      }
-    }
-    if (!drawn) {
-      if (!uploaded) {
-        if (!(uploaded = Upload(c.texture, NoFlip))) continue;
-        SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-      }
-      Command part = c;
-      part.firstIndex = c.firstIndex + first;
-      part.indexCount = 6;
-      DrawTrianglesCut(part, uploaded);
+      return;
+    case Way::PlainBlit:
       SDL_RenderFlush(renderer_);
+      if (clipped(to, from)) SDL_BlitSurface(p.surface, &from, own, &to);
+      return;
+    case Way::TextureCopy:
+      SDL_SetTextureBlendMode(p.texture, static_cast<SDL_BlendMode>(p.mode));
+      SDL_SetTextureColorMod(p.texture, p.r, p.g, p.b);
+      SDL_SetTextureAlphaMod(p.texture, p.a);
+      if (src.w != cut.w || src.h != cut.h) {
+        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer_, p.texture, &src, &cut);
+      } else if (clipped(to, from)) {
+        SDL_RenderCopy(renderer_, p.texture, &from, &to);
+      }
+      return;
+    case Way::Stretch: {
+      // `src` lies in the mirrored copy: the same texels of the picture itself, counted from its
+      // other side.
+      const int tw = c.texture->width(), th = c.texture->height();
+      const SDL_Rect texels{(p.flip & FlipX) ? tw - src.x - src.w : src.x, (p.flip & FlipY) ? th - src.y - src.h : src.y,
+                            src.w, src.h};
+      SDL_RenderFlush(renderer_);
+      DrawSoftwareStretch(own, c.texture->surface(), texels, p.flip & FlipX, p.flip & FlipY, cut,
+                          vertices_[c.firstVertex].color, c.blend, part);
+      return;
     }
+    case Way::Quads:
+      RunQuads(c, p, part);
+      return;
+    case Way::Triangles:
+      if (p.texture) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+      DrawTrianglesCut(c, p.texture);
+      return;
   }
-  return true;
 }
 
 // An upright rectangle with one colour whose texture coordinates follow its sides: a copy of
 // part of the texture (mirrored when the coordinates run backwards), or a filled rectangle.
-bool SdlRendererBackend::DrawAsRect(const Command& c) {
-  const Texture* tex = c.texture.get();
-  if (c.vertexCount != 4) return false;
+bool SdlRendererBackend::ReadRect(const Command& c, RectShape& s) const {
+  if (c.vertexCount != 4 || c.indexCount != 6) return false;
   const DisplayVertex* v = vertices_.data() + c.firstVertex;
-  if (c.indexCount != 6) return false;
   int shared[2], alone[2];
   if (!TwoTrianglesOfFour(indices_.data() + c.firstIndex, shared, alone)) return false;
-  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  s.x0 = s.x1 = v[0].x;
+  s.y0 = s.y1 = v[0].y;
   for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, v[i].x);
-    x1 = std::max(x1, v[i].x);
-    y0 = std::min(y0, v[i].y);
-    y1 = std::max(y1, v[i].y);
+    s.x0 = std::min(s.x0, v[i].x);
+    s.x1 = std::max(s.x1, v[i].x);
+    s.y0 = std::min(s.y0, v[i].y);
+    s.y1 = std::max(s.y1, v[i].y);
   }
   const SDL_Color col = ToSdl(v[0].color);
-  float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
   int corners = 0;
   for (int i = 0; i < 4; ++i) {
-    const bool left = Same(v[i].x, x0), right = Same(v[i].x, x1);
-    const bool top = Same(v[i].y, y0), bottom = Same(v[i].y, y1);
+    const bool left = Same(v[i].x, s.x0), right = Same(v[i].x, s.x1);
+    const bool top = Same(v[i].y, s.y0), bottom = Same(v[i].y, s.y1);
     if (left == right || top == bottom) return false;  // not a corner (or a degenerate rectangle)
     corners |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
     const SDL_Color ci = ToSdl(v[i].color);
     if (ci.r != col.r || ci.g != col.g || ci.b != col.b || ci.a != col.a) return false;
   }
   if (corners != 0b1111) return false;
-  if (tex) {
+  s.r = col.r, s.g = col.g, s.b = col.b, s.a = col.a;
+  s.uLeft = s.uRight = s.vTop = s.vBottom = 0;
+  if (c.texture) {
     bool haveU[2] = {false, false}, haveV[2] = {false, false};
     for (int i = 0; i < 4; ++i) {
-      float& u = Same(v[i].x, x0) ? uLeft : uRight;
-      bool& hu = haveU[Same(v[i].x, x0) ? 0 : 1];
-      float& w = Same(v[i].y, y0) ? vTop : vBottom;
-      bool& hv = haveV[Same(v[i].y, y0) ? 0 : 1];
+      float& u = Same(v[i].x, s.x0) ? s.uLeft : s.uRight;
+      bool& hu = haveU[Same(v[i].x, s.x0) ? 0 : 1];
+      float& w = Same(v[i].y, s.y0) ? s.vTop : s.vBottom;
+      bool& hv = haveV[Same(v[i].y, s.y0) ? 0 : 1];
       if (hu && std::fabs(u - v[i].u) > 1e-4f) return false;  // skewed in the texture
       if (hv && std::fabs(w - v[i].v) > 1e-4f) return false;
       u = v[i].u;
@@ -541,34 +710,41 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   }
   // Whole pixels: rounding each edge (not the size) keeps pictures that meet edge to edge
   // without a gap or an overlap between them.
-  SDL_Rect dst{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
-  dst.w = static_cast<int>(std::lround(x1)) - dst.x;
-  dst.h = static_cast<int>(std::lround(y1)) - dst.y;
-  if (dst.w <= 0 || dst.h <= 0 || col.a == 0) return true;
-  const SDL_BlendMode mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  if (!tex) {
-    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
-    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRect(renderer_, &dst);
-    SDL_Rect screen{0, 0, 0, 0}, shown;
-    SDL_GetRendererOutputSize(renderer_, &screen.w, &screen.h);
-    if (SDL_IntersectRect(&dst, &screen, &shown))
-      areas_.push_back({shown.x, shown.y, shown.w, shown.h, col.a == 255 && mode == SDL_BLENDMODE_BLEND});
-    return true;
-  }
+  s.dst.x = static_cast<int>(std::lround(s.x0));
+  s.dst.y = static_cast<int>(std::lround(s.y0));
+  s.dst.w = static_cast<int>(std::lround(s.x1)) - s.dst.x;
+  s.dst.h = static_cast<int>(std::lround(s.y1)) - s.dst.y;
+  return true;
+}
+
+void SdlRendererBackend::PlanFill(const Command& c, const RectShape& s, Plan& p) {
+  int sw = 0, sh = 0;
+  SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+  const Box shown = Intersect(s.dst, Box{0, 0, sw, sh});
+  if (shown.w <= 0 || shown.h <= 0) return;
+  const bool additive = c.blend == BlendMode::Additive;
+  const bool copied = s.a == 255 && !additive;
+  p.way = Way::Fill;
+  p.cut = p.bounds = shown;
+  p.r = s.r, p.g = s.g, p.b = s.b, p.a = s.a;
+  p.mode = copied ? SDL_BLENDMODE_NONE : additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  areas_.push_back({shown.x, shown.y, shown.w, shown.h, copied});
+}
+
+void SdlRendererBackend::PlanPicture(const Command& c, RectShape& s, Plan& p) {
   int flip = NoFlip;
-  if (uLeft > uRight) {
+  if (s.uLeft > s.uRight) {
     flip |= FlipX;
-    std::swap(uLeft, uRight);
+    std::swap(s.uLeft, s.uRight);
   }
-  if (vTop > vBottom) {
+  if (s.vTop > s.vBottom) {
     flip |= FlipY;
-    std::swap(vTop, vBottom);
+    std::swap(s.vTop, s.vBottom);
   }
   const int tw = c.texture->width(), th = c.texture->height();
   // The part of the (unmirrored) texture shown, in texels.
-  const float sx0 = uLeft * tw, sx1 = uRight * tw, sy0 = vTop * th, sy1 = vBottom * th;
-  if (sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f) return true;
+  const float sx0 = s.uLeft * tw, sx1 = s.uRight * tw, sy0 = s.vTop * th, sy1 = s.vBottom * th;
+  if (sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f) return;
   int part[4] = {static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
   part[0] = std::clamp(part[0], 0, tw - 1);
   part[1] = std::clamp(part[1], 0, th - 1);
@@ -578,13 +754,11 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   // temporary picture the size of the whole copy.
   int sw = 0, sh = 0;
   SDL_GetRendererOutputSize(renderer_, &sw, &sh);
-  SDL_Rect cut = dst;
-  if (cut.x < 0) cut.w += cut.x, cut.x = 0;
-  if (cut.y < 0) cut.h += cut.y, cut.y = 0;
-  if (cut.x + cut.w > sw) cut.w = sw - cut.x;
-  if (cut.y + cut.h > sh) cut.h = sh - cut.y;
-  if (cut.w <= 0 || cut.h <= 0) return true;
-  const bool opaque = Opaque(*c.texture) && col.a == 255 && mode == SDL_BLENDMODE_BLEND;
+  const SDL_Rect dst = ToSdl(s.dst);
+  SDL_Rect cut = ToSdl(Intersect(s.dst, Box{0, 0, sw, sh}));
+  if (cut.w <= 0 || cut.h <= 0) return;
+  const SDL_BlendMode mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  const bool opaque = Opaque(*c.texture) && s.a == 255 && mode == SDL_BLENDMODE_BLEND;
   // Drawn in part only because the screen cut it (every side either shows the picture's own
   // edge or lies on the line the screen was cut at): such a part is a window onto the whole
   // picture, and is drawn from one copy of the whole. Any other part (a piece of a figure, a
@@ -594,10 +768,9 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   const bool texRight = (flip & FlipX) ? sx0 < edge : sx1 > static_cast<float>(tw) - edge;
   const bool texTop = (flip & FlipY) ? sy1 > static_cast<float>(th) - edge : sy0 < edge;
   const bool texBottom = (flip & FlipY) ? sy0 < edge : sy1 > static_cast<float>(th) - edge;
-  const bool cutByScreen = !(texLeft && texRight && texTop && texBottom) && (texLeft || x0 <= -margin) && (texRight || x1 >= static_cast<float>(sw) + margin) &&
-                           (texTop || y0 <= -margin) && (texBottom || y1 >= static_cast<float>(sh) + margin);
-  SDL_Rect src;
-  SDL_Texture* drawn = nullptr;
+  const bool cutByScreen = !(texLeft && texRight && texTop && texBottom) && (texLeft || s.x0 <= -margin) &&
+                           (texRight || s.x1 >= static_cast<float>(sw) + margin) && (texTop || s.y0 <= -margin) &&
+                           (texBottom || s.y1 >= static_cast<float>(sh) + margin);
   // Into a surface of our own, a picture not yet made a texture is blitted from its pixels:
   // the first frame of a scene then makes no texture copy of its large pictures (those still
   // there a few frames later get a scaled copy of their own, made from the pixels too).
@@ -605,29 +778,39 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
   SDL_Surface* direct = own && flip == NoFlip ? c.texture->displayCopy() : nullptr;
   // A translucent picture drawn as it is (unscaled, untinted, unfaded) onto our own surface is
   // blitted from run-length encoded pixels of its own.
-  const bool plainBlend = !opaque && mode == SDL_BLENDMODE_BLEND && col.r == 255 && col.g == 255 && col.b == 255 &&
-                          col.a == 255 && own;
+  const bool plainBlend =
+      !opaque && mode == SDL_BLENDMODE_BLEND && s.r == 255 && s.g == 255 && s.b == 255 && s.a == 255 && own;
   const bool ownSize = part[2] == dst.w && part[3] == dst.h;
   // At its own size, the part of the (mirrored) picture under `cut`.
   const SDL_Rect shownPart{((flip & FlipX) ? tw - part[0] - part[2] : part[0]) + (cut.x - dst.x),
                            ((flip & FlipY) ? th - part[1] - part[3] : part[1]) + (cut.y - dst.y), cut.w, cut.h};
+  p.r = s.r, p.g = s.g, p.b = s.b, p.a = s.a;
+  p.flip = flip;
+  p.mode = opaque ? SDL_BLENDMODE_NONE : mode;
+  SDL_Rect src;
+  SDL_Texture* drawn = nullptr;
   SDL_Surface* plain = plainBlend && ownSize ? PlainPicture(c.texture, flip) : nullptr;
   if (plain) {
-    direct = nullptr;  // the display copy, if there was one, became these pixels
-    src = shownPart;
-  } else if (direct && ownSize) {
-    src = shownPart;
-  } else if (ownSize) {
+    Place(p, Way::PlainBlit, cut, shownPart, false);
+    p.surface = plain;
+    return;
+  }
+  if (direct && ownSize) {
+    Place(p, Way::SurfaceBlit, cut, shownPart, opaque);
+    p.surface = direct;
+    return;
+  }
+  if (ownSize) {
     // Drawn at its own size: a plain blit of the (mirrored) texture.
-    drawn = Upload(c.texture, flip);
-    if (!drawn) return true;
+    if (!(drawn = Upload(c.texture, flip))) return;
     src = shownPart;
-  } else if (SDL_Texture* fitted = cutByScreen ? ScaledWhole(c, flip, x0, y0, x1 - x0, y1 - y0, sx0, sx1, sy0, sy1, cut, src)
-                                               : nullptr) {
+  } else if (SDL_Texture* fitted =
+                 cutByScreen ? ScaledWhole(c, flip, s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0, sx0, sx1, sy0, sy1, cut, src)
+                             : nullptr) {
     drawn = fitted;
     direct = nullptr;
-  } else if (SDL_Texture* part_ = cutByScreen ? nullptr : ScaledCopy(c, flip, part, dst.w, dst.h)) {
-    drawn = part_;
+  } else if (SDL_Texture* scaled = cutByScreen ? nullptr : ScaledCopy(c, flip, part, dst.w, dst.h)) {
+    drawn = scaled;
     direct = nullptr;
     src = {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
   } else {
@@ -645,39 +828,143 @@ bool SdlRendererBackend::DrawAsRect(const Command& c) {
     src.y = std::clamp(src.y, 0, th - 1);
     src.w = std::min(src.w, tw - src.x);
     src.h = std::min(src.h, th - src.y);
-    if (own && DrawScaledDirect(c, flip, src, cut)) return true;
-    if (!direct) {
-      drawn = Upload(c.texture, flip);
-      if (!drawn) return true;
-      SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
+    const SDL_Rect texels{(flip & FlipX) ? tw - src.x - src.w : src.x, (flip & FlipY) ? th - src.y - src.h : src.y,
+                          src.w, src.h};
+    if (own && SoftwareStretchFits(own, c.texture->surface(), texels)) {
+      Place(p, Way::Stretch, cut, src, false);
+      return;
     }
+    if (!direct && !(drawn = Upload(c.texture, flip))) return;
   }
+  const bool sameSize = src.w == cut.w && src.h == cut.h;
   if (direct) {
-    SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
-    SDL_SetSurfaceBlendMode(direct, opaque ? SDL_BLENDMODE_NONE : mode);
-    SDL_SetSurfaceColorMod(direct, col.r, col.g, col.b);
-    SDL_SetSurfaceAlphaMod(direct, col.a);
-    SDL_Rect to = cut;
-    if (src.w == cut.w && src.h == cut.h) SDL_BlitSurface(direct, &src, own, &to);
-    else SDL_BlitScaled(direct, &src, own, &to);
-    areas_.push_back({cut.x, cut.y, cut.w, cut.h, opaque});
-    return true;
+    Place(p, sameSize ? Way::SurfaceBlit : Way::SurfaceStretch, cut, src, opaque);
+    p.surface = direct;
+    return;
   }
-  if (auto it = plainBlend && src.w == cut.w && src.h == cut.h ? plain_.find(drawn) : plain_.end(); it != plain_.end())
-    plain = it->second;
-  if (plain) {
-    SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
-    SDL_Rect to = cut;
-    SDL_BlitSurface(plain, &src, own, &to);
-    areas_.push_back({cut.x, cut.y, cut.w, cut.h});
-    return true;
+  if (auto it = plainBlend && sameSize ? plain_.find(drawn) : plain_.end(); it != plain_.end()) {
+    Place(p, Way::PlainBlit, cut, src, false);
+    p.surface = it->second;
+    return;
   }
-  SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : mode);
-  SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(drawn, col.a);
-  SDL_RenderCopy(renderer_, drawn, &src, &cut);
-  areas_.push_back({cut.x, cut.y, cut.w, cut.h, opaque});
+  Place(p, Way::TextureCopy, cut, src, opaque);
+  p.texture = drawn;
+}
+
+// Sets where a picture's blit goes and from which texels; noted for the benchmarks.
+void SdlRendererBackend::Place(Plan& p, Way way, const SDL_Rect& cut, const SDL_Rect& src, bool copied) {
+  p.way = way;
+  p.cut = p.bounds = {cut.x, cut.y, cut.w, cut.h};
+  p.src = {src.x, src.y, src.w, src.h};
+  // A stretch by SDL cuts differently when cut again: such a frame is drawn whole.
+  p.exact = way != Way::SurfaceStretch && !(way == Way::TextureCopy && (src.w != cut.w || src.h != cut.h));
+  areas_.push_back({cut.x, cut.y, cut.w, cut.h, copied});
+}
+
+// The pixels a call given as triangles may reach: its corners' bounds, a pixel wider all round.
+SdlRendererBackend::Box SdlRendererBackend::VertexBounds(const DisplayVertex* v, std::uint32_t count) const {
+  int sw = 0, sh = 0;
+  SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+  if (count == 0) return {};
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (std::uint32_t i = 1; i < count; ++i) {
+    x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+  }
+  if (!(x1 > -1e6f && x0 < 1e6f && y1 > -1e6f && y0 < 1e6f)) return {0, 0, sw, sh};  // not a number, or far off
+  const int ax = static_cast<int>(std::floor(std::max(x0, -2.f))) - 1, ay = static_cast<int>(std::floor(std::max(y0, -2.f))) - 1;
+  const int bx = static_cast<int>(std::ceil(std::min(x1, sw + 2.f))) + 1, by = static_cast<int>(std::ceil(std::min(y1, sh + 2.f))) + 1;
+  return Intersect({ax, ay, bx - ax, by - ay}, {0, 0, sw, sh});
+}
+
+// The corners of one group of six indices, in order round its quad, when they make two
+// triangles of one quad; false otherwise.
+bool SdlRendererBackend::QuadCorners(const Command& c, std::uint32_t first, DisplayVertex (&corner)[4]) const {
+  const int* ix = indices_.data() + c.firstIndex + first;
+  const DisplayVertex* v = vertices_.data() + c.firstVertex;
+  int ids[4] = {}, local[6] = {}, count = 0;
+  for (int i = 0; i < 6; ++i) {
+    int k = 0;
+    while (k < count && ids[k] != ix[i]) ++k;
+    if (k == count) {
+      if (count == 4) return false;
+      ids[count++] = ix[i];
+    }
+    local[i] = k;
+  }
+  int shared[2], alone[2];
+  if (count != 4 || !TwoTrianglesOfFour(local, shared, alone)) return false;
+  const DisplayVertex &a = v[ids[shared[0]]], &b = v[ids[shared[1]]];
+  // The two triangles meet along a diagonal: the corners they do not share lie either side of it.
+  auto side = [&](const DisplayVertex& k) { return (b.x - a.x) * (k.y - a.y) - (b.y - a.y) * (k.x - a.x); };
+  const DisplayVertex &p = v[ids[alone[0]]], &q = v[ids[alone[1]]];
+  if (!(side(p) * side(q) < 0)) return false;
+  corner[0] = a, corner[1] = p, corner[2] = b, corner[3] = q;
   return true;
+}
+
+// Pictures turned or skewed as a whole (four corners, two triangles), one or many in a call (a
+// particle effect's), drawn straight into our own surface; a quad that is not such a picture is
+// drawn by the renderer in its turn (its texture made now). False when the call is not made of quads.
+bool SdlRendererBackend::PlanQuads(const Command& c, Plan& p) {
+  if (c.indexCount == 0 || c.indexCount % 6 != 0) return false;
+  const int* indices = indices_.data() + c.firstIndex;
+  for (std::uint32_t i = 0; i < c.indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= static_cast<int>(c.vertexCount)) return false;
+  SDL_Surface* target = OwnSurface();
+  const SDL_Rect screen{0, 0, target->w, target->h}, nowhere{0, 0, 0, 0};
+  p.way = Way::Quads;
+  p.bounds = VertexBounds(vertices_.data() + c.firstVertex, c.vertexCount);
+  bool fallback = false;
+  for (std::uint32_t first = 0; first < c.indexCount; first += 6) {
+    DisplayVertex corner[4];
+    SDL_Rect none;
+    // Asked with nothing to draw into: whether the quad can be drawn so.
+    if (!QuadCorners(c, first, corner) ||
+        !DrawSoftwareQuad(target, screen, c.texture->surface(), corner, c.blend, none, &nowhere)) {
+      fallback = true;
+      continue;
+    }
+    float x0 = corner[0].x, x1 = x0, y0 = corner[0].y, y1 = y0;
+    for (const DisplayVertex& k : corner) x0 = std::min(x0, k.x), x1 = std::max(x1, k.x), y0 = std::min(y0, k.y), y1 = std::max(y1, k.y);
+    const Box area = Intersect({static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                                static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))},
+                               {0, 0, screen.w, screen.h});
+    if (area.w > 0 && area.h > 0) areas_.push_back({area.x, area.y, area.w, area.h});
+  }
+  if (fallback) {
+    p.texture = Upload(c.texture, NoFlip);
+    if (p.bounds.w > 0 && p.bounds.h > 0) areas_.push_back({p.bounds.x, p.bounds.y, p.bounds.w, p.bounds.h});
+  }
+  return true;
+}
+
+void SdlRendererBackend::RunQuads(const Command& c, const Plan& p, const SDL_Rect* part) {
+  SDL_Surface* target = OwnSurface();
+  const SDL_Rect screen{0, 0, target->w, target->h};
+  SDL_RenderFlush(renderer_);  // what the renderer was given before goes first
+  for (std::uint32_t first = 0; first < c.indexCount; first += 6) {
+    DisplayVertex corner[4];
+    SDL_Rect area;
+    if (QuadCorners(c, first, corner) &&
+        DrawSoftwareQuad(target, screen, c.texture->surface(), corner, c.blend, area, part))
+      continue;
+    if (!p.texture) continue;
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    Command one = c;
+    one.firstIndex = c.firstIndex + first;
+    one.indexCount = 6;
+    DrawTrianglesCut(one, p.texture);
+    SDL_RenderFlush(renderer_);
+  }
+}
+
+void SdlRendererBackend::PlanTriangles(const Command& c, Plan& p) {
+  if (c.texture && !(p.texture = Upload(c.texture, NoFlip))) return;
+  ++triangleCalls_;
+  p.way = Way::Triangles;
+  p.bounds = VertexBounds(vertices_.data() + c.firstVertex, c.vertexCount);
+  if (p.bounds.w > 0 && p.bounds.h > 0) areas_.push_back({p.bounds.x, p.bounds.y, p.bounds.w, p.bounds.h});
 }
 
 // The whole picture scaled to the size this draw shows it at (the drawn part may be any part
@@ -775,18 +1062,6 @@ void SdlRendererBackend::DrawTrianglesCut(const Command& c, SDL_Texture* tex) {
         for (size_t k = 1; k + 1 < cell_.size(); ++k) emit3(cell_[0], cell_[k], cell_[k + 1]);
       }
     }
-  }
-  if (!sdlVertices_.empty()) {
-    float x0 = sdlVertices_[0].position.x, x1 = x0, y0 = sdlVertices_[0].position.y, y1 = y0;
-    for (const SDL_Vertex& sv : sdlVertices_) {
-      x0 = std::min(x0, sv.position.x), x1 = std::max(x1, sv.position.x);
-      y0 = std::min(y0, sv.position.y), y1 = std::max(y1, sv.position.y);
-    }
-    int sw = 0, sh = 0;
-    SDL_GetRendererOutputSize(renderer_, &sw, &sh);
-    const int ax = std::clamp(static_cast<int>(x0), 0, sw), ay = std::clamp(static_cast<int>(y0), 0, sh);
-    const int bx = std::clamp(static_cast<int>(std::ceil(x1)), 0, sw), by = std::clamp(static_cast<int>(std::ceil(y1)), 0, sh);
-    if (bx > ax && by > ay) areas_.push_back({ax, ay, bx - ax, by - ay});
   }
   if (!sdlVertices_.empty())
     SDL_RenderGeometry(renderer_, tex, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()), nullptr, 0);

@@ -15,6 +15,13 @@
 // skipped, opaque runs copied); a picture changing size is stretched by DrawSoftwareStretch;
 // pictures turned or skewed as a whole (quads, alone or many in a call) are drawn row by row by
 // DrawSoftwareQuad.
+//
+// A frame is recorded whole and drawn at EndFrame: first every call's way of drawing is chosen
+// (the textures and scaled copies it needs made), then the calls are drawn. With partial redraw
+// on, a surface of our own keeps the last frame, and only what changed is drawn again and shown:
+// the calls of the last frame and of this one not found in the other (in order, each known by its
+// vertices, texture, blending and way of drawing), as a few rectangles, each cleared and drawn
+// again from every call that reaches into it, cut to it exactly (each pixel as in the whole frame).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +81,21 @@ public:
     directDrawing_ = on;
     forceRedraw_ = true;
   }
+  /// Only what changed since the frame before is drawn again and shown (onto a surface of our own;
+  /// otherwise, when most of the screen changed, and after Redraw, frames are drawn whole). Off by
+  /// default; windows drawn in software turn it on.
+  void SetPartialRedraw(bool on) {
+    partialRedraw_ = on;
+    forceRedraw_ = true;
+  }
+  /// Frames drawn in part so far, and the rectangles drawn and shown last frame (the whole screen
+  /// when it was drawn whole).
+  long long framesDrawnInPart() const { return framesInPart_; }
+  const std::vector<Area>& redrawnLastFrame() const { return lastRedrawn_; }
+  /// A rectangle of the screen, in pixels.
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   /// Keeps a copy of the next frame drawn (read back before it is presented), as 0xAARRGGBB
   /// pixels row by row: screenshots of the window and comparisons between backends.
   void CaptureNextFrame() {
@@ -88,7 +110,12 @@ protected:
   void SetRenderer(SDL_Renderer* renderer);
   SDL_Renderer* renderer() const { return renderer_; }
   void DropTextures();
-  virtual void Present() {}
+  /// Shows the frame drawn: only the rectangles `parts` of it when `count` > 0 (the rest is as it
+  /// was shown before), the whole of it otherwise.
+  virtual void Present(const SDL_Rect* parts, int count) {
+    (void)parts;
+    (void)count;
+  }
   /// The surface the software renderer draws into, when upright pictures may be blitted onto it
   /// straight from their pixels (no texture made for them); nullptr otherwise.
   virtual SDL_Surface* DirectTarget() const { return nullptr; }
@@ -117,6 +144,42 @@ private:
     BlendMode blend;
     const Material* material;  // the draw call's, for effects drawn here (valid until EndFrame)
     std::uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    std::uint64_t hash = 0;  // of everything above that shows
+  };
+  // How a recorded call is drawn, chosen before anything of the frame is drawn.
+  enum class Way : std::uint8_t {
+    Nothing,
+    Fill,            // a rectangle of one colour
+    SurfaceBlit,     // a picture's own pixels, as many as drawn
+    SurfaceStretch,  // a picture's own pixels, scaled by SDL
+    PlainBlit,       // run-length encoded pixels kept for plain blits
+    TextureCopy,     // a texture (or a scaled copy) through the renderer
+    Stretch,         // a picture changing size, by DrawSoftwareStretch
+    Quads,           // turned or skewed pictures, by DrawSoftwareQuad
+    Triangles,       // anything else, through the renderer's triangles
+  };
+  struct Plan {
+    Way way = Way::Nothing;
+    Box cut, src;  // where a blit lands on screen, and from which texels
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation
+    int mode = 0;                                      // SDL_BlendMode
+    int flip = 0;
+    bool exact = true;     // drawn cut to a rectangle, each pixel comes out as when drawn whole
+    Box bounds;            // every pixel it may change
+    std::uint64_t key = 0;  // the call and its way: calls with equal keys draw the same pixels
+  };
+  struct DrawnCall {
+    std::uint64_t key;
+    Box bounds;
+  };
+  // An upright rectangle of one colour with texture coordinates following its sides.
+  struct RectShape {
+    float x0, y0, x1, y1;
+    float uLeft, uRight, vTop, vBottom;
+    std::uint8_t r, g, b, a;
+    Box dst;  // its edges rounded to whole pixels
   };
   // The surface drawn into directly, when there is one and direct drawing is on.
   SDL_Surface* OwnSurface() const { return directDrawing_ ? DirectTarget() : nullptr; }
@@ -134,10 +197,23 @@ private:
   SDL_Texture* ScaledWhole(const Command& c, int flip, float x0, float y0, float drawnW, float drawnH, float sx0,
                            float sx1, float sy0, float sy1, SDL_Rect& cut, SDL_Rect& src);
   void DropScaled(bool all);
-  void Execute(const Command& c);
-  bool DrawAsRect(const Command& c);
-  bool DrawQuadsDirect(const Command& c);
-  bool DrawScaledDirect(const Command& c, int flip, const SDL_Rect& src, const SDL_Rect& cut);
+  void PlanCall(const Command& c, Plan& p);
+  bool ReadRect(const Command& c, RectShape& s) const;
+  void PlanFill(const Command& c, const RectShape& s, Plan& p);
+  void PlanPicture(const Command& c, RectShape& s, Plan& p);
+  void Place(Plan& p, Way way, const SDL_Rect& cut, const SDL_Rect& src, bool copied);
+  bool PlanQuads(const Command& c, Plan& p);
+  void PlanTriangles(const Command& c, Plan& p);
+  Box VertexBounds(const DisplayVertex* v, std::uint32_t count) const;
+  bool QuadCorners(const Command& c, std::uint32_t first, DisplayVertex (&corner)[4]) const;
+  // Draws a call its planned way; only inside `part` when given.
+  void Run(const Command& c, const Plan& p, const SDL_Rect* part);
+  void RunQuads(const Command& c, const Plan& p, const SDL_Rect* part);
+  void DrawWhole(SDL_Surface* own);
+  void DrawDamage(SDL_Surface* own);
+  bool FindDamage(int w, int h);
+  void AddDamage(const Box& b);
+  void MergeTouching(std::size_t i);
   bool Opaque(const Texture& t) const;
   void DrawTrianglesCut(const Command& c, SDL_Texture* tex);
 
@@ -166,6 +242,18 @@ private:
   bool directDrawing_ = true;
   long long framesDrawn_ = 0, framesSkipped_ = 0;
   std::vector<Area> areas_, lastAreas_;
+  // What was drawn last frame and where, to find what changed.
+  std::vector<Plan> plans_;
+  std::vector<DrawnCall> drawn_;
+  std::vector<Box> damage_;
+  std::vector<Area> lastRedrawn_;
+  SDL_Surface* lastTarget_ = nullptr;
+  int lastW_ = 0, lastH_ = 0;
+  std::uint64_t lastClear_ = 0;
+  std::vector<const void*> gone_;  // textures and surfaces freed since the last frame drawn
+  std::uint64_t fresh_ = 0;
+  bool partialRedraw_ = false;
+  long long framesInPart_ = 0;
   int rectCalls_ = 0, triangleCalls_ = 0, lastRectCalls_ = 0, lastTriangleCalls_ = 0;
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<DisplayVertex> polygon_, cell_, scratch_;

@@ -147,6 +147,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& o, std
   const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   b->softwareSurface_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && info.name && std::string(info.name) == "software";
+  // Drawn into a surface of our own, a frame need only be drawn again, and shown, where it changed.
+  b->SetPartialRedraw(b->softwareSurface_);
   Log::Info(std::string("Display: drawing with the ") + (info.name ? info.name : "?") + " renderer (" +
             (accelerated ? "accelerated" : "software") + (b->vsync_ ? ", vsync" : "") + ") in a " +
             std::to_string(b->width_) + "x" + std::to_string(b->height_) + " window");
@@ -265,7 +267,16 @@ bool SdlWindowBackend::PollEvents() {
   return !quit_;
 }
 
-void SdlWindowBackend::Present() { SDL_RenderPresent(renderer()); }
+void SdlWindowBackend::Present(const SDL_Rect* parts, int count) {
+  // Drawn in software into the window's surface: only the parts drawn again are sent to the
+  // system (what the software renderer's present would do for the whole window).
+  if (count > 0 && softwareSurface_) {
+    SDL_RenderFlush(renderer());
+    if (SDL_UpdateWindowSurfaceRects(window_, parts, count) == 0) return;
+    Log::Warning(std::string("Display: cannot show part of the window; showing all of it: ") + SDL_GetError());
+  }
+  SDL_RenderPresent(renderer());
+}
 
 SDL_Surface* SdlWindowBackend::DirectTarget() const {
   // Asked each time: the surface is made again when the window changes size.

@@ -10,6 +10,7 @@
 #include "platform/render/SdlRendererBackend.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace kelvora::platform {
 
@@ -34,7 +35,7 @@ public:
   bool vsync() const { return vsync_; }
 
 protected:
-  void Present() override;
+  void Present(const SDL_Rect* parts, int count) override;
   void OnFirstPicture() override;
   /// With SDL's software renderer, the window's own surface (what it draws into).
   SDL_Surface* DirectTarget() const override;

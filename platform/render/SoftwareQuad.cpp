@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace kelvora::platform {
 namespace {
@@ -65,10 +67,54 @@ void DrawSpan(Span s, std::uint32_t* out, int count, BlendMode blend) {
   }
 }
 
+// x / 255, rounded down, for x up to 65535 (branch-free, so rows of it vectorize).
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + ((x + 1) >> 8)) >> 8; }
+
+// Source-over blending of ARGB pixels (straight alpha) onto `out`, pixel for pixel as DrawSpan
+// blends: a clear pixel leaves the screen as it was, an opaque one replaces it.
+inline void BlendPixels(const std::uint32_t* src, std::uint32_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t s = src[i], d = out[i];
+    const std::uint32_t sa = s >> 24, keep = 255 - sa;
+    // Red and blue side by side in one word, each in 16 bits (neither reaches 65,536), and
+    // Div255 done on both at once; green and alpha likewise.
+    const std::uint32_t rb = (s & 0xFF00FFu) * sa + (d & 0xFF00FFu) * keep + 0x7F007Fu;
+    const std::uint32_t ga = ((s >> 8) & 0xFFu) * sa + ((d >> 8) & 0xFFu) * keep + 127 + (((d >> 24) * keep + 127) << 16);
+    const std::uint32_t rbq = ((rb + 0x10001u + (((rb + 0x10001u) >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    const std::uint32_t gaq = ((ga + 0x10001u + (((ga + 0x10001u) >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    out[i] = ((sa + (gaq >> 16)) << 24) | rbq | (gaq & 0xFFu) << 8;
+  }
+}
+
+// A row blended eight pixels at a time: eight opaque ones are copied, eight clear ones skipped.
+void BlendRow(const std::uint32_t* src, std::uint32_t* out, int n) {
+  constexpr int kGroup = 8;
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) {
+    std::uint32_t all = 0xFFFFFFFFu, any = 0;
+    for (int k = 0; k < kGroup; ++k) all &= src[i + k], any |= src[i + k];
+    if ((all >> 24) == 0xFF) std::memcpy(out + i, src + i, kGroup * 4);
+    else if ((any >> 24) != 0) BlendPixels(src + i, out + i, kGroup);
+  }
+  BlendPixels(src + i, out + i, n - i);
+}
+
+// Additive blending of a row, likewise.
+void AddRow(const std::uint32_t* src, std::uint32_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t s = src[i], d = out[i];
+    const std::uint32_t sa = s >> 24;
+    const std::uint32_t r = std::min(255u, ((d >> 16) & 0xFF) + Div255(((s >> 16) & 0xFF) * sa + 127));
+    const std::uint32_t g = std::min(255u, ((d >> 8) & 0xFF) + Div255(((s >> 8) & 0xFF) * sa + 127));
+    const std::uint32_t b = std::min(255u, (d & 0xFF) + Div255((s & 0xFF) * sa + 127));
+    out[i] = (d & 0xFF000000u) | r << 16 | g << 8 | b;
+  }
+}
+
 }  // namespace
 
 bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,
-                      const DisplayVertex (&corner)[4], BlendMode blend, SDL_Rect& drawn) {
+                      const DisplayVertex (&corner)[4], BlendMode blend, SDL_Rect& drawn, const SDL_Rect* part) {
   drawn = {0, 0, 0, 0};
   if (!target || !picture || !FourBytesRgb(target) ||
       picture->format->format != SDL_PIXELFORMAT_RGBA32 || picture->w <= 0 || picture->h <= 0)
@@ -107,15 +153,17 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
 
   SDL_Rect box{0, 0, target->w, target->h};
   if (!SDL_IntersectRect(&box, &clip, &box)) return true;
+  SDL_Rect only = box;
+  if (part && !SDL_IntersectRect(&box, part, &only)) return true;
   float minY = p0.y, maxY = p0.y;
   for (const DisplayVertex& c : corner) minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
   // Rows whose centre lies inside, columns likewise: quads that share an edge share no pixel.
-  const int rowFirst = std::max(box.y, static_cast<int>(std::ceil(minY - 0.5f)));
-  const int rowEnd = std::min(box.y + box.h, static_cast<int>(std::ceil(maxY - 0.5f)));
+  const int rowFirst = std::max(only.y, static_cast<int>(std::ceil(minY - 0.5f)));
+  const int rowEnd = std::min(only.y + only.h, static_cast<int>(std::ceil(maxY - 0.5f)));
   const int pw = picture->w, ph = picture->h;
   const auto* texels = static_cast<const std::uint8_t*>(picture->pixels);
   const int pitch = picture->pitch;
-  int left = box.x + box.w, right = box.x, top = rowEnd, bottom = rowFirst;
+  int left = only.x + only.w, right = only.x, top = rowEnd, bottom = rowFirst;
   // Texel coordinates step in 16.16 fixed point; points just outside the picture (its edge
   // pixels' centres) are clamped to the edge texels.
   constexpr float kOne = 65536.f;
@@ -147,20 +195,28 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
       xb = std::max(xb, x);
     }
     if (xa >= xb) continue;
-    const int colFirst = std::max(box.x, static_cast<int>(std::ceil(xa - 0.5f)));
-    const int colEnd = std::min(box.x + box.w, static_cast<int>(std::ceil(xb - 0.5f)));
+    // The span starts where it would inside `clip`; a part drawn alone steps on from there, so
+    // its pixels take the same texels as when the whole is drawn.
+    const int colFrom = std::max(box.x, static_cast<int>(std::ceil(xa - 0.5f)));
+    const int colFirst = std::max(only.x, colFrom);
+    const int colEnd = std::min(only.x + only.w, static_cast<int>(std::ceil(xb - 0.5f)));
     if (colFirst >= colEnd) continue;
+    const int skip = colFirst - colFrom;
     left = std::min(left, colFirst), right = std::max(right, colEnd);
     top = std::min(top, row), bottom = std::max(bottom, row + 1);
-    const float xc = static_cast<float>(colFirst) + 0.5f;
+    const float xc = static_cast<float>(colFrom) + 0.5f;
     Span span;
-    span.tx = fixed(x00 + xdx * xc + xdy * yc);
-    span.ty = fixed(y00 + ydx * xc + ydy * yc);
+    span.tx = fixed(x00 + xdx * xc + xdy * yc) + skip * stepX;
+    span.ty = fixed(y00 + ydx * xc + ydy * yc) + skip * stepY;
     span.stepX = stepX, span.stepY = stepY, span.lastX = lastX, span.lastY = lastY;
     for (int ch = 0; ch < 4; ++ch) {
       // Uniform colours are taken from the first corner exactly; gradients start at this pixel.
       span.colour[ch] = uniform ? static_cast<std::int32_t>(std::lround(m[0][ch])) << 16
                                 : fixed(std::clamp(c00[ch] + cdx[ch] * xc + cdy[ch] * yc, 0.f, 256.f));
+      // Stepped as the span would: the steps keep to one direction, so clamping once is the same.
+      if (!uniform && skip > 0)
+        span.colour[ch] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            span.colour[ch] + static_cast<std::int64_t>(skip) * colourStep[ch], 0, 256 << 16));
       span.colourStep[ch] = colourStep[ch];
     }
     span.texels = texels, span.pitch = pitch;
@@ -173,16 +229,20 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
   return true;
 }
 
+bool SoftwareStretchFits(const SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src) {
+  if (!target || !picture || !FourBytesRgb(target) || picture->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  return src.w > 0 && src.h > 0 && src.x >= 0 && src.y >= 0 && src.x + src.w <= picture->w &&
+         src.y + src.h <= picture->h;
+}
+
 bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src, bool mirrorX,
-                         bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend) {
-  if (!target || !picture || !FourBytesRgb(target) ||
-      picture->format->format != SDL_PIXELFORMAT_RGBA32)
-    return false;
+                         bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend, const SDL_Rect* part) {
+  if (!SoftwareStretchFits(target, picture, src)) return false;
   const int pw = picture->w, ph = picture->h;
-  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > pw || src.y + src.h > ph) return false;
   if (dst.w <= 0 || dst.h <= 0) return true;
   SDL_Rect shown{0, 0, target->w, target->h};
   if (!SDL_IntersectRect(&shown, &dst, &shown)) return true;
+  if (part && !SDL_IntersectRect(&shown, part, &shown)) return true;
   // Texel steps in 16.16 from the first pixel's centre, as SDL's nearest stretch takes them.
   const std::int32_t incX = static_cast<std::int32_t>((static_cast<std::int64_t>(src.w) << 16) / dst.w);
   const std::int32_t incY = static_cast<std::int32_t>((static_cast<std::int64_t>(src.h) << 16) / dst.h);
@@ -190,29 +250,89 @@ bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const 
   // same count from the part's last texel back.
   auto start = [](int first, int size, bool mirror, std::int32_t inc, int skipped) {
     const std::int64_t pos = static_cast<std::int64_t>(skipped) * inc + inc / 2;
-    if (!mirror) return static_cast<std::int32_t>((static_cast<std::int64_t>(first) << 16) + pos);
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(first + size - 1) << 16) + 0xFFFF - pos);
+    if (!mirror) return static_cast<std::int64_t>((static_cast<std::int64_t>(first) << 16) + pos);
+    return static_cast<std::int64_t>((static_cast<std::int64_t>(first + size - 1) << 16) + 0xFFFF - pos);
   };
-  Span span;
-  span.stepX = mirrorX ? -incX : incX;
-  span.stepY = 0;
-  span.lastX = (pw << 16) - 1, span.lastY = (ph << 16) - 1;
   const float channels[4] = {colour.r, colour.g, colour.b, colour.a};
-  for (int ch = 0; ch < 4; ++ch) {
-    span.colour[ch] = static_cast<std::int32_t>(std::lround(In256ths(channels[ch]))) << 16;
-    span.colourStep[ch] = 0;
-  }
-  if (span.colour[3] == 0) return true;
-  span.texels = static_cast<const std::uint8_t*>(picture->pixels);
-  span.pitch = picture->pitch;
-  const std::int32_t rowStart = start(src.y, src.h, mirrorY, incY, shown.y - dst.y);
-  const std::int32_t colStart = start(src.x, src.w, mirrorX, incX, shown.x - dst.x);
-  for (int row = 0; row < shown.h; ++row) {
-    span.ty = rowStart + (mirrorY ? -1 : 1) * row * incY;
-    span.tx = colStart;
+  std::uint32_t m[4];
+  for (int ch = 0; ch < 4; ++ch) m[ch] = static_cast<std::uint32_t>(std::lround(In256ths(channels[ch])));
+  if (m[3] == 0) return true;
+  const bool white = m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256;
+  const std::int64_t lastX = (static_cast<std::int64_t>(pw) << 16) - 1, lastY = (static_cast<std::int64_t>(ph) << 16) - 1;
+
+  // Which texel column each pixel column takes, worked out once for every row.
+  static thread_local std::vector<std::uint32_t> columns, row;
+  columns.resize(static_cast<std::size_t>(shown.w));
+  row.resize(static_cast<std::size_t>(shown.w));
+  const std::int64_t colStart = start(src.x, src.w, mirrorX, incX, shown.x - dst.x);
+  const std::int64_t stepX = mirrorX ? -incX : incX;
+  for (int i = 0; i < shown.w; ++i)
+    columns[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(std::clamp(colStart + i * stepX, std::int64_t{0}, lastX) >> 16);
+
+  const auto* texels = static_cast<const std::uint8_t*>(picture->pixels);
+  const std::int64_t rowStart = start(src.y, src.h, mirrorY, incY, shown.y - dst.y);
+  int lastRow = -1;
+  bool allClear = false, allOpaque = false;
+  std::uint32_t* const tint = row.data();
+  const int n = shown.w;
+  for (int r = 0; r < shown.h; ++r) {
+    const std::int64_t ty = rowStart + (mirrorY ? -1 : 1) * static_cast<std::int64_t>(r) * incY;
+    const int yi = static_cast<int>(std::clamp(ty, std::int64_t{0}, lastY) >> 16);
+    if (yi != lastRow) {
+      // The row's texels, multiplied by the colour, as ARGB: made once for the rows that show it.
+      lastRow = yi;
+      const std::uint8_t* line = texels + yi * picture->pitch;
+      std::uint32_t orAlpha = 0, andAlpha = 255;
+      const std::uint32_t* cols = columns.data();
+      if (white) {
+        // RGBA bytes to ARGB: red and blue change places.
+        std::uint32_t orAll = 0, andAll = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i) {
+          std::uint32_t v;
+          std::memcpy(&v, line + cols[i] * 4, 4);
+          if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) v = SDL_Swap32(v);
+          v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+          orAll |= v, andAll &= v;
+          tint[i] = v;
+        }
+        orAlpha = orAll >> 24, andAlpha = andAll >> 24;
+      } else if (m[0] == m[2]) {
+        // Red and blue scaled alike: both at once, side by side in one word.
+        std::uint32_t orAll = 0, andAll = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i) {
+          std::uint32_t v;
+          std::memcpy(&v, line + cols[i] * 4, 4);
+          if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) v = SDL_Swap32(v);
+          // v holds A B G R from the top byte down.
+          const std::uint32_t br = (((v & 0xFF00FFu) * m[0] + 0x800080u) >> 8) & 0xFF00FFu;
+          const std::uint32_t sg = (((v >> 8) & 0xFFu) * m[1] + 128) >> 8, sa = ((v >> 24) * m[3] + 128) >> 8;
+          const std::uint32_t px = sa << 24 | (br & 0xFFu) << 16 | sg << 8 | br >> 16;
+          orAll |= px, andAll &= px;
+          tint[i] = px;
+        }
+        orAlpha = orAll >> 24, andAlpha = andAll >> 24;
+      } else {
+        for (int i = 0; i < n; ++i) {
+          const std::uint8_t* t = line + cols[i] * 4;
+          const std::uint32_t sr = (t[0] * m[0] + 128) >> 8, sg = (t[1] * m[1] + 128) >> 8;
+          const std::uint32_t sb = (t[2] * m[2] + 128) >> 8, sa = (t[3] * m[3] + 128) >> 8;
+          orAlpha |= sa, andAlpha &= sa;
+          tint[i] = sa << 24 | sr << 16 | sg << 8 | sb;
+        }
+      }
+      allClear = orAlpha == 0;
+      allOpaque = andAlpha == 255;
+    }
+    if (allClear) continue;
     auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
-                                                 (shown.y + row) * target->pitch) + shown.x;
-    DrawSpan<false>(span, out, shown.w, blend);
+                                                 (shown.y + r) * target->pitch) + shown.x;
+    if (allOpaque && blend == BlendMode::Alpha) {
+      std::memcpy(out, tint, static_cast<std::size_t>(n) * 4);
+    } else if (blend == BlendMode::Alpha) {
+      BlendRow(tint, out, n);
+    } else {
+      AddRow(tint, out, n);
+    }
   }
   return true;
 }

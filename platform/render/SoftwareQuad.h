@@ -18,15 +18,22 @@ namespace kelvora::platform {
 /// turned, scaled or skewed as a whole). Their colours multiply the picture and must change
 /// evenly across it (one colour, or a gradient from one side to the other).
 /// False, with nothing drawn, when they do not: the caller then draws it another way. `drawn`
-/// receives the rectangle of pixels that may have changed (empty when none).
+/// receives the rectangle of pixels that may have changed (empty when none). With `part`, only
+/// the pixels inside it are drawn, each exactly as drawing the whole quad inside `clip` draws it.
 bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,
-                      const DisplayVertex (&corner)[4], BlendMode blend, SDL_Rect& drawn);
+                      const DisplayVertex (&corner)[4], BlendMode blend, SDL_Rect& drawn,
+                      const SDL_Rect* part = nullptr);
 
 /// Draws the part `src` of `picture` (in its own pixels; `mirrorX`/`mirrorY` turn that part
 /// round) stretched over the rectangle `dst` of `target`, multiplied by `colour`: each pixel takes
-/// the texel SDL's nearest stretch would give it. False, with nothing drawn, when `src` is not
-/// inside the picture or the formats are not RGBA32 onto ARGB8888 or RGB888.
+/// the texel SDL's nearest stretch would give it. Rows are worked out whole: each texel row is
+/// fetched and coloured once for all the screen rows that show it, then copied (opaque) or
+/// blended. False, with nothing drawn, when `src` is not inside the picture or the formats are not
+/// RGBA32 onto ARGB8888 or RGB888 (SoftwareStretchFits tells beforehand). With `part`, only the
+/// pixels inside it are drawn, each as drawing the whole draws it.
 bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src, bool mirrorX,
-                         bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend);
+                         bool mirrorY, const SDL_Rect& dst, Color colour, BlendMode blend,
+                         const SDL_Rect* part = nullptr);
+bool SoftwareStretchFits(const SDL_Surface* target, const SDL_Surface* picture, const SDL_Rect& src);
 
 }  // namespace kelvora::platform

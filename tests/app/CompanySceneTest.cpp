@@ -32,9 +32,9 @@ TEST(CompanySceneTest, StartsTheGameManagerAndOpensTheMenu) {
     engine.LoadSceneNow("company");
     KelvoraManager* gm = KelvoraManager::Instance();
     ASSERT_NE(gm, nullptr);
-    EXPECT_EQ(gm->DefinicionColores.size(), 8u);
-    EXPECT_EQ(gm->Piezas6.size(), 48u);
-    ASSERT_TRUE(gm->DefinicionNivel);
+    EXPECT_EQ(gm->DefinicionColores().size(), 8u);
+    EXPECT_EQ(gm->def().Piezas6.size(), 48u);
+    ASSERT_TRUE(gm->DefinicionNivel());
     for (int i = 0; i < 60; ++i) engine.Step(1.f / 50);
     EXPECT_EQ(engine.activeScene().name(), "Menu");
     EXPECT_NE(platform::Object::Find("MenuManager"), nullptr);

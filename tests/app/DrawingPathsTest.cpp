@@ -18,37 +18,15 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/Preferences.h"
 #include "scenes/SceneRegistry.h"
+#include "tests/app/BothBackends.h"
 
 using namespace kelvora;
 using namespace kelvora::platform;
+using kelvora::testing::BothBackends;
 
 namespace {
 
 constexpr int W = 640, H = 360;
-
-// Hands every frame to both backends.
-class BothBackends : public DisplayBackend {
-public:
-  BothBackends(SdlRendererBackend& a, SdlRendererBackend& b) : a_(a), b_(b) {}
-  int width() const override { return a_.width(); }
-  int height() const override { return a_.height(); }
-  void BeginFrame(Color clear) override {
-    a_.BeginFrame(clear);
-    b_.BeginFrame(clear);
-  }
-  void Draw(const DrawCall& call) override {
-    a_.Draw(call);
-    b_.Draw(call);
-  }
-  void EndFrame() override {
-    a_.EndFrame();
-    b_.EndFrame();
-  }
-
-private:
-  SdlRendererBackend& a_;
-  SdlRendererBackend& b_;
-};
 
 class DrawingPathsTest : public ::testing::Test {
 protected:

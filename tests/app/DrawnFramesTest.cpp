@@ -102,7 +102,7 @@ TEST_F(DrawnFramesTest, ForestWiderThanTheScreenWhileDragged) {
   Steps(1);
   ASSERT_NE(KelvoraManager::Instance(), nullptr);
   KelvoraManager::Instance()->CancelInvoke("cargarMenu");
-  KelvoraManager::Instance()->GuardarPuntuacion(-2);  // back from the zone: the forest
+  KelvoraManager::Instance()->GuardarPuntuacion(ResultadoEscena::Regreso::Bosque);  // back from the zone: the forest
   engine_->LoadSceneNow("Menu");
   Steps(90);
   ExpectFrameAsDrawn("forest at rest");

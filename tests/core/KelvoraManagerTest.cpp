@@ -24,6 +24,8 @@
 using kelvora::DataManager;
 using kelvora::DefinicionesJuego;
 using kelvora::KelvoraManager;
+using kelvora::KelvoraManagerDef;
+using kelvora::ResultadoEscena;
 using kelvora::platform::Engine;
 using kelvora::platform::LogCapture;
 using kelvora::platform::Object;
@@ -41,9 +43,10 @@ protected:
     KelvoraManager::CambiarIdiomaLocalizacion.Disconnect();
     engine = std::make_unique<Engine>();
     engine->RegisterScene("company", [](Scene& s) {
-      auto& gm = s.CreateObject("GameManager").AddComponent<KelvoraManager>();
-      DefinicionesJuego::Asignar(gm);
-      gm.FuentesIdioma = {{"jp", "Noto Sans CJK JP:weight=bold:lang=ja"}, {"de", "Comfortaa:weight=bold:lang=de"}};
+      KelvoraManagerDef def;
+      DefinicionesJuego::Asignar(def);
+      def.FuentesIdioma = {{"jp", "Noto Sans CJK JP:weight=bold:lang=ja"}, {"de", "Comfortaa:weight=bold:lang=de"}};
+      s.CreateObject("GameManager").AddComponent<KelvoraManager>(std::move(def));
     });
     for (const char* name : {"Menu", "ZonaDidactica", "Gameplay"})
       engine->RegisterScene(name, [](Scene&) {});
@@ -78,15 +81,15 @@ TEST_F(KelvoraManagerTest, StartUpRestoresTheSavedWitchAndLoadsTheMenuOneSecondL
   KelvoraManager::CambiarIdiomaLocalizacion.Connect([&](const std::string& c) { idioma = c; });
   KelvoraManager& gm = Start();
   EXPECT_EQ(cargado, "XML/cadenas");
-  EXPECT_EQ(gm.Nivel, "3-2");
-  EXPECT_EQ(gm.BrujaSeleccionada, 3);
-  EXPECT_EQ(gm.EstadoBruja, 2);
-  EXPECT_EQ(gm._personaje, 2);
+  EXPECT_EQ(gm.Nivel(), "3-2");
+  EXPECT_EQ(gm.BrujaSeleccionada(), 3);
+  EXPECT_EQ(gm.EstadoBruja(), 2);
+  EXPECT_EQ(gm.GetPersonaje(false), 2);
   EXPECT_EQ(gm.Idioma(), "fr");
-  ASSERT_TRUE(gm.DefinicionNivel);
-  EXPECT_GT(gm.DefinicionNivel->ObjetivoFacil, 0);
-  EXPECT_EQ(gm._puntuacion, -1);
-  EXPECT_EQ(gm.tipoPuzle, 1);
+  ASSERT_TRUE(gm.DefinicionNivel());
+  EXPECT_GT(gm.DefinicionNivel()->ObjetivoFacil, 0);
+  EXPECT_EQ(gm.puntuacion().Numero(), -1);
+  EXPECT_EQ(gm.GetTipoPuzle(), 1);
 
   for (int i = 0; i < 45; ++i) engine->Step(0.02f);  // 0.9 s
   EXPECT_EQ(engine->activeScene().name(), "company");
@@ -114,12 +117,12 @@ TEST_F(KelvoraManagerTest, SelectingAWitchChoosesHerLevelOrMinigame) {
   KelvoraManager& gm = Start();
   DataManager::SetEstadoBruja(3, 2, true);
   gm.SeleccionarBruja(3, false);
-  EXPECT_EQ(gm.Nivel, "3-2");
+  EXPECT_EQ(gm.Nivel(), "3-2");
   EXPECT_EQ(DataManager::GetBrujaSeleccionada(), 3);
   gm.SeleccionarBruja(2, true);
-  EXPECT_EQ(gm.Nivel, "2-mj");
-  ASSERT_TRUE(gm.DefinicionNivel);
-  EXPECT_EQ(gm.DefinicionNivel->Minijuego, 2);
+  EXPECT_EQ(gm.Nivel(), "2-mj");
+  ASSERT_TRUE(gm.DefinicionNivel());
+  EXPECT_EQ(gm.DefinicionNivel()->Minijuego, 2);
 }
 
 TEST_F(KelvoraManagerTest, UnreadableLevelsFallBackToTheFirstLevel) {
@@ -141,19 +144,19 @@ TEST_F(KelvoraManagerTest, UnreadableLevelsFallBackToTheFirstLevel) {
                  Case{"7-2", "not \"nivel\""}}) {
     SCOPED_TRACE(c.nivel);
     LogCapture log;
-    gm.Nivel = c.nivel;
+    gm.SetNivel(c.nivel);
     gm.LeerNivel(false);
     EXPECT_TRUE(log.Contains(c.line));
-    ASSERT_TRUE(gm.DefinicionNivel);
-    EXPECT_EQ(gm.DefinicionNivel->ObjetivoFacil, 11);
-    EXPECT_EQ(gm.Nivel, c.nivel);
+    ASSERT_TRUE(gm.DefinicionNivel());
+    EXPECT_EQ(gm.DefinicionNivel()->ObjetivoFacil, 11);
+    EXPECT_EQ(gm.Nivel(), c.nivel);
   }
 
   std::filesystem::remove(dir / "XML" / "level-1-1.xml");
   LogCapture log;
-  gm.Nivel = "9-9";
+  gm.SetNivel("9-9");
   gm.LeerNivel(false);
-  EXPECT_FALSE(gm.DefinicionNivel);
+  EXPECT_FALSE(gm.DefinicionNivel());
   EXPECT_TRUE(log.Contains("1-1 cannot be read either"));
 }
 
@@ -163,9 +166,9 @@ TEST_F(KelvoraManagerTest, TargetsNeverUseTheRectangleAndNumbersStayBelowFive) {
   std::map<int, int> shapes;
   for (int i = 0; i < 2000; ++i) {
     gm.sortearForma();
-    ++shapes[gm.FormaCorrecta];
-    ASSERT_GE(gm.ColorCorrecto, 0);
-    ASSERT_LE(gm.ColorCorrecto, 7);
+    ++shapes[gm.FormaCorrecta()];
+    ASSERT_GE(gm.ColorCorrecto(), 0);
+    ASSERT_LE(gm.ColorCorrecto(), 7);
   }
   EXPECT_EQ(shapes.count(4), 0u);
   EXPECT_EQ(shapes.size(), 7u);
@@ -182,7 +185,7 @@ TEST_F(KelvoraManagerTest, TargetsNeverUseTheRectangleAndNumbersStayBelowFive) {
     int maxForma = 0;
     for (int i = 0; i < 300; ++i) {
       gm.sortearForma();
-      maxForma = std::max(maxForma, gm.FormaCorrecta);
+      maxForma = std::max(maxForma, gm.FormaCorrecta());
     }
     EXPECT_EQ(maxForma, m.numeros ? 4 : 7);
   }
@@ -193,36 +196,60 @@ TEST_F(KelvoraManagerTest, ReplayKeepsTheTarget) {
   Random::SeedForTests(5);
   bool changed = false;
   for (int i = 0; i < 20; ++i) {
-    const int forma = gm.FormaCorrecta, color = gm.ColorCorrecto;
+    const int forma = gm.FormaCorrecta(), color = gm.ColorCorrecto();
     gm.LeerNivel(true);
-    ASSERT_EQ(gm.FormaCorrecta, forma);
-    ASSERT_EQ(gm.ColorCorrecto, color);
+    ASSERT_EQ(gm.FormaCorrecta(), forma);
+    ASSERT_EQ(gm.ColorCorrecto(), color);
     gm.LeerNivel(false);
-    changed |= gm.FormaCorrecta != forma || gm.ColorCorrecto != color;
+    changed |= gm.FormaCorrecta() != forma || gm.ColorCorrecto() != color;
   }
   EXPECT_TRUE(changed);
 }
 
 TEST_F(KelvoraManagerTest, ResultSlotsAreReadOnce) {
   KelvoraManager& gm = Start();
-  gm.GuardarPuntuacion(37);
+  gm.GuardarPuntuacion(ResultadoEscena::Puntos(37));
   gm.GuardarEstrellas(4);
-  EXPECT_EQ(gm.LeerPuntuacion(), 37);
-  EXPECT_EQ(gm.LeerPuntuacion(), -1);
+  EXPECT_EQ(gm.LeerPuntuacion().Numero(), 37);
+  EXPECT_EQ(gm.LeerPuntuacion().Numero(), -1);
   EXPECT_EQ(gm.LeerEstrellas(), 4);
   EXPECT_EQ(gm.LeerEstrellas(), 0);
 }
 
+TEST(ResultadoEscenaTest, OldNumbersBecomePointsOrNamedReturnsAndBadOnesAreLogged) {
+  using R = ResultadoEscena::Regreso;
+  struct Caso {
+    int numero;
+    ResultadoEscena esperado;
+    bool aviso;
+  };
+  for (const Caso& c : {Caso{7, ResultadoEscena::Puntos(7), false}, Caso{0, ResultadoEscena::Puntos(0), false},
+                        Caso{-1, R::Ninguno, false}, Caso{-2, R::Bosque, false}, Caso{-3, R::BrujaCompleta, false},
+                        Caso{-4, R::BrujaReiniciada, false}, Caso{-9, R::Ninguno, true}}) {
+    SCOPED_TRACE(c.numero);
+    LogCapture log;
+    const ResultadoEscena r = ResultadoEscena::DeNumero(c.numero);
+    EXPECT_EQ(r, c.esperado);
+    EXPECT_EQ(r.SonPuntos(), c.numero >= 0);
+    EXPECT_EQ(log.Contains(kelvora::platform::LogLevel::Warning, "unknown handover value"), c.aviso);
+  }
+  LogCapture log;
+  const ResultadoEscena negativos = ResultadoEscena::Puntos(-3);
+  EXPECT_TRUE(negativos.SonPuntos()) << "points never turn into a way back";
+  EXPECT_EQ(negativos.puntos(), 0);
+  EXPECT_TRUE(log.Contains(kelvora::platform::LogLevel::Warning, "-3 points"));
+}
+
 TEST_F(KelvoraManagerTest, CharacterIsClampedAndSavedOnlyWhenChosen) {
   KelvoraManager& gm = Start();
-  gm._personaje = 7;
+  gm.SetPersonajeMinijuego(7);
   EXPECT_EQ(gm.GetPersonaje(false), 3);
-  gm._personaje = -2;
+  gm.SetPersonajeMinijuego(-2);
   EXPECT_EQ(gm.GetPersonaje(false), 0);
   gm.SetPersonajeMinijuego(1);
   EXPECT_EQ(DataManager::GetPersonaje(), 0);
   gm.SetPersonaje(2);
-  gm._personaje = 0;
+  gm.SetPersonajeMinijuego(0);
   EXPECT_EQ(gm.GetPersonaje(true), 2);
   EXPECT_EQ(gm.GetEstrellasNecesarias(-1), 0);
   EXPECT_EQ(gm.GetEstrellasNecesarias(2), 100);
@@ -242,9 +269,9 @@ TEST_F(KelvoraManagerTest, InterstitialComesEveryThirdRead) {
 TEST_F(KelvoraManagerTest, OtherColourIsNeverTheTargetAndFavoursTheNextOne) {
   KelvoraManager& gm = Start();
   Random::SeedForTests(17);
-  gm.ColorCorrecto = 2;
+  gm.SetObjetivo(gm.FormaCorrecta(), 2);
   std::map<int, int> seen;
-  const auto& colores = gm.DefinicionColores;
+  const auto& colores = gm.DefinicionColores();
   for (int i = 0; i < 7000; ++i) {
     const auto c = gm.ObtenerColor(false);
     for (int k = 0; k < 8; ++k)
@@ -261,7 +288,7 @@ TEST_F(KelvoraManagerTest, PicturesForExercises) {
   KelvoraManager& gm = Start();
   gm.SetTipoPuzle(1);
   DataManager::SetModo(0, true);
-  gm.FormaCorrecta = 5;
+  gm.SetObjetivo(5, gm.ColorCorrecto());
   EXPECT_EQ(gm.ObtenerForma(true, 1, 0), "formas/rombo");
   EXPECT_EQ(gm.ObtenerForma(true, 4, 3), "piezas/rombo-4-3");
   EXPECT_EQ(gm.ObtenerForma(true, 6, 5), "piezas/rombo-6-5");
@@ -274,24 +301,31 @@ TEST_F(KelvoraManagerTest, PicturesForExercises) {
   EXPECT_EQ(gm.ObtenerNombreForma(), "Rombo");
 
   gm.SetTipoPuzle(4);
-  gm.FormaCorrecta = 3;
+  gm.SetObjetivo(3, gm.ColorCorrecto());
   EXPECT_EQ(gm.ObtenerForma(true, 4, 0), "numeros/3");  // numbers ignore the puzzle
   EXPECT_EQ(gm.ObtenerNombreNumero(), "Tres");
-  gm.FormaCorrecta = 9;
+  gm.SetObjetivo(9, gm.ColorCorrecto());
   LogCapture log;
   EXPECT_EQ(gm.ObtenerForma(true, 1, 0), "numeros/0");
   EXPECT_TRUE(log.Contains("Forma numero equivocada"));
   EXPECT_EQ(gm.ObtenerNombreNumero(), "");
-  gm.ColorCorrecto = 7;
+  gm.SetObjetivo(gm.FormaCorrecta(), 7);
   EXPECT_EQ(gm.ObtenerNombreColor(), "Marrón");
 }
 
 TEST_F(KelvoraManagerTest, EmptyTablesGiveNoPictureInsteadOfFailing) {
-  KelvoraManager& gm = Start();
-  gm.DefinicionFormas.clear();
-  gm.DefinicionNumeros.clear();
-  gm.DefinicionColores.clear();
-  gm.Piezas4.clear();
+  engine->RegisterScene("sinTablas", [](Scene& s) {
+    KelvoraManagerDef def;
+    DefinicionesJuego::Asignar(def);
+    def.DefinicionFormas.clear();
+    def.DefinicionNumeros.clear();
+    def.DefinicionColores.clear();
+    def.Piezas4.clear();
+    s.CreateObject("GameManager").AddComponent<KelvoraManager>(std::move(def));
+  });
+  engine->LoadSceneNow("sinTablas");
+  ASSERT_NE(KelvoraManager::Instance(), nullptr);
+  KelvoraManager& gm = *KelvoraManager::Instance();
   EXPECT_EQ(gm.ObtenerFormaN(0, false, false), "");
   EXPECT_EQ(gm.ObtenerForma(false, 1, 0), "");
   EXPECT_EQ(gm.ObtenerForma(true, 4, 0), "");
@@ -356,7 +390,7 @@ TEST_F(KelvoraManagerTest, ZoneChoiceDrawsATargetOfItsKind) {
   EXPECT_TRUE(gm.GetZonaDidactica());
   EXPECT_EQ(gm.GetTipoPuzle(), 4);
   EXPECT_EQ(gm.GetPiezasZonaDidactica(), 6);
-  EXPECT_LE(gm.FormaCorrecta, 4);
+  EXPECT_LE(gm.FormaCorrecta(), 4);
   gm.SetZonaDidactica(false, 2, 0);
   EXPECT_EQ(gm.GetTipoPuzle(), 4);  // leaving keeps the kind
   EXPECT_EQ(gm.GetPuzzleDesdeZonaDidactica(), 2);
@@ -380,8 +414,8 @@ TEST_F(KelvoraManagerTest, ZoneLoadersReturnToTheHubOrTheMenu) {
   auto run = [&](const char* op) {
     auto& screen = engine->activeScene().CreateObject("Screen").AddComponent<ZoneScreen>();
     loaded.clear();
-    gm._puntuacion = 12;
-    gm._estrellas = 3;
+    gm.GuardarPuntuacion(ResultadoEscena::Puntos(12));
+    gm.GuardarEstrellas(3);
     screen.Invoke("_cargarMenu", 5.f);
     EXPECT_TRUE(screen.CallOperation(op));
     EXPECT_FALSE(screen.IsInvoking()) << "pending calls must go with the scene change";
@@ -390,10 +424,10 @@ TEST_F(KelvoraManagerTest, ZoneLoadersReturnToTheHubOrTheMenu) {
   };
   gm.SetZonaDidactica(false, 1, 0);
   EXPECT_EQ(run("_cargarMenu"), "Menu");
-  EXPECT_EQ(gm._puntuacion, 0);
-  EXPECT_EQ(gm._estrellas, 0);
+  EXPECT_EQ(gm.puntuacion().Numero(), 0);
+  EXPECT_EQ(gm.estrellas(), 0);
   EXPECT_EQ(run("_cargarGameplay"), "Gameplay");
-  EXPECT_EQ(gm._puntuacion, 12);
+  EXPECT_EQ(gm.puntuacion().Numero(), 12);
 
   gm.SetZonaDidactica(true, 2, 4);
   EXPECT_EQ(run("_cargarMenu"), "ZonaDidactica");

@@ -79,13 +79,14 @@ protected:
     o.mode = modo;
     o.character = personaje;
     o.prepare = [grupos, objetivo, minijuego, movimiento](KelvoraManager& gm) {
-      ASSERT_TRUE(gm.DefinicionNivel.has_value());
-      gm.DefinicionNivel->Grupos = grupos;
-      gm.DefinicionNivel->ObjetivoFacil = gm.DefinicionNivel->ObjetivoNormal = objetivo;
-      gm.DefinicionNivel->MovimientoVertical = movimiento;
-      gm.DefinicionNivel->Minijuego = minijuego;
-      gm.FormaCorrecta = 0;
-      gm.ColorCorrecto = 0;
+      ASSERT_TRUE(gm.DefinicionNivel().has_value());
+      ContenedorGrupos hecho = *gm.DefinicionNivel();
+      hecho.Grupos = grupos;
+      hecho.ObjetivoFacil = hecho.ObjetivoNormal = objetivo;
+      hecho.MovimientoVertical = movimiento;
+      hecho.Minijuego = minijuego;
+      gm.SetDefinicionNivel(std::move(hecho));
+      gm.SetObjetivo(0, 0);
     };
     std::string error;
     ASSERT_TRUE(StartLevel(*engine_, o, kDt, &error)) << error;

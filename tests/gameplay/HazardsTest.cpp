@@ -191,7 +191,7 @@ TEST_F(Globos, TappingAStarBalloonTwiceGivesOneStarAndOneBurst) {
   Tap(CentroGlobo(globoLiso));
   EXPECT_TRUE(liso->explotado());
   EXPECT_EQ(lm().Reglas().estrellas(), antes + 1);
-  EXPECT_EQ(gm()._estrellas, antes + 1) << "saved to the game manager at once";
+  EXPECT_EQ(gm().estrellas(), antes + 1) << "saved to the game manager at once";
   EXPECT_FLOAT_EQ(lluvia.globos()[4]->GetComponent<platform::Rigidbody>()->gravityScale(), 0.5f);
   EXPECT_TRUE(lluvia.globos()[4]->GetComponent<platform::Animator>()->IsInState("ExplotarEstrella"));
   EXPECT_TRUE(lluvia.globos()[1]->GetComponent<platform::Animator>()->IsInState("Explotar"));

@@ -51,7 +51,7 @@ TEST_F(GameplayTest, EveryEntryIsPlacedOnceAndStarsFormAFormation) {
   Jugar({Entrada("Igual", "Igual", 2, 3), Entrada("Estrella", "Diferente", 1, 5),
          Entrada("Diferente", "Igual", 1, 1), Entrada("Pajaro", "Igual", 1, 1)},
         200);
-  EXPECT_TRUE(gm().DefinicionNivel->Grupos.empty()) << "the group list is consumed";
+  EXPECT_TRUE(gm().DefinicionNivel()->Grupos.empty()) << "the group list is consumed";
   int correctos = 0, estrellas = 0, malos = 0;
   for (GroupController* g : Grupos()) {
     ShapeController* p = g->Piezas()[0];

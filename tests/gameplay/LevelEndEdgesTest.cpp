@@ -46,8 +46,8 @@ TEST_F(FinalDeNivel, TheMinigameEndButtonPressedAtOnceTakesTheStarsToTheForest) 
   Pulsar("BotonMenu");
   Pasos(2);
   ASSERT_EQ(engine_->activeScene().name(), "Menu");
-  EXPECT_EQ(gm()._estrellas, 1) << "the star the screen showed";
-  EXPECT_EQ(gm()._puntuacion, 0) << "a result to deliver, not the title-screen signal";
+  EXPECT_EQ(gm().estrellas(), 1) << "the star the screen showed";
+  EXPECT_EQ(gm().puntuacion().Numero(), 0) << "a result to deliver, not the title-screen signal";
 }
 
 TEST_F(FinalDeNivel, BehindTheMinigameEndScreenTheHudButtonsHitsAndCatchesDoNothing) {
@@ -60,7 +60,7 @@ TEST_F(FinalDeNivel, BehindTheMinigameEndScreenTheHudButtonsHitsAndCatchesDoNoth
   Pulsar("BotonAtras");
   Pasos(2);
   EXPECT_EQ(engine_->activeScene().name(), "Gameplay") << "the HUD's back button does not act";
-  EXPECT_EQ(gm()._estrellas, 1);
+  EXPECT_EQ(gm().estrellas(), 1);
   // Another animal reaching the hero does not bring the screen up again.
   GolpeDeAnimal(0);
   EXPECT_EQ(lm().Penalizaciones(), golpes);
@@ -79,7 +79,7 @@ TEST_F(FinalDeNivel, BehindTheMinigameEndScreenTheHudButtonsHitsAndCatchesDoNoth
   EXPECT_EQ(Object::FindIncludingInactive("ContadorBonus")->GetComponent<BonusCounter>()->rellenos(), relleno);
   EXPECT_EQ(lm().NumeroEstrellasMinijuegos()->text(), "1");
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 5));
-  EXPECT_EQ(gm()._estrellas, 1);
+  EXPECT_EQ(gm().estrellas(), 1);
 }
 
 TEST_F(FinalDeNivel, WhileTheBalloonsRiseTheHudBackButtonKeepsTheResult) {
@@ -88,12 +88,12 @@ TEST_F(FinalDeNivel, WhileTheBalloonsRiseTheHudBackButtonKeepsTheResult) {
   ASSERT_TRUE(EsperarVisible(*grupos[0]));
   Tocar(*grupos[0]->Piezas()[0]);
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
-  ASSERT_EQ(gm()._puntuacion, 1);
+  ASSERT_EQ(gm().puntuacion().Numero(), 1);
   Pulsar("BotonAtras");
   Pulsar("BotonPausa");
   Pasos(2);
   EXPECT_EQ(engine_->activeScene().name(), "Gameplay");
-  EXPECT_EQ(gm()._puntuacion, 1);
+  EXPECT_EQ(gm().puntuacion().Numero(), 1);
   EXPECT_FALSE(lm().JuegoEnPausa());
 }
 
@@ -106,7 +106,7 @@ TEST_F(FinalDeNivel, AWitchHoldingMoreThanTheObjectiveStillGetsAScoreNotAMenuSig
   Tocar(*grupos[0]->Piezas()[0]);
   EXPECT_TRUE(lm().Reglas().modoBonus());
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 30));
-  EXPECT_EQ(gm()._puntuacion, 0) << "never one of the negative menu signals";
+  EXPECT_EQ(gm().puntuacion().Numero(), 0) << "never one of the negative menu signals";
   auto ev = Eventos("Nivel-1-1-F");
   ASSERT_FALSE(ev.empty());
   EXPECT_EQ(Resultado(ev.back()), "exito");
@@ -129,7 +129,7 @@ TEST_F(FinalDeNivel, AStarStillFlyingWhenTheLevelEndsIsDelivered) {
   ASSERT_TRUE(Hasta([&] { return !estrella->volando(); }, 3));
   Pasos(1);
   EXPECT_EQ(lm().Reglas().estrellas(), 1) << "the child saw it land";
-  EXPECT_EQ(gm()._estrellas, 1);
+  EXPECT_EQ(gm().estrellas(), 1);
 }
 
 TEST_F(FinalDeNivel, APauseTappedJustBeforeTheEndGivesWayToTheEndSequence) {

@@ -105,13 +105,13 @@ TEST_F(FinDeNivel, EasyModeFillsTheCauldronRunsTheBonusAndEndsWithBalloonsAndThe
   EXPECT_EQ(ExplotarEstrellas(), 6);
   Pasos(1);
   EXPECT_EQ(lm().Reglas().estrellas(), antes + 6);
-  EXPECT_EQ(gm()._estrellas, antes + 6);
+  EXPECT_EQ(gm().estrellas(), antes + 6);
   EXPECT_EQ(EstrellasEnPantalla(), std::to_string(guardadas + antes + 6));
   // The screen's OK button goes back to the forest with the result.
   Pulsar("BotonMenu");
   Pasos(2);
   EXPECT_EQ(engine_->activeScene().name(), "Menu");
-  EXPECT_EQ(gm()._puntuacion, 5);
+  EXPECT_EQ(gm().puntuacion().Numero(), 5);
 }
 
 TEST_F(FinDeNivel, NormalModeWithARoundEndsWithoutBonusSlotsButWithBalloons) {

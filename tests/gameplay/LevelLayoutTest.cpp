@@ -294,10 +294,10 @@ TEST_F(TextosNivel, EveryTextOfEveryLanguageFitsItsBox) {
     Pasos(1);
     // Every text the level may show, with each key it may be given.
     std::vector<std::string> nombres;
-    for (const auto& f : gm().DefinicionFormas) nombres.push_back(f._name);
-    for (const auto& f : gm().DefinicionFormasAnimal) nombres.push_back(f._name);
-    for (const auto& f : gm().DefinicionNumeros) nombres.push_back(f._name);
-    for (const auto& c : gm().DefinicionColores) nombres.push_back(c.nombre);
+    for (const auto& f : gm().DefinicionFormas()) nombres.push_back(f._name);
+    for (const auto& f : gm().DefinicionFormasAnimal()) nombres.push_back(f._name);
+    for (const auto& f : gm().DefinicionNumeros()) nombres.push_back(f._name);
+    for (const auto& c : gm().DefinicionColores()) nombres.push_back(c.nombre);
     int textos = 0;
     for (auto& o : engine_->activeScene().objects()) {
       auto* mesh = o->GetComponent<platform::TextMesh>();

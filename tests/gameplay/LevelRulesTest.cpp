@@ -109,7 +109,7 @@ TEST_F(GameplayTest, NormalModeGoesRoundUntilTheObjectiveThenEndsWithoutABonusRu
   EXPECT_FALSE(lm().Reglas().modoBonus());
   EXPECT_TRUE(lm().Reglas().finNivelColocado());
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 10));
-  EXPECT_EQ(gm()._puntuacion, 1);
+  EXPECT_EQ(gm().puntuacion().Numero(), 1);
   EXPECT_EQ(LevelResultJson(0).find("\"result\":\"completed\"") != std::string::npos, true) << LevelResultJson(0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(GameplayTest, NormalModePassingTheObjectiveOnTheFirstPassPlacesTheEndSeve
   // It was placed at world x 70 and has scrolled (9 units per second) since.
   EXPECT_GT(fin->transform().position().x, 55);
   ASSERT_TRUE(Hasta([&] { return lm().Reglas().juegoFinalizado(); }, 15));
-  EXPECT_EQ(gm()._puntuacion, 1);
+  EXPECT_EQ(gm().puntuacion().Numero(), 1);
 }
 
 struct CasoVida {
@@ -150,7 +150,7 @@ TEST_P(EightHazardHits, LoseTheNormalLevelOrBringTheGoodWitch) {
   if (c.pierde) {
     EXPECT_TRUE(lm().Reglas().juegoFinalizado());
     EXPECT_TRUE(lm().PantallaFinJuegoPerdido()->activeSelf());
-    EXPECT_EQ(gm()._puntuacion, -1) << "a lost level delivers nothing";
+    EXPECT_EQ(gm().puntuacion().Numero(), -1) << "a lost level delivers nothing";
     auto ev = Eventos("Nivel-1-1-N");
     ASSERT_FALSE(ev.empty());
     EXPECT_EQ(Resultado(ev.back()), "fracaso");
@@ -221,15 +221,15 @@ TEST_F(GameplayTest, AGiantPotionInAMinigameGivesALifeAndTheNextHitRestoresTheSi
 
 TEST_F(GameplayTest, EveryFifthMinigameCatchGivesAStarAndANewTarget) {
   Jugar({}, 200, 0, 0, 3, "3-mj");
-  const int forma = gm().FormaCorrecta, color = gm().ColorCorrecto;
+  const int forma = gm().FormaCorrecta(), color = gm().ColorCorrecto();
   ASSERT_EQ(AtraparMinijuego(5), 5);
   Segundos(2);
   EXPECT_EQ(lm().Reglas().estrellas(), 1);
   EXPECT_EQ(lm().Reglas().estrellasMinijuego(), 1);
-  EXPECT_NE(gm().FormaCorrecta, forma);
-  EXPECT_NE(gm().ColorCorrecto, color);
+  EXPECT_NE(gm().FormaCorrecta(), forma);
+  EXPECT_NE(gm().ColorCorrecto(), color);
   auto* g = lm().formasMinijuego()[0]->GetComponent<GroupController>();
-  EXPECT_EQ(g->Piezas()[0]->MiForma, gm().FormaCorrecta) << "the pool is dressed for the new target";
+  EXPECT_EQ(g->Piezas()[0]->MiForma, gm().FormaCorrecta()) << "the pool is dressed for the new target";
 }
 
 TEST_F(GameplayTest, TheAnimalMinigameNamesAndCaptionsTheAnimalNotAShape) {
@@ -239,10 +239,10 @@ TEST_F(GameplayTest, TheAnimalMinigameNamesAndCaptionsTheAnimalNotAShape) {
   auto* audio = dynamic_cast<platform::NullAudioBackend*>(&platform::AudioSystem::Find()->backend());
   ASSERT_NE(audio, nullptr);
   Segundos(3);  // the opening names what is wanted
-  const std::string& animal = gm().DefinicionFormasAnimal.at(0)._clips[0];
+  const std::string& animal = gm().DefinicionFormasAnimal().at(0)._clips[0];
   EXPECT_EQ(audio->CountPlays(animal), 1) << animal;
-  EXPECT_EQ(audio->CountPlays(gm().DefinicionFormas.at(0)._clips[0]), 0) << "no shape word over an animal";
-  EXPECT_EQ(audio->CountPlays(gm().DefinicionColores.at(0)._clips[0]), 0);
+  EXPECT_EQ(audio->CountPlays(gm().DefinicionFormas().at(0)._clips[0]), 0) << "no shape word over an animal";
+  EXPECT_EQ(audio->CountPlays(gm().DefinicionColores().at(0)._clips[0]), 0);
   const std::string titulo = Object::FindIncludingInactive("TituloModelo")->GetComponent<platform::TextMesh>()->text();
   EXPECT_EQ(titulo, LocalizationManager::Localize("Gato", "")) << "the caption names the animal";
 }

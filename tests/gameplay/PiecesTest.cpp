@@ -64,7 +64,7 @@ TEST_F(GameplayTest, PiecesWearTheirColoursPatternOnlyWhileTheSettingIsOn) {
         EXPECT_EQ(sr->pattern(), activos ? PatronesColor::Patron(color) : -1);
       }
     EXPECT_GE(coloreadas, 13);
-    EXPECT_EQ(lm().ModeloHUD()->pattern(), activos ? PatronesColor::Patron(gm().ColorCorrecto) : -1);
+    EXPECT_EQ(lm().ModeloHUD()->pattern(), activos ? PatronesColor::Patron(gm().ColorCorrecto()) : -1);
   }
 }
 

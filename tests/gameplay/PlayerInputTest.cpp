@@ -146,7 +146,7 @@ TEST_P(LevelButtons, LeaveOrReplayTheLevel) {
   EXPECT_EQ(engine_->activeScene().name(), GetParam().escena);
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1) << "no stopped clock is carried over";
   if (std::string(GetParam().escena) == "Menu") {
-    EXPECT_EQ(gm()._puntuacion, 0);
+    EXPECT_EQ(gm().puntuacion().Numero(), 0);
     auto ev = Eventos("Nivel-1-1-F");
     ASSERT_FALSE(ev.empty());
     EXPECT_EQ(Resultado(ev.back()), "abandona");

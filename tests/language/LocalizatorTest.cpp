@@ -54,8 +54,9 @@ protected:
 
   void Build(Scene& scene) {
     if (withGameManager) {
-      auto& gm = scene.CreateObject("GameManager").AddComponent<KelvoraManager>();
-      gm.FuentesIdioma = {{"jp", "Noto Sans CJK JP:weight=bold:lang=ja"}, {"ko", "Noto Sans CJK KR:weight=bold:lang=ko"}};
+      KelvoraManagerDef def;
+      def.FuentesIdioma = {{"jp", "Noto Sans CJK JP:weight=bold:lang=ja"}, {"ko", "Noto Sans CJK KR:weight=bold:lang=ko"}};
+      scene.CreateObject("GameManager").AddComponent<KelvoraManager>(std::move(def));
     }
     Object& meshObject = scene.CreateObject("Titulo");
     mesh = &meshObject.AddComponent<TextMesh>();

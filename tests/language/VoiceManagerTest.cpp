@@ -77,10 +77,11 @@ protected:
   void TablesTo(VoiceManager& v) {
     auto& o = engine.activeScene().CreateObject("Tablas");
     o.SetActive(false);  // keeps the game manager's own start-up (level files, menu) out of the way
-    auto* k = &o.AddComponent<KelvoraManager>();
-    k->DefinicionFormas = formas;
-    k->DefinicionColores = colores;
-    k->DefinicionNumeros = numeros;
+    KelvoraManagerDef tablas;
+    tablas.DefinicionFormas = formas;
+    tablas.DefinicionColores = colores;
+    tablas.DefinicionNumeros = numeros;
+    auto* k = &o.AddComponent<KelvoraManager>(std::move(tablas));
     v._gm = k;
   }
 
@@ -135,8 +136,7 @@ TEST_F(VoiceManagerTest, ShapeAndColourFollowEachLanguagesOrderAndGender) {
 
 TEST_F(VoiceManagerTest, WantedShapeAndColourComeFromTheGameManagerAndPhrasesOverlap) {
   Speak("es");
-  vm->_gm->FormaCorrecta = kElipse;
-  vm->_gm->ColorCorrecto = kRojo;
+  vm->_gm->SetObjetivo(kElipse, kRojo);
   vm->NameShapeAndColor();
   engine.Step(kFrame);
   vm->NameShapeAndColor(kCirculo, kAzul);

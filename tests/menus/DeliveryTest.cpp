@@ -17,14 +17,14 @@ namespace {
 /// `puntos` and `estrellas` won, in easy mode.
 void Volver(MenuTest& t, int puntos, int estrellas, int bruja = 1, bool minijuego = false) {
   DataManager::SetModo(0, false);
-  t.Abrir(puntos, [=](KelvoraManager& gm) {
+  t.Abrir(ResultadoEscena::Puntos(puntos), [=](KelvoraManager& gm) {
     gm.SeleccionarBruja(bruja, minijuego);
     gm.GuardarEstrellas(estrellas);
   });
-  ASSERT_TRUE(t.gm->DefinicionNivel);
+  ASSERT_TRUE(t.gm->DefinicionNivel());
 }
 
-int Objetivo(MenuTest& t) { return t.gm->DefinicionNivel->Objetivo(); }
+int Objetivo(MenuTest& t) { return t.gm->DefinicionNivel()->Objetivo(); }
 
 TEST_F(MenuTest, ScoreBeyondTheObjectiveFillsTheBarExactlyAndAdvancesTheWitch) {
   DataManager::SetPuntosBruja(1, 4, false);
@@ -118,7 +118,7 @@ TEST_F(MenuTest, LastStateFreesTheWitchAndOpensHerMinigame) {
   EXPECT_EQ(DataManager::GetEstadoBruja(1), 4);
   EXPECT_TRUE(DataManager::GetMinijuego(1));
   engine_.reset();
-  Abrir(-2);
+  Abrir(ResultadoEscena::Regreso::Bosque);
   const PresentacionBruja& p = menu->def().PresentacionBrujas[0];
   EXPECT_FALSE(p.Carcel->activeSelf());
   EXPECT_TRUE(p.Minijuego->activeSelf());
@@ -140,7 +140,7 @@ TEST_F(MenuTest, BadSavedValuesFallBackWithOneLogLine) {
   DataManager::SetEstadoBruja(3, -5, false);
   DataManager::SetPuntosBruja(1, -7, false);
   DataManager::SetIdioma("xx");
-  Abrir(-2);
+  Abrir(ResultadoEscena::Regreso::Bosque);
   EXPECT_EQ(DataManager::GetEstadoBruja(2), 5);
   EXPECT_EQ(DataManager::GetEstadoBruja(3), 1);
   EXPECT_EQ(DataManager::GetPuntosBruja(1), 0);
@@ -160,13 +160,13 @@ TEST_F(MenuTest, BadSavedValuesFallBackWithOneLogLine) {
 TEST_F(MenuTest, AMissingLevelFileFallsBackToTheFirstLevel) {
   platform::LogCapture log;
   DataManager::SetEstadoBruja(1, 3, false);
-  Abrir(-2, [](KelvoraManager&) { DataManager::SetEstadoBruja(1, 3, false); });
+  Abrir(ResultadoEscena::Regreso::Bosque, [](KelvoraManager&) { DataManager::SetEstadoBruja(1, 3, false); });
   // Witch 6 in state 7 has no file: the first level stands in and the house still opens.
   DataManager::SetEstadoBruja(6, 4, false);
-  gm->Nivel = "6-9";
+  gm->SetNivel("6-9");
   gm->LeerNivel(false);
   EXPECT_TRUE(log.Contains("se carga 1-1"));
-  ASSERT_TRUE(gm->DefinicionNivel);
+  ASSERT_TRUE(gm->DefinicionNivel());
   menu->EntradaSeleccion(1);
   EXPECT_EQ(estado(), Estado::PedirForma);
 }

@@ -104,7 +104,7 @@ TEST_F(EleccionNivelTest, NormalModeClearsThePointsOfTheFirstThreeWitchesOnly) {
     EXPECT_EQ(DataManager::GetEstadoBruja(n), 2) << n;
   }
   EXPECT_EQ(DataManager::GetEstrellas(), 9);
-  EXPECT_EQ(KelvoraManager::Instance()->LeerPuntuacion(), -1);
+  EXPECT_EQ(KelvoraManager::Instance()->LeerPuntuacion().Numero(), -1);
 }
 
 TEST_F(EleccionNivelTest, BackShowsTheSavedAgeAndAppliesItsModeAgain) {

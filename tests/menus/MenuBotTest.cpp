@@ -12,12 +12,12 @@ TEST_F(MenuTest, BotDragsTheForestToTheNextWitchOutOfViewAndEntersHerHouse) {
   MenuBot::Reiniciar();
   const int ultimos[] = {4, 5, 6};
   for (int n = 1; n <= 3; ++n) DataManager::SetEstadoBruja(n, ultimos[n - 1], false);
-  Abrir(-2, [](KelvoraManager& gm) { gm.BrujaSeleccionada = 1; });
+  Abrir(ResultadoEscena::Regreso::Bosque, [](KelvoraManager& gm) { gm.SetBruja(1, gm.EstadoBruja()); });
   ASSERT_EQ(estado(), Estado::Bosque);
   engine_->activeScene().CreateObject("AutoplayBot").AddComponent<MenuBot>();
   for (int i = 0; i < 60 * 15 && estado() != Estado::PedirForma; ++i) Paso();
   EXPECT_EQ(estado(), Estado::PedirForma);
-  EXPECT_EQ(gm->BrujaSeleccionada, 4);
+  EXPECT_EQ(gm->BrujaSeleccionada(), 4);
   EXPECT_FALSE(MenuBot::terminado());
 }
 
@@ -25,7 +25,7 @@ TEST_F(MenuTest, BotHasNothingLeftOnceEveryWitchIsFreeAndHerMinigamePlayed) {
   MenuBot::Reiniciar();
   const int ultimos[] = {4, 5, 6, 5, 5, 5};
   for (int n = 1; n <= 6; ++n) DataManager::SetEstadoBruja(n, ultimos[n - 1], false);
-  Abrir(-2);
+  Abrir(ResultadoEscena::Regreso::Bosque);
   engine_->activeScene().CreateObject("AutoplayBot").AddComponent<MenuBot>();
   Segundos(5);
   EXPECT_TRUE(MenuBot::terminado());

@@ -207,7 +207,7 @@ TEST_F(MenuTest, AnAgeButtonFeedsTheAgeEntryAndShrinksOnlyOnAnEffect) {
 }
 
 TEST_F(MenuTest, TheForestFollowsTheFirstFingerAndIgnoresASecondOne) {
-  Abrir(-2);
+  Abrir(ResultadoEscena::Regreso::Bosque);
   Asentar();
   platform::Object* pivote = menu->def().selectionScreenPivot.Get();
   const float x0 = pivote->transform().position().x;
@@ -227,7 +227,7 @@ TEST_F(MenuTest, TheForestFollowsTheFirstFingerAndIgnoresASecondOne) {
 }
 
 TEST_F(MenuTest, TheZoneButtonSendsItsEventWithoutAClick) {
-  Abrir(-2);
+  Abrir(ResultadoEscena::Regreso::Bosque);
   DataManager::SetModo(1, false);
   const int clics = Sonidos("efectos/Boton");
   EXPECT_FALSE(menu->EntradaMenu("zonadidactica"));

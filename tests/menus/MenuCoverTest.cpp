@@ -46,7 +46,7 @@ void Cubre(const platform::Object* o, const std::string& donde) {
 TEST_F(MenuTest, EveryBackgroundAndVeilCoversTheScreenFromFourThirdsToTwentyOneNinths) {
   for (auto [ancho, alto] : kPantallas) {
     const std::string tam = std::to_string(ancho) + "x" + std::to_string(alto);
-    Abrir(-1, nullptr, ancho, alto);
+    Abrir({}, nullptr, ancho, alto);
     Asentar();
     Cubre(Objeto("FondoTitulo"), tam + " title");
     menu->EntradaMenu("config");
@@ -70,7 +70,7 @@ TEST_F(MenuTest, EveryBackgroundAndVeilCoversTheScreenFromFourThirdsToTwentyOneN
     Cubre(Descendiente(*Objeto("MensajeBloqueo"), "Contenido/Velo"), tam + " locked character");
     engine_.reset();
 
-    Abrir(-1, nullptr, ancho, alto);
+    Abrir({}, nullptr, ancho, alto);
     engine_->LoadSceneNow("EleccionNivel");
     Paso(2);
     Cubre(Objeto("Fondo"), tam + " age entry");

@@ -7,7 +7,7 @@ namespace kelvora::testing {
 namespace {
 
 TEST_F(MenuTest, TappingAnotherCharacterWhileTheLockedMessageShowsTakesItAtOnce) {
-  Abrir(-1, [](KelvoraManager&) {
+  Abrir({}, [](KelvoraManager&) {
     DataManager::SetPersonaje(0);
     DataManager::SetMinijuego(2, true, false);  // the mother is open, the little one and the father are not
   });

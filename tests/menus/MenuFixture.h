@@ -75,7 +75,8 @@ protected:
 
 public:
   /// Brings up the game manager, lets `antes` shape it, then opens the menu at `ancho` x `alto`.
-  void Abrir(int puntuacion = -1, std::function<void(KelvoraManager&)> antes = nullptr, int ancho = 1920, int alto = 1080) {
+  void Abrir(ResultadoEscena puntuacion = {}, std::function<void(KelvoraManager&)> antes = nullptr, int ancho = 1920,
+             int alto = 1080) {
     engine_ = std::make_unique<platform::Engine>();
     ConfigureResources();
     InstallEngineSystems(*engine_, std::make_unique<platform::NullBackend>(ancho, alto), true);

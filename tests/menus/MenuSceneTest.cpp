@@ -32,7 +32,7 @@ TEST_F(MenuTest, EveryButtonIsAtLeastFourAndAHalfPercentOfTheScreenWide) {
     SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
     DataManager::SetEstadoBruja(1, 4, false);
     DataManager::SetMinijuego(1, true, false);
-    Abrir(-1, nullptr, ancho, alto);
+    Abrir({}, nullptr, ancho, alto);
     const float minimo = 0.045f * static_cast<float>(ancho);
     const float unidad = static_cast<float>(ancho) / (2 * platform::Camera::Main()->halfExtents().x);
     std::set<std::string> vistos;
@@ -97,7 +97,7 @@ TEST_F(MenuTest, EveryTextOfTheMenuIsInTheStringsFile) {
 }
 
 TEST_F(MenuTest, ForestDragStaysBetweenTheFirstAndLastWitchAndStaysWhereReleased) {
-  Abrir(-2);
+  Abrir(ResultadoEscena::Regreso::Bosque);
   Asentar();
   platform::Object* pivote = menu->def().selectionScreenPivot.Get();
   const float x0 = pivote->transform().position().x;

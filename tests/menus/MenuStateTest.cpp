@@ -18,26 +18,23 @@ namespace kelvora::testing {
 namespace {
 
 struct Entrada {
-  int puntuacion;
+  ResultadoEscena puntuacion;
   Estado esperado;
   bool bloqueado;
 };
 
 TEST_F(MenuTest, EntryStateFollowsTheHandover) {
-  for (const Entrada& e : {Entrada{-1, Estado::Titulo, false}, Entrada{-2, Estado::Bosque, false},
-                           Entrada{-3, Estado::Bosque, true}, Entrada{-4, Estado::Bosque, true},
-                           Entrada{0, Estado::EntregaFormas, false}, Entrada{-9, Estado::Titulo, false}}) {
-    SCOPED_TRACE(e.puntuacion);
-    platform::LogCapture log;
+  using R = ResultadoEscena::Regreso;
+  for (const Entrada& e : {Entrada{R::Ninguno, Estado::Titulo, false}, Entrada{R::Bosque, Estado::Bosque, false},
+                           Entrada{R::BrujaCompleta, Estado::Bosque, true}, Entrada{R::BrujaReiniciada, Estado::Bosque, true},
+                           Entrada{ResultadoEscena::Puntos(0), Estado::EntregaFormas, false}}) {
+    SCOPED_TRACE(e.puntuacion.Numero());
     Abrir(e.puntuacion);
     EXPECT_EQ(estado(), e.esperado);
     EXPECT_EQ(EstadoAnimador(), static_cast<int>(e.esperado));
     EXPECT_EQ(menu->bloqueado(), e.bloqueado);
     // The handover is read once: the game manager holds nothing afterwards.
-    EXPECT_EQ(gm->_puntuacion, -1);
-    if (e.puntuacion == -9) {
-      EXPECT_TRUE(log.Contains("unknown handover value -9"));
-    }
+    EXPECT_EQ(gm->puntuacion(), ResultadoEscena());
     if (e.bloqueado) {
       Segundos(4.1f);
       EXPECT_FALSE(menu->bloqueado());
@@ -151,7 +148,7 @@ TEST_F(MenuTest, BackKeyStepsBackFromEachStateAndWaitsInTheOthers) {
 }
 
 TEST_F(MenuTest, BackKeyDoesNothingDuringADelivery) {
-  Abrir(0);
+  Abrir(ResultadoEscena::Puntos(0));
   ASSERT_EQ(estado(), Estado::EntregaFormas);
   Atras();
   EXPECT_EQ(estado(), Estado::EntregaFormas);
@@ -192,7 +189,7 @@ TEST_F(MenuTest, ButtonsGiveFeedbackOnlyWhenTheirInputHadAnEffect) {
 }
 
 TEST_F(MenuTest, CharacterChangeWalksOutAndInAndLockedOnesShowTheMessage) {
-  Abrir(-1, [](KelvoraManager&) {
+  Abrir({}, [](KelvoraManager&) {
     DataManager::SetPersonaje(0);
     DataManager::SetMinijuego(2, true, false);  // the mother opens with witch 2's minigame
   });
@@ -232,7 +229,7 @@ TEST_F(MenuTest, CharacterChangeWalksOutAndInAndLockedOnesShowTheMessage) {
 }
 
 TEST_F(MenuTest, ResetConfirmedStartsTheWitchAgainAndCelebratesOnReturn) {
-  Abrir(-1, [](KelvoraManager&) { DataManager::SetEstadoBruja(2, 3, false); });
+  Abrir({}, [](KelvoraManager&) { DataManager::SetEstadoBruja(2, 3, false); });
   menu->EntradaMenu("play-titulo");
   Asentar();
   menu->EntradaReinicio(2);
@@ -256,7 +253,7 @@ TEST_F(MenuTest, ResetConfirmedStartsTheWitchAgainAndCelebratesOnReturn) {
 
 TEST_F(MenuTest, RateOfferComesAtTheThresholdAndAgainTwoEntriesAfterNo) {
   auto entrar = [&] {
-    Abrir(-2);
+    Abrir(ResultadoEscena::Regreso::Bosque);
     return estado();
   };
   DataManager::OfrecerValorar(true);
@@ -357,7 +354,7 @@ TEST_F(MenuTest, ExerciseSceneFollowsModeAndPuzzleType) {
     SCOPED_TRACE(c.escena);
     DataManager::SetModo(c.modo, false);
     Abrir();
-    gm->tipoPuzle = c.tipo;
+    gm->SetTipoPuzle(c.tipo);
     std::string cargada;
     engine_->OnSceneLoaded([&](platform::Scene& s) { cargada = s.name(); });
     menu->CargarEscena("Didactico");

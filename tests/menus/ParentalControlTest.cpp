@@ -431,7 +431,7 @@ TEST_F(GateTest, KeysAndTheBackButtonAreLargeEnoughAndOnScreenOnEveryShape) {
   const std::pair<int, int> pantallas[] = {{1024, 768}, {1920, 1080}, {2400, 1080}};
   for (auto [ancho, alto] : pantallas) {
     SCOPED_TRACE(std::to_string(ancho) + "x" + std::to_string(alto));
-    Abrir(-1, nullptr, ancho, alto);
+    Abrir({}, nullptr, ancho, alto);
     Activar({1, 1, 1});
     platform::Camera* cam = platform::Camera::Main();
     const float unidad = cam->WorldToScreen({1, 0, 0}).x - cam->WorldToScreen({0, 0, 0}).x;

@@ -83,7 +83,7 @@ TEST_F(SeleccionJugadorTest, PickingTheLittleOneShowsItAndItsStarsAndPlaysTheMin
   for (int i = 0; i < 10 && Escena() == "Menu"; ++i) Pasos(1);
   ASSERT_EQ(Escena(), "Gameplay");
   EXPECT_EQ(KelvoraManager::Instance()->GetPersonaje(false), 1);
-  EXPECT_EQ(KelvoraManager::Instance()->Nivel, "1-mj");
+  EXPECT_EQ(KelvoraManager::Instance()->Nivel(), "1-mj");
   // The house keeps its saved character.
   EXPECT_EQ(DataManager::GetPersonaje(), 0);
 }

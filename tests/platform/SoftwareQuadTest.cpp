@@ -216,6 +216,36 @@ TEST(SoftwareQuad, StretchedPartsTakeTheTexelsSdlTakes) {
 
 // Many quads in one call (a particle effect's) through the off-screen backend: each shows, the
 // one that is not a picture turned as a whole (a trapezium) through the renderer in its turn.
+// A frame drawn again only where it changed draws each picture cut to a few rectangles: drawn
+// tile by tile, a turned picture (with a gradient, partly off the screen) and a stretched one
+// (mirrored, faded) come out pixel for pixel as drawn whole.
+TEST(SoftwareQuad, DrawnTileByTileEveryPixelIsAsDrawnWhole) {
+  SDL_Surface* picture = Picture();
+  DisplayVertex turned[4];
+  Corners({-0.35f, 2.4f, 30, 80, false, Color(1, 0.9f, 0.2f, 1), BlendMode::Alpha, Color(0.4f, 0.3f, 0.9f, 0.6f)},
+          turned);
+  const SDL_Rect stretchedFrom{3, 2, 58, 27}, stretchedTo{70, 15, 111, 93};
+  auto draw = [&](SDL_Surface* screen, const SDL_Rect* part) {
+    SDL_Rect drawn;
+    ASSERT_TRUE(DrawSoftwareQuad(screen, SDL_Rect{0, 0, kW, kH}, picture, turned, BlendMode::Alpha, drawn, part));
+    ASSERT_TRUE(DrawSoftwareStretch(screen, picture, stretchedFrom, true, false, stretchedTo, Color(1, 1, 1, 0.75f),
+                                    BlendMode::Alpha, part));
+  };
+  SDL_Surface* whole = Screen();
+  draw(whole, nullptr);
+  SDL_Surface* tiled = Screen();
+  for (int y = 0; y < kH; y += 23)
+    for (int x = 0; x < kW; x += 37) {
+      const SDL_Rect tile{x, y, 37, 23};
+      draw(tiled, &tile);
+    }
+  EXPECT_GT(Changed(whole), 3000);
+  EXPECT_EQ(Differing(whole, tiled, 0), 0);
+  SDL_FreeSurface(whole);
+  SDL_FreeSurface(tiled);
+  SDL_FreeSurface(picture);
+}
+
 TEST(SoftwareQuad, EveryQuadOfACallIsDrawnWhicheverWayItGoes) {
   auto backend = SdlOffscreenBackend::Create(kW, kH);
   ASSERT_TRUE(backend);

@@ -53,7 +53,7 @@ protected:
 
   /// The forest menu with the overlay, at the given screen size.
   void AbrirMenu(int ancho = 1920, int alto = 1080) {
-    Abrir(-1, nullptr, ancho, alto);
+    Abrir({}, nullptr, ancho, alto);
     platform::Object* ui = Objeto("LoginUI");
     ASSERT_NE(ui, nullptr);
     ui_ = ui->GetComponent<KVUserLoginUIController>();

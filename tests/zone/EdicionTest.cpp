@@ -210,7 +210,7 @@ TEST_F(EdicionTest, TheFirstWitchsFirstChangeEndsWithoutAnAdAndGoesBackWithMinus
   EdicionManager::MostrarAnuncioPropio.Connect([&](std::function<void()>) { ++preguntas; });
   EdicionManager::PedirIntersticial.Connect([&](bool) { ++preguntas; });
   Abrir("1-2");
-  EXPECT_EQ(gm()._puntuacion, -2);
+  EXPECT_EQ(gm().puntuacion().Numero(), -2);
   Animator* carcel = Object::Find("Carcel1")->GetComponent<Animator>();
   for (size_t i = 0; i < em()->contenedorTransformacion.Partes.size(); ++i) ColocarUna();
   EXPECT_TRUE(em()->terminado());
@@ -223,7 +223,7 @@ TEST_F(EdicionTest, TheFirstWitchsFirstChangeEndsWithoutAnAdAndGoesBackWithMinus
   Toque(0, TouchPhase::Ended, em()->destinoFinalParte);
   ASSERT_TRUE(Hasta([&] { return EnEscena("Menu"); }, 6));
   EXPECT_TRUE(EdicionEnded());
-  EXPECT_EQ(gm()._puntuacion, -2);
+  EXPECT_EQ(gm().puntuacion().Numero(), -2);
   EXPECT_TRUE(Input::TouchesAsMouse()) << "the next scene gets touches as the mouse back";
 }
 
@@ -241,7 +241,7 @@ TEST_F(EdicionTest, LaterChangesShowTheAdFirstAndALastStateHandsOverMinusThree) 
     ++intersticiales;
   });
   Abrir("1-4");
-  EXPECT_EQ(gm()._puntuacion, -3) << "her last state";
+  EXPECT_EQ(gm().puntuacion().Numero(), -3) << "her last state";
   while (!em()->terminado()) ColocarUna();
   Pasos(2);
   EXPECT_EQ(mostradas, 1);
@@ -275,8 +275,7 @@ TEST_F(EdicionTest, NoMatchingChangeBuildsTheFirstAndBadWitchNumbersAreKeptInRan
   ASSERT_TRUE(Hasta([&] { return EnEscena("Menu"); }, 8));
 
   KelvoraManager::Instance()->CancelInvoke();
-  gm().BrujaSeleccionada = 9;
-  gm().EstadoBruja = 3;
+  gm().SetBruja(9, 3);
   engine_->LoadSceneNow("Edicion");
   Pasos(1);
   ASSERT_NE(em(), nullptr);

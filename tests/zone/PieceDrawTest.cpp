@@ -38,14 +38,14 @@ TEST(PieceDraw, FiveDifferentShapesAndColoursWithTheWantedOneAtEveryPlace) {
 }
 
 TEST_F(ZonaTest, TileFacesShowTheWantedPieceOnceAndNeverItsShapeOrColourElsewhere) {
-  Abrir("Didactico", 1, 0, [](KelvoraManager& gm) { gm._piezasDesdeZona = 6; });
+  Abrir("Didactico", 1, 0, [](KelvoraManager& gm) { gm.SetPiezasZonaDidactica(6); });
   Pasos(3);
   auto* dm = Controlador<DidacticoManager>("DidacticoManager");
   ASSERT_NE(dm, nullptr);
   KelvoraManager& gm = *KelvoraManager::Instance();
   const std::vector<TileController*> tiles = dm->TilesEnJuego();
   ASSERT_EQ(tiles.size(), 6u);
-  const platform::Color buscado = gm.ObtenerColorN(gm.ColorCorrecto);
+  const platform::Color buscado = gm.ObtenerColorN(gm.ColorCorrecto());
   int otrasFormas = 0;
   for (int i = 0; i < kVeces / 6 + 1; ++i) {
     for (TileController* t : tiles) {

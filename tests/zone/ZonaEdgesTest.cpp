@@ -134,7 +134,7 @@ TEST_F(ZonaEdgesTest, TheAnimalPuzzleNamesItsAnimalInTitleAndVoice) {
   std::vector<std::string> dicho;
   for (std::size_t i = desde; i < plays.size(); ++i) dicho.push_back(plays[i].clip);
   const int forma = pm->Elementos()[0].forma;
-  const std::string animal = gm->DefinicionFormasAnimal[static_cast<std::size_t>(forma)]._clips[1];
+  const std::string animal = gm->DefinicionFormasAnimal()[static_cast<std::size_t>(forma)]._clips[1];
   EXPECT_NE(std::find(dicho.begin(), dicho.end(), animal), dicho.end()) << animal;
   for (const std::string& clip : dicho) {
     EXPECT_EQ(clip.find("/forma-"), std::string::npos) << clip;

@@ -93,7 +93,11 @@ TEST_F(ZonaTest, BadDifficultyKindOrSavedLevelIsLoggedAndStillPlaysToTheEnd) {
     DataManager::Guardar("NivelResta", c.nivelGuardado);
     LogCapture log;
     const int dificultad = c.dificultad;
-    Abrir(c.escena, c.tipo, 1, [dificultad](KelvoraManager& gm) { gm.DefinicionNivel->DificultadPuzle = dificultad; });
+    Abrir(c.escena, c.tipo, 1, [dificultad](KelvoraManager& gm) {
+      ContenedorGrupos nivel = *gm.DefinicionNivel();
+      nivel.DificultadPuzle = dificultad;
+      gm.SetDefinicionNivel(std::move(nivel));
+    });
     ConBot();
     ASSERT_TRUE(Hasta([] { return ZoneRunLeft(); }, 60));
     EXPECT_TRUE(ResultadoEjercicio::Ultimo().resuelto);
@@ -113,7 +117,9 @@ TEST_F(ZonaTest, TilesFromTheMenuTakeTheirCountFromTheLevelFile) {
     Motor(1920, 1080);
     Abrir("Didactico", 1, c.modo, [c](KelvoraManager& gm) {
       gm.SetZonaDidactica(false, 1, 0);
-      gm.DefinicionNivel->DificultadPuzle = c.dificultad;
+      ContenedorGrupos nivel = *gm.DefinicionNivel();
+      nivel.DificultadPuzle = c.dificultad;
+      gm.SetDefinicionNivel(std::move(nivel));
     });
     Pasos(3);
     auto* dm = Controlador<DidacticoManager>("DidacticoManager");
@@ -268,7 +274,7 @@ TEST_F(ZonaTest, HubEntriesLeadToTheirSceneWithTheirKind) {
     ASSERT_TRUE(Hasta([&] { return Escena() == c.escena; }, 3));
     EXPECT_EQ(KelvoraManager::Instance()->GetPuzzleDesdeZonaDidactica(), c.tipo);
     EXPECT_TRUE(KelvoraManager::Instance()->GetZonaDidactica());
-    EXPECT_EQ(KelvoraManager::Instance()->_puntuacion, -2);
+    EXPECT_EQ(KelvoraManager::Instance()->puntuacion().Numero(), -2);
     Pasos(3);
     EXPECT_EQ(ResultadoEjercicio::Ultimo().tipo, c.tipo);
   }
@@ -290,7 +296,7 @@ TEST_F(ZonaTest, HubRefusesUnknownEntriesAndItsBackButtonLeavesForTheForest) {
   // Back during the closing animation still leaves for the forest, not for the exercise.
   Tocar(platform::Object::Find("BotonAtras")->transform().position());
   ASSERT_TRUE(Hasta([&] { return Escena() == "Menu"; }, 3));
-  EXPECT_EQ(KelvoraManager::Instance()->_puntuacion, -2);
+  EXPECT_EQ(KelvoraManager::Instance()->puntuacion().Numero(), -2);
 }
 
 TEST_F(ZonaTest, ZoneScenesWithoutTheGameManagerGoToTheStartUpScene) {
@@ -314,7 +320,7 @@ TEST_F(ZonaTest, EveryTouchTargetIsAtLeastFourAndAHalfPercentOfTheScreenWidth) {
       SCOPED_TRACE(std::string(e.escena) + " at " + std::to_string(p.w) + "x" + std::to_string(p.h));
       Motor(p.w, p.h);
       platform::Input::SetScreenSize(static_cast<float>(p.w), static_cast<float>(p.h));
-      Abrir(e.escena, e.tipo, 1, [](KelvoraManager& gm) { gm._piezasDesdeZona = 6; });
+      Abrir(e.escena, e.tipo, 1, [](KelvoraManager& gm) { gm.SetPiezasZonaDidactica(6); });
       Segundos(2);
       const auto areas = platform::CollectTouchAreas();
       EXPECT_GE(areas.size(), 3u);
@@ -347,7 +353,7 @@ TEST_F(ZonaTest, TheBackKeyInAnExerciseGoesBackToTheHubEvenAsItEnds) {
     platform::Input::FeedKey(platform::Key::Escape, false);
     ASSERT_TRUE(Hasta([&] { return Escena() != "Didactico3"; }, 3)) << (alFinal ? "at the end" : "while playing");
     EXPECT_EQ(Escena(), "ZonaDidactica");
-    EXPECT_EQ(KelvoraManager::Instance()->_puntuacion, 0);
+    EXPECT_EQ(KelvoraManager::Instance()->puntuacion().Numero(), 0);
   }
 }
 
