@@ -27,7 +27,7 @@ nginx_workers=${NGINX_WORKERS:-4}
 bodies=$([ "$quick" = 1 ] && echo 2000 || echo 200000)
 . bench/server_common.sh
 
-if bench_tools_missing wrk nginx curl python3; then echo "skipped (apt-get install wrk nginx-light curl python3)"; exit 0; fi
+if missing=$(bench_tools_missing wrk nginx curl python3); then echo "$missing: skipped (apt-get install wrk nginx-light curl python3)"; exit 0; fi
 [ -x "$(postgres_bin)/initdb" ] || { echo "missing PostgreSQL: skipped (apt-get install postgresql)"; exit 0; }
 build_server
 start_postgres

@@ -49,7 +49,8 @@ if ! bash bench/server_fleet.sh "$build" >"$out/server_fleet.log" 2>&1; then
   echo "server_fleet.sh: failed"; tail -20 "$out/server_fleet.log"
   failed+=("server_fleet.sh")
 else
-  echo "server_fleet.sh: $(tail -1 "$out/server_fleet.log" | grep -o 'skipped.*' || echo ran)"
+  last=$(tail -1 "$out/server_fleet.log")
+  case "$last" in *skipped*) echo "server_fleet.sh: $last" ;; *) echo "server_fleet.sh: ran" ;; esac
 fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "benchmarks that failed: ${failed[*]}"

@@ -131,26 +131,22 @@ void PostgresReader::Flush() {
   int left = PQflush(conn_);
   if (left < 0) return Break("cannot send to the database: " + Trimmed(PQerrorMessage(conn_)));
   if (left == 0) return;
-  writing_ = true;
-  socket_.async_wait(net::posix::stream_descriptor::wait_write,
-                     [this, generation = generation_](boost::system::error_code ec) {
-                       if (generation != generation_) return;
-                       writing_ = false;
-                       if (ec) return Break("the database connection failed: " + ec.message());
-                       Flush();
-                     });
+  Watch(net::posix::stream_descriptor::wait_write, writing_, &PostgresReader::Flush);
 }
 
 void PostgresReader::WaitToRead() {
   if (!conn_ || reading_) return;
-  reading_ = true;
-  socket_.async_wait(net::posix::stream_descriptor::wait_read,
-                     [this, generation = generation_](boost::system::error_code ec) {
-                       if (generation != generation_) return;
-                       reading_ = false;
-                       if (ec) return Break("the database connection failed: " + ec.message());
-                       OnReadable();
-                     });
+  Watch(net::posix::stream_descriptor::wait_read, reading_, &PostgresReader::OnReadable);
+}
+
+void PostgresReader::Watch(net::posix::stream_descriptor::wait_type what, bool& waiting, void (PostgresReader::*then)()) {
+  waiting = true;
+  socket_.async_wait(what, [this, &waiting, then, generation = generation_](boost::system::error_code ec) {
+    if (generation != generation_) return;  // a handler of a connection already dropped
+    waiting = false;
+    if (ec) return Break("the database connection failed: " + ec.message());
+    (this->*then)();
+  });
 }
 
 void PostgresReader::OnReadable() {

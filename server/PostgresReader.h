@@ -64,6 +64,8 @@ private:
   void Install(pg_conn* conn);
   void Flush();
   void WaitToRead();
+  /// Waits until the socket can be read or written, with `waiting` set meanwhile, then calls `then`.
+  void Watch(boost::asio::posix::stream_descriptor::wait_type what, bool& waiting, void (PostgresReader::*then)());
   void OnReadable();
   void Drain();
   void ArmTimer();

@@ -39,6 +39,17 @@ std::optional<std::string> NewCode(const std::string& outbox, const std::string&
   return std::nullopt;
 }
 
+// What every instance of a test's fleet shares: one database, one outbox for the code mails, one
+// code key.
+ProcessOptions FleetOptions(PostgresCluster& cluster, const std::string& outbox,
+                            std::vector<std::pair<std::string, std::string>> more = {}) {
+  ProcessOptions options{.env = {{"KELVORA_SERVER_DATABASE_URL", cluster.FreshDatabase()},
+                                 {"KELVORA_SERVER_OUTBOX_DIR", outbox},
+                                 {"KELVORA_SERVER_CODE_KEY", kTestCodeKey}}};
+  options.env.insert(options.env.end(), more.begin(), more.end());
+  return options;
+}
+
 bool LoginOk(TestClient& via, const Device& d, const std::string& salt) {
   auto reply = AccountReply::Parse(
       via.PostForm(path::kLogin, PasskeyRequest{d.mail, d.passkey, d.device, 2, ""}.ToForm(salt)).body);
@@ -77,12 +88,9 @@ TEST(Fleet, ThreeInstancesBehindNginxShareOneDatabase) {
   if (!cluster.Available()) GTEST_SKIP() << "PostgreSQL tests skipped: " << cluster.Reason();
   TempFolder dir;
   const std::string salt(defaults::kSalt), outbox = dir.String() + "/outbox";
-  ProcessOptions options{.env = {{"KELVORA_SERVER_DATABASE_URL", cluster.FreshDatabase()},
-                                 {"KELVORA_SERVER_OUTBOX_DIR", outbox},
-                                 {"KELVORA_SERVER_CODE_KEY", kTestCodeKey},
-                                 {"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
-                                 {"KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT", "4"}},
-                         .waitForPort = false};
+  ProcessOptions options = FleetOptions(cluster, outbox, {{"KELVORA_SERVER_TRUSTED_PROXIES", "127.0.0.1"},
+                                                           {"KELVORA_SERVER_CODE_REQUESTS_PER_CLIENT", "4"}});
+  options.waitForPort = false;
   // Started at the same moment on a fresh database, as after a deployment: all come up.
   std::vector<std::unique_ptr<ServerProcess>> fleet;
   for (int i = 0; i < 3; ++i) fleet.push_back(std::make_unique<ServerProcess>(dir.String() + "/i" + std::to_string(i), options));
@@ -180,9 +188,7 @@ TEST(Fleet, GroupCommitsOfTwoInstancesOnTheSameAccountsNeverFail) {
   if (!cluster.Available()) GTEST_SKIP() << "PostgreSQL tests skipped: " << cluster.Reason();
   TempFolder dir;
   const std::string salt(defaults::kSalt), outbox = dir.String() + "/outbox";
-  ProcessOptions options{.env = {{"KELVORA_SERVER_DATABASE_URL", cluster.FreshDatabase()},
-                                 {"KELVORA_SERVER_OUTBOX_DIR", outbox},
-                                 {"KELVORA_SERVER_CODE_KEY", kTestCodeKey}}};
+  ProcessOptions options = FleetOptions(cluster, outbox);
   ServerProcess first(dir.String() + "/a", options), second(dir.String() + "/b", options);
   ASSERT_NE(first.Port(), 0) << first.Log();
   ASSERT_NE(second.Port(), 0) << second.Log();
