@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/AnimationCurve.h"
@@ -116,7 +117,7 @@ void Didactico2SceneBuilder::Build(platform::Scene& scene) {
 
   Object& raiz = scene.CreateObject("PuzzleManager");
   raiz.AddComponent<platform::Animator>(Controlador());
-  auto& pm = raiz.AddComponent<PuzzleManager>();
+  PuzzleManagerDef pm;
   pm.ContenedorFondos = &fondos;
   pm.ColorPuzzleNumeros = Color::Hex(0xE6DDFF);
   pm.AyudaPrecisionNivel = {0.9f, 0.6f, 0.4f};
@@ -151,6 +152,7 @@ void Didactico2SceneBuilder::Build(platform::Scene& scene) {
   Bravo(contenido);
   BotonAtras(contenido);
   Voz(scene);
+  raiz.AddComponent<PuzzleManager>(std::move(pm));
 }
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/AnimationCurve.h"
@@ -142,7 +143,7 @@ void Didactico3SceneBuilder::Build(platform::Scene& scene) {
 
   Object& raiz = scene.CreateObject("Didactico3Manager");
   raiz.AddComponent<platform::Animator>(Controlador());
-  auto& dm = raiz.AddComponent<Didactico3Manager>();
+  Didactico3ManagerDef dm;
   dm.AyudaPrecisionNivel = {0.9f, 0.6f, 0.4f};
   dm.ColorAciertoConseguido = Palette::Good;
   dm.ColorAciertoNoConseguido = Palette::Danger;
@@ -188,6 +189,7 @@ void Didactico3SceneBuilder::Build(platform::Scene& scene) {
   Bravo(contenido);
   BotonAtras(contenido);
   Voz(scene);
+  raiz.AddComponent<Didactico3Manager>(std::move(dm));
 }
 
 }  // namespace kelvora

@@ -2,6 +2,7 @@
 #include "zone/Didactico3Manager.h"
 
 #include <string>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/KelvoraManager.h"
@@ -37,12 +38,12 @@ void Etiqueta(platform::TextMesh* t, int valor) {
 
 }  // namespace
 
-Didactico3Manager::Didactico3Manager() {
+Didactico3Manager::Didactico3Manager(Didactico3ManagerDef def) : _def(std::move(def)) {
   DefineOperation("NuevoEjercicio", [this] { NuevoEjercicio(); });
   DefineOperation("Felicitar", [this] { Felicitar(); });
 }
 
-std::array<Resultado, 3>& Didactico3Manager::ResultadosEnUso() { return _tipoPuzzle == 5 ? ResultadosSeries : Resultados; }
+std::array<Resultado, 3>& Didactico3Manager::ResultadosEnUso() { return _tipoPuzzle == 5 ? _def.ResultadosSeries : _def.Resultados; }
 
 ArrastreFormaDidactico3* Didactico3Manager::Pieza(int a) {
   Object* o = ResultadosEnUso()[static_cast<size_t>(a)].Elemento;
@@ -59,9 +60,9 @@ void Didactico3Manager::Start() {
   _mm = MusicManager::Instance();
   _vm = VoiceManager::Instance();
   _dificultadPuzzle = zona::DificultadPuzle(_gm, kQuien);
-  PrecisionSeleccionada = AyudaPrecisionNivel[static_cast<size_t>(_dificultadPuzzle)];
+  PrecisionSeleccionada = _def.AyudaPrecisionNivel[static_cast<size_t>(_dificultadPuzzle)];
   for (size_t j = 0; j < 3; ++j)
-    if (Resultados[j].Elemento) PuzzleResultados[j] = Resultados[j].Elemento->transform().position();
+    if (_def.Resultados[j].Elemento) PuzzleResultados[j] = _def.Resultados[j].Elemento->transform().position();
   _anim = gameObject().GetComponent<platform::Animator>();
   const int tipo = _gm ? (_gm->GetZonaDidactica() ? _gm->GetPuzzleDesdeZonaDidactica() : _gm->GetTipoPuzle()) : 3;
   _tipoPuzzle = zona::EnRango(tipo, 3, 5, kQuien, "exercise kind");
@@ -80,12 +81,12 @@ int Didactico3Manager::LeerNivel(bool resta) {
 
 void Didactico3Manager::NuevoEjercicio() {
   CancelInvoke();
-  fallo = false;
+  _fallo = false;
   _respondido = false;
   if (_anim) _anim->SetInteger("PiezasDesaparecen", 0);
   const bool serie = _tipoPuzzle == 5;
-  if (ContenedorSumas) ContenedorSumas->SetActive(!serie);
-  if (ContenedorSeries) ContenedorSeries->SetActive(serie);
+  if (_def.ContenedorSumas) _def.ContenedorSumas->SetActive(!serie);
+  if (_def.ContenedorSeries) _def.ContenedorSeries->SetActive(serie);
   int nivel = 1;
   if (_tipoPuzzle == 4) {
     if (Object* signo = Object::FindIncludingInactive("Signo"))
@@ -97,9 +98,9 @@ void Didactico3Manager::NuevoEjercicio() {
   _ejercicio = EjercicioAritmetico::Generar(_tipoPuzzle, _gm ? _gm->ModoJuego() : 0, nivel);
   _resultadoCorrecto = _ejercicio.respuesta;
   if (serie)
-    for (size_t i = 0; i < OperandosSeries.size(); ++i) Etiqueta(OperandosSeries[i].Cantidad, _ejercicio.terminos[i]);
+    for (size_t i = 0; i < _def.OperandosSeries.size(); ++i) Etiqueta(_def.OperandosSeries[i].Cantidad, _ejercicio.terminos[i]);
   else
-    for (size_t i = 0; i < Operandos.size(); ++i) Etiqueta(Operandos[i].Cantidad, _ejercicio.terminos[i]);
+    for (size_t i = 0; i < _def.Operandos.size(); ++i) Etiqueta(_def.Operandos[i].Cantidad, _ejercicio.terminos[i]);
 
   auto& set = ResultadosEnUso();
   for (size_t a = 0; a < 3; ++a) {
@@ -137,8 +138,8 @@ void Didactico3Manager::Acierto(Resultado& r, ArrastreFormaDidactico3& pieza) {
   if (_tipoPuzzle != 5)
     for (Resultado& otro : ResultadosEnUso()) Colisor(otro.Elemento, false);
   _respondido = true;
-  ++PiezasColocadas;
-  ColorearMarcador(PiezasColocadas, fallo ? ColorAciertoConFallo : ColorAciertoConseguido);
+  ++_piezasColocadas;
+  ColorearMarcador(_piezasColocadas, _fallo ? _def.ColorAciertoConFallo : _def.ColorAciertoConseguido);
   if (_mm) _mm->DisparaSonido("Acierto");
   if (_vm) _vm->GiveCompliment();
   pieza.Celebrar();
@@ -154,10 +155,10 @@ void Didactico3Manager::Error(Resultado& r, ArrastreFormaDidactico3& pieza) {
   r.Elemento->transform().SetPosition({caja.x, caja.y, p.z});
   if (Object* icono = Object::FindIncludingInactive("IconoError"))
     if (auto* sr = icono->GetComponent<SpriteRenderer>()) sr->SetEnabled(true);
-  fallo = true;
+  _fallo = true;
   ++_fallos;
   pieza._enCaja = true;
-  ColorearMarcador(PiezasColocadas + 1, ColorAciertoNoConseguido);
+  ColorearMarcador(_piezasColocadas + 1, _def.ColorAciertoNoConseguido);
   if (_mm) _mm->DisparaSonido("Error");
   pieza.ProgramarRecolocacion();
 }
@@ -182,7 +183,7 @@ void Didactico3Manager::Update() {
       Acierto(r, *pieza);
     else
       Error(r, *pieza);
-    if (PiezasColocadas >= kEjercicios) Terminar();
+    if (_piezasColocadas >= kEjercicios) Terminar();
   }
   ResultadoEjercicio::Ultimo().errores = _fallos;
 }

@@ -22,9 +22,24 @@ class MusicManager;
 class VoiceManager;
 class ArrastreFormaDidactico3;
 
+/// What the exercise scene's builder gives the manager: filled once, handed over when it is
+/// added.
+struct Didactico3ManagerDef {
+  platform::Object* ContenedorSumas = nullptr;
+  platform::Object* ContenedorSeries = nullptr;
+  std::array<float, 3> AyudaPrecisionNivel{0.9f, 0.6f, 0.4f};
+  std::array<Resultado, 3> Resultados;
+  std::array<Operando, 2> Operandos;
+  std::array<Resultado, 3> ResultadosSeries;
+  std::array<Operando, 4> OperandosSeries;
+  platform::Color ColorAciertoConseguido = platform::Color::White();
+  platform::Color ColorAciertoNoConseguido = platform::Color::White();
+  platform::Color ColorAciertoConFallo = platform::Color::White();
+};
+
 class Didactico3Manager : public Manager {
 public:
-  Didactico3Manager();
+  explicit Didactico3Manager(Didactico3ManagerDef def = {});
 
   /// Sets up the next exercise (also the timed call "NuevoEjercicio").
   void NuevoEjercicio();
@@ -41,28 +56,33 @@ public:
   static constexpr int kEjercicios = 4;
   static constexpr float kEsperaNuevo = 3;
 
-  // ---- Fields, in declaration order (set by the scene) ----
-  platform::Object* ContenedorSumas = nullptr;
-  platform::Object* ContenedorSeries = nullptr;
+  const Didactico3ManagerDef& def() const { return _def; }
+  /// Right answers placed so far in this round.
+  int PiezasColocadas() const { return _piezasColocadas; }
+  int Fallos() const { return _fallos; }
+  /// The present exercise has had a wrong answer.
+  bool fallo() const { return _fallo; }
+  /// The round is over.
+  bool resuelto() const { return _resuelto; }
+
+protected:
+  void Start() override;
+  void Update() override;
+
+private:
+  // ---- Fields, in declaration order ----
+  Didactico3ManagerDef _def;
   KelvoraManager* _gm = nullptr;
   MusicManager* _mm = nullptr;
   VoiceManager* _vm = nullptr;
-  int PiezasColocadas = 0;
-  std::array<float, 3> AyudaPrecisionNivel{0.9f, 0.6f, 0.4f};
+  int _piezasColocadas = 0;
   float PrecisionSeleccionada = 0.9f;
-  std::array<Resultado, 3> Resultados;
-  std::array<Operando, 2> Operandos;
-  std::array<Resultado, 3> ResultadosSeries;
-  std::array<Operando, 4> OperandosSeries;
   int _resultadoCorrecto = 0;
   std::array<platform::Vector3, 3> PuzzleResultados{};
   platform::Animator* _anim = nullptr;
   int _tipoPuzzle = 3;
   int _dificultadPuzzle = 0;
-  platform::Color ColorAciertoConseguido = platform::Color::White();
-  platform::Color ColorAciertoNoConseguido = platform::Color::White();
-  platform::Color ColorAciertoConFallo = platform::Color::White();
-  bool fallo = false;
+  bool _fallo = false;
   int _fallos = 0;
   bool _resuelto = false;
   int _nivelSuma = 1;
@@ -70,11 +90,6 @@ public:
   /// The present exercise has had its right answer; it waits for the next one.
   bool _respondido = false;
 
-protected:
-  void Start() override;
-  void Update() override;
-
-private:
   int LeerNivel(bool resta);
   void ColorearMarcador(int numero, platform::Color color);
   void Acierto(Resultado& r, ArrastreFormaDidactico3& pieza);

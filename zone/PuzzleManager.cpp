@@ -2,6 +2,7 @@
 #include "zone/PuzzleManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/PatronesColor.h"
 #include "core/KelvoraManager.h"
@@ -49,7 +50,7 @@ std::vector<int> Distintos(int primero, int total, int n) {
 
 }  // namespace
 
-PuzzleManager::PuzzleManager() {
+PuzzleManager::PuzzleManager(PuzzleManagerDef def) : _def(std::move(def)) {
   DefineOperation("Felicitar", [this] { Felicitar(); });
 }
 
@@ -74,7 +75,7 @@ PuzzleManager::Sorteo PuzzleManager::Sortear(int forma, int color, int formas, i
 }
 
 std::array<ElementoPuzzle, 5>& PuzzleManager::Elementos() {
-  return _tipoPuzzle == 4 ? ElementosPuzzleNumeros : ElementosPuzzle;
+  return _tipoPuzzle == 4 ? _def.ElementosPuzzleNumeros : _def.ElementosPuzzle;
 }
 
 ArrastreForma* PuzzleManager::Pieza(int i) {
@@ -92,8 +93,8 @@ void PuzzleManager::Start() {
     _tipoPuzzle = zona::EnRango(_gm->GetTipoPuzle(), 2, 4, kQuien, "exercise kind");
     // The numbers puzzle has no wanted shape to name: its title says what it is. The animal
     // puzzle names its animal.
-    if (Titulo)
-      Titulo->Localizar(_tipoPuzzle == 4   ? std::string("Números")
+    if (_def.Titulo)
+      _def.Titulo->Localizar(_tipoPuzzle == 4   ? std::string("Números")
                         : _tipoPuzzle == 3 ? _gm->ObtenerNombreAnimal()
                                            : _gm->ObtenerNombreForma());
     formaseleccionada = _gm->FormaCorrecta();
@@ -102,12 +103,12 @@ void PuzzleManager::Start() {
     LoadScene("company");
   }
   ResultadoEjercicio::Empezar("Didactico2", _tipoPuzzle);
-  PrecisionSeleccionada = AyudaPrecisionNivel[static_cast<size_t>(_dificultadPuzzle)];
+  PrecisionSeleccionada = _def.AyudaPrecisionNivel[static_cast<size_t>(_dificultadPuzzle)];
   _anim = gameObject().GetComponent<platform::Animator>();
-  if (_tipoPuzzle != 4 && Puzzle1Fijo) _srPuzzle1Fijo = Puzzle1Fijo->GetComponent<SpriteRenderer>();
+  if (_tipoPuzzle != 4 && _def.Puzzle1Fijo) _srPuzzle1Fijo = _def.Puzzle1Fijo->GetComponent<SpriteRenderer>();
   for (size_t i = 0; i < 5; ++i) {
-    if (ElementosPuzzle[i].Puzzle) PuzzlePosicion[i] = ElementosPuzzle[i].Puzzle->transform().position();
-    if (ElementosPuzzleNumeros[i].Elemento) HuecoPosicion[i] = ElementosPuzzleNumeros[i].Elemento->transform().position();
+    if (_def.ElementosPuzzle[i].Puzzle) PuzzlePosicion[i] = _def.ElementosPuzzle[i].Puzzle->transform().position();
+    if (_def.ElementosPuzzleNumeros[i].Elemento) HuecoPosicion[i] = _def.ElementosPuzzleNumeros[i].Elemento->transform().position();
   }
   if (_tipoPuzzle < 4)
     VestirFormas();
@@ -116,15 +117,15 @@ void PuzzleManager::Start() {
 }
 
 void PuzzleManager::VestirFormas() {
-  if (ContenedorPuzleNumeros) ContenedorPuzleNumeros->SetActive(false);
-  if (ContenedorPuzleFormas) ContenedorPuzleFormas->SetActive(true);
+  if (_def.ContenedorPuzleNumeros) _def.ContenedorPuzleNumeros->SetActive(false);
+  if (_def.ContenedorPuzleFormas) _def.ContenedorPuzleFormas->SetActive(true);
   const bool animales = _tipoPuzzle == 3;
   const int formas = _gm ? static_cast<int>(animales ? _gm->DefinicionFormasAnimal().size() : _gm->DefinicionFormas().size()) : 8;
   const int colores = _gm ? static_cast<int>(_gm->DefinicionColores().size()) : 8;
   const Sorteo sorteo = Sortear(formaseleccionada, colorseleccionado, formas, colores);
   const std::array<int, 5>& orden = sorteo.orden;
   for (size_t i = 0; i < 5; ++i) {
-    ElementoPuzzle& e = ElementosPuzzle[i];
+    ElementoPuzzle& e = _def.ElementosPuzzle[i];
     e.forma = sorteo.formas[i];
     e.color = sorteo.colores[i];
     SpriteAAsignar = _gm ? _gm->ObtenerFormaN(e.forma, animales, false) : "";
@@ -150,15 +151,15 @@ void PuzzleManager::VestirFormas() {
 }
 
 void PuzzleManager::VestirNumeros() {
-  if (ContenedorPuzleFormas) ContenedorPuzleFormas->SetActive(false);
-  if (ContenedorPuzleNumeros) ContenedorPuzleNumeros->SetActive(true);
-  if (ContenedorFondos)
-    for (SpriteRenderer* sr : ContenedorFondos->GetComponentsInChildren<SpriteRenderer>(true)) sr->SetColor(ColorPuzzleNumeros);
+  if (_def.ContenedorPuzleFormas) _def.ContenedorPuzleFormas->SetActive(false);
+  if (_def.ContenedorPuzleNumeros) _def.ContenedorPuzleNumeros->SetActive(true);
+  if (_def.ContenedorFondos)
+    for (SpriteRenderer* sr : _def.ContenedorFondos->GetComponentsInChildren<SpriteRenderer>(true)) sr->SetColor(_def.ColorPuzzleNumeros);
   const std::array<int, 5> piezas = OrdenAleatorio5();
   std::array<int, 5> huecos{0, 1, 2, 3, 4};
   if (_dificultadPuzzle != 1) huecos = OrdenAleatorio5();
   for (size_t i = 0; i < 5; ++i) {
-    ElementoPuzzle& e = ElementosPuzzleNumeros[i];
+    ElementoPuzzle& e = _def.ElementosPuzzleNumeros[i];
     e.numero = static_cast<int>(i);
     if (e.Puzzle) {
       e.Puzzle->transform().SetPosition(PuzzlePosicion[static_cast<size_t>(piezas[i])]);
@@ -199,7 +200,7 @@ void PuzzleManager::Update() {
       }
       e.Puzzle->transform().SetPosition({h.x, h.y, p.z});
       if (auto* col = e.Puzzle->GetComponent<platform::Collider>()) col->SetEnabled(false);
-      ++PiezasColocadas;
+      ++_piezasColocadas;
       if (_mm) _mm->DisparaSonido("Acierto");
       pieza->Celebrar();
       if (_anim) _anim->SetInteger(entero, 1);
@@ -208,7 +209,7 @@ void PuzzleManager::Update() {
     }
   }
   ResultadoEjercicio::Ultimo().errores = _fallos;
-  if (PiezasColocadas >= 5) {
+  if (_piezasColocadas >= 5) {
     _resuelto = true;
     ResultadoEjercicio::Ultimo().resuelto = true;
     if (_mm) _mm->CambiaA("Transformacion");

@@ -21,9 +21,23 @@ class MusicManager;
 class VoiceManager;
 class ArrastreForma;
 
+/// What the puzzle scene's builder gives the manager: filled once, handed over when it is
+/// added.
+struct PuzzleManagerDef {
+  platform::Color ColorPuzzleNumeros = platform::Color::White();
+  platform::Object* ContenedorFondos = nullptr;
+  platform::Object* ContenedorPuzleFormas = nullptr;
+  platform::Object* ContenedorPuzleNumeros = nullptr;
+  std::array<float, 3> AyudaPrecisionNivel{0.9f, 0.6f, 0.4f};
+  std::array<ElementoPuzzle, 5> ElementosPuzzle;
+  std::array<ElementoPuzzle, 5> ElementosPuzzleNumeros;
+  platform::Object* Puzzle1Fijo = nullptr;
+  Localizator* Titulo = nullptr;
+};
+
 class PuzzleManager : public Manager {
 public:
-  PuzzleManager();
+  explicit PuzzleManager(PuzzleManagerDef def = {});
 
   /// Brings a pressed piece to the front; the others keep their order behind it.
   void TraerAlFrente(platform::Object& _pieza);
@@ -36,33 +50,11 @@ public:
   /// Pieces let go away from their slot and sent home so far.
   int Fallos() const { return _fallos; }
 
-  // ---- Fields, in declaration order (set by the scene) ----
-  platform::Color ColorPuzzleNumeros = platform::Color::White();
-  platform::Object* ContenedorFondos = nullptr;
-  platform::Object* ContenedorPuzleFormas = nullptr;
-  platform::Object* ContenedorPuzleNumeros = nullptr;
-  KelvoraManager* _gm = nullptr;
-  VoiceManager* _vm = nullptr;
-  MusicManager* _mm = nullptr;
-  int PiezasColocadas = 0;
-  std::array<float, 3> AyudaPrecisionNivel{0.9f, 0.6f, 0.4f};
-  float PrecisionSeleccionada = 0.9f;
-  int formaseleccionada = 0;
-  int colorseleccionado = 0;
-  std::array<ElementoPuzzle, 5> ElementosPuzzle;
-  std::array<ElementoPuzzle, 5> ElementosPuzzleNumeros;
-  platform::Object* Puzzle1Fijo = nullptr;
-  platform::SpriteRenderer* _srPuzzle1Fijo = nullptr;
-  std::array<platform::Vector3, 5> PuzzlePosicion{};
-  std::array<platform::Vector3, 5> HuecoPosicion{};
-  std::string SpriteAAsignar;
-  platform::Color ColorAAsignar = platform::Color::White();
-  platform::Vector3 PosicionAAsignar;
-  platform::Animator* _anim = nullptr;
-  Localizator* Titulo = nullptr;
-  int _dificultadPuzzle = 0;
-  int _tipoPuzzle = 2;
-  bool _resuelto = false;
+  const PuzzleManagerDef& def() const { return _def; }
+  /// Pieces put in their slot so far.
+  int PiezasColocadas() const { return _piezasColocadas; }
+  /// The puzzle is done.
+  bool resuelto() const { return _resuelto; }
 
   /// Five different whole numbers 0..4 in the order they were drawn.
   static std::array<int, 5> OrdenAleatorio5();
@@ -81,6 +73,26 @@ protected:
   void Update() override;
 
 private:
+  // ---- Fields, in declaration order ----
+  PuzzleManagerDef _def;
+  KelvoraManager* _gm = nullptr;
+  VoiceManager* _vm = nullptr;
+  MusicManager* _mm = nullptr;
+  int _piezasColocadas = 0;
+  float PrecisionSeleccionada = 0.9f;
+  int formaseleccionada = 0;
+  int colorseleccionado = 0;
+  platform::SpriteRenderer* _srPuzzle1Fijo = nullptr;
+  std::array<platform::Vector3, 5> PuzzlePosicion{};
+  std::array<platform::Vector3, 5> HuecoPosicion{};
+  std::string SpriteAAsignar;
+  platform::Color ColorAAsignar = platform::Color::White();
+  platform::Vector3 PosicionAAsignar;
+  platform::Animator* _anim = nullptr;
+  int _dificultadPuzzle = 0;
+  int _tipoPuzzle = 2;
+  bool _resuelto = false;
+
   void VestirFormas();
   void VestirNumeros();
 

@@ -188,25 +188,25 @@ Routine ZonaDidacticaBot::C_Sumas() {
   if (!d3) co_return;
   int planeados = ErroresPlaneados;
   ErroresPlaneados = -1;
-  while (!d3->_resuelto) {
+  while (!d3->resuelto()) {
     co_await WaitUntil([d3] {
-      if (d3->_resuelto) return true;
+      if (d3->resuelto()) return true;
       for (int a = 0; a < 3; ++a) {
         ArrastreFormaDidactico3* p = d3->Pieza(a);
         if (!p || !p->activa() || p->volviendo || p->moviendo) return false;
       }
       return true;
     });
-    if (d3->_resuelto) break;
-    const bool equivocarse = planeados > 0 || (planeados < 0 && !d3->fallo && Azar(0.2f));
+    if (d3->resuelto()) break;
+    const bool equivocarse = planeados > 0 || (planeados < 0 && !d3->fallo() && Azar(0.2f));
     if (planeados > 0) --planeados;
     const int a = equivocarse ? platform::Random::RangeInclusive(1, 2) : 0;
     ArrastreFormaDidactico3* p = d3->Pieza(a);
     Resultado& r = d3->ResultadosEnUso()[static_cast<size_t>(a)];
     if (!p || !r.Puzzle) break;
-    const int hechas = d3->PiezasColocadas;
+    const int hechas = d3->PiezasColocadas();
     co_await C_Arrastrar(p->transform().position(), r.Puzzle->transform().position());
-    if (!equivocarse) co_await WaitUntil([d3, hechas] { return d3->_resuelto || d3->PiezasColocadas > hechas; });
+    if (!equivocarse) co_await WaitUntil([d3, hechas] { return d3->resuelto() || d3->PiezasColocadas() > hechas; });
     co_await WaitSeconds{0.3f};
   }
 }

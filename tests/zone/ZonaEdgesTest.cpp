@@ -44,11 +44,11 @@ TEST_F(ZonaEdgesTest, AFingerLeftOnTheAnswerBoxAnswersOnlyItsOwnExercise) {
     ArrastreFormaDidactico3* respuesta = d3()->Pieza(0);
     const Vector3 caja = d3()->ResultadosEnUso()[0].Puzzle->transform().position();
     Arrastrar(0, respuesta->transform().position(), caja, false);
-    EXPECT_EQ(d3()->PiezasColocadas, 1);
+    EXPECT_EQ(d3()->PiezasColocadas(), 1);
     // The finger stays down through the next exercises.
     Segundos(10);
-    EXPECT_EQ(d3()->PiezasColocadas, 1);
-    EXPECT_FALSE(d3()->_resuelto);
+    EXPECT_EQ(d3()->PiezasColocadas(), 1);
+    EXPECT_FALSE(d3()->resuelto());
     EXPECT_EQ(DataManager::GetNivelSuma(), 2);
     EXPECT_EQ(DataManager::GetNivelResta(), 2);
     EXPECT_EQ(respuesta->dedo(), -1);
@@ -56,7 +56,7 @@ TEST_F(ZonaEdgesTest, AFingerLeftOnTheAnswerBoxAnswersOnlyItsOwnExercise) {
     Pasos(2);
     // A new touch takes the piece as usual.
     ASSERT_NO_FATAL_FAILURE(Responder());
-    EXPECT_EQ(d3()->PiezasColocadas, 2);
+    EXPECT_EQ(d3()->PiezasColocadas(), 2);
   }
 }
 
@@ -64,17 +64,17 @@ TEST_F(ZonaEdgesTest, AnAnsweredSeriesTakesNoMoreDropsOnItsBox) {
   Abrir("Didactico3", 5);
   Segundos(1.6f);
   ASSERT_NO_FATAL_FAILURE(Responder());
-  ASSERT_EQ(d3()->PiezasColocadas, 1);
+  ASSERT_EQ(d3()->PiezasColocadas(), 1);
   // Within the three seconds before the next series, a wrong piece goes onto the box.
   ArrastreFormaDidactico3* mala = d3()->Pieza(1);
   Arrastrar(1, mala->transform().position(), d3()->ResultadosEnUso()[0].Puzzle->transform().position());
   Segundos(0.5f);
-  EXPECT_EQ(d3()->_fallos, 0);
+  EXPECT_EQ(d3()->Fallos(), 0);
   ASSERT_TRUE(Hasta([&] { return d3()->Pieza(0)->activa(); }, 4));
-  EXPECT_FALSE(d3()->fallo) << "the next series starts without an error";
+  EXPECT_FALSE(d3()->fallo()) << "the next series starts without an error";
   ASSERT_NO_FATAL_FAILURE(Responder());
-  EXPECT_EQ(d3()->PiezasColocadas, 2);
-  EXPECT_EQ(d3()->_fallos, 0);
+  EXPECT_EQ(d3()->PiezasColocadas(), 2);
+  EXPECT_EQ(d3()->Fallos(), 0);
 }
 
 TEST_F(ZonaEdgesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
@@ -96,8 +96,8 @@ TEST_F(ZonaEdgesTest, NothingSnapsScoresOrIsSavedWhileAnExerciseLeaves) {
       ASSERT_TRUE(Hasta([&] { return d3()->Pieza(0)->activa(); }, 5)) << "the next exercise is open";
     }
     auto colocadas = [&] {
-      if (auto* pm = Controlador<PuzzleManager>("PuzzleManager")) return pm->PiezasColocadas;
-      return d3()->PiezasColocadas + d3()->_fallos * 100;
+      if (auto* pm = Controlador<PuzzleManager>("PuzzleManager")) return pm->PiezasColocadas();
+      return d3()->PiezasColocadas() + d3()->Fallos() * 100;
     };
     const int antes = colocadas();
     platform::Input::FeedKey(platform::Key::Escape, true);
@@ -123,12 +123,12 @@ TEST_F(ZonaEdgesTest, TheAnimalPuzzleNamesItsAnimalInTitleAndVoice) {
   auto* pm = Controlador<PuzzleManager>("PuzzleManager");
   KelvoraManager* gm = KelvoraManager::Instance();
   ASSERT_NE(gm->ObtenerNombreAnimal(), gm->ObtenerNombreForma());
-  EXPECT_EQ(pm->Titulo->_textoInicial, gm->ObtenerNombreAnimal());
+  EXPECT_EQ(pm->def().Titulo->_textoInicial, gm->ObtenerNombreAnimal());
 
   const std::size_t desde = Audio().EventsOf(AudioEvent::Kind::Play).size();
   ArrastreForma* pieza = pm->Pieza(0);
   Arrastrar(0, pieza->transform().position(), pm->Elementos()[0].Elemento->transform().position());
-  ASSERT_EQ(pm->PiezasColocadas, 1);
+  ASSERT_EQ(pm->PiezasColocadas(), 1);
   Segundos(1);
   const auto plays = Audio().EventsOf(AudioEvent::Kind::Play);
   std::vector<std::string> dicho;

@@ -177,7 +177,7 @@ TEST_F(ZonaTest, PieceLetGoOnAWrongSlotWaitsTwoSecondsThenFliesHome) {
   EXPECT_LT(Vector3::Distance(pieza->transform().position(), otro), 0.2f) << "left too early";
   Segundos(1.2f);
   EXPECT_LT(platform::Vector2::Distance(pieza->transform().position().xy(), casa.xy()), 0.02f);
-  EXPECT_EQ(pm->PiezasColocadas, 0);
+  EXPECT_EQ(pm->PiezasColocadas(), 0);
   EXPECT_EQ(pm->Fallos(), 1);
 
   // Held still under the finger it stays, however long.
@@ -246,13 +246,13 @@ TEST_F(ZonaTest, AWrongAnswerRestsOnTheBoxWithTheErrorIconThenGoesHomeCountingOn
   EXPECT_TRUE(icono->enabled());
   Segundos(0.5f);
   EXPECT_LT(platform::Vector2::Distance(mala->transform().position().xy(), caja.xy()), 0.05f);
-  EXPECT_EQ(d3->_fallos, 1);
+  EXPECT_EQ(d3->Fallos(), 1);
   Segundos(1.5f);
   EXPECT_FALSE(icono->enabled());
   EXPECT_LT(platform::Vector2::Distance(mala->transform().position().xy(), casa.xy()), 0.02f);
-  EXPECT_EQ(d3->_fallos, 1);
-  EXPECT_TRUE(d3->fallo);
-  EXPECT_EQ(d3->PiezasColocadas, 0);
+  EXPECT_EQ(d3->Fallos(), 1);
+  EXPECT_TRUE(d3->fallo());
+  EXPECT_EQ(d3->PiezasColocadas(), 0);
 }
 
 // ---------------------------------------------------------------- hub
@@ -371,17 +371,17 @@ TEST_F(ZonaTest, SumOperandsShowAsManyDotsAsTheirNumberInEveryExercise) {
   ConBot();
   auto* d3 = Controlador<Didactico3Manager>("Didactico3Manager");
   for (int ejercicio = 0; ejercicio < 3; ++ejercicio) {
-    const int hechas = d3->PiezasColocadas;
+    const int hechas = d3->PiezasColocadas();
     Segundos(0.5f);
-    for (size_t i = 0; i < d3->Operandos.size(); ++i) {
+    for (size_t i = 0; i < d3->def().Operandos.size(); ++i) {
       platform::Object* puntos = platform::Object::Find("Puntos" + std::to_string(i + 1));
       ASSERT_NE(puntos, nullptr);
       int activos = 0;
       for (platform::Object* p : puntos->GetComponent<PuntosCantidad>()->Puntos) activos += p->activeSelf() ? 1 : 0;
-      EXPECT_EQ(std::to_string(activos), d3->Operandos[i].Cantidad->text());
+      EXPECT_EQ(std::to_string(activos), d3->def().Operandos[i].Cantidad->text());
       EXPECT_EQ(d3->ejercicio().terminos[i], activos);
     }
-    ASSERT_TRUE(Hasta([&] { return d3->PiezasColocadas > hechas; }, 20));
+    ASSERT_TRUE(Hasta([&] { return d3->PiezasColocadas() > hechas; }, 20));
     ASSERT_TRUE(Hasta([&] { return d3->Pieza(0)->activa(); }, 5));
   }
 }
@@ -407,7 +407,7 @@ TEST_F(ZonaTest, TheMouseDragsAPieceIntoItsSlotAndTapsTiles) {
   }
   platform::Input::FeedMouseButton(0, false, Pantalla(hueco));
   Pasos(2);
-  EXPECT_EQ(pm->PiezasColocadas, 1);
+  EXPECT_EQ(pm->PiezasColocadas(), 1);
   EXPECT_FALSE(pieza->activa()) << "a placed piece can no longer be taken";
 
   Motor(1920, 1080);
