@@ -4,8 +4,9 @@
 //   - layout/N: the level scene's first two frames (build, set-up, layout of every group, the
 //     laid-out pieces' first frame) minus the same frames with an empty group list, measured in
 //     the same run. Counters: pieces (shapes of the formations placed, a hazard one), objects
-//     (scene objects the layout made), ms, ns_per_piece. Goals: at most
-//     25 ms for the 100-fold copy, and ns_per_piece flat from the single copy to the 100-fold one.
+//     (scene objects the layout made), ms, ns_per_piece, teardown_ms (the engine and its scene
+//     going away afterwards, outside the time). Goals: at most 25 ms for the 100-fold copy, and
+//     ns_per_piece flat from the single copy to the 100-fold one.
 //   - frame/N: one Engine::Step of play on the copied level (update, physics, animators, the
 //     draw submission to the null display, no pixels drawn), beside the empty scene's Step.
 //     Goal: at most 4 ms for the 100-fold copy.
@@ -75,7 +76,7 @@ void Layout(benchmark::State& state) {
     auto engine = bench::NuevoMotor();  // pictures and fonts are read once and shared
     Cargar(*engine, copias);
   }
-  double ns = 0, objetos = 0;
+  double ns = 0, objetos = 0, teardown = 0;
   long long n = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -91,7 +92,9 @@ void Layout(benchmark::State& state) {
     objetos += static_cast<double>(engine->activeScene().objects().size());
     ++n;
     state.PauseTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     engine.reset();
+    teardown += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     state.ResumeTiming();
   }
   const double media = n ? ns / static_cast<double>(n) : 0;
@@ -105,6 +108,7 @@ void Layout(benchmark::State& state) {
     state.counters["ms"] = (media - g_empty.ns) / 1e6;
     state.counters["ns_per_piece"] = piezas > 0 ? (media - g_empty.ns) / piezas : 0;
   }
+  state.counters["teardown_ms"] = n ? teardown / static_cast<double>(n) / 1e6 : 0;
   Log::SetPrinting(true);
 }
 

@@ -13,7 +13,15 @@ namespace kelvora {
 using platform::Color;
 using platform::ColorPattern;
 
-bool PatronesColor::Activos() { return DataManager::GetPatronesColor(); }
+namespace {
+int g_leido = -1;  // the setting held by the innermost UnaLectura; -1: none
+}  // namespace
+
+bool PatronesColor::Activos() { return g_leido >= 0 ? g_leido == 1 : DataManager::GetPatronesColor(); }
+
+PatronesColor::UnaLectura::UnaLectura() : antes_(g_leido) { g_leido = DataManager::GetPatronesColor() ? 1 : 0; }
+
+PatronesColor::UnaLectura::~UnaLectura() { g_leido = antes_; }
 
 int PatronesColor::Patron(int color) {
   static constexpr int kPatrones[8] = {ColorPattern::HorizontalStripes, ColorPattern::Dots,

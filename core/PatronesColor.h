@@ -27,6 +27,20 @@ public:
   static void AplicarSegunTinte(platform::SpriteRenderer& sr);
   /// The game colour index of `c` (its red, green and blue), or -1.
   static int IndiceDe(platform::Color c);
+
+  /// While one lives, the setting is read once (when it is made) and not again: for work that
+  /// dresses many pieces at once, as a level's layout does, where each reading is a checked read
+  /// of the saved data.
+  class UnaLectura {
+  public:
+    UnaLectura();
+    ~UnaLectura();
+    UnaLectura(const UnaLectura&) = delete;
+    UnaLectura& operator=(const UnaLectura&) = delete;
+
+  private:
+    int antes_;
+  };
 };
 
 }  // namespace kelvora

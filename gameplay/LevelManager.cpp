@@ -17,6 +17,7 @@
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GroupController.h"
+#include "gameplay/LevelHorizon.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ResultadoNivel.h"
 #include "gameplay/ShapeController.h"
@@ -332,6 +333,11 @@ void LevelManager::_colocarFormas() {
   const int colores = static_cast<int>(_gm->DefinicionColores().size());
   const int objetivoForma = _gm->FormaCorrecta();
   const int objetivoColor = _gm->ColorCorrecto();
+  const PatronesColor::UnaLectura patrones;  // one checked read for the whole layout
+  // What lies far ahead sleeps until it comes near: a long level costs no more a frame than a
+  // short one. Put to sleep as it is laid out, while it is fresh in memory.
+  LevelHorizon* horizonte = _tFormas ? _tFormas->GetComponent<LevelHorizon>() : nullptr;
+  if (!horizonte && _tFormas) horizonte = &_tFormas->AddComponent<LevelHorizon>();
   int n = 0;
   for (const Grupo& g : lista) n += std::max(0, g.cantidad);
   // Entries that place nothing would never be consumed.
@@ -384,10 +390,12 @@ void LevelManager::_colocarFormas() {
     if (--lista[elegido].cantidad <= 0) lista.erase(lista.begin() + static_cast<std::ptrdiff_t>(elegido));
     n -= 1;
     x = _colocarPowerUPs(entrada.objetodespues, x + hueco);
+    if (horizonte) horizonte->DormirLoColocado();
   }
   const bool normal = _gm->ModoJuego() == 1;
   _goFin = _crear(normal ? _def.RepeatLevelTemplate : _def.EndLevelTemplate, {x, 0, 0});
   _avanceFinal = x;
+  if (horizonte) horizonte->DormirLoColocado();
 }
 
 void LevelManager::_colocarMinijuego() {

@@ -52,6 +52,10 @@ void Collider::OnDisable() {
   if (world_) world_->RemoveCollider(*this);
 }
 
+void Collider::OnDormancyChanged(bool) {
+  if (world_) world_->ColliderChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
     for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())

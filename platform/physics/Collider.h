@@ -47,6 +47,8 @@ public:
 protected:
   void OnEnable() final;
   void OnDisable() final;
+  /// Dormant colliders leave the world (their contacts end) and join it again on waking.
+  void OnDormancyChanged(bool dormant) final;
   /// Subclasses call this when their outline changed.
   void ShapeChanged();
 

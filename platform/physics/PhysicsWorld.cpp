@@ -35,6 +35,8 @@ b2BodyType ToB2(BodyType t) {
   return b2_dynamicBody;
 }
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+// A body takes part while simulated and awake (not dormant).
+bool Simulated(const Rigidbody& rb) { return rb.simulated() && !rb.gameObject().dormantInHierarchy(); }
 }  // namespace
 
 struct PhysicsWorld::Slot {
@@ -336,10 +338,10 @@ void PhysicsWorld::ErasePair(std::uint32_t a, std::uint32_t b) {
 }
 
 bool PhysicsWorld::Participates(const Slot& s) const {
-  if (!s.live) return false;
+  if (!s.live || s.object->dormantInHierarchy()) return false;
   if (s.body < 0) return true;
   const BodySlot& b = bodies_[static_cast<size_t>(s.body)];
-  return b.rb && b.rb->simulated();
+  return b.rb && Simulated(*b.rb);
 }
 
 void PhysicsWorld::Leave(std::uint32_t index, bool report) {
@@ -599,7 +601,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   def.fixedRotation = rb.freezeRotation_;
   def.linearVelocity = ToB2(rb.velocity_);
   def.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
-  def.enabled = rb.simulated_;
+  def.enabled = Simulated(rb);
   b.rb = &rb;
   b.body = world_.CreateBody(&def);
   b.writtenPos = def.position;
@@ -637,11 +639,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
   body->SetGravityScale(rb.gravityScale_);
   body->SetLinearDamping(rb.linearDrag_);
   body->SetFixedRotation(rb.freezeRotation_);
-  if (body->IsEnabled() != rb.simulated_) body->SetEnabled(rb.simulated_);
+  const bool simulated = Simulated(rb);
+  if (body->IsEnabled() != simulated) body->SetEnabled(simulated);
   body->SetAwake(true);
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].live && slots_[i].body == rb.slot_) Queue(i);
-  if (!rb.simulated_) {
+  if (!simulated) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].live && slots_[i].joined && slots_[i].body == rb.slot_) Leave(i, true);
     FlushEvents();

@@ -78,6 +78,10 @@ void Rigidbody::SetSimulated(bool on) {
   if (world_) world_->BodyChanged(*this);
 }
 
+void Rigidbody::OnDormancyChanged(bool) {
+  if (world_) world_->BodyChanged(*this);
+}
+
 void Rigidbody::MovePosition(Vector2 worldPosition) {
   if (world_) {
     world_->MoveBody(*this, worldPosition);

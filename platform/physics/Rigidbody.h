@@ -48,6 +48,8 @@ public:
 protected:
   void OnEnable() final;
   void OnDisable() final;
+  /// A dormant body stands still, out of the world, until it wakes.
+  void OnDormancyChanged(bool dormant) final;
 
 private:
   friend class PhysicsWorld;

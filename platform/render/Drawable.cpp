@@ -6,21 +6,65 @@
 #include "platform/render/SortingLayers.h"
 
 namespace kelvora::platform {
+// The drawables in creation order. One that goes (destroyed or dormant) leaves a hole, and one
+// that wakes waits aside; the list is made whole when next walked, so neither costs a search.
+struct DrawableRegistry {
+  std::vector<Drawable*> list;
+  std::vector<Drawable*> waiting;
+  std::size_t holes = 0;
+
+  static DrawableRegistry& Get() {
+    static DrawableRegistry r;
+    return r;
+  }
+  void Leave(Drawable& d) {
+    if (d.slot_ >= 0) {
+      list[static_cast<std::size_t>(d.slot_)] = nullptr;
+      ++holes;
+      d.slot_ = -1;
+    }
+    if (d.queued_) {
+      std::erase(waiting, &d);
+      d.queued_ = false;
+    }
+  }
+  void Return(Drawable& d) {
+    if (d.slot_ >= 0 || d.queued_) return;
+    d.queued_ = true;
+    waiting.push_back(&d);
+  }
+  const std::vector<Drawable*>& Whole() {
+    if (holes == 0 && waiting.empty()) return list;
+    std::erase(list, nullptr);
+    auto byCreation = [](const Drawable* a, const Drawable* b) { return a->creationIndex() < b->creationIndex(); };
+    std::sort(waiting.begin(), waiting.end(), byCreation);
+    const auto mid = static_cast<std::ptrdiff_t>(list.size());
+    list.insert(list.end(), waiting.begin(), waiting.end());
+    std::inplace_merge(list.begin(), list.begin() + mid, list.end(), byCreation);
+    for (Drawable* d : waiting) d->queued_ = false;
+    waiting.clear();
+    holes = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot_ = static_cast<std::ptrdiff_t>(i);
+    return list;
+  }
+};
+
 namespace {
-std::vector<Drawable*>& Registry() {
-  static std::vector<Drawable*> all;
-  return all;
-}
 std::uint64_t g_nextCreation = 1;
 }  // namespace
 
-Drawable::Drawable() : creation_(g_nextCreation++) { Registry().push_back(this); }
+Drawable::Drawable() : creation_(g_nextCreation++) {
+  auto& r = DrawableRegistry::Get();
+  slot_ = static_cast<std::ptrdiff_t>(r.list.size());
+  r.list.push_back(this);
+}
 
-Drawable::~Drawable() {
-  auto& r = Registry();
-  // Creation order is kept, so the most recently made (often the first to go) are at the end.
-  auto it = std::find(r.rbegin(), r.rend(), this);
-  if (it != r.rend()) r.erase(std::next(it).base());
+Drawable::~Drawable() { DrawableRegistry::Get().Leave(*this); }
+
+void Drawable::OnDormancyChanged(bool dormant) {
+  auto& r = DrawableRegistry::Get();
+  if (dormant) r.Leave(*this);
+  else r.Return(*this);
 }
 
 void Drawable::SetSortingLayerName(std::string_view name) {
@@ -28,6 +72,6 @@ void Drawable::SetSortingLayerName(std::string_view name) {
   layerName_ = std::string(SortingLayers::Names[static_cast<size_t>(layerIndex_)]);
 }
 
-const std::vector<Drawable*>& Drawable::All() { return Registry(); }
+const std::vector<Drawable*>& Drawable::All() { return DrawableRegistry::Get().Whole(); }
 
 }  // namespace kelvora::platform

@@ -3,6 +3,7 @@
 // Base of everything drawn in the world (sprites, text meshes, particle effects): its drawing
 // layer, its order within the layer and whether a camera saw it last frame. The render system
 // draws drawables by layer, then order in layer, then creation order.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,15 +36,21 @@ public:
   /// The world rectangle covered; empty (min > max) when there is nothing to draw.
   virtual Rect worldBounds() const = 0;
 
-  /// Every drawable alive, in creation order (the render system walks this).
+  /// Every drawable alive and not dormant, in creation order (the render system walks this).
   static const std::vector<Drawable*>& All();
 
 protected:
   friend class RenderSystem;
   /// Called by the render system, in drawing order, for drawables that pass culling.
   virtual void Draw(RenderContext& context) = 0;
+  /// A dormant drawable leaves the list the render system walks, and takes its place again on
+  /// waking.
+  void OnDormancyChanged(bool dormant) override;
 
 private:
+  friend struct DrawableRegistry;
+  std::ptrdiff_t slot_ = -1;  // place in the list; -1 while out of it
+  bool queued_ = false;       // waiting to take its place again
   std::string layerName_ = "Default";
   int layerIndex_ = 0;
   int order_ = 0;

@@ -41,6 +41,7 @@ void RenderSystem::Draw() {
   std::vector<Drawable*>& toDraw = toDraw_;
   culled_ = 0;
   for (Drawable* d : Drawable::All()) {
+    if (!d) continue;  // left the list during the walk
     bool seen = false, seenByMain = false;
     if (d->isActiveAndEnabled()) {
       Rect r = d->worldBounds();

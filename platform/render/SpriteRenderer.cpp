@@ -9,7 +9,16 @@
 
 namespace kelvora::platform {
 
-SpriteRenderer::SpriteRenderer() : material_(std::make_shared<Material>("Sprite")) {}
+namespace {
+// What every renderer draws with until it asks for a material of its own: most never do, and
+// a level lays out thousands of them.
+const MaterialPtr& DefaultMaterial() {
+  static const MaterialPtr m = std::make_shared<Material>("Sprite");
+  return m;
+}
+}  // namespace
+
+SpriteRenderer::SpriteRenderer() : material_(DefaultMaterial()), ownsMaterial_(false) {}
 
 void SpriteRenderer::SetPicture(std::string_view name) { picture_ = PictureLibrary::Find(name); }
 

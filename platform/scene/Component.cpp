@@ -9,6 +9,11 @@ namespace kelvora::platform {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::Start() { Engine::HookIsEmpty(*this, Engine::kStartHook); }
+void Component::FixedUpdate() { Engine::HookIsEmpty(*this, Engine::kFixedHook); }
+void Component::Update() { Engine::HookIsEmpty(*this, Engine::kUpdateHook); }
+void Component::LateUpdate() { Engine::HookIsEmpty(*this, Engine::kLateHook); }
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

@@ -2,6 +2,7 @@
 #pragma once
 // A piece of behaviour on a scene object. The engine calls its hooks; this is the one place that
 // says when each runs (the frame order itself is documented in Engine.h).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,13 +68,14 @@ protected:
   /// Each time it stops being enabled and active (also before OnDestroy).
   virtual void OnDisable() {}
   /// Once, at the start of the first frame in which the component is enabled and active.
-  virtual void Start() {}
-  /// Every frame, after the fixed steps and touch dispatch.
-  virtual void Update() {}
+  virtual void Start();
+  /// Every frame, after the fixed steps and touch dispatch. (The engine stops calling a
+  /// component's per-frame hook once it has seen that the component's class leaves it empty.)
+  virtual void Update();
   /// Every frame, after Update, routines, timed calls and animators.
-  virtual void LateUpdate() {}
+  virtual void LateUpdate();
   /// Every fixed step (0.02 s of game time), before the physics step.
-  virtual void FixedUpdate() {}
+  virtual void FixedUpdate();
   /// After a physics step, once for each new contact of a trigger with a collider of this object.
   /// Do not destroy or create colliders here directly; use Object::Destroy (end of frame).
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -88,6 +90,8 @@ protected:
   virtual void OnBecameVisible() {}
   /// Once, when the object or component is destroyed at the end of a frame, or its scene unloads.
   virtual void OnDestroy() {}
+  /// For engine systems: the object (or a parent) became dormant or woke (Object::SetDormant).
+  virtual void OnDormancyChanged(bool /*dormant*/) {}
 
 private:
   friend class Object;
@@ -100,6 +104,11 @@ private:
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingDestroy_ = false;
+  // Hooks (bits: Engine::kFixedHook, kUpdateHook, kLateHook, kStartHook) this component's class
+  // leaves empty, as seen when the engine first called them; and the engine's hook lists it is on.
+  unsigned char emptyHooks_ = 0;
+  unsigned char listed_ = 0;
+  std::uint64_t wakeOrder_ = 0;  // place in waking order: the hook lists keep it
   std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };
 

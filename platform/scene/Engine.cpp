@@ -146,7 +146,12 @@ void Engine::ComponentAdded(Component& c) {
 void Engine::Wake(Component& c) {
   if (c.awoken_ || c.pendingDestroy_) return;
   c.awoken_ = true;
-  live_.push_back(&c);
+  c.wakeOrder_ = nextWakeOrder_++;
+  auto& known = EmptyHooksByClass();
+  if (auto it = known.find(typeid(c)); it != known.end()) c.emptyHooks_ |= it->second;
+  c.listed_ = static_cast<unsigned char>((kFixedHook | kUpdateHook | kLateHook) & ~c.emptyHooks_);
+  for (int h = 0; h < 3; ++h)
+    if (c.listed_ & (1u << h)) hooks_[h].push_back(&c);
   c.Awake();
   if (c.enabled_ && c.owner_->activeInHierarchy_) EnableNotify(c, true);
 }
@@ -155,6 +160,8 @@ void Engine::EnableNotify(Component& c, bool on) {
   if (on && !c.enabledCalled_) {
     c.enabledCalled_ = true;
     c.OnEnable();
+    constexpr unsigned char kAllEmpty = kFixedHook | kUpdateHook | kLateHook | kStartHook;
+    if (!c.started_ && (c.emptyHooks_ & kAllEmpty) == kAllEmpty) c.started_ = true;
     if (!c.started_) toStart_.emplace_back(&c);
   } else if (!on && c.enabledCalled_) {
     c.enabledCalled_ = false;
@@ -218,7 +225,8 @@ void Engine::FlushDestruction() {
     }
     if (!any) break;
   }
-  std::erase_if(live_, [](const Component* c) { return c->owner_ == nullptr; });
+  for (auto* lists : {hooks_, returning_})
+    for (int h = 0; h < 3; ++h) std::erase_if(lists[h], [](const Component* c) { return c->owner_ == nullptr; });
   for (Scene* s : {active_.get(), survivors_.get()}) {
     for (auto& o : s->objects_) {
       std::erase_if(o->components_, [](auto& c) { return c->owner_ == nullptr; });
@@ -241,14 +249,61 @@ void Engine::CompactLive() {
   liveDirty_ = false;
 }
 
-template <class Fn>
-void Engine::ForEachLive(Fn&& fn) {
-  size_t n = live_.size();  // components woken during the pass wait for the next frame
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->started_ && !c->pendingDestroy_ && c->enabled_ && c->owner_->activeInHierarchy_)
-      fn(*c);
+std::unordered_map<std::type_index, unsigned char>& Engine::EmptyHooksByClass() {
+  static std::unordered_map<std::type_index, unsigned char> known;
+  return known;
+}
+
+void Engine::HookIsEmpty(Component& c, unsigned char hook) {
+  c.emptyHooks_ |= hook;
+  EmptyHooksByClass()[typeid(c)] |= hook;
+}
+
+void Engine::ObjectWoke(Object& o) {
+  for (auto& c : o.components_) {
+    if (!c->awoken_ || c->pendingDestroy_) continue;
+    for (int h = 0; h < 3; ++h) {
+      const unsigned char bit = static_cast<unsigned char>(1u << h);
+      if ((c->emptyHooks_ | c->listed_) & bit) continue;
+      c->listed_ |= bit;
+      returning_[h].push_back(c.get());
+    }
   }
+}
+
+template <class Fn>
+void Engine::ForEachLive(int hook, Fn&& fn) {
+  std::vector<Component*>& list = hooks_[hook];
+  const unsigned char bit = static_cast<unsigned char>(1u << hook);
+  if (!returning_[hook].empty()) {
+    std::vector<Component*> back;
+    back.swap(returning_[hook]);
+    auto byWake = [](const Component* a, const Component* b) { return a->wakeOrder_ < b->wakeOrder_; };
+    std::sort(back.begin(), back.end(), byWake);
+    const auto mid = static_cast<std::ptrdiff_t>(list.size());
+    list.insert(list.end(), back.begin(), back.end());
+    std::inplace_merge(list.begin(), list.begin() + mid, list.end(), byWake);
+  }
+  // Components woken during the pass wait for the next frame. Those whose hook turned out empty
+  // and those now dormant leave the list as the pass meets them.
+  const size_t n = list.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if ((c->emptyHooks_ & bit) || c->owner_->dormantInHierarchy_) {
+      c->listed_ &= static_cast<unsigned char>(~bit);
+      continue;
+    }
+    list[kept++] = c;
+    if (c->started_ && !c->pendingDestroy_ && c->enabled_ && c->owner_->activeInHierarchy_) {
+      fn(*c);
+      if (c->emptyHooks_ & bit) {
+        c->listed_ &= static_cast<unsigned char>(~bit);
+        --kept;
+      }
+    }
+  }
+  if (kept < n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::RunStarts() {
@@ -283,7 +338,7 @@ void Engine::Step(float unscaledDt) {
   int steps = 0;
   while (fixedAccumulator_ + 1e-7 >= fixed && steps < kMaxFixedStepsPerFrame) {
     t.delta = fixed;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(0, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(fixed);
     fixedAccumulator_ -= fixed;
     ++steps;
@@ -292,11 +347,11 @@ void Engine::Step(float unscaledDt) {
   t.delta = frameDelta;
 
   DispatchTouches();
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(1, [](Component& c) { c.Update(); });
   RunTimedCalls();
   RunRoutines();
   for (auto& s : systems_) s->AfterUpdate();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(2, [](Component& c) { c.LateUpdate(); });
 
   if (destroyQueued_) FlushDestruction();
   std::string load;

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -53,6 +54,12 @@ private:
 
 class Engine {
 public:
+  /// Per-frame hooks, as bits (a component's empty ones are dropped from the engine's lists).
+  static constexpr unsigned char kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+  /// Start, for the same purpose: a component whose class leaves Start and every per-frame hook
+  /// empty counts as started at once (nothing could tell the difference).
+  static constexpr unsigned char kStartHook = 8;
+
   using SceneBuilder = std::function<void(Scene&)>;
   /// Finds the object under a screen point for touch dispatch (set up by physics + camera).
   using PointerPicker = std::function<Object*(Vector2 screenPoint)>;
@@ -114,6 +121,12 @@ public:
   void ScheduleDestroy(Object& o);
   void ScheduleDestroy(Component& c);
   void MoveToSurvivors(Object& root);
+  /// Called by Component's own (empty) per-frame hooks: neither this component nor any other of
+  /// its class need be called for that hook again.
+  static void HookIsEmpty(Component& c, unsigned char hook);
+  /// The object left dormancy: its woken components take their places in the per-frame hooks
+  /// again (they left them when the hooks next met them dormant).
+  void ObjectWoke(Object& o);
 
   void Invoke(Component& c, std::string_view op, float seconds);
   void CancelInvoke(const Component& c, std::string_view op);  // empty op: all of them
@@ -153,7 +166,7 @@ private:
   void PerformSceneLoad(const std::string& name);
   void CompactLive();
   template <class Fn>
-  void ForEachLive(Fn&& fn);
+  void ForEachLive(int hook, Fn&& fn);
 
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> active_;
@@ -168,9 +181,16 @@ private:
   PointerPicker picker_;
   Ref<Object> touchedObject_;
 
-  // Woken components in waking order. Raw pointers: a component leaves this list in the same
-  // FlushDestruction that finishes it, before its memory goes.
-  std::vector<Component*> live_;
+  // Per hook (fixed, update, late): woken components in waking order, less those whose class
+  // leaves that hook empty and those found dormant. Raw pointers: a component leaves these lists
+  // in the same FlushDestruction that finishes it, before its memory goes. Components that woke
+  // from dormancy wait in returning_ and are merged in, in waking order, when the hook next runs.
+  std::vector<Component*> hooks_[3];
+  // Per component class, the per-frame hooks seen to be empty: a new component of a class seen
+  // before goes only on the lists of the hooks its class fills.
+  static std::unordered_map<std::type_index, unsigned char>& EmptyHooksByClass();
+  std::vector<Component*> returning_[3];
+  std::uint64_t nextWakeOrder_ = 1;
   std::vector<Ref<Component>> toStart_;
   std::vector<Object*> builtObjects_;    // created during the current build
   int buildDepth_ = 0;

@@ -50,17 +50,37 @@ void Object::RefreshActive(bool notify) {
   for (Transform* child : transform_.children()) child->gameObject().RefreshActive(notify);
 }
 
+void Object::SetDormant(bool dormant) {
+  if (dormantSelf_ == dormant) return;
+  dormantSelf_ = dormant;
+  RefreshDormant();
+}
+
+void Object::RefreshDormant() {
+  Transform* p = transform_.parent();
+  const bool now = dormantSelf_ || (p && p->gameObject().dormantInHierarchy_);
+  if (now == dormantInHierarchy_) return;  // nothing below changes either
+  dormantInHierarchy_ = now;
+  transform_.DormancyChanged();
+  // By index: a listener may add components.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnDormancyChanged(now);
+  if (!now && Engine::Exists()) Engine::Current().ObjectWoke(*this);
+  for (Transform* child : transform_.children()) child->gameObject().RefreshDormant();
+}
+
 void Object::OnParentChanged(bool) {
   // An object goes with its parent's scene: put under a survivor it survives, put under an
   // object of the loaded scene it goes with that scene.
   if (Transform* p = transform_.parent(); p && p->gameObject().scene_ != scene_) p->gameObject().scene_->Adopt(*this);
   RefreshActive(true);
+  RefreshDormant();
 }
 
 void Object::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  if (dormantInHierarchy_) ref.OnDormancyChanged(true);
   Engine::Current().ComponentAdded(ref);
 }
 

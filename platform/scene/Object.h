@@ -37,6 +37,20 @@ public:
   /// switching on wakes components that never woke, then calls OnEnable.
   void SetActive(bool active);
 
+  /// A dormant object, with everything below it, keeps its state, its activity and its
+  /// components' Awake, Start, OnEnable, timed calls and routines, but takes no part in the rest of
+  /// the frame: no FixedUpdate, Update or LateUpdate; its colliders leave the physics world (ending
+  /// their contacts, as switching them off would) and meet no query; its pictures are neither drawn
+  /// nor seen. Its transforms are worked out when read rather than kept up to date as parents
+  /// move, so a parent that moves costs nothing for them. Animators go on playing. For content no
+  /// camera, contact or query can reach yet (a level's pieces far ahead of the view): woken, it
+  /// carries on exactly as if it had never slept, provided its per-frame hooks would have done
+  /// nothing in the meantime.
+  void SetDormant(bool dormant);
+  bool dormantSelf() const { return dormantSelf_; }
+  /// Dormant itself or below a dormant object.
+  bool dormantInHierarchy() const { return dormantInHierarchy_; }
+
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene& scene() const { return *scene_; }
@@ -115,6 +129,7 @@ private:
   void Attach(std::unique_ptr<Component> c);
   void OnParentChanged(bool wasActiveInHierarchy);
   void RefreshActive(bool notify);
+  void RefreshDormant();
   void MarkDestroyRecursive();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -134,6 +149,8 @@ private:
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  bool dormantSelf_ = false;
+  bool dormantInHierarchy_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -19,6 +19,12 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+void Transform::DormancyChanged() {
+  // Waking: stale until read, as after a move. Falling asleep: stale for as long as it sleeps.
+  dirty_ = true;
+  NotifyWatchers();
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   MarkDirty();
@@ -49,7 +55,7 @@ const Transform::Affine& Transform::World() const {
   } else {
     world_ = local;
   }
-  dirty_ = false;
+  dirty_ = owner_.dormantInHierarchy();
   return world_;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position, rotation about z (degrees) and scale of a scene object, relative to its parent.
-// World values are derived on demand and cached until the object or a parent moves.
+// World values are derived on demand and cached until the object or a parent moves; under a
+// dormant object (Object::SetDormant) they are derived on every read instead, so moving a parent
+// of many dormant objects does not visit them.
 #include <string_view>
 #include <vector>
 
@@ -82,6 +84,8 @@ private:
   };
   const Affine& World() const;
   void MarkDirty();
+  /// The object's dormancy changed: its world values are worked out afresh from now on.
+  void DormancyChanged();
   void DetachFromParent();
 
   Object& owner_;
@@ -91,6 +95,8 @@ private:
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Affine world_;
+  // The cached world values are stale. Always set under a dormant object (and never cleared
+  // there): a parent that moves stops at the first dirty transform, which has dirty descendants.
   mutable bool dirty_ = true;
   void* watcher_ = nullptr;
   static inline WatchHook s_watchHook = nullptr;
