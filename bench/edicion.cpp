@@ -64,7 +64,7 @@ void BM_EdicionFramePartHeld(benchmark::State& state) {
   }
   EdicionManager* em = EdicionManager::Instance();
   Camera* cam = Camera::Main();
-  const Vector3 parte = em->contenedorParte->transform().position();
+  const Vector3 parte = em->contenedorParte()->transform().position();
   Input::FeedTouch(0, TouchPhase::Began, cam->WorldToScreen(parte));
   engine->Step(kDt);
   // The finger wanders about above the part, never reaching the witch.
@@ -74,7 +74,7 @@ void BM_EdicionFramePartHeld(benchmark::State& state) {
     Input::FeedTouch(0, TouchPhase::Moved, cam->WorldToScreen({parte.x, parte.y + dy, 0}));
     engine->Step(kDt);
   }
-  if (em != EdicionManager::Instance() || em->colocado || !em->arrastrando) state.SkipWithError("the part was not held");
+  if (em != EdicionManager::Instance() || em->colocado() || !em->arrastrando()) state.SkipWithError("the part was not held");
 }
 BENCHMARK(BM_EdicionFramePartHeld);
 

@@ -3,13 +3,15 @@
 // 1280x720 as a window drawn in software draws it (still frames skipped, changed ones drawn again
 // where they changed): the work of each of its frames, simulation and drawing.
 //   - end_frames: a short level (3 groups, objective 1, played by the bot) run to its end, then
-//     the next 180 frames each timed; median and worst frame, and frames over 8 ms. Goal: every
-//     frame <= 8 ms.
+//     the next 180 frames each timed; median and worst frame, and frames over 8 ms, by the wall
+//     clock and by the thread's processor time. Goal: every frame <= 8 ms.
 //   - yardstick: one opaque 1280x720 picture copied onto the screen in the same run; the end's
 //     median is also given as a ratio to it (x_blit).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +39,12 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 constexpr int W = 1280, H = 720;
 double g_blitMs = 0;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void BM_Yardstick_FullScreenCopy(benchmark::State& state) {
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -76,7 +84,7 @@ void BM_LevelEndFrames(benchmark::State& state) {
   InstallEngineSystems(*engine, std::move(surface), true);
   ConnectLayers();
   RegisterGameScenes(*engine);
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     LevelRunOptions run;
     run.level = "1-1";
@@ -102,8 +110,10 @@ void BM_LevelEndFrames(benchmark::State& state) {
     const int frames = bench::Quick() ? 10 : 180;
     for (int i = 0; i < frames; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ThreadCpuMs();
       engine->Step(kDt);
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu.push_back(ThreadCpuMs() - c0);
     }
   }
   if (ms.empty()) return;
@@ -113,6 +123,11 @@ void BM_LevelEndFrames(benchmark::State& state) {
   state.counters["worst_ms"] = ms.back();
   state.counters["over_8ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 8; }));
   if (g_blitMs > 0) state.counters["x_blit"] = median / g_blitMs;
+  // The processor time of the same frames: on a busy machine the wall clock also counts the
+  // time the thread waited for a processor.
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["worst_cpu_ms"] = cpu.back();
+  state.counters["over_8ms_cpu"] = static_cast<double>(std::count_if(cpu.begin(), cpu.end(), [](double m) { return m > 8; }));
   engine.reset();
   DataManager::ProgresoCambiado.Disconnect();
 }

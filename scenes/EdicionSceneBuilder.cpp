@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
@@ -295,8 +296,7 @@ void EdicionSceneBuilder::Build(Scene& scene) {
 
   Object& control = scene.CreateObject("EdicionManager");
   auto& flujo = control.AddComponent<platform::Animator>(ControladorFlujo());
-  auto& em = control.AddComponent<EdicionManager>();
-  control.AddComponent<Animation_Confetti>();
+  EdicionManagerDef em;
   em._animFlujo = &flujo;
   Object& cortina = Hijo(control, "Cortina");
   cortina.AddComponent<platform::FadeQuad>().SetColor(Palette::Sky(1).WithAlpha(0));
@@ -332,6 +332,8 @@ void EdicionSceneBuilder::Build(Scene& scene) {
   // The hand's picture has its finger tip at its bottom middle: lift it so the tip is the point.
   em._dedosprite = &Dibujo(Hijo(mano, "Dibujo", {0, 0.8f, 0}), "gameplay/mano-tutorial", "FX", 40);
   em._tContenedorDedo = &contenedor;
+  control.AddComponent<EdicionManager>(std::move(em));
+  control.AddComponent<Animation_Confetti>();
 
   auto& input = scene.CreateObject("EdicionInput").AddComponent<EdicionInput>();
   input.MascaraParte = 1 << kCapaParte;

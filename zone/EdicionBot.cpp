@@ -17,14 +17,14 @@ void EdicionBot::Update() {
   platform::Camera* cam = platform::Camera::Main();
   if (!em || !cam) return;
   if (_abajo) {
-    if (em->colocado) {
+    if (em->colocado()) {
       // The part is on its way to its place: the finger comes up.
       Input::FeedTouch(0, TouchPhase::Ended, cam->WorldToScreen(_dedo));
       _abajo = false;
       _espera = Pausa;
       return;
     }
-    const platform::Vector3 lugar{em->destinoFinalParte.x, em->destinoFinalParte.y, 0};
+    const platform::Vector3 lugar{em->destinoFinalParte().x, em->destinoFinalParte().y, 0};
     if (_dedo == lugar) {
       // Over the part's place and still held: the finger lets go there.
       Input::FeedTouch(0, TouchPhase::Ended, cam->WorldToScreen(_dedo));
@@ -36,8 +36,8 @@ void EdicionBot::Update() {
     Input::FeedTouch(0, TouchPhase::Moved, cam->WorldToScreen(_dedo));
     return;
   }
-  if (em->terminado() || em->arrastrando || em->colocado) return;
-  platform::Object* parte = em->contenedorParte.Get();
+  if (em->terminado() || em->arrastrando() || em->colocado()) return;
+  platform::Object* parte = em->contenedorParte();
   if (!parte || !parte->activeInHierarchy()) return;
   if (_espera > 0) {
     _espera -= platform::Time::DeltaTime();

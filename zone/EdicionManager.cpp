@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/KelvoraManager.h"
 #include "language/MusicManager.h"
@@ -22,7 +23,7 @@ platform::Hook<bool()> EdicionManager::AnuncioPropioPendiente{"EdicionManager::A
 platform::Hook<void(std::function<void()>)> EdicionManager::MostrarAnuncioPropio{"EdicionManager::MostrarAnuncioPropio"};
 platform::Hook<void(bool)> EdicionManager::PedirIntersticial{"EdicionManager::PedirIntersticial"};
 
-EdicionManager::EdicionManager() {
+EdicionManager::EdicionManager(EdicionManagerDef def) : _def(std::move(def)) {
   DefineOperation("ExplosionEstrellas", [this] { ExplosionEstrellas(); });
   DefineOperation("SoltarConfetti", [this] { SoltarConfetti(); });
   DefineOperation("cargarMenu", [this] { cargarMenu(); });
@@ -47,34 +48,34 @@ void EdicionManager::Start() {
   _gm = gm;
   _mm = MusicManager::Instance();
   // A witch number from bad saved data is brought into 1..6 before anything is looked up by it.
-  BrujaSeleccionada = std::clamp(gm->BrujaSeleccionada(), 1, NUMERO_DE_BRUJAS);
-  EstadoBruja = gm->EstadoBruja() - 1;
-  const size_t w = static_cast<size_t>(BrujaSeleccionada - 1);
-  gm->GuardarPuntuacion(gm->EstadoBruja() < _ultimoEstado[w] ? ResultadoEscena::Regreso::Bosque
+  _brujaSeleccionada = std::clamp(gm->BrujaSeleccionada(), 1, NUMERO_DE_BRUJAS);
+  _estadoBruja = gm->EstadoBruja() - 1;
+  const size_t w = static_cast<size_t>(_brujaSeleccionada - 1);
+  gm->GuardarPuntuacion(gm->EstadoBruja() < _def._ultimoEstado[w] ? ResultadoEscena::Regreso::Bosque
                                                               : ResultadoEscena::Regreso::BrujaCompleta);
 
-  if (platform::Animator* bruja = AnimadoresBrujas[w].Get()) {
+  if (platform::Animator* bruja = _def.AnimadoresBrujas[w].Get()) {
     const platform::Vector3 W = bruja->transform().position();
-    if (platform::ParticleEffect* fx = _FxParteColocada.Get()) fx->transform().SetPosition(W);
+    if (platform::ParticleEffect* fx = _def._FxParteColocada.Get()) fx->transform().SetPosition(W);
     float z1 = 0;
-    if (platform::ParticleEffect* fx = _FxExplosionEstrellas1.Get()) {
+    if (platform::ParticleEffect* fx = _def._FxExplosionEstrellas1.Get()) {
       z1 = fx->transform().position().z;
       fx->transform().SetPosition({W.x - 4, W.y, z1});
     }
-    if (platform::ParticleEffect* fx = _FxExplosionEstrellas2.Get()) fx->transform().SetPosition({W.x + 4, W.y, z1});
-    if (platform::Object* dedo = _tContenedorDedo.Get()) dedo->transform().SetPosition(W);
-    if (platform::Camera* cam = platform::Camera::Main()) cam->transform().SetPosition({W.x, W.y - OffsetBrujas[w], -10});
-    bruja->SetInteger("Estado", EstadoBruja);
+    if (platform::ParticleEffect* fx = _def._FxExplosionEstrellas2.Get()) fx->transform().SetPosition({W.x + 4, W.y, z1});
+    if (platform::Object* dedo = _def._tContenedorDedo.Get()) dedo->transform().SetPosition(W);
+    if (platform::Camera* cam = platform::Camera::Main()) cam->transform().SetPosition({W.x, W.y - _def.OffsetBrujas[w], -10});
+    bruja->SetInteger("Estado", _estadoBruja);
     bruja->SetTrigger("IniciarTransformacion");
   } else {
-    platform::Log::Warning("EdicionManager: witch " + std::to_string(BrujaSeleccionada) + " has no animator");
+    platform::Log::Warning("EdicionManager: witch " + std::to_string(_brujaSeleccionada) + " has no animator");
   }
 
-  auto it = std::find_if(Transformaciones.begin(), Transformaciones.end(), [&](const Transformacion& t) {
-    return t.NumeroBruja == BrujaSeleccionada && t.EstadoBruja == EstadoBruja;
+  auto it = std::find_if(_def.Transformaciones.begin(), _def.Transformaciones.end(), [&](const Transformacion& t) {
+    return t.NumeroBruja == _brujaSeleccionada && t.EstadoBruja == _estadoBruja;
   });
-  if (it == Transformaciones.end()) {
-    if (Transformaciones.empty()) {
+  if (it == _def.Transformaciones.end()) {
+    if (_def.Transformaciones.empty()) {
       platform::Log::Error("EdicionManager: no transformations in the scene; back to the menu");
       _terminado = true;
       AfterAdShownAction();
@@ -82,14 +83,14 @@ void EdicionManager::Start() {
     }
     // The first record stands in, and its parts are shown: hidden parts could never be
     // picked up and the scene would never end.
-    platform::Log::Warning("EdicionManager: no transformation for witch " + std::to_string(BrujaSeleccionada) +
-                           " leaving state " + std::to_string(EstadoBruja) + "; the first one is used");
-    it = Transformaciones.begin();
+    platform::Log::Warning("EdicionManager: no transformation for witch " + std::to_string(_brujaSeleccionada) +
+                           " leaving state " + std::to_string(_estadoBruja) + "; the first one is used");
+    it = _def.Transformaciones.begin();
   }
-  contenedorTransformacion = *it;
-  for (ParteBruja& p : contenedorTransformacion.Partes)
+  _contenedorTransformacion = *it;
+  for (ParteBruja& p : _contenedorTransformacion.Partes)
     if (platform::Object* o = p.Parte.Get()) o->SetActive(true);
-  if (contenedorTransformacion.Partes.empty()) {
+  if (_contenedorTransformacion.Partes.empty()) {
     _terminado = true;
     StartRoutine(C_EndEdition());
     return;
@@ -98,50 +99,50 @@ void EdicionManager::Start() {
 }
 
 void EdicionManager::PonerEnJuego(int indice) {
-  const ParteBruja& p = contenedorTransformacion.Partes[static_cast<size_t>(indice)];
-  contenedorParte = p.Parte;
-  if (platform::Object* destino = p.Destino.Get()) destinoFinalParte = destino->transform().position();
-  if (platform::Object* parte = p.Parte.Get()) origenParte = parte->transform().position();
-  destinoParte = origenParte;
-  arrastrando = false;
-  colocado = false;
+  const ParteBruja& p = _contenedorTransformacion.Partes[static_cast<size_t>(indice)];
+  _contenedorParte = p.Parte;
+  if (platform::Object* destino = p.Destino.Get()) _destinoFinalParte = destino->transform().position();
+  if (platform::Object* parte = p.Parte.Get()) _origenParte = parte->transform().position();
+  _destinoParte = _origenParte;
+  _arrastrando = false;
+  _colocado = false;
 }
 
 void EdicionManager::EstablecerDestino(platform::Vector3 destino, bool colocar) {
-  if (colocado) return;
-  destinoParte = {destino.x, destino.y, 0};
-  arrastrando = true;
-  colocado = colocar;
+  if (_colocado) return;
+  _destinoParte = {destino.x, destino.y, 0};
+  _arrastrando = true;
+  _colocado = colocar;
 }
 
-void EdicionManager::ColocarParte() { EstablecerDestino(destinoFinalParte, true); }
+void EdicionManager::ColocarParte() { EstablecerDestino(_destinoFinalParte, true); }
 
-void EdicionManager::RetornoParte() { EstablecerDestino(origenParte, false); }
+void EdicionManager::RetornoParte() { EstablecerDestino(_origenParte, false); }
 
 void EdicionManager::Update() {
-  if (!arrastrando) return;
-  platform::Object* parte = contenedorParte.Get();
+  if (!_arrastrando) return;
+  platform::Object* parte = _contenedorParte.Get();
   if (!parte) {
-    arrastrando = false;
+    _arrastrando = false;
     return;
   }
   platform::Transform& t = parte->transform();
-  const platform::Vector3 p = platform::Vector3::MoveTowards(t.position(), destinoParte, velocidadParte * platform::Time::DeltaTime());
+  const platform::Vector3 p = platform::Vector3::MoveTowards(t.position(), _destinoParte, velocidadParte * platform::Time::DeltaTime());
   t.SetPosition(p);
-  if (p != destinoParte) return;
-  arrastrando = false;
-  if (colocado) ParteColocada();
+  if (p != _destinoParte) return;
+  _arrastrando = false;
+  if (_colocado) ParteColocada();
 }
 
 void EdicionManager::ParteColocada() {
-  if (platform::Object* parte = contenedorParte.Get()) parte->SetActive(false);
+  if (platform::Object* parte = _contenedorParte.Get()) parte->SetActive(false);
   if (MusicManager* mm = _mm.Get()) mm->DisparaSonido("Fanfarria");
-  if (platform::ParticleEffect* fx = _FxParteColocada.Get()) fx->Play();
+  if (platform::ParticleEffect* fx = _def._FxParteColocada.Get()) fx->Play();
   Invoke("ExplosionEstrellas", 1.5f);
-  if (platform::Animator* bruja = AnimadoresBrujas[static_cast<size_t>(BrujaSeleccionada - 1)].Get()) bruja->SetTrigger("Paso");
-  ++paso;
-  if (paso < static_cast<int>(contenedorTransformacion.Partes.size())) {
-    PonerEnJuego(paso);
+  if (platform::Animator* bruja = _def.AnimadoresBrujas[static_cast<size_t>(_brujaSeleccionada - 1)].Get()) bruja->SetTrigger("Paso");
+  ++_paso;
+  if (_paso < static_cast<int>(_contenedorTransformacion.Partes.size())) {
+    PonerEnJuego(_paso);
     return;
   }
   _terminado = true;
@@ -149,8 +150,8 @@ void EdicionManager::ParteColocada() {
 }
 
 platform::Routine EdicionManager::C_EndEdition() {
-  if (platform::SpriteRenderer* dedo = _dedosprite.Get()) dedo->SetEnabled(false);
-  if (BrujaSeleccionada == 1 && EstadoBruja == 1) {
+  if (platform::SpriteRenderer* dedo = _def._dedosprite.Get()) dedo->SetEnabled(false);
+  if (_brujaSeleccionada == 1 && _estadoBruja == 1) {
     AfterAdShownAction();
     co_return;
   }
@@ -171,19 +172,19 @@ void EdicionManager::AfterAdShownAction() {
   // An ad that reports its closing twice still ends the scene once.
   if (_despuesDelAnuncio) return;
   _despuesDelAnuncio = true;
-  if (platform::Animator* carcel = AnimadoresCarcel[static_cast<size_t>(BrujaSeleccionada - 1)].Get())
+  if (platform::Animator* carcel = _def.AnimadoresCarcel[static_cast<size_t>(_brujaSeleccionada - 1)].Get())
     carcel->SetTrigger("Celebrar");
-  if (platform::Animator* flujo = _animFlujo.Get()) flujo->SetTrigger("End");
+  if (platform::Animator* flujo = _def._animFlujo.Get()) flujo->SetTrigger("End");
   else cargarMenu();
 }
 
 void EdicionManager::ExplosionEstrellas() {
-  if (platform::ParticleEffect* fx = _FxExplosionEstrellas1.Get()) fx->Play();
-  if (platform::ParticleEffect* fx = _FxExplosionEstrellas2.Get()) fx->Play();
+  if (platform::ParticleEffect* fx = _def._FxExplosionEstrellas1.Get()) fx->Play();
+  if (platform::ParticleEffect* fx = _def._FxExplosionEstrellas2.Get()) fx->Play();
 }
 
 void EdicionManager::SoltarConfetti() {
-  if (platform::ParticleEffect* fx = _FxConfettiBruja.Get()) fx->Play();
+  if (platform::ParticleEffect* fx = _def._FxConfettiBruja.Get()) fx->Play();
 }
 
 void EdicionManager::cargarMenu() {

@@ -26,6 +26,24 @@ namespace kelvora {
 class KelvoraManager;
 class MusicManager;
 
+/// What the witch-building scene's builder gives the manager: filled once, handed over when it
+/// is added.
+struct EdicionManagerDef {
+  static constexpr int NUMERO_DE_BRUJAS = 6;
+  std::vector<Transformacion> Transformaciones;
+  std::array<platform::Ref<platform::Animator>, NUMERO_DE_BRUJAS> AnimadoresBrujas;
+  /// How far below each witch the camera sits.
+  std::array<float, NUMERO_DE_BRUJAS> OffsetBrujas{};
+  /// Each witch's cage; an entry may be empty.
+  std::array<platform::Ref<platform::Animator>, NUMERO_DE_BRUJAS> AnimadoresCarcel;
+  platform::Ref<platform::Animator> _animFlujo;
+  platform::Ref<platform::ParticleEffect> _FxParteColocada, _FxExplosionEstrellas1, _FxExplosionEstrellas2, _FxConfettiBruja;
+  /// Each witch's last state.
+  std::array<int, NUMERO_DE_BRUJAS> _ultimoEstado{4, 5, 6, 5, 5, 5};
+  platform::Ref<platform::Object> _tContenedorDedo;
+  platform::Ref<platform::SpriteRenderer> _dedosprite;
+};
+
 class EdicionManager : public platform::Component {
 public:
   // The ad step at the end. The ads layer sits above this one, so it reaches this scene through
@@ -37,39 +55,28 @@ public:
   /// Hook: asks the ad network for an interstitial (shown as soon as it is ready when true).
   static platform::Hook<void(bool showAdImmediately)> PedirIntersticial;
 
-  EdicionManager();
+  explicit EdicionManager(EdicionManagerDef def = {});
   ~EdicionManager() override;
 
   /// The instance while its scene runs, or nullptr.
   static EdicionManager* Instance();
 
-  static constexpr int NUMERO_DE_BRUJAS = 6;
+  static constexpr int NUMERO_DE_BRUJAS = EdicionManagerDef::NUMERO_DE_BRUJAS;
 
-  // ---- Fields, in declaration order; the scene sets the records and references ----
-  std::vector<Transformacion> Transformaciones;
-  /// Units per second.
-  float velocidadParte = 20;
-  platform::Ref<platform::Object> contenedorParte;
-  platform::Vector3 origenParte, destinoFinalParte, destinoParte;
-  bool arrastrando = false;
-  bool colocado = false;
-  std::array<platform::Ref<platform::Animator>, NUMERO_DE_BRUJAS> AnimadoresBrujas;
-  /// How far below each witch the camera sits.
-  std::array<float, NUMERO_DE_BRUJAS> OffsetBrujas{};
-  /// Each witch's cage; an entry may be empty.
-  std::array<platform::Ref<platform::Animator>, NUMERO_DE_BRUJAS> AnimadoresCarcel;
-  platform::Ref<platform::Animator> _animFlujo;
-  int BrujaSeleccionada = 1;
-  /// The state the witch is leaving.
-  int EstadoBruja = 1;
-  int paso = 0;
-  Transformacion contenedorTransformacion;
-  platform::Ref<platform::ParticleEffect> _FxParteColocada, _FxExplosionEstrellas1, _FxExplosionEstrellas2, _FxConfettiBruja;
-  platform::Ref<KelvoraManager> _gm;
-  platform::Ref<MusicManager> _mm;
-  std::array<int, NUMERO_DE_BRUJAS> _ultimoEstado{4, 5, 6, 5, 5, 5};
-  platform::Ref<platform::Object> _tContenedorDedo;
-  platform::Ref<platform::SpriteRenderer> _dedosprite;
+  // ---- What the scene gave, and the state others read ----
+  const EdicionManagerDef& def() const { return _def; }
+  /// The witch being built, and the state she is leaving.
+  int BrujaSeleccionada() const { return _brujaSeleccionada; }
+  int EstadoBruja() const { return _estadoBruja; }
+  /// The record of her parts for this step, the part in play and where it goes.
+  const Transformacion& contenedorTransformacion() const { return _contenedorTransformacion; }
+  int paso() const { return _paso; }
+  platform::Object* contenedorParte() const { return _contenedorParte.Get(); }
+  platform::Vector3 origenParte() const { return _origenParte; }
+  platform::Vector3 destinoFinalParte() const { return _destinoFinalParte; }
+  /// The part is moving, and whether towards its place on the witch.
+  bool arrastrando() const { return _arrastrando; }
+  bool colocado() const { return _colocado; }
 
   // ---- Operations ----
   /// Sends the part in play to its place on the witch. Each of these three does nothing once
@@ -93,6 +100,21 @@ protected:
   void OnDestroy() override;
 
 private:
+  // ---- Fields, in declaration order ----
+  EdicionManagerDef _def;
+  /// Units per second.
+  float velocidadParte = 20;
+  platform::Ref<platform::Object> _contenedorParte;
+  platform::Vector3 _origenParte, _destinoFinalParte, _destinoParte;
+  bool _arrastrando = false;
+  bool _colocado = false;
+  int _brujaSeleccionada = 1;
+  int _estadoBruja = 1;
+  int _paso = 0;
+  Transformacion _contenedorTransformacion;
+  platform::Ref<KelvoraManager> _gm;
+  platform::Ref<MusicManager> _mm;
+
   void PonerEnJuego(int indice);
   void ParteColocada();
   platform::Routine C_EndEdition();

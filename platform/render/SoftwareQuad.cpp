@@ -111,6 +111,41 @@ void AddRow(const std::uint32_t* src, std::uint32_t* out, int n) {
   }
 }
 
+// A texel (RGBA bytes) multiplied by the colour `m` (in 256ths; `white` when it is all 256), as
+// ARGB.
+inline std::uint32_t Tinted(const std::uint8_t* t, const std::uint32_t (&m)[4], bool white) {
+  if (white) {
+    std::uint32_t v;
+    std::memcpy(&v, t, 4);
+    if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) v = SDL_Swap32(v);
+    return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+  }
+  const std::uint32_t sr = (t[0] * m[0] + 128) >> 8, sg = (t[1] * m[1] + 128) >> 8;
+  const std::uint32_t sb = (t[2] * m[2] + 128) >> 8, sa = (t[3] * m[3] + 128) >> 8;
+  return sa << 24 | sr << 16 | sg << 8 | sb;
+}
+
+// A span of one colour, a row at a time: its texels fetched and coloured first, then blended as
+// a row (the same pixels DrawSpan draws for one colour).
+void DrawUniformSpan(const Span& s, std::uint32_t* out, int count, BlendMode blend) {
+  static thread_local std::vector<std::uint32_t> row;
+  row.resize(static_cast<std::size_t>(count));
+  std::uint32_t* tint = row.data();
+  const std::uint32_t m[4] = {static_cast<std::uint32_t>(s.colour[0]) >> 16, static_cast<std::uint32_t>(s.colour[1]) >> 16,
+                              static_cast<std::uint32_t>(s.colour[2]) >> 16, static_cast<std::uint32_t>(s.colour[3]) >> 16};
+  const bool white = m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256;
+  std::int32_t tx = s.tx, ty = s.ty;
+  std::uint32_t any = 0;
+  for (int i = 0; i < count; ++i, tx += s.stepX, ty += s.stepY) {
+    const int xi = std::clamp(tx, 0, s.lastX) >> 16, yi = std::clamp(ty, 0, s.lastY) >> 16;
+    tint[i] = Tinted(s.texels + yi * s.pitch + xi * 4, m, white);
+    any |= tint[i];
+  }
+  if ((any >> 24) == 0) return;
+  if (blend == BlendMode::Alpha) BlendRow(tint, out, count);
+  else AddRow(tint, out, count);
+}
+
 }  // namespace
 
 bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* picture,
@@ -222,7 +257,7 @@ bool DrawSoftwareQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surfa
     span.texels = texels, span.pitch = pitch;
     auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + colFirst;
     const int count = colEnd - colFirst;
-    if (uniform) DrawSpan<false>(span, out, count, blend);
+    if (uniform) DrawUniformSpan(span, out, count, blend);
     else DrawSpan<true>(span, out, count, blend);
   }
   if (left < right && top < bottom) drawn = {left, top, right - left, bottom - top};
@@ -284,42 +319,12 @@ bool DrawSoftwareStretch(SDL_Surface* target, const SDL_Surface* picture, const 
       const std::uint8_t* line = texels + yi * picture->pitch;
       std::uint32_t orAlpha = 0, andAlpha = 255;
       const std::uint32_t* cols = columns.data();
-      if (white) {
-        // RGBA bytes to ARGB: red and blue change places.
-        std::uint32_t orAll = 0, andAll = 0xFFFFFFFFu;
-        for (int i = 0; i < n; ++i) {
-          std::uint32_t v;
-          std::memcpy(&v, line + cols[i] * 4, 4);
-          if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) v = SDL_Swap32(v);
-          v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-          orAll |= v, andAll &= v;
-          tint[i] = v;
-        }
-        orAlpha = orAll >> 24, andAlpha = andAll >> 24;
-      } else if (m[0] == m[2]) {
-        // Red and blue scaled alike: both at once, side by side in one word.
-        std::uint32_t orAll = 0, andAll = 0xFFFFFFFFu;
-        for (int i = 0; i < n; ++i) {
-          std::uint32_t v;
-          std::memcpy(&v, line + cols[i] * 4, 4);
-          if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) v = SDL_Swap32(v);
-          // v holds A B G R from the top byte down.
-          const std::uint32_t br = (((v & 0xFF00FFu) * m[0] + 0x800080u) >> 8) & 0xFF00FFu;
-          const std::uint32_t sg = (((v >> 8) & 0xFFu) * m[1] + 128) >> 8, sa = ((v >> 24) * m[3] + 128) >> 8;
-          const std::uint32_t px = sa << 24 | (br & 0xFFu) << 16 | sg << 8 | br >> 16;
-          orAll |= px, andAll &= px;
-          tint[i] = px;
-        }
-        orAlpha = orAll >> 24, andAlpha = andAll >> 24;
-      } else {
-        for (int i = 0; i < n; ++i) {
-          const std::uint8_t* t = line + cols[i] * 4;
-          const std::uint32_t sr = (t[0] * m[0] + 128) >> 8, sg = (t[1] * m[1] + 128) >> 8;
-          const std::uint32_t sb = (t[2] * m[2] + 128) >> 8, sa = (t[3] * m[3] + 128) >> 8;
-          orAlpha |= sa, andAlpha &= sa;
-          tint[i] = sa << 24 | sr << 16 | sg << 8 | sb;
-        }
+      std::uint32_t orAll = 0, andAll = 0xFFFFFFFFu;
+      for (int i = 0; i < n; ++i) {
+        tint[i] = Tinted(line + cols[i] * 4, m, white);
+        orAll |= tint[i], andAll &= tint[i];
       }
+      orAlpha = orAll >> 24, andAlpha = andAll >> 24;
       allClear = orAlpha == 0;
       allOpaque = andAlpha == 255;
     }

@@ -11,9 +11,8 @@
 #include <atomic>
 #include <mutex>
 #include <random>
-#include <set>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "PostgresCluster.h"
@@ -196,26 +195,24 @@ TEST(Durability, TwoInstancesShareOnePostgres) {
 
 namespace {
 
-// The process ids holding a POSIX lock on the file at `path`, from /proc/locks.
-std::set<long> LockHolders(const std::string& path) {
-  std::set<long> holders;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return holders;
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    // "1: POSIX  ADVISORY  READ 4711 fd:01:1234567 1073741826 1073742335"; waiters carry "->".
-    std::istringstream in(line);
-    std::string id, kind, advisory, mode, pid, file;
-    in >> id >> kind;
-    if (kind == "->") in >> kind;
-    in >> advisory >> mode >> pid >> file;
-    if (kind != "POSIX") continue;
-    auto colon = file.rfind(':');
-    if (colon == std::string::npos) continue;
-    if (std::stoull(file.substr(colon + 1)) == st.st_ino) holders.insert(std::stol(pid));
+// Whether process `pid` holds a POSIX lock on the file at `path`, read from the fdinfo of its own
+// descriptors of that file. (The system-wide /proc/locks is read a page at a time and can skip a
+// line while other processes take and drop locks, which made a held lock look missing.)
+bool HoldsLock(long pid, const std::string& path) {
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0) return false;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code error;
+  for (const auto& descriptor : std::filesystem::directory_iterator(proc + "/fd", error)) {
+    struct stat target {};
+    if (::stat(descriptor.path().c_str(), &target) != 0) continue;
+    if (target.st_ino != file.st_ino || target.st_dev != file.st_dev) continue;
+    std::ifstream info(proc + "/fdinfo/" + descriptor.path().filename().string());
+    std::string line;
+    while (std::getline(info, line))
+      if (line.rfind("lock:", 0) == 0 && line.find(" POSIX ") != std::string::npos) return true;
   }
-  return holders;
+  return false;
 }
 
 }  // namespace
@@ -281,7 +278,7 @@ TEST(Durability, OutsideReadersCostNoAcknowledgedWrite) {
         if (std::system(outside[i % outside.size()].c_str()) == -1) break;
         std::lock_guard lock(alive);
         if (killed) break;
-        if (!LockHolders(db).contains(process.Pid())) ++locksMissing;
+        if (!HoldsLock(process.Pid(), db)) ++locksMissing;
         ++readersDone;
       }
     });

@@ -75,20 +75,20 @@ protected:
     Dedo(dedo, fase, mundo);
     Pasos(1);
   }
-  Object& Parte() const { return *em()->contenedorParte.Get(); }
+  Object& Parte() const { return *em()->contenedorParte(); }
   Vector3 PosParte() const { return Parte().transform().position(); }
   /// A point well away from the witch and from every part.
   Vector3 Lejos() const {
-    const Vector3 w = em()->AnimadoresBrujas[static_cast<size_t>(em()->BrujaSeleccionada - 1)]->transform().position();
+    const Vector3 w = em()->def().AnimadoresBrujas[static_cast<size_t>(em()->BrujaSeleccionada() - 1)]->transform().position();
     return {w.x, w.y + 4.6f, 0};
   }
   /// Drags the part in play with one finger onto the witch and waits until it is placed.
   void ColocarUna(int dedo = 0) {
-    const int antes = em()->paso;
+    const int antes = em()->paso();
     Toque(dedo, TouchPhase::Began, PosParte());
-    Toque(dedo, TouchPhase::Moved, em()->destinoFinalParte);
-    Toque(dedo, TouchPhase::Ended, em()->destinoFinalParte);
-    ASSERT_TRUE(Hasta([&] { return em()->paso > antes || em()->terminado(); }, 3));
+    Toque(dedo, TouchPhase::Moved, em()->destinoFinalParte());
+    Toque(dedo, TouchPhase::Ended, em()->destinoFinalParte());
+    ASSERT_TRUE(Hasta([&] { return em()->paso() > antes || em()->terminado(); }, 3));
   }
   int Fanfarrias() const {
     auto& audio = static_cast<NullAudioBackend&>(engine_->GetSystem<AudioSystem>()->backend());
@@ -102,23 +102,23 @@ protected:
 
 TEST_F(EdicionTest, APartDraggedOntoTheWitchIsPlacedWithoutLiftingTheFinger) {
   Abrir("2-3");
-  EXPECT_EQ(em()->BrujaSeleccionada, 2);
-  EXPECT_EQ(em()->EstadoBruja, 2) << "the state she is leaving";
-  ASSERT_EQ(em()->contenedorTransformacion.Partes.size(), 3u);
-  for (const ParteBruja& p : em()->contenedorTransformacion.Partes) EXPECT_TRUE(p.Parte->activeSelf());
+  EXPECT_EQ(em()->BrujaSeleccionada(), 2);
+  EXPECT_EQ(em()->EstadoBruja(), 2) << "the state she is leaving";
+  ASSERT_EQ(em()->contenedorTransformacion().Partes.size(), 3u);
+  for (const ParteBruja& p : em()->contenedorTransformacion().Partes) EXPECT_TRUE(p.Parte->activeSelf());
   Object& parte = Parte();
-  Object& enLaBruja = *em()->contenedorTransformacion.Partes[0].Destino.Get();
+  Object& enLaBruja = *em()->contenedorTransformacion().Partes[0].Destino.Get();
   EXPECT_FALSE(enLaBruja.activeSelf()) << "not yet part of her look";
 
   Toque(0, TouchPhase::Began, PosParte());
   // The finger slides onto the witch and stays down.
   const Vector3 desde = PosParte();
   for (int i = 1; i <= 20; ++i) {
-    Toque(0, TouchPhase::Moved, Vector3::Lerp(desde, em()->destinoFinalParte, static_cast<float>(i) / 20));
-    if (em()->colocado) break;
+    Toque(0, TouchPhase::Moved, Vector3::Lerp(desde, em()->destinoFinalParte(), static_cast<float>(i) / 20));
+    if (em()->colocado()) break;
   }
-  EXPECT_TRUE(em()->colocado) << "placed as soon as the finger reached her";
-  ASSERT_TRUE(Hasta([&] { return em()->paso == 1; }, 2));
+  EXPECT_TRUE(em()->colocado()) << "placed as soon as the finger reached her";
+  ASSERT_TRUE(Hasta([&] { return em()->paso() == 1; }, 2));
   EXPECT_FALSE(parte.activeSelf()) << "the dragged part went into her";
   Pasos(2);
   EXPECT_TRUE(enLaBruja.activeSelf()) << "and shows on her";
@@ -127,8 +127,8 @@ TEST_F(EdicionTest, APartDraggedOntoTheWitchIsPlacedWithoutLiftingTheFinger) {
   Segundos(1.6f);
   EXPECT_TRUE(Object::Find("FX_Grupo1")->GetComponent<ParticleEffect>()->isPlaying()) << "the star bursts follow";
   EXPECT_NE(&Parte(), &parte) << "the next part is in play";
-  Toque(0, TouchPhase::Ended, em()->destinoFinalParte);
-  EXPECT_FALSE(em()->arrastrando) << "lifting the finger later moves nothing";
+  Toque(0, TouchPhase::Ended, em()->destinoFinalParte());
+  EXPECT_FALSE(em()->arrastrando()) << "lifting the finger later moves nothing";
 }
 
 TEST_F(EdicionTest, LetGoAwayFromTheWitchItFliesBackWhereItStarted) {
@@ -139,15 +139,15 @@ TEST_F(EdicionTest, LetGoAwayFromTheWitchItFliesBackWhereItStarted) {
   for (int i = 0; i < 30; ++i) Toque(0, TouchPhase::Moved, lejos);
   EXPECT_LT(Vector3::Distance(PosParte(), {lejos.x, lejos.y, 0}), 0.05f) << "it follows the finger";
   Toque(0, TouchPhase::Ended, lejos);
-  ASSERT_TRUE(Hasta([&] { return !em()->arrastrando; }, 2));
+  ASSERT_TRUE(Hasta([&] { return !em()->arrastrando(); }, 2));
   EXPECT_LT(Vector3::Distance(PosParte(), {inicio.x, inicio.y, 0}), 1e-4f);
-  EXPECT_EQ(em()->paso, 0);
+  EXPECT_EQ(em()->paso(), 0);
 
   // Picked up again where it was dropped last, it still goes back to where it started.
   Toque(0, TouchPhase::Began, PosParte());
   for (int i = 0; i < 30; ++i) Toque(0, TouchPhase::Moved, lejos);
   Toque(0, TouchPhase::Ended, lejos);
-  ASSERT_TRUE(Hasta([&] { return !em()->arrastrando; }, 2));
+  ASSERT_TRUE(Hasta([&] { return !em()->arrastrando(); }, 2));
   EXPECT_LT(Vector3::Distance(PosParte(), {inicio.x, inicio.y, 0}), 1e-4f);
 }
 
@@ -158,17 +158,17 @@ TEST_F(EdicionTest, OnlyTheFirstFingerMovesThePartAndAVanishedFingerSendsItBack)
   Toque(1, TouchPhase::Began, inicio);
   Toque(1, TouchPhase::Moved, lejos);
   // A second finger on another part, then over the witch: it takes nothing over.
-  const Vector3 otra = em()->contenedorTransformacion.Partes[1].Parte->transform().position();
+  const Vector3 otra = em()->contenedorTransformacion().Partes[1].Parte->transform().position();
   Input::FeedTouch(1, TouchPhase::Moved, Pantalla(lejos));
   Toque(2, TouchPhase::Began, otra);
   Input::FeedTouch(1, TouchPhase::Moved, Pantalla(lejos));
-  Toque(2, TouchPhase::Moved, em()->destinoFinalParte);
-  EXPECT_FALSE(em()->colocado);
+  Toque(2, TouchPhase::Moved, em()->destinoFinalParte());
+  EXPECT_FALSE(em()->colocado());
   EXPECT_EQ(Object::Find("EdicionInput")->GetComponent<EdicionInput>()->_idToque, 2) << "still held by the first finger";
   // The first finger goes away without an end phase (the system lost it).
   Input::Reset();
   Pasos(1);
-  ASSERT_TRUE(Hasta([&] { return !em()->arrastrando; }, 2));
+  ASSERT_TRUE(Hasta([&] { return !em()->arrastrando(); }, 2));
   EXPECT_LT(Vector3::Distance(PosParte(), {inicio.x, inicio.y, 0}), 1e-4f);
   EXPECT_EQ(Object::Find("EdicionInput")->GetComponent<EdicionInput>()->_idToque, -1);
 }
@@ -178,11 +178,11 @@ TEST_F(EdicionTest, TheMouseDragsToo) {
   EXPECT_FALSE(Input::TouchesAsMouse()) << "touches and the mouse are read apart here";
   Input::FeedMouseButton(0, true, Pantalla(PosParte()));
   Pasos(1);
-  Input::FeedMouseMove(Pantalla(em()->destinoFinalParte));
+  Input::FeedMouseMove(Pantalla(em()->destinoFinalParte()));
   Pasos(1);
-  EXPECT_TRUE(em()->colocado);
-  Input::FeedMouseButton(0, false, Pantalla(em()->destinoFinalParte));
-  ASSERT_TRUE(Hasta([&] { return em()->paso == 1; }, 2));
+  EXPECT_TRUE(em()->colocado());
+  Input::FeedMouseButton(0, false, Pantalla(em()->destinoFinalParte()));
+  ASSERT_TRUE(Hasta([&] { return em()->paso() == 1; }, 2));
 }
 
 TEST_F(EdicionTest, ThePointingHandShowsAfterFiveSecondsWithoutAPartHeld) {
@@ -212,15 +212,15 @@ TEST_F(EdicionTest, TheFirstWitchsFirstChangeEndsWithoutAnAdAndGoesBackWithMinus
   Abrir("1-2");
   EXPECT_EQ(gm().puntuacion().Numero(), -2);
   Animator* carcel = Object::Find("Carcel1")->GetComponent<Animator>();
-  for (size_t i = 0; i < em()->contenedorTransformacion.Partes.size(); ++i) ColocarUna();
+  for (size_t i = 0; i < em()->contenedorTransformacion().Partes.size(); ++i) ColocarUna();
   EXPECT_TRUE(em()->terminado());
   Pasos(2);
   EXPECT_EQ(preguntas, 0) << "no ad at all";
   EXPECT_TRUE(carcel->IsInState("Celebrar"));
   EXPECT_TRUE(Object::Find("EdicionManager")->GetComponent<Animator>()->IsInState("Fin"));
   // A tap during the closing animation changes nothing.
-  Toque(0, TouchPhase::Began, em()->destinoFinalParte);
-  Toque(0, TouchPhase::Ended, em()->destinoFinalParte);
+  Toque(0, TouchPhase::Began, em()->destinoFinalParte());
+  Toque(0, TouchPhase::Ended, em()->destinoFinalParte());
   ASSERT_TRUE(Hasta([&] { return EnEscena("Menu"); }, 6));
   EXPECT_TRUE(EdicionEnded());
   EXPECT_EQ(gm().puntuacion().Numero(), -2);
@@ -267,9 +267,9 @@ TEST_F(EdicionTest, NoMatchingChangeBuildsTheFirstAndBadWitchNumbersAreKeptInRan
   LogCapture log;
   Abrir("");  // fresh saved data: witch 1 in state 1, so no change matches
   EXPECT_TRUE(log.Contains("no transformation for witch 1 leaving state 0"));
-  const Transformacion& primera = em()->Transformaciones.front();
+  const Transformacion& primera = em()->def().Transformaciones.front();
   ASSERT_FALSE(primera.Partes.empty());
-  EXPECT_EQ(em()->contenedorParte.Get(), primera.Partes.front().Parte.Get());
+  EXPECT_EQ(em()->contenedorParte(), primera.Partes.front().Parte.Get());
   EXPECT_TRUE(primera.Partes.front().Parte->activeSelf()) << "shown, so the scene can be finished";
   while (!em()->terminado()) ColocarUna();
   ASSERT_TRUE(Hasta([&] { return EnEscena("Menu"); }, 8));
@@ -279,8 +279,8 @@ TEST_F(EdicionTest, NoMatchingChangeBuildsTheFirstAndBadWitchNumbersAreKeptInRan
   engine_->LoadSceneNow("Edicion");
   Pasos(1);
   ASSERT_NE(em(), nullptr);
-  EXPECT_EQ(em()->BrujaSeleccionada, 6);
-  EXPECT_EQ(em()->contenedorTransformacion.NumeroBruja, 6);
+  EXPECT_EQ(em()->BrujaSeleccionada(), 6);
+  EXPECT_EQ(em()->contenedorTransformacion().NumeroBruja, 6);
 }
 
 TEST_F(EdicionTest, TheBotBuildsEveryChangeOfEveryWitchByTouchesAlone) {
