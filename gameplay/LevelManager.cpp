@@ -17,7 +17,7 @@
 #include "gameplay/FXPool.h"
 #include "gameplay/FeedbackTexto.h"
 #include "gameplay/GroupController.h"
-#include "gameplay/LevelHorizon.h"
+#include "gameplay/HorizonteNivel.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/ResultadoNivel.h"
 #include "gameplay/ShapeController.h"
@@ -336,8 +336,8 @@ void LevelManager::_colocarFormas() {
   const PatronesColor::UnaLectura patrones;  // one checked read for the whole layout
   // What lies far ahead sleeps until it comes near: a long level costs no more a frame than a
   // short one. Put to sleep as it is laid out, while it is fresh in memory.
-  LevelHorizon* horizonte = _tFormas ? _tFormas->GetComponent<LevelHorizon>() : nullptr;
-  if (!horizonte && _tFormas) horizonte = &_tFormas->AddComponent<LevelHorizon>();
+  HorizonteNivel* horizonte = _tFormas ? _tFormas->GetComponent<HorizonteNivel>() : nullptr;
+  if (!horizonte && _tFormas) horizonte = &_tFormas->AddComponent<HorizonteNivel>();
   int n = 0;
   for (const Grupo& g : lista) n += std::max(0, g.cantidad);
   // Entries that place nothing would never be consumed.

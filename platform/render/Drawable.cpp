@@ -27,6 +27,8 @@ struct DrawableRegistry {
       std::erase(waiting, &d);
       d.queued_ = false;
     }
+    // Without a render system nobody walks the list: it is made whole once it is mostly holes.
+    if (holes > 256 && holes * 2 > list.size()) Whole();
   }
   void Return(Drawable& d) {
     if (d.slot_ >= 0 || d.queued_) return;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelHorizon.h"
+#include "gameplay/HorizonteNivel.h"
 #include "gameplay/PajaroController.h"
 #include "gameplay/Peligro.h"
 #include "platform/render/RenderSystem.h"
@@ -50,7 +50,7 @@ protected:
     Object* formas = Object::Find("Formas");
     EXPECT_NE(formas, nullptr);
     if (!formas || !lm_) return {};
-    LevelHorizon& h = formas->AddComponent<LevelHorizon>();
+    HorizonteNivel& h = formas->AddComponent<HorizonteNivel>();
     h.Horizonte = horizonte;
     Pasos(1);  // the layout
     Partida p;
@@ -91,7 +91,7 @@ protected:
 TEST_F(FarPieces, ALevelWithItsFarPiecesAsleepPlaysFrameForFrameAsOneWithNoneAsleep) {
   constexpr int kFrames = 1500;  // 25 s: the pieces laid out up to some 150 units ahead come by
   const Partida despierta = Jugada(1e9f, kFrames);
-  const Partida dormida = Jugada(LevelHorizon{}.Horizonte, kFrames);
+  const Partida dormida = Jugada(HorizonteNivel{}.Horizonte, kFrames);
 
   EXPECT_EQ(despierta.dormidosAlEmpezar, 0);
   EXPECT_GT(dormida.dormidosAlEmpezar, 20) << "most of the level sleeps at first";

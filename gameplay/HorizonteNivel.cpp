@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gameplay/LevelHorizon.h"
+#include "gameplay/HorizonteNivel.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,7 +23,7 @@ float Izquierda(const Transform& marco, const Transform& t) {
 
 }  // namespace
 
-void LevelHorizon::DormirLoColocado() {
+void HorizonteNivel::DormirLoColocado() {
   const Transform& marco = transform();
   const auto& hijos = marco.children();
   if (_colocados > hijos.size()) _colocados = 0;  // some went: look again (the sleeping are skipped)
@@ -40,13 +40,13 @@ void LevelHorizon::DormirLoColocado() {
   }
 }
 
-float LevelHorizon::Linea() const {
+float HorizonteNivel::Linea() const {
   float linea = Horizonte;
   if (platform::Camera* cam = platform::Camera::Main()) linea = std::max(linea, cam->viewRect().max.x + kAlcance);
   return linea;
 }
 
-void LevelHorizon::LateUpdate() {
+void HorizonteNivel::LateUpdate() {
   if (_siguiente >= _espera.size()) return;
   if (_ordenar) {
     std::stable_sort(_espera.begin() + static_cast<std::ptrdiff_t>(_siguiente), _espera.end(),

@@ -14,7 +14,7 @@
 
 namespace kelvora {
 
-class LevelHorizon : public platform::Component {
+class HorizonteNivel : public platform::Component {
 public:
   /// World x of the horizon. Everything that meets or shows a piece lies left of it: the wake
   /// zone ends at 13.5, the widest view (21:9) at 11.7, and the bomb reaches 14 units past the
