@@ -70,5 +70,19 @@ TEST(FrameTimes, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
   EXPECT_EQ(salida.find("\"frames\""), std::string::npos) << "no level was played: " << salida;
 }
 
+// A run is one kind of run: a screen held for a screenshot plays its frames even with --autoplay,
+// which alone would be the bot's whole game, and prints no whole-game result.
+TEST(FrameTimes, AScreenHeldForAScreenshotPlaysItsFramesEvenWithAutoplay) {
+  const testing::TempFolder carpeta;
+  const std::string archivo = (carpeta / "tiempos.csv").string();
+  int estado = -1;
+  const std::string salida = test_support::KelvoraOutput(
+      "--headless --sign-in LOADING --autoplay --frames 12 --frame-times " + archivo, &estado);
+  ASSERT_EQ(estado, 0);
+  std::string cabecera;
+  EXPECT_EQ(Leer(archivo, &cabecera).size(), 12u);
+  EXPECT_EQ(salida.find("\"frames\""), std::string::npos) << salida;
+}
+
 }  // namespace
 }  // namespace kelvora
