@@ -15,23 +15,14 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 seconds=${2:-10}
 kelvora=${3:-$build/app/kelvora}
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: Xvfb is not installed (apt-get install xvfb)"
-  exit 0
-fi
 [ -x "$kelvora" ] || { echo "no $kelvora: build it first"; exit 1; }
 bare="$build/bench/bench_pacing_yardstick"
+. bench/virtual_display.sh
+start_virtual_display 1280x720
 scratch=$(mktemp -d)
 # Progress, settings and the picture cache stay out of the user's own folders.
 export KELVORA_DATA_DIR="$scratch/data" KELVORA_CACHE_DIR="$scratch/cache"
 
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "SKIPPED: no free X display number"; exit 0; }
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
@@ -39,7 +30,6 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
