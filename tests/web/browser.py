@@ -195,6 +195,10 @@ class Browser:
     def _console_text(self, event):
         if event.get("method") == "Runtime.consoleAPICalled" and event.get("sessionId") == self.session:
             return " ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"])
+        if event.get("method") == "Runtime.exceptionThrown" and event.get("sessionId") == self.session:
+            # An exception nobody caught (a trap in the frame callback stops the game's frames).
+            details = event["params"]["exceptionDetails"]
+            return f"[uncaught] {details.get('text', '')} {details.get('exception', {}).get('description', '')}"
         return None
 
     def navigate(self, url, timeout=None):

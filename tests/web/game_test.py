@@ -113,12 +113,14 @@ def main():
     os.makedirs(out, exist_ok=True)
     data = os.path.join(work, "server")
     server = Server(args.server, data, os.path.abspath(args.web))
+    pages = []  # (console file, browser): what each page said is kept when a check cannot go on
     try:
         try:
             browser = Browser(os.path.join(out, "chromium.log"), timeout=60)
         except CannotStart as e:
             print(f"SKIP: {e}")
             return 77
+        pages.append(("console.txt", browser))
         with browser:
             browser.open_page(1280, 720)
             # 1. The whole game from a fresh device, signing in on the way.
@@ -198,6 +200,7 @@ def main():
         # sound waits for the first touch; the language panel draws CJK text; a request the
         # server never answers fails as on the desktop.
         with Browser(os.path.join(out, "chromium-ja.log"), timeout=60, sound_needs_gesture=True) as tablet:
+            pages.append(("console-ja.txt", tablet))
             tablet.open_page(1280, 720)
             tablet.set_language("ja")
             run_bot(tablet, game_url(server, autoplay=True, frames=640), 120)  # past the film and the age
@@ -209,6 +212,9 @@ def main():
                 f.write("\n".join(tablet.console))
     except BrowserError as e:
         check(False, f"browser: {e}")
+        for name, page in pages:
+            with open(os.path.join(out, name), "w") as f:
+                f.write("\n".join(page.console))
     finally:
         server.stop()
         if args.keep:
