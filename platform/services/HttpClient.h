@@ -105,6 +105,9 @@ private:
   class Loader;
   HttpRequestId Start(std::string_view url, const std::string* postBody, std::size_t maxBody,
                       const HttpOptions& options, HttpCallback callback);
+  /// Gives a new request its id and what it asks for (the part of Start every transport shares).
+  void Describe(RequestState& r, std::string_view url, const std::string* postBody, std::size_t maxBody,
+                const HttpOptions& options, HttpCallback callback);
   /// Takes the loaded library once the loader is done, and starts or fails the waiting requests.
   void CheckLoaded();
   /// Hands a request to curl; on failure sets its result.

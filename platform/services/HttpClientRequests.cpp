@@ -44,6 +44,19 @@ HttpRequestId HttpClient::Download(std::string_view url, const HttpOptions& opti
                std::move(callback));
 }
 
+void HttpClient::Describe(RequestState& r, std::string_view url, const std::string* postBody, std::size_t maxBody,
+                          const HttpOptions& options, HttpCallback callback) {
+  r.id = nextId_++;
+  r.callback = std::move(callback);
+  r.maxBody = maxBody;
+  r.url = std::string(url);
+  r.timeoutSeconds = options.timeoutSeconds;
+  if (postBody) {
+    r.post = true;
+    r.postBody = *postBody;
+  }
+}
+
 std::size_t HttpClient::Pending() const { return requests_.size(); }
 
 void HttpClient::RunCallback(const HttpCallback& callback, const HttpResult& result) {

@@ -86,15 +86,7 @@ HttpClient::~HttpClient() { requests_.clear(); }
 HttpRequestId HttpClient::Start(std::string_view url, const std::string* postBody, std::size_t maxBody,
                                 const HttpOptions& options, HttpCallback callback) {
   auto r = std::make_unique<Request>();
-  r->id = nextId_++;
-  r->callback = std::move(callback);
-  r->maxBody = maxBody;
-  r->url = std::string(url);
-  r->timeoutSeconds = options.timeoutSeconds;
-  if (postBody) {
-    r->post = true;
-    r->postBody = *postBody;
-  }
+  Describe(*r, url, postBody, maxBody, options, std::move(callback));
   // Every outcome, failures too, is reported from a later Poll, never from inside this call.
   Begin(*r);
   HttpRequestId id = r->id;
